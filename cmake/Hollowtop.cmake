@@ -1,0 +1,73 @@
+# Shared build helpers: dependency lookup, warning flags and the library/test conventions.
+
+function(hollowtop_find_dependencies)
+  find_package(Threads REQUIRED)
+  find_package(SQLite3 REQUIRED)
+  find_package(CURL REQUIRED)
+  find_package(ZLIB REQUIRED)
+  find_package(OpenSSL REQUIRED)
+  find_package(nlohmann_json 3.11 REQUIRED)
+  find_package(fmt REQUIRED)
+  find_package(SDL2 REQUIRED)
+  find_package(PkgConfig REQUIRED)
+  # Debian's SDL2 satellite libraries ship pkg-config files; wrap them as imported targets.
+  foreach(lib image ttf mixer)
+    string(TOUPPER ${lib} up)
+    pkg_check_modules(SDL2_${up} REQUIRED IMPORTED_TARGET SDL2_${lib})
+    if(NOT TARGET SDL2_${lib}::SDL2_${lib})
+      add_library(SDL2_${lib}::SDL2_${lib} INTERFACE IMPORTED GLOBAL)
+      target_link_libraries(SDL2_${lib}::SDL2_${lib} INTERFACE PkgConfig::SDL2_${up})
+    endif()
+  endforeach()
+  if(NOT TARGET SDL2::SDL2)
+    add_library(SDL2::SDL2 INTERFACE IMPORTED GLOBAL)
+    target_include_directories(SDL2::SDL2 INTERFACE ${SDL2_INCLUDE_DIRS})
+    target_link_libraries(SDL2::SDL2 INTERFACE ${SDL2_LIBRARIES})
+  endif()
+  find_package(GTest REQUIRED)
+  find_package(benchmark QUIET)
+  set(benchmark_FOUND ${benchmark_FOUND} PARENT_SCOPE)
+endfunction()
+
+# Flags every target of ours gets.
+add_library(hollowtop_options INTERFACE)
+target_include_directories(hollowtop_options INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_options(hollowtop_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(HOLLOWTOP_WERROR)
+  target_compile_options(hollowtop_options INTERFACE -Werror)
+endif()
+if(HOLLOWTOP_SANITIZE)
+  target_compile_options(hollowtop_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(hollowtop_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# hollowtop_library(NAME DIRS [DEPS...]): a static library of every .cpp below the folders in
+# DIRS (a ;-list), or an interface library while they hold none.
+function(hollowtop_library name dirs)
+  set(sources)
+  foreach(dir ${dirs})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC hollowtop_options ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE hollowtop_options ${ARGN})
+  endif()
+endfunction()
+
+# hollowtop_test(NAME DIR [LIBS...]): one GoogleTest program of every .cpp in tests/DIR,
+# registered with CTest test by test. Skipped while the folder holds no source.
+function(hollowtop_test name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "HOLLOWTOP_SOURCE_DIR=${CMAKE_SOURCE_DIR};HOLLOWTOP_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,55 @@
+#include "engine/core/Time.h"
+
+#include <ctime>
+
+namespace engine {
+
+void Time::BeginFrame(float unscaledDelta) {
+    if (!(unscaledDelta >= 0.0f)) unscaledDelta = 0.0f;  // also catches NaN
+    ++s_frameCount;
+    s_unscaledDeltaTime = unscaledDelta;
+    s_deltaTime = unscaledDelta * s_timeScale;
+    s_unscaledTime += unscaledDelta;
+    s_time += s_deltaTime;
+    s_realtime += unscaledDelta;
+}
+
+void Time::Reset() {
+    s_time = s_unscaledTime = s_deltaTime = s_unscaledDeltaTime = s_realtime = 0.0f;
+    s_fixedDeltaTime = 0.02f;
+    s_timeScale = 1.0f;
+    s_frameCount = 0;
+    s_targetFrameRate = 60;
+}
+
+Clock::TimePoint Clock::UtcNow() { return s_fixed ? s_now : std::chrono::system_clock::now(); }
+
+std::chrono::seconds Clock::LocalOffset(TimePoint at) {
+    if (s_offsetFixed) return s_offset;
+    std::time_t t = std::chrono::system_clock::to_time_t(at);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return std::chrono::seconds(local.tm_gmtoff);
+}
+
+void Clock::SetUtc(TimePoint now) {
+    s_fixed = true;
+    s_now = now;
+}
+
+void Clock::Advance(std::chrono::system_clock::duration by) {
+    if (!s_fixed) SetUtc(std::chrono::system_clock::now());
+    s_now += by;
+}
+
+void Clock::SetLocalOffset(std::chrono::seconds offset) {
+    s_offsetFixed = true;
+    s_offset = offset;
+}
+
+void Clock::UseSystem() {
+    s_fixed = false;
+    s_offsetFixed = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "framework/tools/DotNet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
+                             text.front() == '\n'))
+        text.remove_prefix(1);
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+template <class T>
+std::optional<T> ParseIntegral(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+template <class T>
+std::optional<T> ParseFloating(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+constexpr std::int64_t DaysBeforeEpoch = DateTime::UnixEpochTicks / DateTime::TicksPerDay;
+
+std::chrono::year_month_day ToYmd(std::int64_t ticks) {
+    std::int64_t days = ticks / DateTime::TicksPerDay - DaysBeforeEpoch;
+    return std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{days}}};
+}
+
+}  // namespace
+
+std::string FormatG(double value, int precision) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (precision < 1) precision = 1;
+    if (precision > 17) precision = 17;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*G", precision, value);
+    return buf;
+}
+
+std::optional<int> ParseInt(std::string_view text) { return ParseIntegral<int>(text); }
+std::optional<std::int64_t> ParseLong(std::string_view text) { return ParseIntegral<std::int64_t>(text); }
+std::optional<float> ParseFloat(std::string_view text) { return ParseFloating<float>(text); }
+std::optional<double> ParseDouble(std::string_view text) { return ParseFloating<double>(text); }
+
+std::optional<bool> ParseBool(std::string_view text) {
+    text = Trim(text);
+    auto equalsNoCase = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == y;
+               });
+    };
+    if (equalsNoCase(text, "true")) return true;
+    if (equalsNoCase(text, "false")) return false;
+    return std::nullopt;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    month = std::clamp(month, 1, 12);
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+DateTime DateTime::FromTicks(std::int64_t ticks) { return DateTime{std::clamp<std::int64_t>(ticks, 0, MaxTicks)}; }
+
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+    year = std::clamp(year, 1, 9999);
+    month = std::clamp(month, 1, 12);
+    day = std::clamp(day, 1, DaysInMonth(year, month));
+    using namespace std::chrono;
+    sys_days d{std::chrono::year{year} / std::chrono::month{unsigned(month)} / std::chrono::day{unsigned(day)}};
+    std::int64_t days = d.time_since_epoch().count() + DaysBeforeEpoch;
+    std::int64_t ticks = days * TicksPerDay + std::int64_t(hour) * TicksPerHour + std::int64_t(minute) * TicksPerMinute +
+                         std::int64_t(second) * TicksPerSecond + std::int64_t(millisecond) * TicksPerMillisecond;
+    return FromTicks(ticks);
+}
+
+DateTime DateTime::FromUnixSeconds(std::int64_t seconds) {
+    constexpr std::int64_t maxSeconds = (MaxTicks - UnixEpochTicks) / TicksPerSecond;
+    constexpr std::int64_t minSeconds = -UnixEpochTicks / TicksPerSecond;
+    seconds = std::clamp(seconds, minSeconds, maxSeconds);
+    return FromTicks(UnixEpochTicks + seconds * TicksPerSecond);
+}
+
+DateTime DateTime::FromTimePoint(std::chrono::system_clock::time_point tp) {
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(tp.time_since_epoch()).count();
+    return FromTicks(UnixEpochTicks + us * 10);
+}
+
+int DateTime::Year() const { return int(ToYmd(Ticks).year()); }
+int DateTime::Month() const { return int(unsigned(ToYmd(Ticks).month())); }
+int DateTime::Day() const { return int(unsigned(ToYmd(Ticks).day())); }
+
+int DateTime::DayOfYear() const {
+    DateTime first = FromParts(Year(), 1, 1);
+    return int((Ticks - first.Ticks) / TicksPerDay) + 1;
+}
+
+DateTime DateTime::AddTicks(std::int64_t ticks) const {
+    if (ticks > 0 && Ticks > MaxTicks - ticks) return DateTime{MaxTicks};
+    if (ticks < 0 && Ticks < -ticks) return DateTime{0};
+    return DateTime{Ticks + ticks};
+}
+
+DateTime DateTime::AddSeconds(double seconds) const {
+    double ticks = std::round(seconds * double(TicksPerSecond));
+    if (std::isnan(ticks)) return *this;
+    if (ticks >= double(MaxTicks)) return DateTime{MaxTicks};
+    if (ticks <= -double(MaxTicks)) return DateTime{0};
+    return AddTicks(std::int64_t(ticks));
+}
+
+std::string DateTime::ToString() const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", Year(), Month(), Day(), Hour(), Minute(),
+                  Second());
+    return buf;
+}
+
+int GetWeekOfYear(DateTime date, CalendarWeekRule rule, DayOfWeek firstDayOfWeek) {
+    const int firstDay = int(firstDayOfWeek);
+    const int dayOfYear = date.DayOfYear() - 1;  // 0-based
+    // Day of the week of 1 January, as an offset from the first day of the week.
+    const int jan1 = int(DateTime::FromParts(date.Year(), 1, 1).DayOfWeek());
+    const int offset = (jan1 - firstDay + 7) % 7;
+    switch (rule) {
+        case CalendarWeekRule::FirstDay:
+            return (dayOfYear + offset) / 7 + 1;
+        case CalendarWeekRule::FirstFullWeek:
+        case CalendarWeekRule::FirstFourDayWeek: {
+            const int fullDays = rule == CalendarWeekRule::FirstFullWeek ? 7 : 4;
+            // Days of the year's first partial week; it counts as week 1 only when long enough.
+            const int firstWeekDays = (7 - offset) % 7;
+            int week;
+            if (dayOfYear < firstWeekDays) {
+                week = firstWeekDays >= fullDays ? 1 : 0;
+            } else {
+                week = (dayOfYear - firstWeekDays) / 7 + 1 + (firstWeekDays >= fullDays ? 1 : 0);
+            }
+            if (week == 0) {
+                // The date belongs to the last week of the year before.
+                return GetWeekOfYear(DateTime::FromParts(date.Year() - 1, 12, 31), rule, firstDayOfWeek);
+            }
+            return week;
+        }
+    }
+    return 1;
+}
+
+

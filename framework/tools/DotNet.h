@@ -1,0 +1,90 @@
+#pragma once
+// .NET-style value forms that stored data and log lines rely on, kept in one place: the general
+// number format, invariant-culture parsing, date ticks (100 ns since 0001-01-01), day of year and
+// week of year.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+
+
+// General ("G") format of a float: at most `precision` significant digits, no trailing zeros,
+// "." as decimal point, exponent form such as 1.234568E+07 when the exponent is below -5 or at
+// least the precision. Not-a-number and infinities print as "NaN", "Infinity", "-Infinity".
+std::string FormatG(double value, int precision);
+inline std::string FormatFloat(float value) { return FormatG(value, 7); }
+inline std::string FormatDouble(double value) { return FormatG(value, 15); }
+// "True" / "False", as .NET writes booleans.
+inline const char* FormatBool(bool value) { return value ? "True" : "False"; }
+
+// Invariant-culture parsing of a whole text (surrounding blanks allowed, nothing else); nullopt
+// when the text is not a number of that kind or does not fit.
+std::optional<int> ParseInt(std::string_view text);
+std::optional<std::int64_t> ParseLong(std::string_view text);
+std::optional<float> ParseFloat(std::string_view text);
+std::optional<double> ParseDouble(std::string_view text);
+// "True"/"False" without regard to case.
+std::optional<bool> ParseBool(std::string_view text);
+
+enum class DayOfWeek { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+enum class CalendarWeekRule { FirstDay = 0, FirstFullWeek = 1, FirstFourDayWeek = 2 };
+
+// A calendar date and time held as .NET ticks. The time zone is not part of the value: local and
+// UTC values are kept apart by the code that makes them.
+struct DateTime {
+    static constexpr std::int64_t TicksPerMillisecond = 10'000;
+    static constexpr std::int64_t TicksPerSecond = 10'000'000;
+    static constexpr std::int64_t TicksPerMinute = 60 * TicksPerSecond;
+    static constexpr std::int64_t TicksPerHour = 60 * TicksPerMinute;
+    static constexpr std::int64_t TicksPerDay = 24 * TicksPerHour;
+    // Ticks of 1970-01-01 00:00:00.
+    static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
+    static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;
+
+    std::int64_t Ticks = 0;
+
+    static DateTime FromTicks(std::int64_t ticks);
+    // Out-of-range parts are clamped into the calendar (month 1..12, day 1..days of month).
+    static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                              int millisecond = 0);
+    static DateTime FromUnixSeconds(std::int64_t seconds);
+    static DateTime FromTimePoint(std::chrono::system_clock::time_point tp);
+
+    int Year() const;
+    int Month() const;
+    int Day() const;
+    int Hour() const { return int((Ticks / TicksPerHour) % 24); }
+    int Minute() const { return int((Ticks / TicksPerMinute) % 60); }
+    int Second() const { return int((Ticks / TicksPerSecond) % 60); }
+    int Millisecond() const { return int((Ticks / TicksPerMillisecond) % 1000); }
+    // 1..366.
+    int DayOfYear() const;
+    ::DayOfWeek DayOfWeek() const { return ::DayOfWeek(int((Ticks / TicksPerDay + 1) % 7)); }
+    DateTime Date() const { return DateTime{Ticks - Ticks % TicksPerDay}; }
+    std::int64_t UnixSeconds() const { return (Ticks - UnixEpochTicks) / TicksPerSecond; }
+
+    // Adding saturates at the calendar's ends instead of wrapping.
+    DateTime AddTicks(std::int64_t ticks) const;
+    DateTime AddSeconds(double seconds) const;
+    DateTime AddMinutes(double minutes) const { return AddSeconds(minutes * 60.0); }
+    DateTime AddHours(double hours) const { return AddSeconds(hours * 3600.0); }
+    DateTime AddDays(double days) const { return AddSeconds(days * 86400.0); }
+
+    // Total seconds from `other` to this value.
+    double SecondsSince(DateTime other) const { return double(Ticks - other.Ticks) / TicksPerSecond; }
+
+    // "yyyy-MM-dd HH:mm:ss".
+    std::string ToString() const;
+
+    friend auto operator<=>(const DateTime&, const DateTime&) = default;
+};
+
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
+// Week of the year as .NET's calendar computes it for the given rule and first day of the week.
+int GetWeekOfYear(DateTime date, CalendarWeekRule rule, DayOfWeek firstDayOfWeek);
+
+
