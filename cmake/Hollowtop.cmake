@@ -68,6 +68,18 @@ function(hollowtop_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(TARGET test_support)
+    target_link_libraries(${name} PRIVATE test_support)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "HOLLOWTOP_SOURCE_DIR=${CMAKE_SOURCE_DIR};HOLLOWTOP_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# hollowtop_bench(NAME [LIBS...]): a Google Benchmark program from bench/NAME.cpp.
+function(hollowtop_bench name)
+  if(NOT benchmark_FOUND OR NOT EXISTS ${CMAKE_SOURCE_DIR}/bench/${name}.cpp)
+    return()
+  endif()
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/bench/${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark)
 endfunction()
