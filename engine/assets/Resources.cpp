@@ -1,0 +1,70 @@
+#include "engine/assets/Resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+#ifndef HOLLOWTOP_DEFAULT_ASSETS
+#define HOLLOWTOP_DEFAULT_ASSETS "assets"
+#endif
+
+namespace engine {
+
+namespace {
+std::filesystem::path& RootSlot() {
+    static std::filesystem::path root = [] {
+        if (const char* env = std::getenv("HOLLOWTOP_ASSETS"); env && *env)
+            return std::filesystem::path(env) / "resources";
+        return std::filesystem::path(HOLLOWTOP_DEFAULT_ASSETS) / "resources";
+    }();
+    return root;
+}
+}  // namespace
+
+const std::filesystem::path& Resources::Root() { return RootSlot(); }
+
+void Resources::SetRoot(std::filesystem::path root) { RootSlot() = std::move(root); }
+
+bool Resources::IsSafeRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view segment = path.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view path) {
+    if (!IsSafeRelativePath(path)) {
+        Log::Write(LogLevel::Error, "Resources: refused resource path \"" + std::string(path) + "\"");
+        return std::nullopt;
+    }
+    static const char* extensions[] = {"", ".txt", ".json", ".bytes", ".png", ".wav", ".ogg"};
+    std::filesystem::path base = Root() / std::filesystem::path(std::string(path));
+    for (const char* ext : extensions) {
+        std::filesystem::path candidate = base;
+        candidate += ext;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto file = Resolve(path);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace engine
