@@ -9,6 +9,8 @@ HOLLOWTOP_PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev zlib1g-dev libssl-dev
   nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3
+  fonts-noto-core fonts-noto-cjk
+  libcairo2-dev
 )
 
 hollowtop_install_deps() {

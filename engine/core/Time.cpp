@@ -15,7 +15,8 @@ void Time::BeginFrame(float unscaledDelta) {
 }
 
 void Time::Reset() {
-    s_time = s_unscaledTime = s_deltaTime = s_unscaledDeltaTime = s_realtime = 0.0f;
+    s_time = s_unscaledTime = s_deltaTime = s_unscaledDeltaTime = s_realtime = s_fixedTime = 0.0f;
+    s_inFixedStep = false;
     s_fixedDeltaTime = 0.02f;
     s_timeScale = 1.0f;
     s_frameCount = 0;

@@ -17,12 +17,16 @@ public:
     static float time() { return s_time; }
     // Unscaled time in seconds at the start of the current frame.
     static float unscaledTime() { return s_unscaledTime; }
-    // Scaled and unscaled length of the current frame.
-    static float deltaTime() { return s_deltaTime; }
+    // Scaled and unscaled length of the current frame. While the frame loop runs fixed steps,
+    // deltaTime is the fixed step length.
+    static float deltaTime() { return s_inFixedStep ? s_fixedDeltaTime : s_deltaTime; }
     static float unscaledDeltaTime() { return s_unscaledDeltaTime; }
     // Fixed physics step length (scaled).
     static float fixedDeltaTime() { return s_fixedDeltaTime; }
     static void SetFixedDeltaTime(float step) { s_fixedDeltaTime = step > 0.0f ? step : s_fixedDeltaTime; }
+    // Scaled time at the start of the current fixed step (advanced by the frame loop's fixed steps).
+    static float fixedTime() { return s_fixedTime; }
+    static bool inFixedTimeStep() { return s_inFixedStep; }
     static float timeScale() { return s_timeScale; }
     static void SetTimeScale(float scale) { s_timeScale = scale >= 0.0f ? scale : 0.0f; }
     // Real seconds since start; advances with the frame loop's unscaled delta, like unscaledTime,
@@ -35,6 +39,12 @@ public:
 
     // Called by the frame loop at the start of each frame with the unscaled length of the frame.
     static void BeginFrame(float unscaledDelta);
+    // Called by the frame loop around each fixed step.
+    static void BeginFixedStep() { s_inFixedStep = true; }
+    static void EndFixedStep() {
+        s_inFixedStep = false;
+        s_fixedTime += s_fixedDeltaTime;
+    }
     // Back to the state at program start (tests).
     static void Reset();
     // Moves the real-time clock only (tests).
@@ -48,6 +58,8 @@ private:
     static inline float s_fixedDeltaTime = 0.02f;
     static inline float s_timeScale = 1.0f;
     static inline float s_realtime = 0.0f;
+    static inline float s_fixedTime = 0.0f;
+    static inline bool s_inFixedStep = false;
     static inline std::int64_t s_frameCount = 0;
     static inline int s_targetFrameRate = 60;
 };

@@ -1,0 +1,24 @@
+#include "framework/tools/AndroidHelpers.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/sdk/AndroidBridge.h"
+
+void CrashANR::TrySolveSpANR() {
+    engine::AndroidJavaClass("com.wrenfold.crashanr.SpHelper").CallStatic("TryHackActivityThread");
+}
+
+void ClipboardHelper::Copy(const std::string& text) {
+    engine::AndroidJavaObject helper("com.game.ClipboardHelper");
+    if (auto activity = engine::AndroidBridge::CurrentActivity()) {
+        helper.Call("copyTextToClipboard", *activity, text);
+    }
+}
+
+std::string PathHelper::GetValidatePath(std::string_view path) {
+    std::string out(path);
+    constexpr char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+    std::replace(out.begin(), out.end(), separator, '/');
+    return out;
+}
