@@ -1,0 +1,1056 @@
+#include "tools/artgen/Catalog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string_view>
+
+#include "tools/artgen/Painter.h"
+
+namespace artgen {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// ---------------------------------------------------------------------------------------------
+// Pieces: six colours, each with its own silhouette so that colour-blind players tell them apart.
+
+struct PieceLook {
+    Rgb color;
+    Shape shape;
+};
+
+const PieceLook kPieces[6] = {
+    {Hex(0x9b4fd6), Shape::Diamond},  // 1 purple
+    {Hex(0x3fb84a), Shape::Hexagon},  // 2 green
+    {Hex(0xf06fb4), Shape::Heart},    // 3 pink
+    {Hex(0xf5c518), Shape::Star},     // 4 yellow
+    {Hex(0xe63b2e), Shape::Circle},   // 5 red
+    {Hex(0x2f7de1), Shape::Drop},     // 6 blue
+};
+
+void DrawPiece(cairo_t* cr, double w, double h, int color, double scale = 1.0) {
+    const PieceLook& look = kPieces[(color - 1) % 6];
+    const double r = std::min(w, h) * 0.40 * scale;
+    ShapePath(cr, look.shape, w / 2, h / 2, r);
+    FillShaded(cr, look.color, h / 2 - r, h / 2 + r, r * 0.09);
+    Gleam(cr, w / 2, h / 2, r);
+}
+
+// The hint outline of a piece: a white glow around its silhouette.
+void DrawPieceOutline(cairo_t* cr, double w, double h, int color) {
+    const PieceLook& look = kPieces[(color - 1) % 6];
+    const double r = std::min(w, h) * 0.40;
+    ShapePath(cr, look.shape, w / 2, h / 2, r);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgba(cr, 1, 1, 0.85, 0.55);
+    cairo_set_line_width(cr, r * 0.32);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    cairo_set_line_width(cr, r * 0.12);
+    cairo_stroke(cr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Specials.
+
+void Arrow(cairo_t* cr, double x0, double y0, double x1, double y1, double head) {
+    const double a = std::atan2(y1 - y0, x1 - x0);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x1 - head * std::cos(a - 0.5), y1 - head * std::sin(a - 0.5));
+    cairo_line_to(cr, x1 - head * std::cos(a + 0.5), y1 - head * std::sin(a + 0.5));
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void DrawLineBomb(cairo_t* cr, double w, double h, bool horizontal) {
+    cairo_save(cr);
+    if (!horizontal) {
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_rotate(cr, kPi / 2);
+        cairo_translate(cr, -h / 2, -w / 2);
+        std::swap(w, h);
+    }
+    RoundRectPath(cr, w * 0.12, h * 0.3, w * 0.76, h * 0.4, h * 0.2);
+    FillShaded(cr, Hex(0xff8a1e), h * 0.3, h * 0.7, w * 0.03);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, h * 0.06);
+    Arrow(cr, w * 0.5, h * 0.5, w * 0.9, h * 0.5, h * 0.14);
+    Arrow(cr, w * 0.5, h * 0.5, w * 0.1, h * 0.5, h * 0.14);
+    cairo_restore(cr);
+}
+
+void DrawBomb(cairo_t* cr, double w, double h) {
+    const double r = w * 0.33;
+    cairo_arc(cr, w * 0.48, h * 0.56, r, 0, 2 * kPi);
+    FillShaded(cr, Hex(0x30303a), h * 0.56 - r, h * 0.56 + r, w * 0.03);
+    Gleam(cr, w * 0.48, h * 0.56, r, 0.5);
+    cairo_set_source_rgb(cr, 0.55, 0.4, 0.25);
+    cairo_set_line_width(cr, w * 0.05);
+    cairo_move_to(cr, w * 0.65, h * 0.3);
+    cairo_curve_to(cr, w * 0.72, h * 0.18, w * 0.8, h * 0.2, w * 0.82, h * 0.12);
+    cairo_stroke(cr);
+    StarPath(cr, w * 0.84, h * 0.11, w * 0.09, w * 0.04, 6, 0);
+    cairo_set_source_rgb(cr, 1, 0.85, 0.2);
+    cairo_fill(cr);
+}
+
+void DrawFlyBomb(cairo_t* cr, double w, double h) {
+    // A paper plane seen from above.
+    cairo_move_to(cr, w * 0.9, h * 0.2);
+    cairo_line_to(cr, w * 0.1, h * 0.48);
+    cairo_line_to(cr, w * 0.42, h * 0.58);
+    cairo_line_to(cr, w * 0.52, h * 0.9);
+    cairo_close_path(cr);
+    FillShaded(cr, Hex(0x5ad1e8), h * 0.2, h * 0.9, w * 0.03);
+    cairo_move_to(cr, w * 0.9, h * 0.2);
+    cairo_line_to(cr, w * 0.42, h * 0.58);
+    cairo_set_source_rgba(cr, 0.1, 0.2, 0.3, 0.8);
+    cairo_set_line_width(cr, w * 0.025);
+    cairo_stroke(cr);
+}
+
+void DrawRainbow(cairo_t* cr, double w, double h) {
+    const double r = w * 0.4;
+    for (int i = 0; i < 6; ++i) {
+        cairo_move_to(cr, w / 2, h / 2);
+        cairo_arc(cr, w / 2, h / 2, r, i * kPi / 3, (i + 1) * kPi / 3);
+        cairo_close_path(cr);
+        const Rgb c = kPieces[i].color;
+        cairo_set_source_rgb(cr, c.r, c.g, c.b);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, w / 2, h / 2, r * 0.42, 0, 2 * kPi);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
+    cairo_set_source_rgb(cr, 0.2, 0.15, 0.25);
+    cairo_set_line_width(cr, w * 0.03);
+    cairo_stroke(cr);
+    Gleam(cr, w / 2, h / 2, r, 0.5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Obstacles: each kind has a base colour, a silhouette and a short label; hp steps darken the
+// colour and show as pips.
+
+enum class Motif { None, Ribbon, Frost, Bubbles, Chain, Label };
+
+struct ElementLook {
+    std::string_view base;  // sprite base name
+    int maxHp;
+    int cells;  // footprint width in cells (1, 2 or 3)
+    Shape shape;
+    std::uint32_t color;
+    std::string_view label;
+    Motif motif;
+};
+
+// Indexed by element value; an empty base has no sprite of its own.
+const ElementLook kElements[62] = {
+    {"", 1, 1, Shape::Square, 0, "", Motif::None},                                   // None
+    {"item", 1, 1, Shape::Circle, 0, "", Motif::None},                               // Block
+    {"bomb_horizontal", 1, 1, Shape::Square, 0, "", Motif::None},                    // LineHorizontal
+    {"bomb_vertical", 1, 1, Shape::Square, 0, "", Motif::None},                      // LineVertical
+    {"bomb_big", 1, 1, Shape::Circle, 0, "", Motif::None},                           // Bomb
+    {"rainbow", 1, 1, Shape::Circle, 0, "", Motif::None},                            // Rainbow
+    {"bomb_fly", 1, 1, Shape::Triangle, 0, "", Motif::None},                         // FlyBomb
+    {"package", 4, 1, Shape::Square, 0xb07a43, "", Motif::Ribbon},                   // Box
+    {"icecube", 2, 1, Shape::Square, 0x9fdcf5, "", Motif::Frost},                    // Ice
+    {"juicebox", 10, 2, Shape::Square, 0xd98b3a, "JB", Motif::Label},                // JuiceBox
+    {"papercrane_bottle", 1, 1, Shape::Egg, 0x77c4c9, "PC", Motif::Label},           // Hat
+    {"egg", 1, 1, Shape::Egg, 0xf3ead2, "", Motif::None},                            // Egg
+    {"vase", 2, 1, Shape::Drop, 0x4f8fc0, "V", Motif::Label},                        // Vase
+    {"cake", 3, 1, Shape::RoundSquare, 0xf4a7b9, "C", Motif::Label},                 // Cake
+    {"colormachine", 4, 2, Shape::RoundSquare, 0x8a6ad8, "CM", Motif::Label},        // ColorMachine
+    {"icebox", 5, 2, Shape::Square, 0x6cc3e6, "IB", Motif::Frost},                   // IceBox
+    {"bubble", 3, 1, Shape::Circle, 0xfff2a8, "", Motif::Bubbles},                   // Foam
+    {"co_hardmachine", 5, 2, Shape::Square, 0x707b86, "HM", Motif::Label},           // HardMachine
+    {"washingmachine1", 4, 2, Shape::RoundSquare, 0xdfe6ea, "WM", Motif::Label},     // Machine
+    {"fruit", 1, 1, Shape::Circle, 0xf2803a, "F", Motif::Label},                     // Fruit
+    {"hardice", 2, 1, Shape::Square, 0xc7d3dc, "", Motif::Frost},                    // HardIce
+    {"palette", 1, 1, Shape::Egg, 0xd9b27c, "P", Motif::Label},                      // Palette
+    {"fourflower", 4, 1, Shape::Octagon, 0xe986c4, "FF", Motif::Label},              // FourFlower
+    {"statue", 3, 1, Shape::Triangle, 0xa9a294, "S", Motif::Label},                  // Statue
+    {"curtain_middle_3", 1, 1, Shape::Square, 0xb3314a, "", Motif::None},            // Curtain
+    {"icecage", 2, 1, Shape::Square, 0xaee6ff, "", Motif::Frost},                    // IceCage
+    {"susliks", 2, 1, Shape::Egg, 0xc9a27a, "SU", Motif::Label},                     // Susliks
+    {"growgrass", 1, 1, Shape::Hexagon, 0x4c9a3f, "G", Motif::Label},                // GrowGrass
+    {"glassbox", 5, 1, Shape::RoundSquare, 0xff7fa0, "", Motif::None},               // GlassBox
+    {"nut", 3, 1, Shape::Egg, 0x8f5b2e, "N", Motif::Label},                          // Nut
+    {"reward", 1, 1, Shape::Circle, 0xf2c230, "$", Motif::Label},                    // Reward
+    {"button", 5, 1, Shape::Circle, 0x5aa0d6, "", Motif::None},                      // Link
+    {"", 2, 1, Shape::Square, 0x9aa0a6, "", Motif::Chain},                           // Cage
+    {"basket", 3, 1, Shape::Octagon, 0x3d6fd1, "BB", Motif::Label},                  // BlueBasket
+    {"tapeline_1", 1, 1, Shape::RoundSquare, 0xf2d03b, "T", Motif::Label},           // BandTape
+    {"undercream", 1, 1, Shape::Square, 0xf7e1ad, "", Motif::None},                  // UnderCream
+    {"undercreamcan", 2, 1, Shape::RoundSquare, 0x4f9bd9, "PC", Motif::Label},       // UnderCreamCan
+    {"explodebox", 1, 2, Shape::Square, 0xcc3b2f, "EB", Motif::Label},               // ExplodeBox
+    {"piggy", 1, 1, Shape::Circle, 0xf5a3b5, "PG", Motif::Label},                    // Piggy
+    {"cups", 1, 1, Shape::RoundSquare, 0xe8e0cf, "CU", Motif::Label},                // CupsGroup
+    {"fruitbox", 5, 2, Shape::Square, 0x7fb04a, "FB", Motif::Label},                 // FruitBox
+    {"crystal", 2, 1, Shape::Diamond, 0x9fe3e6, "", Motif::Frost},                   // Crystal
+    {"rocket", 1, 1, Shape::Triangle, 0xd94a3a, "R", Motif::Label},                  // Rocket
+    {"neonbox", 9, 3, Shape::Square, 0x3a2b5c, "NB", Motif::Label},                  // NeonBox
+    {"chess", 1, 1, Shape::Circle, 0x2b2b33, "CH", Motif::Label},                    // Chess
+    {"hardpipe", 1, 1, Shape::RoundSquare, 0x8c96a0, "HP", Motif::Label},            // HardPipe
+    {"dogfood", 1, 1, Shape::RoundSquare, 0xc47f3e, "DF", Motif::Label},             // DogFood
+    {"wardrobe", 7, 2, Shape::Square, 0x9b6b43, "W", Motif::Label},                  // BowlingBox
+    {"pearloyster", 2, 1, Shape::Egg, 0xd6c7e8, "PO", Motif::Label},                 // BowTieBox
+    {"phonograph", 3, 1, Shape::Octagon, 0xb8862f, "PH", Motif::Label},              // Crucible
+    {"pumpkin", 2, 1, Shape::Circle, 0xf08a1c, "PU", Motif::Label},                  // Pumpkin
+    {"luckybag", 3, 1, Shape::Drop, 0xd6393a, "LB", Motif::Label},                   // Fukubukuro
+    {"lantern", 2, 1, Shape::Hexagon, 0xe8423b, "L", Motif::Label},                  // Lantern
+    {"tiles", 1, 1, Shape::Square, 0x6b4128, "", Motif::None},                       // HardTiles
+    {"seedbox", 3, 1, Shape::RoundSquare, 0x9a7b4f, "SB", Motif::Label},             // SeedBox
+    {"seed", 2, 1, Shape::Square, 0xb58d5c, "", Motif::None},                        // GameAreaSeed
+    {"softsweets", 4, 2, Shape::RoundSquare, 0xf7c6e0, "SS", Motif::Label},          // SoftSweets
+    {"emitter", 1, 1, Shape::Octagon, 0x5b3fa0, "E", Motif::Label},                  // Emitter
+    {"duckling", 4, 1, Shape::Egg, 0xffd93b, "D", Motif::Label},                     // Duckling
+    {"molebox", 4, 2, Shape::Square, 0x7a5a3e, "MB", Motif::Label},                  // MoleBox
+    {"treasurebottle", 2, 1, Shape::Drop, 0x46b08c, "TB", Motif::Label},             // TreasureBottle
+    {"", 1, 1, Shape::Square, 0xcaa56a, "TM", Motif::Label},                         // TreasureMap
+};
+
+enum Element {
+    Box = 7, Ice, JuiceBox, Hat, Egg, Vase, Cake, ColorMachine, IceBox, Foam, HardMachine, Machine, Fruit, HardIce,
+    Palette, FourFlower, Statue, Curtain, IceCage, Susliks, GrowGrass, GlassBox, Nut, Reward, Link, Cage, BlueBasket,
+    BandTape, UnderCream, UnderCreamCan, ExplodeBox, Piggy, CupsGroup, FruitBox, Crystal, Rocket, NeonBox, Chess,
+    HardPipe, DogFood, BowlingBox, BowTieBox, Crucible, Pumpkin, Fukubukuro, Lantern, HardTiles, SeedBox,
+    GameAreaSeed, SoftSweets, Emitter, Duckling, MoleBox, TreasureBottle, TreasureMap
+};
+
+void DrawMotif(cairo_t* cr, Motif motif, double w, double h, std::string_view label, Rgb base) {
+    switch (motif) {
+    case Motif::Ribbon:
+        cairo_set_source_rgba(cr, 0.85, 0.15, 0.2, 0.95);
+        cairo_rectangle(cr, w * 0.44, h * 0.12, w * 0.12, h * 0.76);
+        cairo_rectangle(cr, w * 0.12, h * 0.44, w * 0.76, h * 0.12);
+        cairo_fill(cr);
+        break;
+    case Motif::Frost:
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+        cairo_set_line_width(cr, w * 0.025);
+        for (int i = 0; i < 3; ++i) {
+            const double a = i * kPi / 3;
+            cairo_move_to(cr, w / 2 - std::cos(a) * w * 0.28, h / 2 - std::sin(a) * h * 0.28);
+            cairo_line_to(cr, w / 2 + std::cos(a) * w * 0.28, h / 2 + std::sin(a) * h * 0.28);
+        }
+        cairo_stroke(cr);
+        break;
+    case Motif::Bubbles:
+        for (int i = 0; i < 5; ++i) {
+            const double x = w * (0.3 + 0.1 * ((i * 3) % 5));
+            const double y = h * (0.3 + 0.1 * ((i * 2) % 5));
+            cairo_arc(cr, x, y, w * (0.05 + 0.015 * (i % 3)), 0, 2 * kPi);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+            cairo_fill(cr);
+        }
+        break;
+    case Motif::Chain:
+        break;
+    case Motif::Label:
+        StrokeTextCentered(cr, std::string(label), w / 2, h / 2, h * 0.26, Lighter(base, 0.85), w * 0.045);
+        break;
+    case Motif::None:
+        break;
+    }
+}
+
+// One obstacle picture: the kind's silhouette in its colour, darker for higher hp, with pips for
+// the hp and an optional colour mark (a small piece of that colour in the corner).
+void DrawObstacle(cairo_t* cr, double w, double h, int element, int hp, int color) {
+    const ElementLook& look = kElements[element];
+    const int steps = std::max(1, look.maxHp);
+    const double depth = steps > 1 ? 0.35 * (std::clamp(hp, 0, steps) - 1) / (steps - 1) : 0.0;
+    const Rgb base = Darker(Hex(look.color), depth);
+    const double r = std::min(w, h) * 0.44;
+    ShapePath(cr, look.shape, w / 2, h / 2, r);
+    FillShaded(cr, base, h / 2 - r, h / 2 + r, std::min(w, h) * 0.035);
+    Gleam(cr, w / 2, h / 2, r, 0.3);
+    DrawMotif(cr, look.motif, w, h, look.label, base);
+    if (hp >= 0 && steps > 1) {
+        HpPips(cr, w, h * 0.86, hp, steps);
+    }
+    if (color > 0) {
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.62, h * 0.02);
+        DrawPiece(cr, w * 0.36, h * 0.36, color);
+        cairo_restore(cr);
+    }
+}
+
+// A collect icon: the obstacle's picture at full hp without pips, or a piece.
+void DrawCollectIcon(cairo_t* cr, double w, double h, int element, int color) {
+    DrawObstacle(cr, w, h, element, -1, color);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Board: floor tiles and the border pieces around the board's outline.
+
+void DrawFloor(cairo_t* cr, double w, double h, bool dark) {
+    RoundRectPath(cr, 1, 1, w - 2, h - 2, w * 0.08);
+    const Rgb c = dark ? Hex(0x4a5d8a) : Hex(0x5c71a3);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, 0.92);
+    cairo_fill(cr);
+}
+
+// The sixteen border pieces are quarter tiles. Each names the sides of the quarter that touch the
+// board (a band along that side) or, for the four outer corners, the corner it wraps round.
+struct BorderPiece {
+    bool left, top, right, bottom;
+    int corner;  // 0 none, 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right
+};
+
+// Which quarter of an off-board cell each piece fills (1 top-left, 2 top-right, 3 bottom-left,
+// 4 bottom-right); a rivet towards the cell's centre tells the quarters apart.
+const int kBorderQuarter[16] = {4, 3, 4, 3, 1, 3, 1, 2, 1, 2, 2, 4, 1, 2, 4, 3};
+
+const BorderPiece kBorderPieces[16] = {
+    {false, false, false, false, 4},  // 1: bottom-right corner (board diagonal down-right)
+    {false, false, false, true, 0},   // 2: board below
+    {false, false, false, true, 0},   // 3: board below
+    {false, false, false, false, 3},  // 4: bottom-left corner
+    {true, false, false, false, 0},   // 5: board to the left
+    {true, false, false, false, 0},   // 6: board to the left
+    {false, false, false, false, 1},  // 7: top-left corner
+    {false, true, false, false, 0},   // 8: board above
+    {false, true, false, false, 0},   // 9: board above
+    {false, false, false, false, 2},  // 10: top-right corner
+    {false, false, true, false, 0},   // 11: board to the right
+    {false, false, true, false, 0},   // 12: board to the right
+    {true, true, false, false, 0},    // 13: left and above
+    {false, true, true, false, 0},    // 14: above and right
+    {false, false, true, true, 0},    // 15: right and below
+    {true, false, false, true, 0},    // 16: left and below
+};
+
+void DrawBorder(cairo_t* cr, double w, double h, int index) {
+    const BorderPiece& p = kBorderPieces[index];
+    const double band = w * 0.28;
+    const Rgb wood = Hex(0xc98d4b);
+    cairo_set_source_rgb(cr, wood.r, wood.g, wood.b);
+    if (p.left) cairo_rectangle(cr, 0, 0, band, h);
+    if (p.top) cairo_rectangle(cr, 0, 0, w, band);
+    if (p.right) cairo_rectangle(cr, w - band, 0, band, h);
+    if (p.bottom) cairo_rectangle(cr, 0, h - band, w, band);
+    cairo_fill(cr);
+    if (p.corner != 0) {
+        const double cx = (p.corner == 1 || p.corner == 3) ? 0 : w;
+        const double cy = (p.corner == 1 || p.corner == 2) ? 0 : h;
+        cairo_arc(cr, cx, cy, band, 0, 2 * kPi);
+        cairo_fill(cr);
+    }
+    // A darker inner line along the bands gives the frame some depth.
+    const Rgb edge = Darker(wood, 0.4);
+    cairo_set_source_rgb(cr, edge.r, edge.g, edge.b);
+    cairo_set_line_width(cr, w * 0.05);
+    if (p.left) { cairo_move_to(cr, band, 0); cairo_line_to(cr, band, h); }
+    if (p.top) { cairo_move_to(cr, 0, band); cairo_line_to(cr, w, band); }
+    if (p.right) { cairo_move_to(cr, w - band, 0); cairo_line_to(cr, w - band, h); }
+    if (p.bottom) { cairo_move_to(cr, 0, h - band); cairo_line_to(cr, w, h - band); }
+    cairo_stroke(cr);
+    const int q = kBorderQuarter[index];
+    const double rx = (q == 1 || q == 3) ? w * 0.78 : w * 0.22;
+    const double ry = (q == 1 || q == 2) ? h * 0.78 : h * 0.22;
+    // The rivet sits on the band nearest to the quarter's inner corner.
+    double x = rx;
+    double y = ry;
+    if (p.left) x = band / 2;
+    if (p.right) x = w - band / 2;
+    if (p.top) y = band / 2;
+    if (p.bottom) y = h - band / 2;
+    if (p.corner != 0) {
+        x = (p.corner == 1 || p.corner == 3) ? band * 0.35 : w - band * 0.35;
+        y = (p.corner == 1 || p.corner == 2) ? band * 0.35 : h - band * 0.35;
+    }
+    cairo_arc(cr, x, y, w * 0.05, 0, 2 * kPi);
+    cairo_set_source_rgb(cr, 0.95, 0.85, 0.6);
+    cairo_fill(cr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interface: buttons, panels, banners and icons. Their looks follow words in their names.
+
+bool Has(std::string_view name, std::string_view word) { return name.find(word) != std::string_view::npos; }
+
+// A colour picked by the name itself, so that pictures drawn by one rule still differ.
+Rgb HashColor(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    const double hue = (h % 360) / 60.0;
+    const double x = 1.0 - std::fabs(std::fmod(hue, 2.0) - 1.0);
+    Rgb c;
+    switch (static_cast<int>(hue)) {
+    case 0: c = {1, x, 0}; break;
+    case 1: c = {x, 1, 0}; break;
+    case 2: c = {0, 1, x}; break;
+    case 3: c = {0, x, 1}; break;
+    case 4: c = {x, 0, 1}; break;
+    default: c = {1, 0, x}; break;
+    }
+    return Mix(c, Rgb{0.5, 0.5, 0.5}, 0.35);
+}
+
+// The digits a name ends with ("c_close_btn2" gives "2"), or empty.
+std::string TrailingDigits(std::string_view name) {
+    std::size_t i = name.size();
+    while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
+    return std::string(name.substr(i));
+}
+
+// A small badge in the lower right corner in the name's own colour, with the name's number.
+void VariantMark(cairo_t* cr, double w, double h, std::string_view name) {
+    const double r = std::min(w, h) * 0.13;
+    const Rgb c = HashColor(name);
+    cairo_arc(cr, w - r * 1.2, h - r * 1.2, r, 0, 2 * kPi);
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.15, 0.1, 0.15);
+    cairo_set_line_width(cr, r * 0.2);
+    cairo_stroke(cr);
+    const std::string digits = TrailingDigits(name);
+    if (!digits.empty()) {
+        StrokeTextCentered(cr, digits, w - r * 1.2, h - r * 1.2, r * 1.1, Rgb{1, 1, 1}, r * 0.22, false);
+    }
+}
+
+Rgb NamedColor(std::string_view word, Rgb fallback) {
+    if (word == "green") return Hex(0x4cc04a);
+    if (word == "red") return Hex(0xe5493a);
+    if (word == "blue") return Hex(0x3a8fe0);
+    if (word == "yellow") return Hex(0xf4c02c);
+    if (word == "purple") return Hex(0x9b5ad6);
+    if (word == "grey") return Hex(0x9aa0a6);
+    if (word == "orange") return Hex(0xf28a2e);
+    if (word == "pink") return Hex(0xf07ab4);
+    return fallback;
+}
+
+void DrawButton(cairo_t* cr, double w, double h, Rgb face, Rgb trim) {
+    RoundRectPath(cr, 2, 4, w - 4, h - 6, h * 0.45);
+    FillShaded(cr, Darker(trim, 0.2), 4, h - 2, 0);
+    RoundRectPath(cr, 4, 2, w - 8, h - 10, h * 0.42);
+    FillShaded(cr, face, 2, h - 8, 3);
+    RoundRectPath(cr, w * 0.12, h * 0.14, w * 0.76, h * 0.22, h * 0.11);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+    cairo_fill(cr);
+}
+
+void DrawPanel(cairo_t* cr, double w, double h, Rgb face, double corner) {
+    RoundRectPath(cr, 2, 2, w - 4, h - 4, corner);
+    FillShaded(cr, face, 0, h, 4);
+    RoundRectPath(cr, corner * 0.5, corner * 0.5, w - corner, h - corner, corner * 0.6);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+void DrawBanner(cairo_t* cr, double w, double h, Rgb face) {
+    cairo_move_to(cr, 0, h * 0.2);
+    cairo_line_to(cr, w * 0.12, h * 0.2);
+    cairo_line_to(cr, w * 0.12, h * 0.9);
+    cairo_line_to(cr, 0, h * 0.9);
+    cairo_line_to(cr, w * 0.05, h * 0.55);
+    cairo_close_path(cr);
+    cairo_move_to(cr, w, h * 0.2);
+    cairo_line_to(cr, w * 0.88, h * 0.2);
+    cairo_line_to(cr, w * 0.88, h * 0.9);
+    cairo_line_to(cr, w, h * 0.9);
+    cairo_line_to(cr, w * 0.95, h * 0.55);
+    cairo_close_path(cr);
+    FillShaded(cr, Darker(face, 0.25), 0, h, 2);
+    RoundRectPath(cr, w * 0.08, h * 0.08, w * 0.84, h * 0.7, h * 0.12);
+    FillShaded(cr, face, h * 0.08, h * 0.78, 3);
+}
+
+void DrawHeart(cairo_t* cr, double w, double h, Rgb c) {
+    ShapePath(cr, Shape::Heart, w / 2, h / 2, std::min(w, h) * 0.42);
+    FillShaded(cr, c, h * 0.1, h * 0.9, w * 0.035);
+    Gleam(cr, w / 2, h / 2, w * 0.42);
+}
+
+void DrawCoin(cairo_t* cr, double w, double h) {
+    const double r = std::min(w, h) * 0.42;
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
+    FillShaded(cr, Hex(0xf3b829), h / 2 - r, h / 2 + r, w * 0.035);
+    cairo_arc(cr, w / 2, h / 2, r * 0.72, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 0.6, 0.38, 0.05, 0.8);
+    cairo_set_line_width(cr, w * 0.03);
+    cairo_stroke(cr);
+    StarPath(cr, w / 2, h / 2, r * 0.45, r * 0.2, 5, 0);
+    cairo_set_source_rgb(cr, 1, 0.95, 0.6);
+    cairo_fill(cr);
+}
+
+void DrawGem(cairo_t* cr, double w, double h) {
+    cairo_move_to(cr, w * 0.5, h * 0.9);
+    cairo_line_to(cr, w * 0.08, h * 0.38);
+    cairo_line_to(cr, w * 0.26, h * 0.14);
+    cairo_line_to(cr, w * 0.74, h * 0.14);
+    cairo_line_to(cr, w * 0.92, h * 0.38);
+    cairo_close_path(cr);
+    FillShaded(cr, Hex(0x39a6f0), h * 0.14, h * 0.9, w * 0.035);
+    cairo_move_to(cr, w * 0.08, h * 0.38);
+    cairo_line_to(cr, w * 0.92, h * 0.38);
+    cairo_move_to(cr, w * 0.5, h * 0.9);
+    cairo_line_to(cr, w * 0.36, h * 0.38);
+    cairo_move_to(cr, w * 0.5, h * 0.9);
+    cairo_line_to(cr, w * 0.64, h * 0.38);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+    cairo_set_line_width(cr, w * 0.02);
+    cairo_stroke(cr);
+}
+
+void DrawStarIcon(cairo_t* cr, double w, double h) {
+    StarPath(cr, w / 2, h * 0.53, std::min(w, h) * 0.44, std::min(w, h) * 0.2, 5, 0);
+    FillShaded(cr, Hex(0xf7c52a), h * 0.08, h * 0.95, w * 0.035);
+}
+
+void DrawClock(cairo_t* cr, double w, double h) {
+    const double r = std::min(w, h) * 0.4;
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
+    FillShaded(cr, Hex(0xeef2f5), h / 2 - r, h / 2 + r, w * 0.05);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.25);
+    cairo_set_line_width(cr, w * 0.05);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, w / 2, h / 2);
+    cairo_line_to(cr, w / 2, h / 2 - r * 0.65);
+    cairo_move_to(cr, w / 2, h / 2);
+    cairo_line_to(cr, w / 2 + r * 0.45, h / 2 + r * 0.15);
+    cairo_stroke(cr);
+}
+
+void DrawClose(cairo_t* cr, double w, double h, Rgb face) {
+    const double r = std::min(w, h) * 0.42;
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
+    FillShaded(cr, face, h / 2 - r, h / 2 + r, w * 0.05);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, w * 0.1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, w * 0.35, h * 0.35);
+    cairo_line_to(cr, w * 0.65, h * 0.65);
+    cairo_move_to(cr, w * 0.65, h * 0.35);
+    cairo_line_to(cr, w * 0.35, h * 0.65);
+    cairo_stroke(cr);
+}
+
+void DrawGift(cairo_t* cr, double w, double h, int id, int openStage) {
+    const Rgb body = Hex(0xe0455a + static_cast<std::uint32_t>((id * 0x1f3a) % 0x3f3f));
+    const double lift = openStage * h * 0.08;
+    RoundRectPath(cr, w * 0.14, h * 0.42, w * 0.72, h * 0.48, w * 0.05);
+    FillShaded(cr, body, h * 0.42, h * 0.9, w * 0.03);
+    RoundRectPath(cr, w * 0.08, h * 0.28 - lift, w * 0.84, h * 0.16, w * 0.04);
+    FillShaded(cr, Lighter(body, 0.15), h * 0.28 - lift, h * 0.44 - lift, w * 0.03);
+    cairo_set_source_rgb(cr, 1, 0.85, 0.25);
+    cairo_rectangle(cr, w * 0.44, h * 0.42, w * 0.12, h * 0.48);
+    cairo_rectangle(cr, w * 0.44, h * 0.28 - lift, w * 0.12, h * 0.16);
+    cairo_fill(cr);
+    if (openStage > 0) {
+        for (int i = 0; i < openStage; ++i) {
+            StarPath(cr, w * (0.3 + 0.2 * i), h * (0.18 - 0.04 * i), w * 0.07, w * 0.03, 4, 0);
+        }
+        cairo_set_source_rgb(cr, 1, 0.95, 0.5);
+        cairo_fill(cr);
+    }
+}
+
+// An item icon: a round badge in the item's colour with its picture or label.
+void DrawItem(cairo_t* cr, double w, double h, std::string_view key, bool flag) {
+    const double r = std::min(w, h) * 0.43;
+    Rgb face = Hex(0x6a5acd);
+    std::string label;
+    if (Has(key, "rainbow")) { face = Hex(0xffffff); }
+    else if (Has(key, "bomb_big") || key == "bomb" || Has(key, "bomb_1")) { face = Hex(0x444450); label = "B"; }
+    else if (Has(key, "flybomb")) { face = Hex(0x5ad1e8); label = "F"; }
+    else if (Has(key, "line") || key == "bomb") { face = Hex(0xff8a1e); label = "-"; }
+    else if (Has(key, "hammer")) { face = Hex(0xc0793a); label = "H"; }
+    else if (Has(key, "saw")) { face = Hex(0x8fa3b3); label = "S"; }
+    else if (Has(key, "dril")) { face = Hex(0x5d7fa6); label = "D"; }
+    else if (Has(key, "resort")) { face = Hex(0x4cb06c); label = "?"; }
+    else if (Has(key, "5moves")) { face = Hex(0x3aa3e0); label = "+5"; }
+    else if (Has(key, "double")) { face = Hex(0xe84f8a); label = "x2"; }
+    else if (Has(key, "goldprofile")) { face = Hex(0xe8b83a); label = "G"; }
+    else if (Has(key, "heart")) { face = Hex(0xe94057); }
+    if (flag) {
+        // A pennant behind the badge marks the time-limited (infinite) versions.
+        cairo_move_to(cr, w * 0.12, h * 0.05);
+        cairo_line_to(cr, w * 0.95, h * 0.2);
+        cairo_line_to(cr, w * 0.12, h * 0.38);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 0.95, 0.3, 0.3);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
+    FillShaded(cr, face, h / 2 - r, h / 2 + r, w * 0.04);
+    if (Has(key, "rainbow")) {
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.15, h * 0.15);
+        DrawRainbow(cr, w * 0.7, h * 0.7);
+        cairo_restore(cr);
+    } else if (Has(key, "heart")) {
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.2, h * 0.2);
+        DrawHeart(cr, w * 0.6, h * 0.6, Hex(0xffe0e6));
+        cairo_restore(cr);
+        if (Has(key, "maxheart3")) StrokeTextCentered(cr, "3", w * 0.5, h * 0.52, h * 0.22, Rgb{0.8, 0.1, 0.2}, w * 0.04, false);
+    } else if (Has(key, "giftforteam")) {
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.18, h * 0.15);
+        DrawGift(cr, w * 0.64, h * 0.64, 1, 0);
+        cairo_restore(cr);
+    } else if (!label.empty()) {
+        StrokeTextCentered(cr, label, w / 2, h / 2, h * 0.3, Rgb{1, 1, 1}, w * 0.05);
+    }
+    if (Has(key, "inf_")) {
+        StrokeTextCentered(cr, "8", w * 0.78, h * 0.8, h * 0.16, Rgb{1, 0.95, 0.4}, w * 0.03);
+    } else if (!TrailingDigits(key).empty() && !Has(key, "5moves") && !Has(key, "maxheart3")) {
+        StrokeTextCentered(cr, TrailingDigits(key), w * 0.78, h * 0.8, h * 0.16, Rgb{1, 0.95, 0.4}, w * 0.03);
+    }
+    if (Has(key, "_big")) {
+        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
+        cairo_set_source_rgba(cr, 1, 0.95, 0.5, 0.9);
+        cairo_set_line_width(cr, w * 0.05);
+        cairo_stroke(cr);
+    }
+}
+
+// A generic interface picture chosen by the words in its name.
+void DrawUi(cairo_t* cr, double w, double h, std::string_view name) {
+    // Colour words ("c_btn_green_red": green face, red trim).
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('_', start), name.size());
+        words.push_back(name.substr(start, end - start));
+        start = end + 1;
+    }
+    Rgb first = Hex(0x8c6bd6);
+    Rgb second = Hex(0x6a4fb0);
+    int found = 0;
+    for (std::string_view word : words) {
+        const Rgb c = NamedColor(word, Rgb{-1, -1, -1});
+        if (c.r >= 0) {
+            (found == 0 ? first : second) = c;
+            if (found == 0) second = Darker(c, 0.3);
+            ++found;
+        }
+    }
+    if (Has(name, "close_btn")) {
+        DrawClose(cr, w, h, Hex(0xe5493a));
+    } else if (Has(name, "btn") || Has(name, "option") || Has(name, "setting")) {
+        DrawButton(cr, w, h, first, second);
+        if (Has(name, "music") || Has(name, "sound")) {
+            StrokeTextCentered(cr, Has(name, "music") ? "M" : "S", w / 2, h / 2, h * 0.4, Rgb{1, 1, 1}, w * 0.05);
+            if (Has(name, "_close")) {
+                cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
+                cairo_set_line_width(cr, w * 0.06);
+                cairo_move_to(cr, w * 0.25, h * 0.2);
+                cairo_line_to(cr, w * 0.75, h * 0.8);
+                cairo_stroke(cr);
+            }
+        }
+    } else if (Has(name, "banner") || Has(name, "congratulations")) {
+        DrawBanner(cr, w, h, Has(name, "2") ? Hex(0x3a8fe0) : (Has(name, "3") ? Hex(0x4cc04a) : Hex(0xe5493a)));
+    } else if (Has(name, "coin")) {
+        DrawCoin(cr, w, h);
+    } else if (Has(name, "gem") || Has(name, "diamond")) {
+        DrawGem(cr, w, h);
+    } else if (Has(name, "heart")) {
+        DrawHeart(cr, w, h, Hex(0xe94057));
+    } else if (Has(name, "star") || Has(name, "masterpoint") || Has(name, "rank")) {
+        DrawStarIcon(cr, w, h);
+    } else if (Has(name, "time")) {
+        DrawClock(cr, w, h);
+    } else if (Has(name, "finish") || Has(name, "reward") || Has(name, "gift")) {
+        DrawGift(cr, w, h, 2, Has(name, "finish") ? 1 : 0);
+    } else {
+        DrawPanel(cr, w, h, first, std::min(w, h) * 0.3);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct Builder {
+    std::vector<SpriteSpec> sprites;
+    std::set<std::string> names;
+
+    void Add(std::string name, std::string group, int w, int h, std::function<void(cairo_t*, double, double)> draw,
+             Border border = {}) {
+        if (name.empty() || !names.insert(name).second) {
+            return;  // several rules give some names; the first drawing wins
+        }
+        sprites.push_back(SpriteSpec{std::move(name), std::move(group), w, h, border, std::move(draw)});
+    }
+};
+
+std::string S(std::string_view v) { return std::string(v); }
+
+void AddPieces(Builder& b) {
+    for (int c = 1; c <= 6; ++c) {
+        b.Add("item" + std::to_string(c), "pieces", kCell, kCell, [c](cairo_t* cr, double w, double h) { DrawPiece(cr, w, h, c); });
+        b.Add("item" + std::to_string(c) + "_color", "pieces", kCell, kCell,
+              [c](cairo_t* cr, double w, double h) { DrawPieceOutline(cr, w, h, c); });
+        b.Add("co_item" + std::to_string(c), "icons", 96, 96, [c](cairo_t* cr, double w, double h) { DrawPiece(cr, w, h, c); });
+    }
+}
+
+void AddSpecials(Builder& b) {
+    b.Add("bomb_horizontal", "specials", kCell, kCell, [](cairo_t* cr, double w, double h) { DrawLineBomb(cr, w, h, true); });
+    b.Add("bomb_vertical", "specials", kCell, kCell, [](cairo_t* cr, double w, double h) { DrawLineBomb(cr, w, h, false); });
+    b.Add("bomb_big", "specials", kCell, kCell, DrawBomb);
+    b.Add("bomb_fly", "specials", kCell, kCell, DrawFlyBomb);
+    b.Add("rainbow", "specials", kCell, kCell, DrawRainbow);
+}
+
+void AddObstacle(Builder& b, const std::string& name, int element, int hp, int color) {
+    const int size = kCell * kElements[element].cells;
+    b.Add(name, "obstacles", size, size,
+          [element, hp, color](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, element, hp, color); });
+}
+
+// Every sprite name the element sprite rule gives, for each colour and each hp up to the kind's
+// maximum.
+void AddObstacles(Builder& b) {
+    for (int e = Box; e <= TreasureMap; ++e) {
+        const ElementLook& look = kElements[e];
+        const std::string base = S(look.base);
+        switch (e) {
+        case Box:
+            for (int hp = 1; hp <= look.maxHp; ++hp) {
+                AddObstacle(b, base + std::to_string(hp), e, hp, 0);
+                for (int c = 1; c <= 6; ++c) {
+                    AddObstacle(b, base + std::to_string(hp) + "_color" + std::to_string(c), e, hp, c);
+                }
+            }
+            break;
+        case Ice: case Egg: case Vase: case Cake: case Foam: case HardIce: case Statue: case IceCage: case Susliks:
+        case GlassBox: case Nut: case Reward: case Crystal: case Pumpkin: case TreasureBottle:
+            for (int hp = 1; hp <= look.maxHp; ++hp) AddObstacle(b, base + std::to_string(hp), e, hp, 0);
+            break;
+        case Fukubukuro: case Lantern: case GameAreaSeed: case SoftSweets: case Duckling: case MoleBox:
+            for (int hp = 0; hp <= look.maxHp; ++hp) AddObstacle(b, base + std::to_string(hp), e, hp, 0);
+            break;
+        case JuiceBox: case ColorMachine: case IceBox: case FourFlower: case Link: case ExplodeBox: case FruitBox:
+        case NeonBox: case HardPipe: case Emitter:
+            AddObstacle(b, "co_" + base, e, look.maxHp, 0);
+            break;
+        case Cage:
+            b.Add("chainright", "obstacles", kCell, kCell, [](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, Cage, 1, 0); });
+            b.Add("chainleft", "obstacles", kCell, kCell, [](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, Cage, 2, 0); });
+            break;
+        case UnderCreamCan:
+            AddObstacle(b, "paintcan_open", e, 1, 0);
+            break;
+        case Rocket:
+            AddObstacle(b, base + "1", e, 1, 0);
+            break;
+        case BowTieBox:
+            AddObstacle(b, "pearloyster_open", e, 1, 0);
+            AddObstacle(b, "pearloyster_close", e, 2, 0);
+            break;
+        default:
+            if (!base.empty()) AddObstacle(b, base, e, look.maxHp, 0);
+            break;
+        }
+    }
+}
+
+// Collect icons of every element that can be a collect target.
+void AddCollectIcons(Builder& b) {
+    auto icon = [&](const std::string& name, int element, int color) {
+        b.Add(name, "icons", 96, 96, [element, color](cairo_t* cr, double w, double h) { DrawCollectIcon(cr, w, h, element, color); });
+    };
+    icon("co_package_color", Box, 1);
+    icon("co_package", Box, 0);
+    icon("co_bird", Hat, 0);
+    icon("co_colormachine", ColorMachine, 0);
+    icon("co_fourflower", FourFlower, 0);
+    icon("co_hardmachine", HardMachine, 0);
+    icon("co_explodebox", ExplodeBox, 0);
+    icon("co_dogfood", DogFood, 0);
+    icon("co_bowtiebox", BowTieBox, 0);
+    icon("co_pumpkin", Pumpkin, 0);
+    icon("tiles", HardTiles, 0);
+    for (int c = 1; c <= 6; ++c) {
+        icon("colormachine" + std::to_string(c), ColorMachine, c);
+        icon("flower" + std::to_string(c), FourFlower, c);
+    }
+    for (int e = Box; e <= TreasureBottle; ++e) {
+        // These kinds have icons of their own names above.
+        if (e == Hat || e == BowTieBox || kElements[e].base.empty()) continue;
+        icon("co_" + S(kElements[e].base), e, 0);
+    }
+}
+
+// Pictures that the layer views set on their parts by name.
+void AddLayerParts(Builder& b) {
+    for (int c = 1; c <= 6; ++c) {
+        AddObstacle(b, "rocket" + std::to_string(c), Rocket, 1, c);
+        for (int k = 0; k <= 9; ++k) {
+            const std::string name = "neonbox_" + std::to_string(c) + "_" + std::to_string(k);
+            b.Add(name, "obstacles", kCell, kCell, [c, k](cairo_t* cr, double w, double h) {
+                // A neon tile of the colour; the fragment number shows as a brighter bar count.
+                RoundRectPath(cr, 4, 4, w - 8, h - 8, w * 0.15);
+                FillShaded(cr, Darker(kPieces[c - 1].color, k == 0 ? 0.55 : 0.1), 4, h - 4, w * 0.03);
+                cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+                for (int i = 0; i < k; ++i) {
+                    cairo_rectangle(cr, w * 0.15 + i * w * 0.075, h * 0.75, w * 0.05, h * 0.1);
+                }
+                cairo_fill(cr);
+            });
+        }
+    }
+    for (int n = 1; n <= 8; ++n) {
+        b.Add("neonbox_shadow" + std::to_string(n), "obstacles", kCell * 3, kCell * 3, [n](cairo_t* cr, double w, double h) {
+            RoundRectPath(cr, w * 0.05, h * 0.05, w * 0.9, h * 0.9, w * 0.08);
+            cairo_set_source_rgba(cr, 0, 0, 0, 0.1 + 0.06 * n);
+            cairo_fill(cr);
+        });
+    }
+    for (int hp = 1; hp <= 4; ++hp) {
+        b.Add("link" + std::to_string(hp), "obstacles", kCell, kCell, [hp](cairo_t* cr, double w, double h) {
+            DrawObstacle(cr, w, h, Link, hp, 0);
+            for (int i = 0; i < 4; ++i) {  // a button's four holes
+                cairo_arc(cr, w * (0.42 + 0.16 * (i % 2)), h * (0.42 + 0.16 * (i / 2)), w * 0.04, 0, 2 * kPi);
+            }
+            cairo_set_source_rgba(cr, 0.1, 0.15, 0.3, 0.9);
+            cairo_fill(cr);
+        });
+    }
+    for (int n = 1; n <= 3; ++n) {
+        b.Add("link_ex" + std::to_string(n), "obstacles", kCell, kCell, [n](cairo_t* cr, double w, double h) {
+            cairo_set_source_rgba(cr, 0.6, 0.8, 1.0, 0.8);
+            cairo_set_line_width(cr, w * 0.04);
+            for (int i = 0; i < n; ++i) {
+                cairo_move_to(cr, w * 0.1, h * (0.3 + 0.2 * i));
+                cairo_curve_to(cr, w * 0.35, h * (0.2 + 0.2 * i), w * 0.65, h * (0.4 + 0.2 * i), w * 0.9, h * (0.3 + 0.2 * i));
+            }
+            cairo_stroke(cr);
+        });
+    }
+    for (int hp = 1; hp <= 3; ++hp) {
+        for (int i = 0; i <= 6; ++i) {
+            b.Add("bubble" + std::to_string(hp) + "_" + std::to_string(i), "obstacles", kCell, kCell,
+                  [hp, i](cairo_t* cr, double w, double h) {
+                      cairo_arc(cr, w * (0.25 + 0.08 * i), h * (0.3 + 0.06 * ((i * 3) % 7)), w * (0.1 + 0.03 * hp), 0, 2 * kPi);
+                      FillShaded(cr, Darker(Hex(0xfff2a8), 0.12 * (hp - 1)), 0, h, w * 0.02);
+                  });
+        }
+    }
+    const char* tapeDirs[] = {"tapeline_1_", "tapeline_1_down_", "tapeline_1_up_"};
+    for (int d = 0; d < 3; ++d) {
+        for (int n = 1; n <= 3; ++n) {
+            b.Add(std::string(tapeDirs[d]) + std::to_string(n), "obstacles", kCell, kCell, [d, n](cairo_t* cr, double w, double h) {
+                cairo_save(cr);
+                cairo_translate(cr, w / 2, h / 2);
+                cairo_rotate(cr, d == 0 ? 0 : (d == 1 ? kPi / 2 : -kPi / 2));
+                // 1 the reel, 2 the bend, 3 the tape's end.
+                if (n == 1) {
+                    cairo_arc(cr, 0, 0, w * 0.36, 0, 2 * kPi);
+                } else {
+                    RoundRectPath(cr, -w * 0.5, -h * 0.18, w * (n == 2 ? 0.8 : 0.7), h * 0.36, h * 0.08);
+                }
+                if (n == 3) {  // the tape's hook points the way the tape runs
+                    cairo_move_to(cr, w * 0.2, -h * 0.25);
+                    cairo_line_to(cr, w * 0.42, 0);
+                    cairo_line_to(cr, w * 0.2, h * 0.25);
+                    cairo_close_path(cr);
+                }
+                FillShaded(cr, Darker(Hex(0xf2d03b), 0.1 * n), -h / 2, h / 2, w * 0.03);
+                if (n == 1) {  // the reel's slot shows the direction too
+                    cairo_set_source_rgb(cr, 0.3, 0.2, 0.05);
+                    cairo_set_line_width(cr, w * 0.05);
+                    cairo_move_to(cr, 0, 0);
+                    cairo_line_to(cr, w * 0.3, 0);
+                    cairo_stroke(cr);
+                }
+                cairo_restore(cr);
+            });
+        }
+    }
+    for (int n = 1; n <= 2; ++n) {
+        b.Add("grid" + std::to_string(n - 1), "board", kCell, kCell, [n](cairo_t* cr, double w, double h) { DrawFloor(cr, w, h, n == 2); });
+    }
+    for (int n = 1; n <= 16; ++n) {
+        b.Add("board_angle" + std::to_string(n), "board", kCell / 2, kCell / 2,
+              [n](cairo_t* cr, double w, double h) { DrawBorder(cr, w, h, n - 1); });
+    }
+    for (int hp = 1; hp <= 2; ++hp) {
+        // The back half of the cage, drawn behind the caged piece.
+        b.Add("icecage" + std::to_string(hp) + "_back", "obstacles", kCell, kCell, [hp](cairo_t* cr, double w, double h) {
+            RoundRectPath(cr, w * 0.06, h * 0.06, w * 0.88, h * 0.88, w * 0.1);
+            cairo_set_source_rgba(cr, 0.45, 0.7, 0.85, 0.35 + 0.2 * hp);
+            cairo_fill(cr);
+        });
+    }
+}
+
+void AddItems(Builder& b) {
+    const char* items[] = {"c_item_rainbow", "c_item_bomb", "c_item_line", "c_item_hammer", "c_item_saw",
+                           "c_item_dril", "c_item_resort", "c_item_flybomb", "c_item_rainbow_1", "c_inf_heart",
+                           "c_item_5moves", "c_item_bomb_1", "c_item_line_1", "c_item_heart_1", "c_item_maxheart3",
+                           "c_item_goldprofile", "c_item_giftforteam", "c_item_double", "c_item_hammer_big",
+                           "c_item_saw_big", "c_item_dril_big", "c_item_resort_big"};
+    for (const char* name : items) {
+        b.Add(name, "icons", 128, 128, [name](cairo_t* cr, double w, double h) {
+            DrawItem(cr, w, h, std::string_view(name).substr(2), false);
+        });
+    }
+    const char* flags[] = {"c_flag_rainbow_1", "c_flag_heart_1", "c_flag_bomb_big_1", "c_flag_bomb_1", "c_flag_double",
+                           "c_flag_saw", "c_flag_resort", "c_flag_rainbow", "c_flag_heart", "c_flag_hammer",
+                           "c_flag_dril", "c_flag_bomb_big", "c_flag_bomb"};
+    for (const char* name : flags) {
+        b.Add(name, "icons", 128, 128, [name](cairo_t* cr, double w, double h) {
+            DrawItem(cr, w, h, std::string_view(name).substr(7), true);
+        });
+    }
+}
+
+void AddInterface(Builder& b) {
+    // Nine-slice panels: 96 x 96 with 32-pixel borders, so they stretch to any size.
+    const char* panels[] = {"c_board1_1", "c_board1_2", "c_board1_3", "c_board1_5", "c_board2_1", "c_board2_2",
+                            "c_board2_3", "c_board3_1", "c_board3_2", "c_board3_3", "c_board6", "c_board6_1",
+                            "c_board6_2", "c_board_decorate1", "c_board_decorate1_1", "c_board_decorate1_2",
+                            "c_bar4", "c_bar4_1", "c_bar4_2", "c_collect_bg2_1", "c_collect_bg2_2",
+                            "c_normal_icon_bg", "c_normal_icon_bg_1", "c_normal_icon_bg_2", "c_normal_icon_bg_3",
+                            "c_shop_board2", "c_shop_board2_bg_1", "c_shop_board3", "c_shop_board3_bg_1",
+                            "c_furniture_frame", "c_furniture_frame_selected", "c_itemingame", "c_itemingame_light",
+                            "c_build_locking", "c_build_replace", "c_room_progress_gift3_empty", "c_vipprivilege",
+                            "c_idfa_13", "c_idfa_14", "panel_plain"};
+    std::uint32_t tones[] = {0x8c6bd6, 0x3a8fe0, 0x4cc04a, 0xf4c02c, 0xe5493a, 0x46b0b8, 0xc98d4b};
+    int index = 0;
+    for (const char* name : panels) {
+        const Rgb face = Mix(Hex(tones[index++ % 7]), HashColor(name), 0.5);
+        b.Add(name, "ui", 96, 96, [face, name](cairo_t* cr, double w, double h) {
+            if (std::string_view(name).find("bar") != std::string_view::npos) {
+                DrawPanel(cr, w, h, Darker(face, 0.2), h * 0.45);
+            } else {
+                DrawPanel(cr, w, h, face, 28);
+            }
+        }, Border{32, 32, 32, 32});
+    }
+    const char* buttons[] = {"c_btn_green_red", "c_btn_green_purple", "c_btn_green_blue", "c_btn_red_red",
+                             "c_btn_red_purple", "c_btn_red_blue", "c_btn_blue_blue", "c_btn_yellow_red",
+                             "c_btn_yellow_purple", "c_btn_shop", "c_btn_red", "c_btn_grey", "c_btn_blue_red",
+                             "c_btn_blue_purple", "c_btn_blue", "c_setting_btn", "c_optionmusic", "c_optionmusic_close",
+                             "c_optionsound", "c_optionsound_close"};
+    for (const char* name : buttons) {
+        const bool round = std::string_view(name).find("option") != std::string_view::npos ||
+                           std::string_view(name).find("setting") != std::string_view::npos;
+        b.Add(name, "ui", round ? 112 : 240, round ? 112 : 96,
+              [name](cairo_t* cr, double w, double h) { DrawUi(cr, w, h, name); },
+              round ? Border{} : Border{44, 40, 44, 44});
+    }
+    const char* pictures[] = {"c_close_btn1", "c_close_btn2", "c_close_btn3", "c_boardbanner1", "c_boardbanner2",
+                              "c_boardbanner3", "c_congratulations", "c_item_gems", "c_diamond_1", "c_coin_1",
+                              "c_coin_2", "c_heart_1", "c_collect_star1", "c_collect_star2", "c_collect_gem1",
+                              "c_collect_gem2", "c_collect_gem3", "c_icon_time", "c_icon_time_1", "c_flag_finish",
+                              "c_rank", "c_masterpoint", "c_reward", "c_room_progress_gift3", "c_moves_add"};
+    for (const char* name : pictures) {
+        const bool wide = std::string_view(name).find("banner") != std::string_view::npos ||
+                          std::string_view(name).find("congratulations") != std::string_view::npos;
+        b.Add(name, "ui", wide ? 320 : 128, wide ? 120 : 128, [name](cairo_t* cr, double w, double h) {
+            if (std::string_view(name) == "c_moves_add") {
+                DrawItem(cr, w, h, "5moves", false);
+            } else {
+                DrawUi(cr, w, h, name);
+            }
+            VariantMark(cr, w, h, name);
+        });
+    }
+    for (int id = 1; id <= 10; ++id) {
+        b.Add("c_gift_" + std::to_string(id), "ui", 128, 128, [id](cairo_t* cr, double w, double h) {
+            DrawGift(cr, w, h, id, 0);
+            VariantMark(cr, w, h, "c_gift_" + std::to_string(id));
+        });
+        b.Add("c_gift_" + std::to_string(id) + "_close", "ui", 128, 128, [id](cairo_t* cr, double w, double h) { DrawGift(cr, w, h, id, 0); });
+        for (int stage = 1; stage <= 3; ++stage) {
+            b.Add("c_gift_" + std::to_string(id) + "_open" + std::to_string(stage), "ui", 128, 128,
+                  [id, stage](cairo_t* cr, double w, double h) { DrawGift(cr, w, h, id, stage); });
+        }
+    }
+    const char* languages[] = {"english", "chinesesimplified", "japanese", "russian", "french", "german",
+                               "chinesetraditional", "portuguese", "spanish", "korean", "indonesian", "arabic",
+                               "italian", "thai"};
+    int lang = 0;
+    for (const char* language : languages) {
+        const Rgb face = Hex(tones[lang++ % 7]);
+        const std::string code = std::string(language).substr(0, 2);
+        b.Add(std::string("c_language_") + language, "ui", 160, 96, [face, code](cairo_t* cr, double w, double h) {
+            DrawButton(cr, w, h, face, Darker(face, 0.3));
+            std::string upper = code;
+            for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');
+            StrokeTextCentered(cr, upper, w / 2, h * 0.45, h * 0.36, Rgb{1, 1, 1}, w * 0.03);
+        });
+    }
+    // Stand-alone icons of the resources.
+    b.Add("icon_coin", "icons", 96, 96, DrawCoin);
+    b.Add("icon_money", "icons", 96, 96, DrawGem);
+    b.Add("icon_heart", "icons", 96, 96, [](cairo_t* cr, double w, double h) { DrawHeart(cr, w, h, Hex(0xe94057)); });
+    b.Add("icon_star", "icons", 96, 96, DrawStarIcon);
+}
+
+}  // namespace
+
+std::vector<SpriteSpec> BuildSprites() {
+    Builder b;
+    AddPieces(b);
+    AddSpecials(b);
+    AddObstacles(b);
+    AddCollectIcons(b);
+    AddLayerParts(b);
+    AddItems(b);
+    AddInterface(b);
+    return std::move(b.sprites);
+}
+
+std::vector<SoundSpec> BuildSounds() {
+    std::vector<SoundSpec> sounds;
+    std::set<std::string> seen;
+    auto add = [&](std::string name, bool music) {
+        if (seen.insert(name).second) sounds.push_back(SoundSpec{std::move(name), music});
+    };
+    add("sound_ingame", true);
+    add("sound_inmap", true);
+    const char* effects[] = {
+        "sound_Emittereatend", "sound_add_step", "sound_ads_adddiamond", "sound_bandtape_break", "sound_bandtape_hit",
+        "sound_battlepass_getitem", "sound_battlepass_newlevel", "sound_battlepass_progress", "sound_bigbomb",
+        "sound_bluebasket_close", "sound_bluebasket_hit", "sound_bluebasket_hit2", "sound_bluebasket_hit3",
+        "sound_bomb", "sound_bomb_fly", "sound_bombandline", "sound_bombbomb", "sound_bombline", "sound_bowlingbox",
+        "sound_buildfinish", "sound_button1", "sound_button_failed", "sound_cake", "sound_cake1", "sound_cake2",
+        "sound_chaincollect", "sound_changefurniture", "sound_chess", "sound_chocolateline_eat", "sound_coin",
+        "sound_coin_add", "sound_coin_use", "sound_collect", "sound_collect_finished", "sound_collect_getreward",
+        "sound_collect_newrewardend", "sound_collect_newrewardshow", "sound_collect_showcount",
+        "sound_collect_showdouble", "sound_colormachineeat", "sound_colormachinehpdown", "sound_crystal",
+        "sound_crystal2", "sound_cupsgroup1", "sound_cupsgroup2", "sound_curtaincollect", "sound_curtainopen",
+        "sound_diamond", "sound_dogfoodeatend", "sound_doublerainbow", "sound_drop", "sound_eatblock",
+        "sound_eatmachine", "sound_eatundercream", "sound_exchange_faile", "sound_explorebox_break",
+        "sound_explorebox_hit", "sound_fourflowerhpdown", "sound_fruit", "sound_fruitbox_gen", "sound_fruitbox_hit",
+        "sound_fruitbox_remove", "sound_furaudiowithpartical", "sound_gamefaild", "sound_gamewin", "sound_genbomb",
+        "sound_genflybomb", "sound_genrainbow", "sound_genrocket", "sound_genspecial", "sound_getheart",
+        "sound_getreward", "sound_hardice", "sound_hardmachine_break", "sound_hardmachine_hit",
+        "sound_hardmachine_hit2", "sound_hitphonograph", "sound_hradpipe1", "sound_hradpipe2",
+        "sound_hudshow_battlepass", "sound_hudshow_piggybank", "sound_hudshow_piggybankprogress", "sound_icebox_eat",
+        "sound_icebox_hpdown", "sound_icebox_hpdown1", "sound_juiceboxeat", "sound_levelpass", "sound_line",
+        "sound_link", "sound_linkbomb", "sound_lottory_spine", "sound_luckybagcollect", "sound_machinerotate",
+        "sound_mergerace_claimreward", "sound_mergerace_rush", "sound_neonboxcollect", "sound_neonboxhit",
+        "sound_notecollect", "sound_packageeat", "sound_packagehpdown", "sound_packagepop", "sound_palette",
+        "sound_pearloyster_broken", "sound_pearloyster_close", "sound_pearloyster_open", "sound_piggy_break",
+        "sound_planeattack", "sound_progress", "sound_restore", "sound_rewardup", "sound_rocketfly",
+        "sound_rockethit", "sound_seedbox", "sound_seedbox_gen", "sound_settingsailshow", "sound_show_help",
+        "sound_show_reward", "sound_stamp", "sound_step_reward", "sound_team_help", "sound_undercreamcaneat",
+        "sound_undercreamcanhpdown", "sound_useeatlinehor", "sound_useeatlinever", "sound_usehammer", "sound_wall",
+        "sound_window_show"};
+    for (const char* name : effects) add(name, false);
+    // The eat sound of every element whose sound is named after its sprite base name.
+    for (int e = 2; e <= TreasureBottle; ++e) {
+        if (!kElements[e].base.empty()) add("sound_" + S(kElements[e].base), false);
+    }
+    return sounds;
+}
+
+}  // namespace artgen

@@ -1,0 +1,181 @@
+// Checks of the art generator, run by CTest: it generates the whole set twice into a scratch
+// folder and verifies that the output is complete, readable, deterministic and distinct.
+//   artgen_check SCRATCH_DIR
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/artgen/Catalog.h"
+#include "tools/artgen/Generator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int g_failures = 0;
+
+void Fail(const std::string& what) {
+    std::fprintf(stderr, "FAIL: %s\n", what.c_str());
+    ++g_failures;
+}
+
+std::vector<std::uint8_t> Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::map<std::string, std::vector<std::uint8_t>> ReadTree(const fs::path& root) {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), root).string()] = Read(entry.path());
+        }
+    }
+    return files;
+}
+
+// The alpha mask (alpha above half) of a PNG, or empty when it does not decode to w x h.
+std::vector<bool> Mask(const fs::path& png, int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    std::vector<bool> mask;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(s) == w &&
+        cairo_image_surface_get_height(s) == h) {
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t px;
+                std::memcpy(&px, data + y * stride + x * 4, 4);
+                mask.push_back((px >> 24) > 127);
+            }
+        }
+    }
+    cairo_surface_destroy(s);
+    return mask;
+}
+
+// Whether any pixel of a PNG is not fully transparent.
+bool Visible(const fs::path& png) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    bool visible = false;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < cairo_image_surface_get_height(s) && !visible; ++y) {
+            for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+                if (data[y * stride + x * 4 + 3] != 0) {
+                    visible = true;
+                    break;
+                }
+            }
+        }
+    }
+    cairo_surface_destroy(s);
+    return visible;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: artgen_check SCRATCH_DIR\n");
+        return 2;
+    }
+    const fs::path scratch(argv[1]);
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+
+    // Deterministic: two runs give byte-identical trees.
+    const auto first = artgen::Generate((scratch / "a").string());
+    const auto second = artgen::Generate((scratch / "b").string());
+    for (const auto& e : first.errors) Fail(e);
+    const auto a = ReadTree(scratch / "a");
+    const auto b = ReadTree(scratch / "b");
+    if (a != b) Fail("two runs differ");
+    // A third run into the same folder rewrites nothing.
+    const auto again = artgen::Generate((scratch / "a").string());
+    if (again.written != 0) Fail("a repeated run rewrote " + std::to_string(again.written) + " files");
+
+    const auto sprites = artgen::BuildSprites();
+    std::set<std::string> names;
+    std::map<std::vector<std::uint8_t>, std::string> byContent;
+    for (const auto& s : sprites) {
+        names.insert(s.name);
+        const fs::path file = scratch / "a" / "art" / s.group / (s.name + ".png");
+        const auto mask = Mask(file, s.width, s.height);
+        if (mask.empty()) {
+            Fail(s.name + ": missing or unreadable");
+            continue;
+        }
+        if (!Visible(file)) Fail(s.name + ": blank picture");
+        const auto& bytes = a.at(fs::relative(file, scratch / "a").string());
+        const auto [it, fresh] = byContent.emplace(bytes, s.name);
+        if (!fresh) Fail(s.name + " looks exactly like " + it->second);
+    }
+
+    // Names the game asks for, spelled as its name helpers and views spell them.
+    const char* required[] = {
+        "item1", "item6", "item3_color", "bomb_horizontal", "bomb_vertical", "bomb_big", "bomb_fly", "rainbow",
+        "package3", "package3_color2", "icecube2", "egg1", "vase2", "cake3", "bubble3", "co_hardmachine",
+        "washingmachine1", "hardice1", "statue3", "curtain_middle_3", "icecage2", "icecage1_back", "susliks1",
+        "glassbox5", "nut3", "reward1", "co_button", "chainright", "chainleft", "basket", "tapeline_1",
+        "undercream", "paintcan_open", "co_explodebox", "piggy", "cups", "co_fruitbox", "crystal2", "rocket1",
+        "co_neonbox", "chess", "co_hardpipe", "dogfood", "wardrobe", "pearloyster_open", "pearloyster_close",
+        "phonograph", "pumpkin2", "luckybag0", "luckybag3", "lantern2", "tiles", "seedbox", "seed0", "seed2",
+        "softsweets4", "co_emitter", "duckling4", "molebox4", "treasurebottle2", "co_juicebox", "co_colormachine",
+        "co_icebox", "co_fourflower", "papercrane_bottle", "fruit", "palette", "growgrass",
+        "co_item2", "co_package_color", "co_package", "co_bird", "colormachine3", "flower4", "co_dogfood",
+        "co_bowtiebox", "co_pumpkin", "co_icecube", "co_seed", "grid0", "grid1", "board_angle1", "board_angle16",
+        "neonbox_3_0", "neonbox_6_9", "neonbox_shadow6", "link1", "link4", "link_ex3", "bubble2_6",
+        "tapeline_1_down_2", "tapeline_1_up_3", "tapeline_1_1", "rocket5", "c_item_rainbow", "c_item_hammer_big",
+        "c_item_5moves", "c_flag_double", "c_inf_heart", "c_item_gems", "c_coin_1", "c_heart_1", "c_collect_star1",
+        "c_btn_green_red", "c_board1_1", "c_close_btn1", "c_gift_3_open2", "c_language_english", "c_language_thai"};
+    for (const char* name : required) {
+        if (!names.count(name)) Fail(std::string("no sprite ") + name);
+    }
+
+    // The six pieces differ in silhouette, not only in colour.
+    std::vector<std::vector<bool>> pieces;
+    for (int c = 1; c <= 6; ++c) {
+        pieces.push_back(Mask(scratch / "a" / "art" / "pieces" / ("item" + std::to_string(c) + ".png"), artgen::kCell,
+                              artgen::kCell));
+    }
+    for (int i = 0; i < 6; ++i) {
+        for (int j = i + 1; j < 6; ++j) {
+            if (pieces[i].size() != pieces[j].size() || pieces[i].empty()) continue;
+            int differ = 0;
+            for (std::size_t k = 0; k < pieces[i].size(); ++k) differ += pieces[i][k] != pieces[j][k] ? 1 : 0;
+            if (differ < static_cast<int>(pieces[i].size() / 20)) {
+                Fail("pieces " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " have nearly one shape");
+            }
+        }
+    }
+
+    // Sounds: every name is a readable WAV with sound in it; the music loops are 8 seconds.
+    for (const auto& s : artgen::BuildSounds()) {
+        const auto it = a.find("sound/" + s.name + ".wav");
+        if (it == a.end() || it->second.size() < 44 || std::memcmp(it->second.data(), "RIFF", 4) != 0) {
+            Fail("sound " + s.name + " missing or not a WAV file");
+            continue;
+        }
+        const std::size_t samples = (it->second.size() - 44) / 2;
+        if (samples == 0) Fail("sound " + s.name + " is empty");
+        if (s.music && samples != 8u * 22050u) Fail("music " + s.name + " is not 8 s long");
+    }
+    for (const char* name : {"sound_button1", "sound_ingame", "sound_inmap", "sound_eatblock", "sound_icecube"}) {
+        if (!a.count(std::string("sound/") + name + ".wav")) Fail(std::string("no sound ") + name);
+    }
+
+    fs::remove_all(scratch, ec);
+    std::printf("artgen_check: %zu sprites, %d failures\n", sprites.size(), g_failures);
+    return g_failures == 0 ? 0 : 1;
+}
