@@ -19,7 +19,8 @@
 //   co_await WaitWhile{predicate}         the first frame the predicate is false
 //   co_await OtherRoutine(...)            runs the nested routine at once; resumes when it ends
 // A routine stops when it returns, when it is stopped through its component, or when the
-// component's scene object is deactivated or destroyed. An exception that leaves a routine is
+// component's scene object is deactivated or destroyed (switching the component itself off with
+// SetEnabled(false) leaves its routines running). An exception that leaves a routine is
 // logged and stops the whole routine (nested ones included).
 
 #include <coroutine>

@@ -76,12 +76,12 @@ TEST(RandomTest, StateRoundTripsAndEdgesHold) {
 
     std::vector<std::string> errors;
     engine::Log::SetSink([&](engine::LogLevel, const std::string& l) { errors.push_back(l); });
-    Random::SetState({0, 0, 0, 0});
-    engine::Log::SetSink(nullptr);
-    EXPECT_EQ(errors.size(), 1u);
     Random::InitState(0);
     const Random::State zeroSeed = Random::state();
-    Random::SetState({0, 0, 0, 0});
+    Random::InitState(1);
+    Random::SetState({0, 0, 0, 0});  // cannot advance: refused, reseeded with 0
+    engine::Log::SetSink(nullptr);
+    EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(Random::state(), zeroSeed);
     EXPECT_NE(Random::NextUInt(), 0u);
 }

@@ -301,7 +301,8 @@ void LocalHttpServer::Serve(int fd) {
         }
         request.method = std::string(requestLine.substr(0, firstSpace));
         request.target = std::string(requestLine.substr(firstSpace + 1, secondSpace - firstSpace - 1));
-        const std::string_view version = requestLine.substr(secondSpace + 1);
+        // A copy: the views point into the read buffer, which is erased and grown below.
+        const std::string version(requestLine.substr(secondSpace + 1));
         const std::size_t question = request.target.find('?');
         request.path = request.target.substr(0, question);
         if (question != std::string::npos) request.query = request.target.substr(question + 1);
