@@ -1,12 +1,144 @@
-#include <cstdio>
-#include <cstring>
+// hollowtop: the loader object and the application kernel, driven by an SDL2 window at 60 frames
+// per second or, with --headless, by a fixed 1/60 s step as fast as the CPU allows.
+//
+// Start-up: read the command line, choose the back end (a window needs a display; without one
+// the program says so in one line and exits with status 1), open the preference store in the data
+// folder, load the optional settings file beside it, and put the loader on the scene, which makes
+// and starts the application. Each frame: window events, one engine step, the frame count. At the
+// end the application gets its quit notification (which checkpoints the store) and everything is
+// released. Log lines go to standard error.
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("Usage: hollowtop [--headless] [--frames N] [--data-dir DIR] [--develop]");
-            return 0;
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/ProgramLoader.h"
+#include "app/ProgramOptions.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/net/WebRequests.h"
+#include "engine/render/HeadlessBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlWindowBackend.h"
+#include "engine/sdk/SdkSettings.h"
+#include "engine/store/PlayerPrefs.h"
+
+#ifndef HOLLOWTOP_VERSION
+#define HOLLOWTOP_VERSION "0"
+#endif
+#ifndef HOLLOWTOP_BUILD_NUMBER
+#define HOLLOWTOP_BUILD_NUMBER 1
+#endif
+
+namespace {
+
+constexpr int kFrameRate = 60;
+// The optional settings file in the data folder (what the SDK stand-ins do, the probe's
+// endpoints, ...).
+constexpr const char* kSettingsFileName = "settings.json";
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void RequestStop(int) { g_stopRequested = 1; }
+
+// Opens the window, or explains in `reason` why there is none. Without a display server in the
+// environment SDL is not tried at all; otherwise the window back end's own error line becomes
+// the reason.
+std::unique_ptr<engine::RenderBackend> OpenWindow(std::string& reason) {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+    std::vector<std::string> lines;
+    engine::Log::SetSink([&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    std::unique_ptr<engine::RenderBackend> window = engine::SdlWindowBackend::Create(engine::SdlWindowOptions{});
+    engine::Log::SetSink({});
+    if (!window) reason = lines.empty() ? "the window could not be made" : lines.back();
+    return window;
+}
+
+int Run(const hollowtop::ProgramOptions& options) {
+    std::unique_ptr<engine::RenderBackend> backend;
+    if (options.headless) {
+        // The window is empty for now: nothing needs to be drawn off screen either.
+        backend = std::make_unique<engine::HeadlessBackend>(1080, 1920, false);
+    } else {
+        std::string reason;
+        backend = OpenWindow(reason);
+        if (!backend) {
+            std::fprintf(stderr, "hollowtop: no display available (%s); use --headless to run without a window\n",
+                         reason.c_str());
+            return 1;
         }
     }
+
+    const std::filesystem::path dataDir = options.dataDir.empty() ? hollowtop::DefaultDataDir() : options.dataDir;
+    if (dataDir.empty()) {
+        std::fputs("hollowtop: no data folder: HOME is not set; use --data-dir DIR\n", stderr);
+        return 1;
+    }
+    // A store that cannot be had on disk runs in memory (the store says so), so the game still runs.
+    engine::PlayerPrefs::Open(dataDir / hollowtop::kStoreFileName);
+    const std::filesystem::path settings = dataDir / kSettingsFileName;
+    std::error_code ec;
+    if (std::filesystem::exists(settings, ec)) engine::SdkSettings::LoadFile(settings.string());
+
+    engine::RenderSystem::SetBackend(backend.get());
+    engine::RenderSystem::InstallFrameHook();
+    engine::Input::Install();
+    engine::Time::SetTargetFrameRate(kFrameRate);
+
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+
+    // The engine awakes the loader as it is added: the application is made and started here.
+    engine::GameObject* loaderObject = engine::GameObject::Create("HollowtopLoader");
+    loaderObject->AddComponent<hollowtop::ProgramLoader>(hollowtop::BuildSettings{
+        HOLLOWTOP_VERSION, HOLLOWTOP_BUILD_NUMBER, options.develop});
+
+    for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (g_stopRequested) break;
+        if (!options.headless) engine::SdlInput::Poll(backend->width(), backend->height());
+        engine::Engine::Step(backend->NextFrameDelta(kFrameRate));
+        if (engine::Input::quitRequested()) break;
+        if (const int focus = engine::Input::focusChange()) engine::Engine::Focus(focus > 0);
+    }
+
+    engine::Engine::Quit();
+    engine::WebRequests::Shutdown();
+    // Destroying the scene destroys the loader and with it the application.
+    engine::Engine::Reset();
+    engine::RenderSystem::SetBackend(nullptr);
+    engine::PlayerPrefs::Close();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = hollowtop::ParseProgramOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "hollowtop: %s\n%s", error.c_str(), hollowtop::kUsage);
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(hollowtop::kUsage, stdout);
+        return 0;
+    }
+    return Run(*options);
 }

@@ -71,8 +71,10 @@ function(hollowtop_test name dir)
   if(TARGET test_support)
     target_link_libraries(${name} PRIVATE test_support)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "HOLLOWTOP_SOURCE_DIR=${CMAKE_SOURCE_DIR};HOLLOWTOP_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  # Where the sources and the build are, for tests that read assets or run the built programs.
+  target_compile_definitions(${name} PRIVATE
+    HOLLOWTOP_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" HOLLOWTOP_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # hollowtop_bench(NAME [LIBS...]): a Google Benchmark program from bench/NAME.cpp.

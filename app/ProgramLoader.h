@@ -1,0 +1,26 @@
+#pragma once
+// The program's loader object until the game shell brings its own: it carries the build settings
+// and makes the application kernel itself.
+
+#include <memory>
+#include <string>
+
+#include "framework/kernel/AppLoader.h"
+
+namespace hollowtop {
+
+struct BuildSettings {
+    std::string version;
+    int buildNumber = 1;
+    // Started with --develop.
+    bool developOption = false;
+};
+
+class ProgramLoader final : public AppLoader {
+public:
+    explicit ProgramLoader(const BuildSettings& settings);
+
+    std::unique_ptr<App> CreateApp() override;
+};
+
+}  // namespace hollowtop

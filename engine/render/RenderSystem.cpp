@@ -1,0 +1,282 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingLayer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxLevels = 6;
+constexpr int kMaxDepth = 256;
+
+// One level of a sort key: a sorting group, or the drawable itself (the last level).
+struct Level {
+    int layerValue;
+    int order;
+    float z;
+    std::uint32_t serial;
+};
+
+struct Item {
+    Drawable* drawable;
+    Affine2D world;
+    float z;
+    int layer;
+    DrawTarget target;
+    Camera* camera;
+    int levelCount;
+    Level levels[kMaxLevels];
+};
+
+// Lexicographic over the levels; see the header for the rule.
+bool Before(const Item& a, const Item& b) {
+    const int n = std::min(a.levelCount, b.levelCount);
+    for (int i = 0; i < n; ++i) {
+        const Level& x = a.levels[i];
+        const Level& y = b.levels[i];
+        if (x.layerValue != y.layerValue) return x.layerValue < y.layerValue;
+        if (x.order != y.order) return x.order < y.order;
+        if (x.serial == y.serial) continue;  // the same sorting group: compare inside it
+        if (x.z != y.z) return x.z > y.z;
+        return x.serial < y.serial;
+    }
+    return a.levels[n > 0 ? n - 1 : 0].serial < b.levels[n > 0 ? n - 1 : 0].serial;
+}
+
+struct State {
+    RenderBackend* backend = nullptr;
+    int screenW = 1080;
+    int screenH = 1920;
+    Rasterizer raster;
+    std::vector<Item> items;
+    std::vector<Camera*> cameras;
+    std::vector<int> visible;
+    std::uint32_t serial = 0;
+    int drawCount = 0;
+    FrameHookId hook = 0;
+    bool rendering = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+Level MakeLevel(int layerId, int order, float z, std::uint32_t serial) {
+    return {SortingLayer::GetLayerValueFromID(layerId), order, z, serial};
+}
+
+void Walk(Transform* t, const Matrix4x4& parent, const Level* groups, int groupCount, bool owned, int depth) {
+    State& s = S();
+    GameObject* go = t->gameObject();
+    if (!go || !go->activeSelf() || depth > kMaxDepth) return;
+    const Matrix4x4 world = parent * Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale);
+    const float z = world.m[3][2];
+    Level levels[kMaxLevels];
+    int count = groupCount;
+    std::copy(groups, groups + groupCount, levels);
+    const int n = go->componentCount();
+    if (!owned) {
+        for (int i = 0; i < n; ++i) {
+            if (auto* g = dynamic_cast<SortingGroup*>(go->GetComponentAtIndex(i)); g && g->enabled()) {
+                // Groups nested deeper than the key holds sort with their innermost kept ancestor.
+                if (count < kMaxLevels - 1) levels[count++] = MakeLevel(g->sortingLayerID, g->sortingOrder, z, s.serial++);
+                break;
+            }
+        }
+    }
+    bool ownedBelow = owned;
+    for (int i = 0; i < n; ++i) {
+        Component* c = go->GetComponentAtIndex(i);
+        if (!c) continue;
+        if (auto* cam = dynamic_cast<Camera*>(c)) {
+            if (cam->enabled()) {
+                s.cameras.push_back(cam);
+            }
+            continue;
+        }
+        auto* d = dynamic_cast<Drawable*>(c);
+        if (!d || !d->IsDrawable()) continue;
+        if (owned && !d->SortsInsideOwner()) continue;
+        Item item;
+        item.drawable = d;
+        item.world = ToAffine2D(world);
+        item.z = z;
+        item.layer = go->layer;
+        item.target = d->drawTarget();
+        item.camera = d->drawCamera();
+        if (item.target == DrawTarget::Camera && !item.camera) item.target = DrawTarget::Overlay;
+        item.levelCount = count + 1;
+        std::copy(levels, levels + count, item.levels);
+        item.levels[count] = MakeLevel(d->drawSortingLayerID(), d->drawSortingOrder(), z, s.serial++);
+        s.items.push_back(item);
+        if (d->DrawsSubtree()) ownedBelow = true;
+    }
+    for (Transform* child : t->children()) Walk(child, world, levels, count, ownedBelow, depth + 1);
+}
+
+void Collect() {
+    State& s = S();
+    s.items.clear();
+    s.cameras.clear();
+    s.serial = 0;
+    const Matrix4x4 identity;
+    for (Transform* root : Engine::rootTransforms())
+        if (root) Walk(root, identity, nullptr, 0, false, 0);
+    // Cameras by depth, then scene order (the walk order is kept by the stable sort).
+    std::stable_sort(s.cameras.begin(), s.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+bool CullsIn(const Camera& cam, int layer) {
+    const int bit = layer >= 0 && layer < 32 ? layer : 0;
+    return (static_cast<unsigned>(cam.cullingMask) >> bit) & 1u;
+}
+
+void DrawItems(const std::vector<int>& order, RenderContext& ctx) {
+    State& s = S();
+    for (int idx : order) {
+        Item& it = s.items[static_cast<std::size_t>(idx)];
+        ctx.world = it.world;
+        it.drawable->Draw(ctx);
+        ++s.drawCount;
+    }
+}
+
+void DrawCamera(Camera& cam, PixelBuffer& target) {
+    State& s = S();
+    s.raster.SetTarget(&target);
+    const PixelRect vp = cam.viewportPixels();
+    s.raster.SetClip(vp);
+    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& c = cam.backgroundColor;
+        s.raster.FillRect(s.raster.clip(), pixel::FromStraightFloat(c.r, c.g, c.b, c.a));
+    }
+    RenderContext ctx;
+    ctx.raster = &s.raster;
+    ctx.camera = &cam;
+    ctx.view = cam.WorldToPixel();
+    ctx.viewport = s.raster.clip();
+    ctx.pixelsPerUnit = ctx.view.a;
+    s.visible.clear();
+    bool masks = false;
+    for (int i = 0; i < static_cast<int>(s.items.size()); ++i) {
+        const Item& it = s.items[static_cast<std::size_t>(i)];
+        const bool mine = (it.target == DrawTarget::World && CullsIn(cam, it.layer)) ||
+                          (it.target == DrawTarget::Camera && it.camera == &cam);
+        if (!mine) continue;
+        if (it.drawable->IsMask()) {
+            if (!masks) s.raster.ClearMask();
+            masks = true;
+            ctx.world = it.world;
+            it.drawable->DrawMask(ctx);
+            continue;
+        }
+        s.visible.push_back(i);
+    }
+    std::stable_sort(s.visible.begin(), s.visible.end(), [&](int a, int b) {
+        return Before(s.items[static_cast<std::size_t>(a)], s.items[static_cast<std::size_t>(b)]);
+    });
+    DrawItems(s.visible, ctx);
+    s.raster.SetTarget(nullptr);
+}
+
+void DrawOverlays(PixelBuffer& target) {
+    State& s = S();
+    s.visible.clear();
+    for (int i = 0; i < static_cast<int>(s.items.size()); ++i)
+        if (s.items[static_cast<std::size_t>(i)].target == DrawTarget::Overlay) s.visible.push_back(i);
+    if (s.visible.empty()) return;
+    std::stable_sort(s.visible.begin(), s.visible.end(), [&](int a, int b) {
+        return Before(s.items[static_cast<std::size_t>(a)], s.items[static_cast<std::size_t>(b)]);
+    });
+    s.raster.SetTarget(&target);
+    RenderContext ctx;
+    ctx.raster = &s.raster;
+    // Overlay space is screen pixels from the bottom-left corner.
+    ctx.view = {1.0f, 0.0f, 0.0f, -1.0f, 0.0f, static_cast<float>(target.height())};
+    ctx.viewport = s.raster.clip();
+    ctx.pixelsPerUnit = 1.0f;
+    DrawItems(s.visible, ctx);
+    s.raster.SetTarget(nullptr);
+}
+
+}  // namespace
+
+int Screen::width() { return S().backend ? S().backend->width() : S().screenW; }
+int Screen::height() { return S().backend ? S().backend->height() : S().screenH; }
+
+void Screen::SetSize(int width, int height) {
+    S().screenW = std::clamp(width, 1, 16384);
+    S().screenH = std::clamp(height, 1, 16384);
+}
+
+Rect Screen::safeArea() { return {0.0f, 0.0f, static_cast<float>(width()), static_cast<float>(height())}; }
+
+ScreenOrientation Screen::orientation() {
+    return width() > height() ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
+void RenderSystem::SetBackend(RenderBackend* backend) { S().backend = backend; }
+RenderBackend* RenderSystem::backend() { return S().backend; }
+
+void RenderSystem::RenderFrame() {
+    State& s = S();
+    if (s.rendering) return;  // a post-render listener asking for another frame
+    s.rendering = true;
+    s.drawCount = 0;
+    PixelBuffer* frame = s.backend ? s.backend->BeginFrame() : nullptr;
+    Collect();
+    if (frame) frame->Fill(pixel::Pack(255, 0, 0, 0));
+    // Listeners may change the scene; the list of cameras of this frame is kept apart.
+    const std::vector<Camera*> cameras = s.cameras;
+    std::vector<Ref<Camera>> refs(cameras.begin(), cameras.end());
+    for (auto& ref : refs) {
+        Camera* cam = ref.get();
+        if (!cam) continue;
+        PixelBuffer* target = cam->targetTexture ? &cam->targetTexture->pixels() : frame;
+        if (target) DrawCamera(*cam, *target);
+        if ((cam = ref.get())) cam->onPostRender.Invoke(cam);
+    }
+    if (frame) DrawOverlays(*frame);
+    if (s.backend && frame) s.backend->Present();
+    s.rendering = false;
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    State& s = S();
+    PixelBuffer* target = camera.targetTexture ? &camera.targetTexture->pixels() : nullptr;
+    if (!target && s.backend) target = const_cast<PixelBuffer*>(s.backend->lastFrame());
+    if (!s.rendering) Collect();
+    if (target) DrawCamera(camera, *target);
+    camera.onPostRender.Invoke(&camera);
+}
+
+void RenderSystem::InstallFrameHook() {
+    State& s = S();
+    if (s.hook) Engine::RemoveFrameHook(s.hook);
+    s.hook = Engine::AddFrameHook(FramePhase::Render, [] { RenderSystem::RenderFrame(); });
+}
+
+const PixelBuffer* RenderSystem::lastFrame() { return S().backend ? S().backend->lastFrame() : nullptr; }
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    if (!S().backend) {
+        Log::Write(LogLevel::Error, "Screenshot: no render back end to save " + path + " from");
+        return false;
+    }
+    return S().backend->SaveScreenshot(path);
+}
+
+int RenderSystem::lastDrawCount() { return S().drawCount; }
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/render/SdlWindowBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+void LogSdlError(const std::string& what) {
+    Log::Write(LogLevel::Error, "SdlWindowBackend: " + what + ": " + SDL_GetError());
+}
+}  // namespace
+
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const SdlWindowOptions& o) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        LogSdlError("cannot start SDL video");
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindowBackend> b(new SdlWindowBackend());
+    const int w = std::clamp(o.width, 1, 16384);
+    const int h = std::clamp(o.height, 1, 16384);
+    b->m_frame.Resize(w, h);
+
+    float scale = o.windowScale;
+    if (!(scale > 0.0f) || !std::isfinite(scale)) {
+        SDL_Rect usable{0, 0, w, h};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = {0, 0, w, h};
+        scale = std::min({1.0f, usable.w * 0.95f / w, usable.h * 0.9f / h});
+    }
+    const int ww = std::max(1, static_cast<int>(w * scale));
+    const int wh = std::max(1, static_cast<int>(h * scale));
+    b->m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                   SDL_WINDOW_SHOWN);
+    if (!b->m_window) {
+        LogSdlError("cannot open a window");
+        return nullptr;
+    }
+    const Uint32 vsync = o.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
+    if (!o.software) b->m_renderer = SDL_CreateRenderer(b->m_window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!b->m_renderer) b->m_renderer = SDL_CreateRenderer(b->m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!b->m_renderer) {
+        LogSdlError("cannot create a renderer");
+        return nullptr;
+    }
+    // Input positions arrive in screen pixels because of the logical size.
+    SDL_RenderSetLogicalSize(b->m_renderer, w, h);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    b->m_texture = SDL_CreateTexture(b->m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!b->m_texture) {
+        LogSdlError("cannot create the screen texture");
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(b->m_texture, SDL_BLENDMODE_NONE);
+    b->m_lastTicks = SDL_GetTicks64();
+    return b;
+}
+
+SdlWindowBackend::~SdlWindowBackend() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindowBackend::Present() {
+    SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), m_frame.width() * 4);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+    m_presented = true;
+}
+
+float SdlWindowBackend::NextFrameDelta(int targetFrameRate) {
+    const int fps = std::clamp(targetFrameRate, 1, 1000);
+    const Uint64 frameMs = 1000u / static_cast<Uint64>(fps);
+    Uint64 now = SDL_GetTicks64();
+    if (now - m_lastTicks < frameMs) {
+        SDL_Delay(static_cast<Uint32>(frameMs - (now - m_lastTicks)));
+        now = SDL_GetTicks64();
+    }
+    const float delta = std::min(0.25f, static_cast<float>(now - m_lastTicks) / 1000.0f);
+    m_lastTicks = now;
+    return delta;
+}
+
+std::string SdlWindowBackend::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!m_renderer || SDL_GetRendererInfo(m_renderer, &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// SDL2 window back end.
+//
+// What it does: opens a window showing a frame buffer of the screen size (1080 x 1920 unless
+// told), scaled down to fit the desktop; presents each frame through an SDL renderer, hardware
+// accelerated or SDL's software renderer as asked (falling back to software when no accelerated
+// one exists); sets the renderer's logical size so that SDL reports mouse and touch positions in
+// screen pixels; paces frames to the target frame rate with the wall clock and reports the real
+// frame length (capped at a quarter second, so a stall does not make the game jump).
+// What it does not do: draw (the renderer rasterises into the buffer itself), read input or window
+// events (engine/input polls SDL's queue), resize the screen with the window, or play sound.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+struct SdlWindowOptions {
+    std::string title = "Hollowtop";
+    int width = 1080;
+    int height = 1920;
+    // SDL's software renderer instead of an accelerated one.
+    bool software = false;
+    bool vsync = false;
+    // Window size as a fraction of the screen size; 0 fits the window into the usable desktop.
+    float windowScale = 0.0f;
+};
+
+class SdlWindowBackend final : public RenderBackend {
+public:
+    // Null, with one error line, when SDL video, the window or the renderer cannot be made.
+    static std::unique_ptr<SdlWindowBackend> Create(const SdlWindowOptions& options);
+    ~SdlWindowBackend() override;
+
+    const char* name() const override { return "sdl"; }
+    int width() const override { return m_frame.width(); }
+    int height() const override { return m_frame.height(); }
+    PixelBuffer* BeginFrame() override { return &m_frame; }
+    void Present() override;
+    const PixelBuffer* lastFrame() const override { return m_presented ? &m_frame : nullptr; }
+    float NextFrameDelta(int targetFrameRate) override;
+
+    // The name SDL gives the renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
+
+private:
+    SdlWindowBackend() = default;
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    PixelBuffer m_frame;
+    bool m_presented = false;
+    unsigned long long m_lastTicks = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// Records and containers of the one-cell obstacles: four-flower and palette (lists), and the blue
+// basket, crucible and seed box, whose containers are dictionaries keyed by the cell index of the
+// record's own cell.
+
+#include <vector>
+
+#include "level/ObstacleFrame.h"
+
+namespace stagedata {
+
+struct FourFlower : HitPointRecord<FourFlower> {
+    static constexpr GameElements kElement = GameElements::FourFlower;
+    Position point;
+    int hp = ElementTable::GetElementMaxHp(kElement);
+
+    FourFlower() = default;
+    FourFlower(const FourFlower& o, FreshCopy) : point(o.point), hp(o.hp) {}
+
+    Position Anchor() const { return point; }
+    bool InRange(int x, int y) const { return point.x == x && point.y == y; }
+    template <class F>
+    void ForEachCell(F&& f) const {
+        f(point.x, point.y);
+    }
+    // The flower's layer carries the record's hp.
+    int InitLayerHp() const { return hp; }
+};
+
+struct Palette : ObstacleRecordFrame<Palette> {
+    static constexpr GameElements kElement = GameElements::Palette;
+    Position point;
+    // Entry i is set once colour i + 1 is painted.
+    std::vector<bool> hitColors = std::vector<bool>(5, false);
+
+    Palette() = default;
+    Palette(const Palette& o, FreshCopy) : point(o.point), hitColors(o.hitColors) {}
+
+    Position Anchor() const { return point; }
+    bool InRange(int x, int y) const { return point.x == x && point.y == y; }
+    template <class F>
+    void ForEachCell(F&& f) const {
+        f(point.x, point.y);
+    }
+    int InitLayerHp() const { return 1; }
+};
+
+struct BlueBasket : HitPointRecord<BlueBasket> {
+    static constexpr GameElements kElement = GameElements::BlueBasket;
+    Position point;
+    int hp = ElementTable::GetElementMaxHp(kElement);
+
+    BlueBasket() = default;
+    BlueBasket(const BlueBasket& o, FreshCopy) : point(o.point), hp(o.hp) {}
+
+    Position Anchor() const { return point; }
+    bool InRange(int x, int y) const { return point.x == x && point.y == y; }
+    template <class F>
+    void ForEachCell(F&& f) const {
+        f(point.x, point.y);
+    }
+    int InitLayerHp() const { return hp; }
+};
+
+struct Crucible : HitPointRecord<Crucible> {
+    static constexpr GameElements kElement = GameElements::Crucible;
+    Position position;
+    int hp = ElementTable::GetElementMaxHp(kElement);
+    // Chosen cells and candidates of the crucible's search; replaced at the first search.
+    std::vector<int> m_genPos;
+    std::vector<int> m_tempPos;
+
+    Crucible() = default;
+    Crucible(const Crucible& o, FreshCopy) : position(o.position), hp(o.hp) {}
+
+    Position Anchor() const { return position; }
+    bool InRange(int x, int y) const { return position.x == x && position.y == y; }
+    template <class F>
+    void ForEachCell(F&& f) const {
+        f(position.x, position.y);
+    }
+    int InitLayerHp() const { return 1; }
+};
+
+struct SeedBoxData : HitPointRecord<SeedBoxData> {
+    static constexpr GameElements kElement = GameElements::SeedBox;
+    Position position;
+    int hp = ElementTable::GetElementMaxHp(kElement);
+
+    SeedBoxData() = default;
+    SeedBoxData(const SeedBoxData& o, FreshCopy) : position(o.position), hp(o.hp) {}
+
+    Position Anchor() const { return position; }
+    bool InRange(int x, int y) const { return position.x == x && position.y == y; }
+    template <class F>
+    void ForEachCell(F&& f) const {
+        f(position.x, position.y);
+    }
+    int InitLayerHp() const { return hp; }
+};
+
+struct ListFourFlower : ObstacleList<FourFlower> {
+    using ObstacleList<FourFlower>::ObstacleList;
+    static constexpr const char* kStoredName = "fourFlowers";
+    std::vector<FourFlower>& fourFlowers() { return m_list; }
+    const std::vector<FourFlower>& fourFlowers() const { return m_list; }
+};
+
+struct ListPalette : ObstacleList<Palette> {
+    using ObstacleList<Palette>::ObstacleList;
+    static constexpr const char* kStoredName = "palettes";
+    std::vector<Palette>& palettes() { return m_list; }
+    const std::vector<Palette>& palettes() const { return m_list; }
+};
+
+using DictBlueBasket = ObstacleDictionary<BlueBasket>;
+using DicCrucible = ObstacleDictionary<Crucible>;
+using DicSeedBox = ObstacleDictionary<SeedBoxData>;
+
+}  // namespace stagedata

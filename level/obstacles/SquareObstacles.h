@@ -1,0 +1,173 @@
+#pragma once
+// Records and containers of the obstacles that cover a square of cells from their anchor: the
+// 2 x 2 kinds (machine, hard machine, ice box, juice box, colour machine, explode box, fruit box,
+// bowling box, mole box) and the 3 x 3 neon box. Each kind's own rules are added to its record.
+
+#include <vector>
+
+#include "level/ObstacleFrame.h"
+
+namespace stagedata {
+
+// The anchor `point` and an n x n footprint; the footprint cells carry the element with hp 1.
+template <GameElements E, int N>
+struct SquarePlacement {
+    static constexpr GameElements kElement = E;
+    static constexpr int kSize = N;
+    Position point;
+
+    Position Anchor() const { return point; }
+    bool InRange(int x, int y) const { return InSquare(point, N, x, y); }
+    template <class F>
+    void ForEachCell(F&& f) const {
+        ForEachSquareCell(point, N, f);
+    }
+    int InitLayerHp() const { return 1; }
+};
+
+// A square kind whose stored fields are `point` and `hp`.
+template <class Self, GameElements E, int N>
+struct SquareHpRecord : HitPointRecord<Self>, SquarePlacement<E, N> {
+    int hp = ElementTable::GetElementMaxHp(E);
+
+    using SquarePlacement<E, N>::InRange;
+};
+
+struct Machine : SquareHpRecord<Machine, GameElements::Machine, 2> {
+    Machine() = default;
+    Machine(const Machine& o, FreshCopy) {
+        point = o.point;
+        hp = o.hp;
+    }
+};
+
+struct HardMachine : SquareHpRecord<HardMachine, GameElements::HardMachine, 2> {
+    HardMachine() = default;
+    HardMachine(const HardMachine& o, FreshCopy) {
+        point = o.point;
+        hp = o.hp;
+    }
+};
+
+struct IceBox : SquareHpRecord<IceBox, GameElements::IceBox, 2> {
+    IceBox() = default;
+    IceBox(const IceBox& o, FreshCopy) {
+        point = o.point;
+        hp = o.hp;
+    }
+};
+
+struct JuiceBox : SquareHpRecord<JuiceBox, GameElements::JuiceBox, 2> {
+    JuiceBox() = default;
+    JuiceBox(const JuiceBox& o, FreshCopy) {
+        point = o.point;
+        hp = o.hp;
+    }
+};
+
+struct FruitBox : SquareHpRecord<FruitBox, GameElements::FruitBox, 2> {
+    FruitBox() = default;
+    FruitBox(const FruitBox& o, FreshCopy) {
+        point = o.point;
+        hp = o.hp;
+    }
+};
+
+struct ColorMachine : SquareHpRecord<ColorMachine, GameElements::ColorMachine, 2> {
+    // The fixed colour of each of the four slots, None for a colour drawn at placement.
+    std::vector<TBlockColor> dataColors = std::vector<TBlockColor>(4, TBlockColor::None);
+
+    ColorMachine() = default;
+    ColorMachine(const ColorMachine& o, FreshCopy) : dataColors(o.dataColors) {
+        point = o.point;
+        hp = o.hp;
+    }
+};
+
+// Stores only its anchor; its strength is its colour slots, so the frame's hp rule does not apply.
+struct ExplodeBox : ObstacleRecordFrame<ExplodeBox>, SquarePlacement<GameElements::ExplodeBox, 2> {
+    ExplodeBox() = default;
+    ExplodeBox(const ExplodeBox& o, FreshCopy) { point = o.point; }
+
+    using SquarePlacement::InRange;
+};
+
+struct NeonBox : SquareHpRecord<NeonBox, GameElements::NeonBox, 3> {
+    // The colours the box cycles through.
+    std::vector<TBlockColor> colorList;
+
+    NeonBox() = default;
+    NeonBox(const NeonBox& o, FreshCopy) : colorList(o.colorList) {
+        point = o.point;
+        hp = o.hp;
+    }
+};
+
+// The bowling box keeps its anchor in `boxPosition`.
+struct BowlingBox : HitPointRecord<BowlingBox> {
+    static constexpr GameElements kElement = GameElements::BowlingBox;
+    Position boxPosition;
+    int hp = ElementTable::GetElementMaxHp(kElement);
+
+    BowlingBox() = default;
+    BowlingBox(const BowlingBox& o, FreshCopy) : boxPosition(o.boxPosition), hp(o.hp) {}
+
+    Position Anchor() const { return boxPosition; }
+    bool InRange(int x, int y) const { return InSquare(boxPosition, 2, x, y); }
+    template <class F>
+    void ForEachCell(F&& f) const {
+        ForEachSquareCell(boxPosition, 2, f);
+    }
+    int InitLayerHp() const { return 1; }
+};
+
+// The mole box keeps its anchor in `position`.
+struct MoleBox : HitPointRecord<MoleBox> {
+    static constexpr GameElements kElement = GameElements::MoleBox;
+    Position position;
+    int hp = ElementTable::GetElementMaxHp(kElement);
+
+    MoleBox() = default;
+    MoleBox(const MoleBox& o, FreshCopy) : position(o.position), hp(o.hp) {}
+
+    Position Anchor() const { return position; }
+    bool InRange(int x, int y) const { return InSquare(position, 2, x, y); }
+    template <class F>
+    void ForEachCell(F&& f) const {
+        ForEachSquareCell(position, 2, f);
+    }
+    int InitLayerHp() const { return 1; }
+};
+
+// A list container whose records the stage file stores under `Member`.
+#define HT_STAGE_OBSTACLE_LIST(Name, Record, Member)                        \
+    struct Name : ObstacleList<Record> {                                    \
+        using ObstacleList<Record>::ObstacleList;                           \
+        static constexpr const char* kStoredName = #Member;                 \
+        std::vector<Record>& Member() { return m_list; }                    \
+        const std::vector<Record>& Member() const { return m_list; }        \
+    }
+
+HT_STAGE_OBSTACLE_LIST(ListMachine, Machine, machines);
+HT_STAGE_OBSTACLE_LIST(ListHardMachine, HardMachine, hardMachines);
+HT_STAGE_OBSTACLE_LIST(ListIceBox, IceBox, IceBoxs);
+HT_STAGE_OBSTACLE_LIST(ListJuiceBox, JuiceBox, juiceBoxs);
+HT_STAGE_OBSTACLE_LIST(ListFruitBox, FruitBox, fruitBoxs);
+HT_STAGE_OBSTACLE_LIST(ListColorMachine, ColorMachine, colorMachines);
+HT_STAGE_OBSTACLE_LIST(ListExplodeBox, ExplodeBox, explodeBoxs);
+HT_STAGE_OBSTACLE_LIST(ListNeonBox, NeonBox, neonBoxs);
+HT_STAGE_OBSTACLE_LIST(ListMoleBox, MoleBox, moleBoxs);
+
+struct ListBowlingBox : ObstacleList<BowlingBox> {
+    using ObstacleList<BowlingBox>::ObstacleList;
+    static constexpr const char* kStoredName = "Bowlings";
+    std::vector<BowlingBox>& Bowlings() { return m_list; }
+    const std::vector<BowlingBox>& Bowlings() const { return m_list; }
+
+    // The first bowling box whose square holds the cell, or null.
+    BowlingBox* GetBowlingBox(int x, int y) { return GetBlock(x, y); }
+    // The bowling box's name for settling a hit (EatBlockEnd of the other kinds).
+    void EatBloackEnd(int x, int y) { EatBlockEnd(x, y); }
+};
+
+}  // namespace stagedata

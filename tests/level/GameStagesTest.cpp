@@ -1,0 +1,160 @@
+// The game's own stages: each source in the text form turns into exactly the stage file the game
+// ships, the file reads back into the same text, and the loader accepts it as a plain stage with
+// refill on every column.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LevelTestSupport.h"
+#include "tools/stagegen/StageText.h"
+
+namespace {
+
+std::filesystem::path SourceDir() {
+    return std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+constexpr int kStageCount = 20;
+
+class GameStagesTest : public leveltest::LoaderTest {};
+
+TEST_F(GameStagesTest, TextSourcesAndStageFilesAgree) {
+    for (int n = 1; n <= kStageCount; ++n) {
+        const std::string name = "stage" + std::to_string(n) + "_1";
+        const std::string source = ReadFile(SourceDir() / "assets/stagesrc" / (name + ".txt"));
+        const std::string file = ReadFile(SourceDir() / "assets/bundles/datas/stage" / (name + ".json"));
+        ASSERT_FALSE(source.empty()) << name;
+        ASSERT_FALSE(file.empty()) << name;
+
+        StageData fromText(0);
+        std::string error;
+        ASSERT_TRUE(StageText::Parse(source, fromText, &error)) << name << ": " << error;
+        EXPECT_EQ(StageJson::Write(fromText), file) << name;
+
+        StageData fromFile(0);
+        ASSERT_TRUE(StageJson::Read(file, fromFile, &error)) << name << ": " << error;
+        std::string text;
+        ASSERT_TRUE(StageText::Format(fromFile, text, &error)) << name << ": " << error;
+        EXPECT_EQ(text, source) << name;
+    }
+}
+
+TEST_F(GameStagesTest, LoaderAcceptsEveryStageAsAPlainStageWithRefill) {
+    FolderStageServices folder((SourceDir() / "assets/bundles").string());
+    folder.totalStageCount = kStageCount;
+    StageServices::SetCurrent(&folder);
+    leveltest::CapturedLog log;
+    int previousSteps = 0;
+    int previousTarget = 0;
+    for (int n = 1; n <= kStageCount; ++n) {
+        auto s = StageData::LoadStage(n);
+        ASSERT_TRUE(s) << n;
+        EXPECT_EQ(s->StageNum, n);
+        EXPECT_EQ(s->Type, StageData::StageType::Normal);
+        EXPECT_EQ(s->GetUseLayers(), std::vector<int>{}) << "plain stages carry no obstacles";
+
+        // Every column with board cells has a birth cell on its top cell that drops plain blocks.
+        for (int x = 0; x < StageLayout::BlockCountX; ++x) {
+            for (int y = 0; y < StageLayout::BlockCountY; ++y) {
+                if (s->Datas.target(x, y)->IsHole()) continue;
+                auto* drop = s->dropData.target.TryGetValue(Position::ToInt(x, y));
+                ASSERT_NE(drop, nullptr) << "stage " << n << " column " << x;
+                ASSERT_NE(drop->GetNormalDropConfig(), nullptr);
+                EXPECT_EQ(drop->GetNormalDropConfig()->element, GameElements::Block);
+                break;
+            }
+        }
+        int target = 0;
+        for (const auto& t : s->CollectTargets) target += t.targetNum;
+        EXPECT_GE(s->TotalStep, previousSteps) << n;
+        EXPECT_GE(target, previousTarget) << n;
+        // At most 1.6 collected pieces needed per step keeps every stage winnable by plain play.
+        EXPECT_LE(target * 10, s->TotalStep * 16) << n;
+        previousSteps = s->TotalStep;
+        previousTarget = target;
+    }
+    EXPECT_TRUE(log.Errors().empty());
+
+    FolderStageServices missing((SourceDir() / "assets/bundles").string());
+    missing.totalStageCount = kStageCount + 1;
+    StageServices::SetCurrent(&missing);
+    EXPECT_EQ(StageData::LoadStage(kStageCount + 1), nullptr);
+    StageServices::SetCurrent(&services);
+}
+
+TEST_F(GameStagesTest, StageVersionAssetIsAnInteger) {
+    FolderStageServices folder((SourceDir() / "assets/bundles").string());
+    StageServices::SetCurrent(&folder);
+    StageData::LoadStageVersion();
+    EXPECT_EQ(StageData::DataVersion(), 1);
+    StageServices::SetCurrent(&services);
+}
+
+TEST(StageTextTest, MalformedSourcesNameTheirLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const std::string grid = "grid\n" + [] {
+        std::string rows;
+        for (int y = 0; y < 11; ++y) rows += ". . . . . . . . .\n";
+        return rows;
+    }();
+    const std::string head = "stage 1\nsteps 10\ncolors 4\n";
+    const Case cases[] = {
+        {"steps 10\ncolors 4\n", "the lines stage, steps and colors are required"},
+        {"stage x\n", "line 1: \"x\" is not an integer"},
+        {"stage 1\nbogus 3\n", "line 2: unknown line \"bogus\""},
+        {"stage 1\ntargets Blok:1:3\n", "line 2: \"Blok\" is not an element name"},
+        {"stage 1\ndrop a Block:1\n", "must be Name and 2 numbers"},
+        {"stage 1\ngrid\n. .\n", "line 3: a grid row has 9 cell codes"},
+    };
+    for (const Case& c : cases) {
+        StageData s(0);
+        std::string error;
+        EXPECT_FALSE(StageText::Parse(c.text, s, &error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
+    }
+    StageData s(0);
+    std::string error;
+    std::string bad = head + "drop a Block:1:0\n" + grid;
+    EXPECT_FALSE(StageText::Parse(bad, s, &error));
+    EXPECT_NE(error.find("drop rule a is not used"), std::string::npos) << error;
+    bad = head + grid;
+    bad.replace(bad.find(". . ."), 1, ".+Ice+Ice:2");
+    EXPECT_FALSE(StageText::Parse(bad, s, &error));
+    EXPECT_NE(error.find("two elements in layer 4"), std::string::npos) << error;
+
+    // The form carries cell layers, flags and drop rules; obstacle records are refused by name.
+    std::string good = head + "drop a Block:1:0 Bomb:1:2 colors 1 2 percent 40\n" + grid;
+    good.replace(good.find(". . ."), 1, "3~xf^a+Ice:2+Box:3:1");
+    ASSERT_TRUE(StageText::Parse(good, s, &error)) << error;
+    const auto& cell = *s.Datas.target(0, 0);
+    EXPECT_EQ(cell.Grids[5].color, TBlockColor::Color3);
+    EXPECT_EQ(cell.Grids[4], (StageData::GridData{GameElements::Ice, TBlockColor::None, 2}));
+    EXPECT_EQ(cell.Grids[6], (StageData::GridData{GameElements::Box, TBlockColor::Color1, 3}));
+    EXPECT_EQ(s.GridSettings.target[0].target, (std::vector<int>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(s.dropData.target.TryGetValue(0)->normalPercent, 40);
+    std::string text;
+    ASSERT_TRUE(StageText::Format(s, text, &error)) << error;
+    StageData again(0);
+    ASSERT_TRUE(StageText::Parse(text, again, &error)) << error;
+    EXPECT_EQ(StageJson::Write(again), StageJson::Write(s));
+
+    s.Machines.Records().emplace_back();
+    EXPECT_FALSE(StageText::Format(s, text, &error));
+    EXPECT_NE(error.find("Machines cannot be written"), std::string::npos);
+}
+
+}  // namespace
