@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
+#include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/AppLoader.h"
 #include "framework/kernel/FlowManager.h"
@@ -212,9 +213,14 @@ void App::LateUpdate() {
 }
 
 void App::Pause(bool paused) {
-    // Every store write is already durable; a checkpoint folds the write-ahead log into the
-    // store file so a power cut while the game is in the background loses nothing.
-    if (paused) engine::PlayerPrefs::Checkpoint();
+    if (paused) {
+        // The countdowns save at most once per second; a save still pending is written now,
+        // as the application may never come back from the background. Then a checkpoint folds
+        // the write-ahead log into the store file so a power cut loses nothing. Both happen
+        // whether or not a state has loaded yet.
+        SaveCountDowns(&CountDownManager::OnPause);
+        engine::PlayerPrefs::Checkpoint();
+    }
     if (!m_state || !m_state->IsLoadComplete()) return;
     if (paused) {
         ++s_pauseCount;
@@ -226,7 +232,14 @@ void App::Pause(bool paused) {
 
 void App::Quit() {
     SafeCall::NoExceptionCall([this] { OnQuit(); });
+    SaveCountDowns(&CountDownManager::OnQuit);
     engine::PlayerPrefs::Checkpoint();
+}
+
+void App::SaveCountDowns(void (CountDownManager::*save)()) {
+    if (CountDownManager* manager = CountDownManager::Instance()) {
+        SafeCall::NoExceptionCall([manager, save] { (manager->*save)(); });
+    }
 }
 
 // ---- State changes -----------------------------------------------------------------------

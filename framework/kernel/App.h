@@ -26,6 +26,7 @@
 #include "framework/tools/DotNet.h"
 
 class AppLoader;
+class CountDownManager;
 class FlowManager;
 class State;
 namespace engine {
@@ -89,7 +90,8 @@ public:
     static App* Instance() { return s_instance; }
     static AppLoader* Loader() { return s_loader; }
 
-    // Start-up, the frame tick, the physics-step and late-frame ticks, pause and quit.
+    // Start-up, the frame tick, the physics-step and late-frame ticks, pause and quit. A pause
+    // and the quit also write the countdowns' pending save and checkpoint the store.
     void Init(AppLoader* loader);
     void Update();
     void FixUpdate();
@@ -216,8 +218,6 @@ public:
     static DateTime LocalNow();
 
 private:
-    struct ProbeRun;
-
     std::string Tag() const;
     void StepStateFlow();
     void StartRoutines();
@@ -227,6 +227,8 @@ private:
     void UnLoadCached(std::type_index type);
     void InitBookkeeping();
     static void ResetClassWide();
+    // Writes the countdown manager's pending save (when there is a manager) under a safe call.
+    static void SaveCountDowns(void (CountDownManager::*save)());
 
     std::int64_t m_frameCount = 0;
     std::mt19937 m_seed;

@@ -183,7 +183,9 @@ void State::DetectComplete() {
     if (m_targetCount < 1 || m_targetCount != m_loadedCount) {
         // A load that never started a bundle request cannot complete; say so once, so a state
         // that forgot to call LoadSubscribeBundles is easy to find.
-        if (m_targetCount == 0 && !m_warnedNoRequest && Now() - m_startLoadTime > kNoRequestWarningSeconds) {
+        // A target that the kernel has not started loading yet has no load to wait for.
+        if (m_targetCount == 0 && m_flow != StateFlow::None && !m_warnedNoRequest &&
+            Now() - m_startLoadTime > kNoRequestWarningSeconds) {
             m_warnedNoRequest = true;
             GameDebug::DebugTrace(ClassName(), "Warning: loading has waited " + FormatFloat(Now() - m_startLoadTime) +
                                                    " s without any bundle request and cannot complete "

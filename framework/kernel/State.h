@@ -52,7 +52,8 @@ public:
 
     // The bundle manager every state requests its bundles from, and the factory of the window
     // and pool companions made with each new state. Both are installed once at start-up; null
-    // clears them.
+    // clears them. The factory runs inside the base constructor, so the state it is given is not
+    // yet its derived class: a companion keeps the reference and asks it nothing there.
     static void SetBundleLoader(StateBundleLoader* loader);
     static StateBundleLoader* GetBundleLoader();
     static void SetCompanionFactory(CompanionFactory factory);

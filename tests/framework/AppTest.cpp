@@ -5,6 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
+#include "engine/json/Json.h"
+#include "framework/data/CountDownManager.h"
+#include "framework/data/DB.h"
 #include "KernelTestHarness.h"
 #include "KernelTestStates.h"
 
@@ -235,6 +238,36 @@ TEST_F(AppTest, PauseCountsOnlyOnceTheCurrentStateHasLoaded) {
     app->Pause(true);
     app->Quit();
     EXPECT_EQ(journal.Take(), (Entries{"App.OnPause(1)", "App.OnResume(1)", "App.OnPause(2)", "App.OnQuit"}));
+}
+
+TEST_F(AppTest, PauseAndQuitWriteTheCountdownsPendingSave) {
+    const auto storedKeys = [] {
+        std::vector<std::string> keys;
+        const std::string text = DB::GetString(CountDownManager::COUNT_DOWN_KKEY, "");
+        if (text.empty()) return keys;
+        const engine::Json stored = engine::Json::parse(text);
+        for (const auto& item : stored.at("values")) keys.push_back(item.at("key").get<std::string>());
+        return keys;
+    };
+    MakeApp();
+    // No manager yet: pause and quit have nothing to save.
+    app->Pause(true);
+    app->Pause(false);
+
+    CountDownManager countdowns;
+    countdowns.Load();
+    // A start is saved by a later tick, at most once per second: nothing is written yet.
+    ASSERT_TRUE(countdowns.StartCountDown("Heart", 600));
+    EXPECT_TRUE(storedKeys().empty());
+    // Written at a pause even before any state has loaded (which the game's pause hook waits for).
+    app->Pause(true);
+    EXPECT_EQ(storedKeys(), (Entries{"Heart"}));
+    EXPECT_EQ(App::PauseCount(), 0);
+    app->Pause(false);
+
+    ASSERT_TRUE(countdowns.StartCountDown("Gift", 60));
+    app->Quit();
+    EXPECT_EQ(storedKeys(), (Entries{"Heart", "Gift"}));
 }
 
 // A loader whose factory gives nothing.

@@ -113,8 +113,14 @@ TEST_F(StateTest, ChangeTicksTargetFirstAndUnloadsTheOldStateWhenAsked) {
     EXPECT_EQ(start->GetFlow(), State::StateFlow::WaittingUnLoad);
 
     bundles.FinishAll();
-    Frame();
     journal.Take();
+    // The target's test passes in the frame tick; its late tick already runs the loaded hook.
+    Frame();
+    EXPECT_EQ(StateEntries(journal),
+              (Entries{"MapState.OnLoadingFixUpdate", "StartState.OnFixUpdate", "MapState.OnLoadingUpdate",
+                       "StartState.OnUpdate", "MapState.OnLateUpdate", "StartState.OnLateUpdate"}));
+    EXPECT_EQ(app->CurentState(), start);
+    // The kernel hands over at the change step: the old state gets no frame tick any more.
     Frame();
     EXPECT_EQ(StateEntries(journal), (Entries{"MapState.OnFixUpdate", "StartState.OnFixUpdate",
                                               "MapState.OnLoadComplete", "MapState.OnUpdate", "MapState.OnLateUpdate"}));
@@ -287,6 +293,25 @@ TEST_F(StateTest, FirstLoadWithoutBundleRequestNeverCompletesAndSaysSo) {
     EXPECT_FALSE(start->IsLoadComplete());
     EXPECT_EQ(app->CurentState(), nullptr);
     EXPECT_EQ(log.CountLine("StartState", "当前没有订阅任何Bundle."), 1);
+    EXPECT_EQ(log.Count("without any bundle request"), 1);
+}
+
+TEST_F(StateTest, TargetAskedForLateInTheRunIsNotWarnedAboutBeforeItsLoadStarts) {
+    MakeApp();
+    RunFor(State::kNoRequestWarningSeconds + 1.0f);
+    LogCapture log;
+    // Asked for during the frame: the target is ticked in that frame before its load starts.
+    app->onUpdate = [this] {
+        app->onUpdate = nullptr;
+        auto request = std::make_unique<StartState>(journal);
+        request->onStart = [](TestState& s) { s.SetMinLoadTime(1.0f); };
+        app->ChangeState(std::move(request));
+    };
+    Frame();
+    Frame();
+    EXPECT_EQ(log.Count("without any bundle request"), 0);
+    // Once its load has waited long enough without a request, it is said once.
+    RunFor(State::kNoRequestWarningSeconds + 1.0f);
     EXPECT_EQ(log.Count("without any bundle request"), 1);
 }
 
