@@ -11,6 +11,8 @@ HOLLOWTOP_PACKAGES=(
   fonts-dejavu-core python3
   fonts-noto-core fonts-noto-cjk
   libcairo2-dev
+  libcpp-httplib-dev
+  libclang-rt-14-dev  # libFuzzer runtime for the clang fuzz build (test.sh installs clang)
 )
 
 hollowtop_install_deps() {

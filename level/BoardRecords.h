@@ -2,6 +2,7 @@
 // Small value records the board engine and the match controller pass around: the result of a
 // swap or click test, and the play statistics of the level in play.
 
+#include <optional>
 #include <vector>
 
 #include "level/LevelTypes.h"
@@ -16,7 +17,8 @@ struct ExchangeReslut {
     GameElements p2Element = GameElements::None;
     ExchangeAction action = ExchangeAction::P1_To_P2;
     bool result = false;          // the swap is valid
-    std::vector<Position> helplist;  // the cells the move hits
+    // The cells the move hits; filled by the hint search only, absent for a real swap.
+    std::optional<std::vector<Position>> helplist;
     GameElements gen = GameElements::None;  // the special it creates
 
     // The all-default result.
@@ -28,6 +30,17 @@ struct ExchangeReslut {
 };
 
 inline const ExchangeReslut ExchangeReslut::UnAvailableResult{};
+
+inline TDirection ExchangeReslut::GetDir() const {
+    if (!result) return TDirection::None;
+    switch (action) {
+        case ExchangeAction::P2_To_P1: return DirectionBetween(p1, p2);
+        case ExchangeAction::P1_To_P2: return DirectionBetween(p2, p1);
+        case ExchangeAction::P1_Click:
+        case ExchangeAction::P2_Click: return TDirection::EDir_InSitu;
+    }
+    return TDirection::None;
+}
 
 // Play statistics of the level in play, made anew at the player's first move.
 struct StageStandard {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "LevelTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "tools/stagegen/StageText.h"
 
 namespace {
@@ -48,6 +49,40 @@ TEST_F(GameStagesTest, TextSourcesAndStageFilesAgree) {
         ASSERT_TRUE(StageText::Format(fromFile, text, &error)) << name << ": " << error;
         EXPECT_EQ(text, source) << name;
     }
+}
+
+// The stagegen program itself: "all" turns the sources into the shipped files byte for byte, and
+// "read" turns each shipped file back into its source.
+TEST_F(GameStagesTest, StagegenProgramWritesAndReadsBackEveryStage) {
+    const std::filesystem::path tool = std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools/stagegen/stagegen";
+    ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
+    test_support::TempDir dir("level-stagegen");
+    const auto run = [&](const std::string& args) {
+        const std::string command = "\"" + tool.string() + "\" " + args + " >/dev/null 2>&1";
+        return std::system(command.c_str());
+    };
+    const auto quoted = [](const std::filesystem::path& p) { return "\"" + p.string() + "\""; };
+
+    ASSERT_EQ(run("all " + quoted(SourceDir() / "assets/stagesrc") + " " + quoted(dir.Path())), 0);
+    for (int n = 1; n <= kStageCount; ++n) {
+        const std::string name = "stage" + std::to_string(n) + "_1";
+        const std::filesystem::path written = dir.Path() / (name + ".json");
+        EXPECT_EQ(ReadFile(written), ReadFile(SourceDir() / "assets/bundles/datas/stage" / (name + ".json"))) << name;
+
+        const std::filesystem::path back = dir.Path() / (name + ".txt");
+        ASSERT_EQ(run("read " + quoted(written) + " " + quoted(back)), 0) << name;
+        EXPECT_EQ(ReadFile(back), ReadFile(SourceDir() / "assets/stagesrc" / (name + ".txt"))) << name;
+    }
+
+    // A source the loader would refuse is not written.
+    const std::filesystem::path bad = dir.Path() / "bad.txt";
+    std::ofstream(bad) << "stage 1\nsteps 10\ncolors 0\ngrid\n" << [] {
+        std::string rows;
+        for (int y = 0; y < 11; ++y) rows += ". . . . . . . . .\n";
+        return rows;
+    }();
+    EXPECT_NE(run("write " + quoted(bad) + " " + quoted(dir.Path() / "bad.json")), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "bad.json"));
 }
 
 TEST_F(GameStagesTest, LoaderAcceptsEveryStageAsAPlainStageWithRefill) {
