@@ -1,0 +1,84 @@
+#include "framework/settings/records/FeatureSettings.h"
+
+#include "framework/data/DB.h"
+
+std::optional<RetryAdsRewardConfig::RetryAdsRewardItem> RetryAdsRewardConfig::GetItem(int loseTime) const {
+    // The remote list is read again at every call, so a changed flag applies at once.
+    const std::string remote = CloudFlag::GetString(kRemoteFlag);
+    std::optional<RetryAdsRewardConfig> remoteRecord;
+    if (!remote.empty()) {
+        try {
+            remoteRecord = WFJson::FromEngineJson<RetryAdsRewardConfig>(remote);
+        } catch (const std::exception& e) {
+            GameDebug::LogError(kClassName, std::string("the remote flag ") + kRemoteFlag + " does not parse (" +
+                                                e.what() + "); the record's own list is used");
+        }
+    }
+    const std::vector<RetryAdsRewardItem>& list = remoteRecord ? remoteRecord->config : config;
+    for (const RetryAdsRewardItem& item : list) {
+        if (item.loseTime == loseTime) return item;
+    }
+    if (config.empty()) {
+        GameDebug::LogError(kClassName, "no entry for " + std::to_string(loseTime) +
+                                            " failures and the record's list is empty");
+        return std::nullopt;
+    }
+    return config.back();
+}
+
+int ShopItemConfig::ShopItem::GetBuyCount() const { return DB::GetInt("BuyCount" + std::to_string(order), 0); }
+
+bool ShopItemConfig::ShopItem::LimitCheck() const {
+    if (buyCount == 0) return false;
+    return GetBuyCount() >= buyCount;
+}
+
+const ShopItemConfig::ShopItem* ShopItemConfig::GetShopItem(int shopItemId) {
+    const ShopItemConfig* catalogue = Instance();
+    if (!catalogue) return nullptr;
+    for (const ShopItem& item : catalogue->ShopItems) {
+        if (item.shopItemId == shopItemId) return &item;
+    }
+    return nullptr;
+}
+
+float GameWinLittleGameConfig::GetConfig(int difficuty, int level, bool isVip) const {
+    const std::vector<float>* values = nullptr;
+    switch (difficuty) {
+        case 0: values = isVip ? &vipNormalConfig : &normalConfig; break;
+        case 1: values = isVip ? &vipHardConfig : &hardConfig; break;
+        case 2: values = isVip ? &vipVeryHardConfig : &veryHardConfig; break;
+        default: return 1.0f;
+    }
+    // The bar's five positions mirror around the middle: 1 and 5, 2 and 4, then 3.
+    int index = -1;
+    if (level == 1 || level == 5) index = 0;
+    if (level == 2 || level == 4) index = 1;
+    if (level == 3) index = 2;
+    if (index < 0) return 1.0f;
+    if (std::size_t(index) >= values->size()) {
+        GameDebug::LogError(kClassName, "the multiplier array of difficulty " + std::to_string(difficuty) +
+                                            " holds fewer than three values; 1 is used");
+        return 1.0f;
+    }
+    return (*values)[std::size_t(index)];
+}
+
+void GameWinLittleGameConfig::TryGetRemoteConfig() {
+    GameWinLittleGameConfig* loaded = Instance();
+    const std::string remote = CloudFlag::GetString(kRemoteFlag);
+    if (!loaded || remote.empty()) return;
+    try {
+        auto parsed = WFJson::FromEngineJson<GameWinLittleGameConfig>(remote);
+        if (!parsed) return;
+        loaded->normalConfig = parsed->normalConfig;
+        loaded->vipNormalConfig = parsed->vipNormalConfig;
+        loaded->hardConfig = parsed->hardConfig;
+        loaded->vipHardConfig = parsed->vipHardConfig;
+        loaded->veryHardConfig = parsed->veryHardConfig;
+        loaded->vipVeryHardConfig = parsed->vipVeryHardConfig;
+    } catch (const std::exception& e) {
+        GameDebug::LogError(kClassName, std::string("the remote flag ") + kRemoteFlag + " does not parse (" +
+                                            e.what() + "); the multipliers stay as they are");
+    }
+}

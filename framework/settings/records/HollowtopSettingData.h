@@ -1,0 +1,85 @@
+#pragma once
+// The game's main tuning record, and the release-schedule records it carries.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/settings/WFSetting.h"
+#include "framework/settings/records/RewardRecords.h"
+
+// One content step of the release schedule: the stages and rooms it releases.
+struct StageToRoom {
+    int MaxStageCount = 0;
+    int MaxRoomCount = 0;
+};
+
+// The release schedule: its anchor date (invariant-culture date text), the length of a step in
+// weeks and the steps in release order.
+struct StageToRoomList {
+    std::string upgradeDate;
+    int upgradePeriod = 1;
+    std::vector<StageToRoom> list;
+};
+
+class HollowtopSettingData : public GameSetting<HollowtopSettingData> {
+public:
+    static constexpr const char* kClassName = "HollowtopSettingData";
+
+    // Money and coins of a new player.
+    int DefaultMoney = 1000;
+    int DefaultCoin = 1000;
+    // Level of each room, by room index.
+    std::vector<int> RoomLevelArray;
+    // The step used when the schedule has no entry, and the schedule.
+    StageToRoom DefaultStageToRoom;
+    StageToRoomList StageToRoomConfig;
+    // Variants for another platform; nothing reads them here.
+    StageToRoom DefaultStageToRoom_IOS;
+    StageToRoomList StageToRoomConfig_IOS;
+    // Lives cap, seconds per regenerated life, money price of refilled lives.
+    int MaxHeart = 5;
+    int GetHeartInterval = 1800;
+    int HeartPrice = 400;
+    // Per pre-level booster, the reached stage from which it opens; the boosters offered.
+    std::vector<int> PreGameBoosterLevel;
+    std::vector<GameItem> PreGameBoosters{SettingIds::ItemPreGame_Bomb, SettingIds::ItemPreGame_Line,
+                                          SettingIds::ItemPreGame_Rainbow};
+    // The same for the in-level boosters.
+    std::vector<int> InGameBoosterLevel;
+    std::vector<GameItem> InGameBoosters{SettingIds::ItemInGame_Hammer, SettingIds::ItemInGame_EatLineVer,
+                                         SettingIds::ItemInGame_EatLineHor};
+    // Extra bundles the map state subscribes; dimensions with their own step tables.
+    std::vector<std::string> remoteBundle;
+    std::vector<int> stepConfigDimension;
+    // Opening stages of the live events and offers.
+    int OpenSettingSailLevel = 0;
+    int OpenBattlePassLevel = 0;
+    int OpenSevenDayRewardLevel = 20;
+    int OpenCollectElementLevel = 0;
+    int OpenSubscribeLevel = 0;
+    int OpenLevelTreasureLevel = 35;
+    int OpenBeginnerAdsGiftLevel = 3;
+    int CloseBeginnerAdsGiftLevel = 20;
+    int OpenRateUsLevel = 0;
+    // Read by nothing.
+    float purchaseDely = 0.0f;
+    std::string requestContent;
+
+    // Rooms and stages released by the schedule's step in force (the game globals' current
+    // step). Both are 0, with an error line, while the game has not set that step's source.
+    int maxRoomCount() const;
+    int TotalStageCount() const;
+
+    // Where the step in force comes from: the game globals install it once they have chosen it.
+    static inline std::function<const StageToRoom*()> CurrentStageToRoomConfig;
+};
+
+HT_JSON_FIELDS(StageToRoom, MaxStageCount, MaxRoomCount)
+HT_JSON_FIELDS(StageToRoomList, upgradeDate, upgradePeriod, list)
+HT_JSON_FIELDS(HollowtopSettingData, DefaultMoney, DefaultCoin, RoomLevelArray, DefaultStageToRoom, StageToRoomConfig,
+               DefaultStageToRoom_IOS, StageToRoomConfig_IOS, MaxHeart, GetHeartInterval, HeartPrice,
+               PreGameBoosterLevel, PreGameBoosters, InGameBoosterLevel, InGameBoosters, remoteBundle,
+               stepConfigDimension, OpenSettingSailLevel, OpenBattlePassLevel, OpenSevenDayRewardLevel,
+               OpenCollectElementLevel, OpenSubscribeLevel, OpenLevelTreasureLevel, OpenBeginnerAdsGiftLevel,
+               CloseBeginnerAdsGiftLevel, OpenRateUsLevel, purchaseDely, requestContent)
