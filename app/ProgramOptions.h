@@ -18,6 +18,8 @@ inline constexpr const char* kUsage =
     "Usage: hollowtop [options]\n"
     "  --headless       run the frame loop without a window, with a fixed 1/60 s step\n"
     "  --frames N       stop after N frames\n"
+    "  --screenshot FILE\n"
+    "                   at the end of the run, write the last frame drawn as a PNG file\n"
     "  --data-dir DIR   keep the preference store and caches in DIR\n"
     "                   (default: $XDG_DATA_HOME/hollowtop or ~/.local/share/hollowtop)\n"
     "  --develop        honour develop mode as stored (developer runs)\n"
@@ -28,6 +30,8 @@ struct ProgramOptions {
     // Frames to run; none means until the window is closed (or for ever when headless).
     std::optional<long long> frames;
     std::filesystem::path dataDir;
+    // Where the last frame is written as PNG at the end of the run; empty for none.
+    std::filesystem::path screenshot;
     bool develop = false;
     bool help = false;
 };
@@ -74,6 +78,14 @@ inline std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::
                 return std::nullopt;
             }
             options.frames = n;
+        } else if (arg == "--screenshot") {
+            const std::string* text = value("--screenshot");
+            if (!text) return std::nullopt;
+            if (text->empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            options.screenshot = *text;
         } else if (arg == "--data-dir") {
             const std::string* text = value("--data-dir");
             if (!text) return std::nullopt;

@@ -31,6 +31,7 @@
 #include "engine/render/SdlWindowBackend.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
 
 #ifndef HOLLOWTOP_VERSION
 #define HOLLOWTOP_VERSION "0"
@@ -73,8 +74,9 @@ std::unique_ptr<engine::RenderBackend> OpenWindow(std::string& reason) {
 int Run(const hollowtop::ProgramOptions& options) {
     std::unique_ptr<engine::RenderBackend> backend;
     if (options.headless) {
-        // The window is empty for now: nothing needs to be drawn off screen either.
-        backend = std::make_unique<engine::HeadlessBackend>(1080, 1920, false);
+        // Off screen, frames are drawn only when a screenshot asks for one: drawing every frame
+        // of a 1080 x 1920 screen would slow down the runs that only need the logic.
+        backend = std::make_unique<engine::HeadlessBackend>(1080, 1920, !options.screenshot.empty());
     } else {
         std::string reason;
         backend = OpenWindow(reason);
@@ -99,6 +101,7 @@ int Run(const hollowtop::ProgramOptions& options) {
     engine::RenderSystem::SetBackend(backend.get());
     engine::RenderSystem::InstallFrameHook();
     engine::Input::Install();
+    engine::EventSystem::Install();
     engine::Time::SetTargetFrameRate(kFrameRate);
 
     std::signal(SIGINT, RequestStop);
@@ -117,13 +120,20 @@ int Run(const hollowtop::ProgramOptions& options) {
         if (const int focus = engine::Input::focusChange()) engine::Engine::Focus(focus > 0);
     }
 
+    // The screenshot shows the last frame drawn; it is written before the scene goes away.
+    int status = 0;
+    if (!options.screenshot.empty() && !engine::RenderSystem::SaveScreenshot(options.screenshot.string())) {
+        std::fprintf(stderr, "hollowtop: the screenshot %s could not be written\n", options.screenshot.string().c_str());
+        status = 1;
+    }
+
     engine::Engine::Quit();
     engine::WebRequests::Shutdown();
     // Destroying the scene destroys the loader and with it the application.
     engine::Engine::Reset();
     engine::RenderSystem::SetBackend(nullptr);
     engine::PlayerPrefs::Close();
-    return 0;
+    return status;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ enum class DrawTarget : std::uint8_t {
     Overlay,  // on the screen after all cameras, in screen pixel space
 };
 
-// What a drawable needs to draw one item.
+// What a drawable needs to draw one item. The rasterizer records the draws and runs them when the
+// camera (or the overlay pass) is done, so a picture handed to it must stay as it is until then.
 struct RenderContext {
     Rasterizer* raster = nullptr;
     Camera* camera = nullptr;  // null for overlays
@@ -56,6 +57,10 @@ public:
     virtual int drawSortingLayerID() const = 0;
     virtual int drawSortingOrder() const = 0;
     virtual void Draw(RenderContext& context) = 0;
+
+    // True when the item, drawn with the context (its world map set), paints every pixel of `area`
+    // with an opaque colour: what was drawn there before cannot show, so the camera skips it.
+    virtual bool CoversOpaquely(const RenderContext& context, const PixelRect& area) const { return false; }
 
     // Masks are drawn into the coverage mask before the camera's sorted items.
     virtual bool IsMask() const { return false; }

@@ -142,10 +142,10 @@ bool CullsIn(const Camera& cam, int layer) {
     return (static_cast<unsigned>(cam.cullingMask) >> bit) & 1u;
 }
 
-void DrawItems(const std::vector<int>& order, RenderContext& ctx) {
+void DrawItems(const std::vector<int>& order, RenderContext& ctx, std::size_t first = 0) {
     State& s = S();
-    for (int idx : order) {
-        Item& it = s.items[static_cast<std::size_t>(idx)];
+    for (std::size_t i = first; i < order.size(); ++i) {
+        Item& it = s.items[static_cast<std::size_t>(order[i])];
         ctx.world = it.world;
         it.drawable->Draw(ctx);
         ++s.drawCount;
@@ -157,10 +157,6 @@ void DrawCamera(Camera& cam, PixelBuffer& target) {
     s.raster.SetTarget(&target);
     const PixelRect vp = cam.viewportPixels();
     s.raster.SetClip(vp);
-    if (cam.clearFlags == CameraClearFlags::SolidColor) {
-        const Color& c = cam.backgroundColor;
-        s.raster.FillRect(s.raster.clip(), pixel::FromStraightFloat(c.r, c.g, c.b, c.a));
-    }
     RenderContext ctx;
     ctx.raster = &s.raster;
     ctx.camera = &cam;
@@ -186,7 +182,25 @@ void DrawCamera(Camera& cam, PixelBuffer& target) {
     std::stable_sort(s.visible.begin(), s.visible.end(), [&](int a, int b) {
         return Before(s.items[static_cast<std::size_t>(a)], s.items[static_cast<std::size_t>(b)]);
     });
-    DrawItems(s.visible, ctx);
+    // The last item that paints the whole viewport opaquely (a full-screen background) hides the
+    // clear and every item before it, so drawing starts there. A masked renderer never counts as
+    // such a cover.
+    const PixelRect area = s.raster.clip();
+    int cover = -1;
+    for (int i = static_cast<int>(s.visible.size()) - 1; i >= 0 && !area.empty(); --i) {
+        const Item& it = s.items[static_cast<std::size_t>(s.visible[static_cast<std::size_t>(i)])];
+        ctx.world = it.world;
+        if (it.drawable->CoversOpaquely(ctx, area)) {
+            cover = i;
+            break;
+        }
+    }
+    if (cam.clearFlags == CameraClearFlags::SolidColor && cover < 0) {
+        const Color& c = cam.backgroundColor;
+        s.raster.FillRect(area, pixel::FromStraightFloat(c.r, c.g, c.b, c.a));
+    }
+    const std::size_t first = cover < 0 ? 0 : static_cast<std::size_t>(cover);
+    DrawItems(s.visible, ctx, first);
     s.raster.SetTarget(nullptr);
 }
 
@@ -234,9 +248,21 @@ void RenderSystem::RenderFrame() {
     if (s.rendering) return;  // a post-render listener asking for another frame
     s.rendering = true;
     s.drawCount = 0;
+    s.raster.SetDeferred(true);
     PixelBuffer* frame = s.backend ? s.backend->BeginFrame() : nullptr;
     Collect();
-    if (frame) frame->Fill(pixel::Pack(255, 0, 0, 0));
+    // The screen starts black. A camera that clears the whole screen first makes that fill
+    // redundant (an 8 MB write at the design size), so it happens only before a camera that
+    // leaves part of the screen as it was, or before the overlays when no camera drew.
+    bool frameStarted = false;
+    auto startFrame = [&](const Camera* cam) {
+        if (frameStarted || !frame) return;
+        frameStarted = true;
+        const PixelRect vp = cam ? cam->viewportPixels() : PixelRect{};
+        const bool clearsAll = cam && cam->clearFlags == CameraClearFlags::SolidColor && vp.x <= 0 && vp.y <= 0 &&
+                               vp.x + vp.w >= frame->width() && vp.y + vp.h >= frame->height();
+        if (!clearsAll) frame->Fill(pixel::Pack(255, 0, 0, 0));
+    };
     // Listeners may change the scene; the list of cameras of this frame is kept apart.
     const std::vector<Camera*> cameras = s.cameras;
     std::vector<Ref<Camera>> refs(cameras.begin(), cameras.end());
@@ -244,9 +270,11 @@ void RenderSystem::RenderFrame() {
         Camera* cam = ref.get();
         if (!cam) continue;
         PixelBuffer* target = cam->targetTexture ? &cam->targetTexture->pixels() : frame;
+        if (target == frame) startFrame(cam);
         if (target) DrawCamera(*cam, *target);
         if ((cam = ref.get())) cam->onPostRender.Invoke(cam);
     }
+    startFrame(nullptr);
     if (frame) DrawOverlays(*frame);
     if (s.backend && frame) s.backend->Present();
     s.rendering = false;
@@ -254,6 +282,7 @@ void RenderSystem::RenderFrame() {
 
 void RenderSystem::RenderCamera(Camera& camera) {
     State& s = S();
+    s.raster.SetDeferred(true);
     PixelBuffer* target = camera.targetTexture ? &camera.targetTexture->pixels() : nullptr;
     if (!target && s.backend) target = const_cast<PixelBuffer*>(s.backend->lastFrame());
     if (!s.rendering) Collect();

@@ -4,9 +4,10 @@
 //
 // A frame: the back end hands out its frame buffer; the scene is walked once (see Drawable.h);
 // every camera draws, by depth, into its render texture or the screen (clearing its viewport,
-// drawing its sprite masks into the coverage mask, then its items in sort order) and raises its
-// post-render event; screen overlays (UI canvases without a camera) draw last; the back end
-// presents. Without a back end, or with one that draws nothing, cameras that draw into render
+// drawing its sprite masks into the coverage mask, then its items in sort order, the rasterizer
+// splitting the work over its threads) and raises its post-render event; screen overlays (UI
+// canvases without a camera) draw last; the back end presents. What an opaque item covering the
+// whole viewport hides (the clear, the items below it) is not drawn at all. Without a back end, or with one that draws nothing, cameras that draw into render
 // textures still draw and every camera still reports its render.
 //
 // Sort order of the items of one camera: sorting layer, then sorting order, level by level from

@@ -123,6 +123,21 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     DrawSpriteQuad(*ctx.raster, *sprite, Quad(), ctx.ObjectToPixel(), TintOf(color), ToMaskTest(maskInteraction));
 }
 
+bool SpriteRenderer::CoversOpaquely(const RenderContext& ctx, const PixelRect& area) const {
+    if (!sprite || !sprite->texture() || maskInteraction != SpriteMaskInteraction::None) return false;
+    if (drawMode == SpriteDrawMode::Tiled || pixel::A(TintOf(color)) != 255) return false;
+    if (sprite->texture()->pixels().alphaKind() != AlphaKind::Opaque) return false;
+    // Only an axis-aligned picture is checked; its pixel rectangle must hold the centre of every
+    // pixel of the area (with a quarter pixel to spare against rounding).
+    const Affine2D m = ctx.ObjectToPixel();
+    if (m.b != 0.0f || m.c != 0.0f) return false;
+    const SpriteQuad q = Quad();
+    const float x0 = std::min(m.MapX(q.x0, 0), m.MapX(q.x1, 0)), x1 = std::max(m.MapX(q.x0, 0), m.MapX(q.x1, 0));
+    const float y0 = std::min(m.MapY(0, q.y0), m.MapY(0, q.y1)), y1 = std::max(m.MapY(0, q.y0), m.MapY(0, q.y1));
+    return x0 <= area.x + 0.25f && y0 <= area.y + 0.25f && x1 >= area.x + area.w - 0.25f &&
+           y1 >= area.y + area.h - 0.25f;
+}
+
 void SpriteMask::DrawMask(RenderContext& ctx) {
     if (!sprite || !ctx.raster || !sprite->texture()) return;
     const Texture2D& tex = *sprite->texture();

@@ -46,6 +46,7 @@ public:
     Bounds bounds() const override;
     bool IsDrawable() const override { return enabled() && sprite && color.a > 0.0f; }
     void Draw(RenderContext& context) override;
+    bool CoversOpaquely(const RenderContext& context, const PixelRect& area) const override;
 
 protected:
     // The drawn rectangle in object space.

@@ -62,7 +62,9 @@ float LayoutRebuilder::PreferredSize(RectTransform& rt, int axis) {
         const float v = Get(g->preferredSize(), axis);
         if (g->enabled() && v > 0) return std::max(v, MinSize(rt, axis));
     }
-    return std::max(Get(rt.rect().size(), axis), MinSize(rt, axis));
+    // Nothing states a size: the object prefers its minimum. (Its current size would feed back
+    // into the next layout, so a child a group once stretched would never shrink again.)
+    return MinSize(rt, axis);
 }
 
 float LayoutGroup::PreferredSize(int axis) const {

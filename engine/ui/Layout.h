@@ -6,7 +6,7 @@
 // drawn or hit; ForceRebuildLayoutImmediate arranges a subtree at once.
 //
 // Rules (per axis of the group): the children's preferred sizes (a layout element's, else their
-// graphic's natural size, else their current size) are laid out one after the other with the
+// own group's, else their graphic's natural size, else their minimum size) are laid out one after the other with the
 // spacing, inside the padding. With childControl the group sets the sizes: extra room goes to the
 // children with flexible size (all of them when childForceExpand). Across the group, a controlled
 // child takes the full height (width) when forced to expand, else its preferred size. What is left

@@ -23,8 +23,9 @@ float PixelScale(const Affine2D& m) {
 
 }  // namespace
 
-const TextImage& TextCache::Prepare(const TextSettings& s) {
+const TextImage& TextCache::Prepare(const TextSettings& s, Rasterizer* pending) {
     if (!Same(s)) {
+        if (pending) pending->Flush();
         m_image = TextLayout::Render(s);
         m_text.assign(s.text);
         m_settings = s;
@@ -47,7 +48,7 @@ bool TextCache::Same(const TextSettings& s) const {
 void TextCache::Draw(Rasterizer& raster, const TextSettings& s, const Rect& r, const Affine2D& toPixel,
                      const PixelRect& clip, float alpha) {
     if (!(s.pixelScale > 0)) return;
-    Prepare(s);
+    Prepare(s, &raster);
     if (m_image.pixels.empty()) return;
     const float k = 1.0f / m_image.pixelScale;
     const float w = static_cast<float>(m_image.pixels.width()) * k;
@@ -117,7 +118,7 @@ void WorldText::Draw(RenderContext& ctx) {
     // An unbounded box is centred on the object: lay it out first, then place it.
     Rect r{-s.width * 0.5f, -s.height * 0.5f, s.width, s.height};
     if ((s.width <= 0 || s.height <= 0) && s.pixelScale > 0) {
-        const TextImage& img = m_cache.Prepare(s);
+        const TextImage& img = m_cache.Prepare(s, ctx.raster);
         const float w = s.width > 0 ? s.width : img.textWidth, h = s.height > 0 ? s.height : img.textHeight;
         r = {-w * 0.5f, -h * 0.5f, w, h};
     }

@@ -22,8 +22,9 @@ public:
     // Draws the text in the rectangle (object space, y up) with the given map to pixels.
     void Draw(Rasterizer& raster, const TextSettings& settings, const Rect& rect, const Affine2D& toPixel,
               const PixelRect& clip, float alpha);
-    // Lays out and rasterises the text when its settings changed since the last call.
-    const TextImage& Prepare(const TextSettings& settings);
+    // Lays out and rasterises the text when its settings changed since the last call. The old image
+    // may still be waiting in a deferred rasterizer's draws: that one (when given) runs them first.
+    const TextImage& Prepare(const TextSettings& settings, Rasterizer* pending = nullptr);
     const TextImage& image() const { return m_image; }
     int renders() const { return m_renders; }
 

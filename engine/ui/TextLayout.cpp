@@ -351,6 +351,9 @@ TextImage TextLayout::Render(const TextSettings& s) {
     const float wrapPx = s.horizontalOverflow == HorizontalWrapMode::Wrap ? widthPx : 0.0f;
 
     float size = std::isfinite(s.fontSize) && s.fontSize > 0 ? s.fontSize : 14.0f;
+    // Glyphs are never rendered above the largest pixel size; the size reported and the margins
+    // follow that bound.
+    size = std::min(size, static_cast<float>(kMaxPixelSize) / scale);
     if (s.bestFit) {
         // The largest size in [minSize, maxSize] at which the text fits; the smallest when none does.
         int lo = std::clamp(std::min(s.minSize, s.maxSize), 1, kMaxPixelSize);

@@ -160,4 +160,33 @@ TEST_F(ProgramTest, WithoutDisplaySaysSoInOneLine) {
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "data"));
 }
 
+TEST_F(ProgramTest, ScreenshotIsThePngOfTheLastHeadlessFrame) {
+    const std::filesystem::path data = scratch.Path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}})";
+    const std::string shot = scratch.File("last-frame.png");
+    const RunResult r = RunProgram({"--headless", "--frames", "2", "--screenshot", shot, "--data-dir", data.string()}, scratch);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // A PNG of the 1080 x 1920 screen: the signature, then the header chunk with the size.
+    const std::string png = ReadAll(shot);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 1080u);
+    EXPECT_EQ(be32(20), 1920u);
+
+    // No frame drawn, or a file that cannot be written: one line and status 1.
+    const RunResult none = RunProgram({"--headless", "--frames", "0", "--screenshot", shot, "--data-dir", data.string()}, scratch);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("hollowtop: the screenshot " + shot + " could not be written"), std::string::npos) << none.err;
+    const std::string nowhere = (scratch.Path() / "missing-folder" / "shot.png").string();
+    EXPECT_EQ(RunProgram({"--headless", "--frames", "1", "--screenshot", nowhere, "--data-dir", data.string()}, scratch).status, 1);
+    const RunResult noName = RunProgram({"--screenshot"}, scratch);
+    EXPECT_EQ(noName.status, 2);
+    EXPECT_NE(noName.err.find("--screenshot needs a value"), std::string::npos) << noName.err;
+}
+
 }  // namespace

@@ -89,6 +89,16 @@ TEST_F(CameraTest, RenderTextureIsReadBackIntoATextureASpriteCanShow) {
     Render();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Probe(100, 100), kGreen);
+    // So can a sprite mask: only the copy's opaque centre (25 of its 50 pixels) lets the red through.
+    GameObject* zone = GameObject::Create("ZoneMask");
+    zone->transform()->localPosition = {0.5f, 0.5f, 0};
+    zone->AddComponent<SpriteMask>()->sprite = Sprite::Create(copy, Rect(0, 0, 50, 50));
+    AddSprite("masked", SolidSprite(100, 100, kRed), {0.5f, 0.5f}, 1)->maskInteraction =
+        SpriteMaskInteraction::VisibleInsideMask;
+    Render();
+    EXPECT_EQ(Probe(150, 50), kRed);
+    EXPECT_EQ(Probe(130, 50), kBlack);
+    EXPECT_EQ(Probe(150, 90), kBlack);
     RenderTexture::ReleaseTemporary(rt);
 }
 

@@ -152,6 +152,54 @@ TEST_F(DrawOrderTest, FlipColourAlphaAndRotation) {
     EXPECT_EQ(Probe(108, 100), kBlack);
 }
 
+// A sprite that covers the whole screen opaquely lets the camera skip its clear and what lies
+// below; anything short of that must leave the picture as if everything was drawn.
+TEST_F(DrawOrderTest, AFullScreenBackgroundHidesOnlyWhatItReallyCovers) {
+    camera->backgroundColor = ColorOf(kBlue);
+    struct Case {
+        const char* what;
+        int size;          // background sprite, square, pixels
+        float alpha;       // its colour's alpha
+        float angle;       // its rotation in degrees
+        bool clearCorner;  // its top-left texel transparent
+        std::uint32_t centre, corner;
+    };
+    const Case cases[] = {
+        {"opaque cover", 200, 1.0f, 0.0f, false, kGreen, kGreen},
+        {"larger than the screen", 260, 1.0f, 0.0f, false, kGreen, kGreen},
+        {"half transparent", 200, 0.5f, 0.0f, false, 0xFF7F8000u, 0xFF00807Fu},  // alpha 128 of 255
+        {"one pixel short", 198, 1.0f, 0.0f, false, kGreen, kBlue},
+        {"turned", 200, 1.0f, 10.0f, false, kGreen, kBlue},
+        {"a transparent texel", 200, 1.0f, 0.0f, true, kGreen, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto tex = Texture2D::Create(c.size, c.size);
+        tex->pixels().Fill(pixel::FromStraight(255, 0, 255, 0));
+        if (c.clearCorner) tex->SetPixel(0, c.size - 1, Color::clear());
+        tex->Apply();
+        auto* bg = AddSprite("bg", Sprite::Create(tex, Rect(0, 0, static_cast<float>(c.size), static_cast<float>(c.size))),
+                             {0, 0}, 0);
+        bg->color = Color(1, 1, 1, c.alpha);
+        bg->transform()->SetLocalEulerAngles({0, 0, c.angle});
+        auto* below = AddSprite("below", SolidSprite(40, 40, kRed), {0, 0}, -1);
+        // A masked sprite above the background still draws inside its mask.
+        GameObject* m = GameObject::Create("mask");
+        m->transform()->localPosition = {0.8f, -0.8f, 0};
+        m->AddComponent<SpriteMask>()->sprite = SolidSprite(10, 10, kWhite);
+        auto* masked = AddSprite("masked", SolidSprite(40, 40, kYellow), {0.8f, -0.8f}, 1);
+        masked->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+        Render();
+        EXPECT_EQ(Probe(100, 100), c.centre);
+        EXPECT_EQ(Probe(0, 0), c.corner);
+        EXPECT_EQ(Probe(180, 180), kYellow);
+        EXPECT_NE(Probe(170, 170), kYellow);
+        for (Component* o : {static_cast<Component*>(bg), static_cast<Component*>(below), static_cast<Component*>(masked)})
+            Object::DestroyImmediate(o->gameObject());
+        Object::DestroyImmediate(m);
+    }
+}
+
 TEST(RasterizerTest, DegenerateAndHugeMapsDrawNothingAndDoNotCrash) {
     PixelBuffer target(16, 16, pixel::Pack(255, 0, 0, 0));
     PixelBuffer src(4, 4, pixel::Pack(255, 255, 255, 255));
