@@ -1,0 +1,134 @@
+#pragma once
+// What the board asks of the match controller that drives it, behind one narrow interface.
+//
+// The board rules sit below the game library, so they never call the controller, the views or
+// the game's services directly. The controller implements BoardHost over its own state (the game
+// flow, the flying-bomb manager, the top bar, the collect display, the piece views); headless
+// runs and tests use StandaloneBoardHost, whose answers are plain settable values and which
+// records what the board told it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/LevelTypes.h"
+#include "level/Position.h"
+#include "level/StageRecords.h"
+
+class LogicBlock;
+
+// The phase of the level in play.
+enum class TGameFlow : int {
+    EGameState_UnStart = 0,
+    EGameState_Playing = 1,
+    EGameState_EffectTime = 2,
+    EGameState_EndEatingSpecial = 3,
+    EGameState_ResortAnim = 4,
+    EGameState_SugarCrushAnim = 5,
+    EGameState_EndStepRewarding = 6,
+    EGameState_End = 7,
+    EGameState_GameFaile = 8,
+    EGameState_GameRealFaile = 9,
+    EGameState_PrePlaying = 10,
+    EGameState_RewardTimeEnd = 11,
+    EGameState_WaittingUserAction = 12,
+};
+
+// The mode of the level in play.
+enum class GameMode : int { Normal = 0, League = 1 };
+
+// What the step count of a stage depends on beyond the stage file and the step tables: the build
+// variant, the player, the A/B test of extra steps, the device language and the editing switch.
+struct StageStepContext {
+    long long projectCode = 0;          // current project id
+    bool highValueUser = false;         // the player has the HighValue user-type bit
+    bool editStageMode = false;         // stage-editing switch
+    bool dynFixStageStepOn = false;     // feature switch DynFixStageStep
+    bool adsAddStepTestRunning = false; // A/B test ABTest_AdsAddStep runs for the player
+    int adsAddStepTestGroup = 0;        // the player's group of that test
+    bool systemLanguageEnglish = false; // the device's system language is English
+    int stageDimension = 1;             // dimension of the current stage file (step tables)
+};
+
+class BoardHost {
+public:
+    virtual ~BoardHost() = default;
+
+    // Flow and mode of the level in play.
+    virtual TGameFlow GetGameFlow() = 0;
+    virtual GameMode GetGameMode() = 0;
+    // The board owes the controller a check of the stage result (steps ran out).
+    virtual void SetNeedCheckStage() = 0;
+
+    // Seconds since the level's scene was loaded, on a monotonic clock that restarts with the
+    // scene; a stage without a seed takes its seed from it.
+    virtual float LevelTimeSinceLoad() = 0;
+    virtual StageStepContext StepContext() = 0;
+
+    // An eat command of `element` has completed.
+    virtual void OnHittingSome(GameElements element) = 0;
+    // The collect-element event learns of the hit that finishes an element at a cell.
+    virtual void ListenActionPos(int x, int y, GameElements element, TBlockColor color) = 0;
+    // A cell's layers changed outside binding: the flying bombs' snapshot of it is stale.
+    virtual void RefreshGridSnapshot(int x, int y) = 0;
+    // The stage's targets are all reached: the top bar takes no more input.
+    virtual void LockTopBarEvents() = 0;
+
+    // Calls that obstacle records make through the board: collect counting, cell redraws, the
+    // top bar's target display and the records' own effects (the same operations as the level
+    // library's ObstacleHost).
+    virtual bool AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                            std::function<void()> onStart) = 0;
+    virtual void ProcessGridSprites(int x, int y) = 0;
+    virtual void OnAddCollectEnd(int collectIndex) = 0;
+    virtual void RefreshCollectTarget(int collectIndex, bool arrived) = 0;
+    virtual void PlayEatEffect(GameElements element, const Position& anchor) = 0;
+    virtual void PlayCollectEffect(GameElements element, const Position& anchor, int collectIndex,
+                                   std::function<void()> onArrive) = 0;
+
+    // A new piece for the board's pool; the controller makes pieces with views.
+    virtual std::unique_ptr<LogicBlock> NewBlock() = 0;
+};
+
+// A host with no controller behind it: its answers are the public values below, and it keeps a
+// record of what the board reported. It counts no collects (AddCollect answers false) and makes
+// pieces without views.
+class StandaloneBoardHost : public BoardHost {
+public:
+    TGameFlow flow = TGameFlow::EGameState_Playing;
+    GameMode mode = GameMode::Normal;
+    float levelTime = 0.0f;
+    StageStepContext stepContext;
+
+    // Record of the board's reports.
+    int needCheckStageCount = 0;
+    std::vector<GameElements> hits;
+    struct ListenedAction {
+        Position cell;
+        GameElements element = GameElements::None;
+        TBlockColor color = TBlockColor::None;
+    };
+    std::vector<ListenedAction> listened;
+    std::vector<Position> snapshotRefreshes;
+    bool topBarLocked = false;
+
+    TGameFlow GetGameFlow() override { return flow; }
+    GameMode GetGameMode() override { return mode; }
+    void SetNeedCheckStage() override { ++needCheckStageCount; }
+    float LevelTimeSinceLoad() override { return levelTime; }
+    StageStepContext StepContext() override { return stepContext; }
+    void OnHittingSome(GameElements element) override { hits.push_back(element); }
+    void ListenActionPos(int x, int y, GameElements element, TBlockColor color) override {
+        listened.push_back({Position(x, y), element, color});
+    }
+    void RefreshGridSnapshot(int x, int y) override { snapshotRefreshes.emplace_back(x, y); }
+    void LockTopBarEvents() override { topBarLocked = true; }
+    bool AddCollect(int, int, GameElements, TBlockColor, float, std::function<void()>) override { return false; }
+    void ProcessGridSprites(int, int) override {}
+    void OnAddCollectEnd(int) override {}
+    void RefreshCollectTarget(int, bool) override {}
+    void PlayEatEffect(GameElements, const Position&) override {}
+    void PlayCollectEffect(GameElements, const Position&, int, std::function<void()>) override {}
+    std::unique_ptr<LogicBlock> NewBlock() override;
+};

@@ -1,0 +1,10 @@
+#include "board/BoardPlayHost.h"
+
+#include "framework/tools/Timer.h"
+
+float BoardPlayHost::FrameDeltaTime() { return Timer::s_deltaTime; }
+
+BoardPlayHost& BoardPlayHost::Null() {
+    static BoardPlayHost none;
+    return none;
+}

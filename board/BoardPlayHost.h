@@ -1,0 +1,104 @@
+#pragma once
+// What the board asks of the controller while it plays: the flow questions of a move, the
+// board-wide effects, the flying bombs, the collect-element event, the timed obstacle mechanics
+// and the moment the board comes to rest.
+//
+// Every operation has a harmless default, so a board that plays without a controller (tests,
+// benchmarks) needs no host at all: effects play nothing and take no time, no flying bomb is
+// ever in the air, and the board is never told a stage is finished. The rule side of the
+// controller (GameLogicCore) answers the flow questions and keeps the counts; the match
+// controller adds the views.
+
+#include <string>
+
+#include "level/LevelTypes.h"
+#include "level/Position.h"
+
+class GridEatingCommand;
+
+// The board-wide effect of the effect phase of the flow.
+enum class TSpecialEffect : int { ENone = 0, EAllDirBig = 1, EEatAColor = 2, EResortEffect = 3 };
+
+class BoardPlayHost {
+public:
+    virtual ~BoardPlayHost() = default;
+
+    // ---- Flow questions ----
+    // Every collect target is met (step stage) or the time ran out (time-reward stage).
+    virtual bool IsStageFinish() { return false; }
+    // Whether refill draws from the colour-help list, and its update at every drop end.
+    virtual bool GetUseSubWeight() { return false; }
+    virtual void SetUseSubWeight(bool) {}
+    // Losses in a row on this stage, and the feature switch that protects struggling players.
+    virtual int SameStageFailCount() { return 0; }
+    virtual bool ProtectRookiesOn() { return false; }
+    // The colour help was switched on by the protection (design and analytics events).
+    virtual void OnDynamicWeightsOpen() {}
+
+    // ---- A move ----
+    // The first move of a level starts a fresh statistics record.
+    virtual void ResetStandard() {}
+    // One more rainbow combination in the level's statistics.
+    virtual void AddRainbowToSpecialCount() {}
+    // The top bar's step-effect hook after a combination of specials.
+    virtual void PlayStepEffect() {}
+    // The board-wide effect phase (rainbow sweeps) for `duration` seconds.
+    virtual void SetSpecialEffectState(TSpecialEffect, float /*duration*/, float /*startDelay*/) {}
+
+    // ---- Effects (the views play them; they change nothing on the board) ----
+    virtual void LineBombEffect(GameElements, const std::string& /*audio*/, int, int, float /*delay*/) {}
+    virtual void BombExplodeEffect(const std::string& /*effect*/, const std::string& /*audio*/, int, int,
+                                   int /*eatRange*/, int /*impactRange*/, float /*delay*/) {}
+    // The beam of a rainbow to one target; the seconds a special made there needs to appear.
+    virtual float PlayRainbowLineEffect(const Position&, const Position&, bool /*genSpecial*/,
+                                        float /*startDelay*/, float /*rainbowDelay*/) {
+        return 0.0f;
+    }
+    // A named particle or animation effect at a cell, turned about the screen axis.
+    virtual void PlayBoardEffect(const std::string& /*name*/, const Position&, const std::string& /*audio*/,
+                                 float /*rotation*/, float /*delay*/) {}
+    virtual void AddGridFlash(int, int, float) {}
+    virtual void PlayEatEffect(GameElements, int, int, int /*hp*/, TBlockColor) {}
+    virtual void PlaySound(const std::string&) {}
+    // Seconds a named animation lasts; an animation without data takes none.
+    virtual float AnimationDuration(const std::string&) { return 0.0f; }
+    // The coins a destroyed piece pays.
+    virtual void PlayRewardCoins(GameElements, int, int) {}
+
+    // ---- Flying bombs ----
+    virtual void StartFlyBombs(const Position&, float /*delay*/, bool /*crossHit*/, GameElements /*special*/) {}
+    virtual void FlyBombProcessState() {}
+    virtual int GetFlyBombCount() { return 0; }
+    virtual void ReduceGridSnapshot(int, int, GameElements) {}
+    virtual void ClearGridSnapshot(int, int) {}
+
+    // ---- The collect-element event ----
+    virtual void CollectImmediate(int, int, int /*count*/, GameElements, TBlockColor, float /*delay*/) {}
+    virtual void PlayCollectElementEffect(int, int) {}
+
+    // ---- Collect flights that the board starts itself ----
+    virtual bool AddBowTieBoxCollect(int, int) { return true; }
+    virtual bool AddHatCollect(int, int) { return true; }
+
+    // ---- Hits (recorded by headless runs) ----
+    // An eat command takes effect on its cell.
+    virtual void OnEatCommandTrigger(const GridEatingCommand&) {}
+
+    // ---- Rest ----
+    // The board came to rest after a move while the flow is Playing.
+    virtual void OnWaitUserAction() {}
+    virtual void ContinuePauseFtue() {}
+    // The board came to rest (hint, stage check).
+    virtual void OnGameDropFinish() {}
+
+    // ---- Timed obstacle mechanics ----
+    // Seconds of the engine's last frame.
+    virtual float FrameDeltaTime();
+    virtual void ChessJump(bool /*afterStep*/) {}
+    virtual void CheckChess() {}
+    virtual void CheckLantern() {}
+    virtual void ChangeBowTieHPState() {}
+
+    // The host that does nothing.
+    static BoardPlayHost& Null();
+};

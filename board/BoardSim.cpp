@@ -1,0 +1,313 @@
+#include "board/BoardSim.h"
+
+#include <any>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "board/BoardGeometry.h"
+#include "engine/json/Json.h"
+#include "framework/kernel/MessageCenter.h"
+#include "framework/tools/Timer.h"
+#include "level/StageJson.h"
+#include "level/StageValidator.h"
+
+namespace {
+
+using E = GameElements;
+
+// The size of a piece view: cells are 110 world units wide, as in the game, so that the
+// truncated drawing offsets of a fall arrive when they do on screen.
+constexpr float kPieceScale = 100.0f;
+
+std::string ColorName(TBlockColor c) {
+    static constexpr const char* kNames[] = {"None", "Color1", "Color2", "Color3", "Color4", "Color5", "Color6", "MaxCount"};
+    const int v = ToInt(c);
+    return v >= 0 && v <= 7 ? kNames[v] : std::to_string(v);
+}
+
+std::string HitName(HitType h) {
+    static constexpr const char* kNames[] = {"None",      "Match",   "LineBomb",      "Bomb",    "Rainbow",
+                                             "Item",      "FlyBomb", "SideMatch",     "DoubleRainbow",
+                                             "MergeBomb", "Basket",  "FruitBox",      "CreationPumpkin"};
+    const int v = ToInt(h);
+    return v >= 0 && v <= 12 ? kNames[v] : std::to_string(v);
+}
+
+std::string ActionName(ExchangeReslut::ExchangeAction a) {
+    switch (a) {
+        case ExchangeReslut::ExchangeAction::P1_To_P2: return "P1_To_P2";
+        case ExchangeReslut::ExchangeAction::P2_To_P1: return "P2_To_P1";
+        case ExchangeReslut::ExchangeAction::P1_Click: return "P1_Click";
+        case ExchangeReslut::ExchangeAction::P2_Click: return "P2_Click";
+    }
+    return "?";
+}
+
+std::string ElementText(GameElements e) {
+    const std::string_view name = ElementName(e);
+    return name.empty() ? std::to_string(ToInt(e)) : std::string(name);
+}
+
+OrderedJson Cell(const Position& p) {
+    OrderedJson j;
+    j["x"] = p.x;
+    j["y"] = p.y;
+    return j;
+}
+
+// The controller of a simulated level: the rule side, recording every hit as it takes effect.
+class SimLogic : public GameLogicCore {
+public:
+    struct Hit {
+        float time = 0.0f;
+        Position cell;
+        GameElements element = E::None;
+        HitType hitType = HitType::None;
+        Position action;
+    };
+    std::vector<Hit> hits;
+
+    void OnEatCommandTrigger(const GridEatingCommand& cmd) override {
+        hits.push_back({Timer::s_currentGameTime, cmd.GetEatPos(), cmd.GetElement(), cmd.GetHitBy(), cmd.GetActionPos()});
+    }
+};
+
+bool ParseInt(std::string_view token, int& out) {
+    const auto* end = token.data() + token.size();
+    const auto [ptr, ec] = std::from_chars(token.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+std::vector<std::string_view> Tokens(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+OrderedJson Report(SimLogic& core, const OrderedJson& moves, const OrderedJson& messages) {
+    GameArea& board = core.Board();
+    OrderedJson out;
+    out["seed"] = board.Seed;
+    out["steps"] = board.leftSteps;
+    out["moves"] = moves;
+
+    OrderedJson cells = OrderedJson::array();
+    const int blockLayer = board.BlockLayer();
+    for (int y = 0; y < StageLayout::BlockCountY; ++y) {
+        for (int x = 0; x < StageLayout::BlockCountX; ++x) {
+            if (!board.HasGridDatas(x, y, false)) continue;
+            OrderedJson c;
+            c["x"] = x;
+            c["y"] = y;
+            if (const LogicBlock* piece = board.GetBlock(x, y)) {
+                OrderedJson b;
+                b["element"] = ElementText(piece->element);
+                b["color"] = ColorName(piece->color);
+                b["hp"] = piece->hp;
+                c["block"] = b;
+            } else {
+                c["block"] = nullptr;
+            }
+            OrderedJson layers = OrderedJson::array();
+            const auto& grids = board.GridDatas[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]->Grids;
+            for (std::size_t l = 0; l < grids.size(); ++l) {
+                if (static_cast<int>(l) == blockLayer || grids[l].element == E::None) continue;
+                OrderedJson layer;
+                layer["layer"] = static_cast<int>(l);
+                layer["element"] = ElementText(grids[l].element);
+                layer["color"] = ColorName(grids[l].color);
+                layer["hp"] = grids[l].hp;
+                layers.push_back(layer);
+            }
+            c["layers"] = layers;
+            cells.push_back(c);
+        }
+    }
+    out["cells"] = cells;
+
+    OrderedJson collected = OrderedJson::array();
+    for (const StageData::CollectItem& t : board.CollectTargets) {
+        if (t.target == E::None) continue;
+        OrderedJson c;
+        c["element"] = ElementText(t.target);
+        c["color"] = ColorName(t.color);
+        c["count"] = t.currentNum;
+        collected.push_back(c);
+    }
+    out["collected"] = collected;
+
+    OrderedJson hits = OrderedJson::array();
+    for (const SimLogic::Hit& h : core.hits) {
+        OrderedJson j;
+        j["time"] = h.time;
+        j["cell"] = Cell(h.cell);
+        j["element"] = ElementText(h.element);
+        j["hitType"] = HitName(h.hitType);
+        j["action"] = Cell(h.action);
+        hits.push_back(j);
+    }
+    out["hits"] = hits;
+    out["messages"] = messages;
+    return out;
+}
+
+}  // namespace
+
+bool BoardSim::ReadStage(std::string_view text, StageData& out, std::string* error) {
+    std::string reason;
+    if (!StageJson::Read(text, out, &reason)) {
+        if (error) *error = "stage file refused: " + reason;
+        return false;
+    }
+    out.CheckDataUpGrade();
+    if (out.GridSettings.target.size() < static_cast<std::size_t>(StageLayout::CellCount)) {
+        out.GridSettings.target.resize(StageLayout::CellCount);
+    }
+    if (auto problem = StageValidator::Check(out)) {
+        if (error) *error = "stage file refused: " + problem->ToString();
+        return false;
+    }
+    return true;
+}
+
+void BoardSim::ResetRunState() {
+    Timer::ClearDelayTask();
+    Timer::s_currentGameTime = 0.0f;
+    Timer::s_currentTime = 0.0f;
+    Timer::s_deltaGameTime = 0.0f;
+    Timer::s_deltaTime = 0.0f;
+    Position::add = 1000;
+    BoardGeometry::SetCellSize(kPieceScale, kPieceScale);
+}
+
+bool BoardSim::IsStill(GameLogicCore& core) {
+    GameArea& board = core.Board();
+    return core.IsNothingMoving() && !board.HasEatCommand() && !board.m_needProcessDropDownEnd &&
+           core.FlightsInAir() == 0 && core.GetFlyBombCount() == 0;
+}
+
+void BoardSim::Frame(GameLogicCore& core, float dt) {
+    GameLogicCore::AdvanceClocks(dt);
+    core.Update();
+}
+
+bool BoardSim::RunUntilStill(GameLogicCore& core, float dt, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (IsStill(core)) return true;
+        Frame(core, dt);
+    }
+    return IsStill(core);
+}
+
+BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, const BoardSimOptions& options) {
+    BoardSimResult result;
+    if (!(options.dt > 0.0f) || !std::isfinite(options.dt)) {
+        result.exitCode = 3;
+        result.error = "--dt must be a positive number of seconds";
+        return result;
+    }
+    ResetRunState();
+
+    OrderedJson messages = OrderedJson::array();
+    const MessageCenter::Message recorder(&messages, "BoardSim.record", [&messages](const MessageCenter::Values& v) {
+        OrderedJson args = OrderedJson::array();
+        for (const std::any& a : v) {
+            if (const int* i = std::any_cast<int>(&a)) {
+                args.push_back(*i);
+            } else {
+                args.push_back(nullptr);
+            }
+        }
+        OrderedJson m;
+        m["name"] = "ON_STEPS_CHANGE";
+        m["args"] = args;
+        messages.push_back(m);
+    });
+    MessageCenter::AddListener("ON_STEPS_CHANGE", recorder);
+    struct Unlisten {
+        const MessageCenter::Message& handler;
+        ~Unlisten() { MessageCenter::RemoveListener("ON_STEPS_CHANGE", handler); }
+    } unlisten{recorder};
+
+    SimLogic core;
+    if (!core.Init(stage, options.seed)) {
+        result.exitCode = 2;
+        result.error = "stage " + std::to_string(stage.StageNum) + " refused by the board";
+        return result;
+    }
+
+    OrderedJson moves = OrderedJson::array();
+    int lineNumber = 0;
+    std::size_t pos = 0;
+    auto fail = [&](int code, const std::string& what) {
+        result.exitCode = code;
+        result.error = "line " + std::to_string(lineNumber) + ": " + what;
+        return result;
+    };
+    while (pos <= script.size()) {
+        const std::size_t end = std::min(script.find('\n', pos), script.size());
+        std::string_view line = script.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const std::vector<std::string_view> t = Tokens(line);
+        if (t.empty()) {
+            if (end == script.size()) break;
+            continue;
+        }
+        std::vector<int> n(t.size() - 1, 0);
+        for (std::size_t i = 1; i < t.size(); ++i) {
+            if (!ParseInt(t[i], n[i - 1])) return fail(3, "'" + std::string(t[i]) + "' is not a whole number");
+        }
+        const std::string_view cmd = t[0];
+        bool settle = false;
+        if (cmd == "swap") {
+            if (n.size() != 4) return fail(3, "swap takes X1 Y1 X2 Y2");
+            const Position p1(n[0], n[1]);
+            const Position p2(n[2], n[3]);
+            const ExchangeReslut r = core.TrySwap(p1, p2);
+            OrderedJson m;
+            m["p1"] = Cell(p1);
+            m["p2"] = Cell(p2);
+            m["accepted"] = r.result;
+            m["action"] = ActionName(r.action);
+            m["gen"] = ElementText(r.gen);
+            moves.push_back(m);
+            settle = true;
+        } else if (cmd == "tap") {
+            if (n.size() != 2) return fail(3, "tap takes X Y");
+            const Position p(n[0], n[1]);
+            const bool fired = core.TapSpecial(p);
+            OrderedJson m;
+            m["p1"] = Cell(p);
+            m["p2"] = Cell(p);
+            m["accepted"] = fired;
+            m["action"] = ActionName(ExchangeReslut::ExchangeAction::P1_Click);
+            m["gen"] = ElementText(E::None);
+            moves.push_back(m);
+            settle = true;
+        } else if (cmd == "frames") {
+            if (n.size() != 1 || n[0] < 0) return fail(3, "frames takes a count of 0 or more");
+            for (int i = 0; i < n[0]; ++i) Frame(core, options.dt);
+        } else if (cmd == "still") {
+            if (!n.empty()) return fail(3, "still takes no argument");
+            settle = true;
+        } else {
+            return fail(3, "unknown command '" + std::string(cmd) + "'");
+        }
+        if (settle && !RunUntilStill(core, options.dt)) {
+            return fail(4, "the board did not come to rest within " + std::to_string(kMaxStillFrames) + " frames");
+        }
+        if (end == script.size()) break;
+    }
+    result.output = Report(core, moves, messages).dump();
+    return result;
+}

@@ -1,0 +1,425 @@
+#include "board/GameLogicCore.h"
+
+#include <utility>
+
+#include "board/BoardGeometry.h"
+#include "board/GameRule.h"
+#include "board/GameUitil.h"
+#include "board/ObstacleCalls.h"
+#include "framework/settings/records/MatchConfig.h"
+#include "framework/tools/GameDebug.h"
+#include "framework/tools/Timer.h"
+
+namespace {
+
+using E = GameElements;
+
+std::size_t Ux(int v) { return static_cast<std::size_t>(v); }
+
+}  // namespace
+
+GameLogicCore::GameLogicCore() : gameArea(std::make_unique<GameArea>(this)) {
+    gameArea->SetPlayHost(this);
+    gameArea->Init();
+}
+
+GameLogicCore::~GameLogicCore() {
+    // Delayed calls of the level (collect flights, the cream spread) point at this controller
+    // and its board; like clearing a level, ending it drops them all.
+    Timer::ClearDelayTask();
+    // The board goes first: its pieces return to the run's pool while this host still exists.
+    gameArea.reset();
+}
+
+std::unique_ptr<LogicBlock> GameLogicCore::NewBlock() { return std::make_unique<LogicBlock>(); }
+
+bool GameLogicCore::Init(const StageData& stage, int seed) {
+    m_gameFlow = TGameFlow::EGameState_UnStart;
+    if (!gameArea->RefreshStageData(&stage, seed)) return false;
+    InitLogic();
+    return true;
+}
+
+// ---- The opening board ----
+
+void GameLogicCore::FreeAllBlocks() {
+    for (int x = BoardArea::BlockXStart; x <= BoardArea::BlockXEnd; ++x) {
+        for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) gameArea->MakeBlockFree(x, y);
+    }
+}
+
+void GameLogicCore::InitLogic() {
+    GameArea& board = *gameArea;
+    TimeStageDuration = static_cast<float>(board.StageDuration);
+    m_hasProgressFinished = false;
+    m_result = StageResult::None;
+    board.ClearArea();
+    needCheckStage = false;
+    m_help = ExchangeReslut::UnAvailableResult;
+    flyBombRequests.clear();
+    m_flightsInAir = 0;
+    useSubWeight = !noSubWeight && !board.CloseSubWeight && board.InitSubWeight();
+
+    const int width = BoardGeometry::BlockAreaWidth > 0 ? BoardGeometry::BlockAreaWidth : 1;
+    const int r = board.m_gameRandom.Next() % width;
+    m_openingFills = 0;
+    int counted = 0;
+    // A fill never breaks on a stage the loader accepted; the bound only keeps bad data finite.
+    for (int attempt = 0; attempt <= 2 * (kMaxOpeningFills + 1); ++attempt) {
+        bool broken = false;
+        FillOnce(r, broken);
+        const bool move = Help(false);
+        if (move && !broken) {
+            m_openingFills = counted + 1;
+            break;
+        }
+        if (move) continue;
+        if (counted == kMaxOpeningFills) {
+            GameDebug::LogError("GameLogic", "找了500次也没找到可用开局!策划请检查掉落配置!");
+            m_openingFills = counted + 1;
+            break;
+        }
+        FreeAllBlocks();
+        ++counted;
+    }
+
+    board.InitPathDropEffectData();
+    board.RefreshCollectBlockColors();
+    m_gameFlow = TGameFlow::EGameState_Playing;
+    m_stateStartTime = Timer::s_currentGameTime;
+}
+
+void GameLogicCore::FillOnce(int r, bool& broken) {
+    GameArea& board = *gameArea;
+    const int blockLayer = board.BlockLayer();
+    // Preset pieces first: they keep their colour through every fill.
+    for (int x = BoardArea::BlockXStart; x <= BoardArea::BlockXEnd; ++x) {
+        for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) {
+            if (!board.HasFlag(x, y, GridFlag::Generate) || !board.HasPreSettingColorBlock(x, y)) continue;
+            if (!board.CreateBlock(x, y, x, y, false, true)) continue;
+            LogicBlock* piece = board.GetBlock(x, y);
+            piece->fixedColor = true;
+            piece->color = board.GridDatas[Ux(x)][Ux(y)]->Grids[Ux(blockLayer)].color;
+            piece->RefreshOrder(y, 0);
+            piece->RefreshBlockSprite();
+        }
+    }
+    const int width = BoardGeometry::BlockAreaWidth > 0 ? BoardGeometry::BlockAreaWidth : 1;
+    for (int k = BoardArea::BlockXStart; k <= BoardArea::BlockXEnd; ++k) {
+        const int x = BoardArea::BlockXStart + (BoardArea::BlockXStart + r + k) % width;
+        for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) {
+            if (!board.HasFlag(x, y, GridFlag::Generate)) continue;
+            LogicBlock* piece = board.GetBlock(x, y);
+            if (!piece || !piece->fixedColor) {
+                if (!board.CreateBlock(x, y, x, -1, true, true)) {
+                    FreeAllBlocks();
+                    broken = true;
+                    return;
+                }
+                piece = board.GetBlock(x, y);
+            }
+            StageData::DataItem& cell = *board.GridDatas[Ux(x)][Ux(y)];
+            for (StageData::GridData& layer : cell.Grids) {
+                GameElements element = layer.element;
+                if (element == E::None || GameRule::IsGridElement(element, &board) || element == E::Block) continue;
+                const int index = Position::ToInt(x, y);
+                if (element == E::Fukubukuro) {
+                    if (const StageData::FukubukuroData* bag = board.FukubukuroData.TryGetValue(index)) {
+                        piece->subElement = static_cast<GameElements>(board.m_gameRandom.GetWeightRandomIndex(bag->Weight) + 2);
+                    }
+                } else if (element == E::IceCage) {
+                    if (const StageData::IceCageData* cage = board.IceCages.TryGetValue(index)) {
+                        board.SetIceCageElement(*piece, *cage);
+                    } else {
+                        layer.hp = 1;
+                        element = E::Block;
+                    }
+                }
+                piece->hp = layer.hp;
+                piece->SetElement(element, true);
+                if (GameRule::PreSettingColorBlocks(element)) {
+                    if (layer.color != TBlockColor::None) piece->fixedColor = true;
+                } else {
+                    piece->color = TBlockColor::None;
+                }
+                piece->RefreshOrder(y, 0);
+                piece->RefreshBlockSprite();
+            }
+        }
+    }
+}
+
+// ---- Hints ----
+
+void GameLogicCore::ClearHelpPoint() {
+    if (m_help.result) m_help = ExchangeReslut::UnAvailableResult;
+}
+
+bool GameLogicCore::Help(bool showAnim) {
+    ClearHelpPoint();
+    if (showAnim && IsStageFinish()) {
+        ClearHelpPoint();
+        return false;
+    }
+    GameArea& board = *gameArea;
+    int best = 0;
+    for (int x = BoardArea::BlockXStart; x <= BoardArea::BlockXEnd; ++x) {
+        for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) {
+            const LogicBlock* piece = board.GetBlock(x, y);
+            if (!board.HasGridDatas(x, y, false) || !piece || !piece->ExchangeAble(x, y)) continue;
+            const Position cell(x, y);
+            for (const Position& other : {Position(x, y - 1), Position(x + 1, y)}) {
+                ExchangeReslut r = board.CanExchange(cell, other, showAnim);
+                if (!r.result) continue;
+                if (!showAnim) return true;
+                const int score = GetHelpScore(r);
+                if (score > best) {
+                    best = score;
+                    m_help = std::move(r);
+                }
+            }
+        }
+    }
+    return best > 0;
+}
+
+int GameLogicCore::GetHelpScore(const ExchangeReslut& c) {
+    const int base = GameRule::GetHelpPriority(c.p1Element) + GameRule::GetHelpPriority(c.p2Element) +
+                     (c.helplist ? static_cast<int>(c.helplist->size()) : 0);
+    const bool s1 = GameRule::IsBomb(c.p1Element);
+    const bool s2 = GameRule::IsBomb(c.p2Element);
+    if (s1 && s2) return base * 1000;
+    if (s1 || s2) return base;
+    const LogicBlock* piece = gameArea->GetBlock(c.p1);
+    const TBlockColor color = piece ? piece->color : TBlockColor::None;
+    const int factor = FindUnFinishedCollectIndex(c.p1Element, color) >= 0 ? 20 : 10;
+    return factor * base + GameRule::GetHelpPriority(c.gen);
+}
+
+int GameLogicCore::FindUnFinishedCollectIndex(GameElements element, TBlockColor color) {
+    for (int i = 0; i < StageLayout::CollectTargetCount; ++i) {
+        const StageData::CollectItem& t = gameArea->CollectTargets[Ux(i)];
+        if (t.target == E::None || CollectItemIsFinished(i)) continue;
+        if (t.target == element && (color == TBlockColor::None || t.color == color)) return i;
+    }
+    return -1;
+}
+
+// ---- Collect targets ----
+
+float GameLogicCore::StaggerDelay(GameElements element) {
+    const float now = Timer::s_currentTime;
+    if (now - m_lastCollectTime < 0.05f) {
+        m_collectDely = std::min(m_collectDely + 0.05f, GameUitil::GetEatDuration(element, 1));
+    } else {
+        m_collectDely = 0.0f;
+    }
+    m_lastCollectTime = now;
+    return m_collectDely;
+}
+
+bool GameLogicCore::AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                               std::function<void()> onStart) {
+    GameArea& board = *gameArea;
+    // Curtains collect what they want themselves; their flight needs the curtain's view, so
+    // without views nothing is taken here.
+    if (obstaclecalls::CurtainIsTarget(board.Curtains, element, color)) return false;
+    if (obstaclecalls::RocketAddCollect(board.Rockets, x, y, color, element, startDelay)) return true;
+    if (obstaclecalls::TreasureMapAddCollect(board.TreasureMaps, element)) {
+        GameDebug::LogError("GameLogic", "TreasureBottle被回收");
+        return true;
+    }
+    if (board.StageType == stagedata::StageType::TimeReward) {
+        if (element != E::Reward) return false;
+        const float stagger = StaggerDelay(element);
+        const float delay = startDelay < 0.0f ? stagger : startDelay;
+        const int coins = board.RewardCoin;
+        // Without animation data the diamond lands when its flight starts.
+        Fly(delay, [this, coins, onStart = std::move(onStart)] {
+            if (onStart) onStart();
+            m_stageRewardCoin += coins;
+        });
+        return true;
+    }
+    const int slot = board.GetCollectTargetIndex(element, color);
+    if (slot < 0 || CollectItemIsFinished(slot)) return false;
+    const float stagger = StaggerDelay(element);
+    board.CollectTargets[Ux(slot)].currentNum += 1;
+    if (OnTargetCollect) OnTargetCollect();
+    const float delay = startDelay <= 0.0f ? stagger : startDelay;
+    switch (GameUitil::GetCollectEffectType(element)) {
+        case CollectEffectType::IdleEffect:
+            Fly(delay + 0.1f, [this, slot] {
+                OnAddCollectEnd(slot);
+                RefreshCollectTarget(slot, true);
+            });
+            return false;
+        case CollectEffectType::FlyEffect:
+            Fly(delay, [this, slot, onStart = std::move(onStart)] {
+                if (onStart) onStart();
+                OnAddCollectEnd(slot);
+                RefreshCollectTarget(slot, true);
+            });
+            return true;
+        case CollectEffectType::BySelf: return true;
+    }
+    return true;
+}
+
+void GameLogicCore::Fly(float delay, std::function<void()> action) {
+    ++m_flightsInAir;
+    Timer::AddDelayFunc(delay, [this, action = std::move(action)] {
+        --m_flightsInAir;
+        action();
+    });
+}
+
+void GameLogicCore::OnAddCollectEnd(int collectIndex) {
+    if (!CollectItemIsFinished(collectIndex)) return;
+    if (!needCheckStage && GameRule::IsBlock(gameArea->CollectTargets[Ux(collectIndex)].target)) {
+        gameArea->RefreshCollectBlockColors();
+    }
+    needCheckStage = true;
+}
+
+void GameLogicCore::PlayCollectEffect(GameElements, const Position&, int, std::function<void()> onArrive) {
+    if (onArrive) onArrive();
+}
+
+bool GameLogicCore::IsStageFinish() {
+    if (gameArea->StageType == stagedata::StageType::TimeReward) return TimeStageDuration <= 0.0f;
+    for (int i = 0; i < StageLayout::CollectTargetCount; ++i) {
+        if (gameArea->CollectTargets[Ux(i)].target != E::None && !CollectItemIsFinished(i)) return false;
+    }
+    return true;
+}
+
+void GameLogicCore::CheckStageFinish() {
+    if (m_gameFlow != TGameFlow::EGameState_Playing || m_hasProgressFinished) return;
+    if (IsStageFinish()) {
+        m_hasProgressFinished = true;
+        m_result = StageResult::Won;
+        gameArea->OnStageFinished();
+    } else if (gameArea->StageType == stagedata::StageType::Normal && gameArea->leftSteps == 0) {
+        m_hasProgressFinished = true;
+        m_result = StageResult::Failed;
+    }
+}
+
+bool GameLogicCore::IsNothingMoving() const {
+    const GameArea& b = *gameArea;
+    return m_gameFlow == TGameFlow::EGameState_Playing && b.m_autoMoveStartTime <= 0.1f && !b.LockFrame && !b.Eating &&
+           !b.Droping && !b.hasEattingCommand && !b.IsProcessingGrid();
+}
+
+void GameLogicCore::OnHittingSome(GameElements element) {
+    if (OnHitting) OnHitting(element);
+}
+
+void GameLogicCore::OnWaitUserAction() {
+    if (OnWaitUser) OnWaitUser();
+}
+
+// ---- The effect phase ----
+
+void GameLogicCore::SetSpecialEffectState(TSpecialEffect special, float duration, float startDelay) {
+    if (m_gameFlow != TGameFlow::EGameState_EndEatingSpecial) {
+        m_gameFlow = TGameFlow::EGameState_EffectTime;
+        m_stateStartTime = Timer::s_currentGameTime;
+    }
+    m_curSpecialEffect = special;
+    m_effectStateDuration = duration;
+    m_effectStartDelay = startDelay;
+    m_effectStep = TSpecialEffectStep::UnStart;
+}
+
+void GameLogicCore::StepEffectTime() {
+    if (m_gameFlow != TGameFlow::EGameState_EffectTime) return;
+    const float t = Timer::s_currentGameTime - m_stateStartTime;
+    if (m_effectStep != TSpecialEffectStep::WaittingToEnd) {
+        if (t > m_effectStateDuration) {
+            for (int x = BoardArea::BlockXStart; x <= BoardArea::BlockXEnd; ++x) {
+                for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) gameArea->OnDropEndResetLogicFlag(x, y);
+            }
+            m_effectStep = TSpecialEffectStep::WaittingToEnd;
+        }
+        return;
+    }
+    if (t > m_effectStateDuration) {
+        m_gameFlow = TGameFlow::EGameState_Playing;
+        m_stateStartTime = Timer::s_currentGameTime;
+        gameArea->DropDown(t);
+        m_curSpecialEffect = TSpecialEffect::ENone;
+    }
+}
+
+void GameLogicCore::StartFlyBombs(const Position& start, float delay, bool crossHit, GameElements special) {
+    flyBombRequests.push_back({start, delay, crossHit, special});
+}
+
+// ---- The frame ----
+
+void GameLogicCore::AdvanceClocks(float dt) {
+    Timer::s_deltaGameTime = dt;
+    Timer::s_currentGameTime += dt;
+    Timer::s_deltaTime = dt;
+    Timer::s_currentTime += dt;
+    Timer::Update();
+}
+
+void GameLogicCore::Update() {
+    StepEffectTime();
+    gameArea->CurTime = Timer::s_currentGameTime;
+    gameArea->Update();
+    if (needCheckStage && IsNothingMoving() && !gameArea->HasEatCommand()) {
+        CheckStageFinish();
+        needCheckStage = false;
+    }
+}
+
+// ---- Moves ----
+
+ExchangeReslut GameLogicCore::TrySwap(const Position& p1, const Position& p2) {
+    GameArea& board = *gameArea;
+    ExchangeReslut refused;
+    refused.p1 = p1;
+    refused.p2 = p2;
+    if (m_gameFlow != TGameFlow::EGameState_Playing || IsStageFinish()) return refused;
+    if (board.StageType == stagedata::StageType::Normal && board.leftSteps < 1) return refused;
+    if (!GameArea::CheckPosAvailable(p1) || !GameArea::CheckPosAvailable(p2)) return refused;
+    if (Position::GetSqrtDistance(p1, p2) != 1) return refused;
+    if (!board.CheckGridExchangeAble(p1.x, p1.y) || !board.CheckGridExchangeAble(p2.x, p2.y)) return refused;
+    if (!board.GetBlock(p1) && !board.GetBlock(p2)) return refused;
+    ClearHelpPoint();
+    ExchangeReslut r = board.CanExchange(p1, p2, false);
+    const TDirection dir = r.GetDir();
+    if (!r.result || dir == TDirection::EDir_InSitu) {
+        r.result = false;
+        return r;
+    }
+    board.ProcessExchange(r);
+    return r;
+}
+
+bool GameLogicCore::TapSpecial(const Position& cell) {
+    GameArea& board = *gameArea;
+    if (m_gameFlow != TGameFlow::EGameState_Playing || IsStageFinish()) return false;
+    if (board.StageType == stagedata::StageType::Normal && board.leftSteps < 1) return false;
+    LogicBlock* piece = board.GetBlock(cell);
+    if (!piece || !GameRule::ClickAble(piece->element) || piece->IsEating()) return false;
+    if (piece->element == E::Rainbow) {
+        const TBlockColor color = board.GetMaxColor();
+        if (color == TBlockColor::None) return false;
+        piece->SetElement(E::Block, false);
+        piece->color = color;
+        piece->SetVisible(false);
+        board.RainbowEat(color, cell, E::None, 0.0f);
+    } else {
+        board.CreateEatCommand(cell, cell, E::None).SetHitBy(GameRule::GetHitType(piece->element)).Start();
+    }
+    board.m_stepChange = true;
+    board.LeftSteps(board.leftSteps - 1);
+    obstaclecalls::SetChangeColor(board.NeonBoxes);
+    board.OnExchangeSuccess();
+    return true;
+}

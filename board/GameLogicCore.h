@@ -1,0 +1,158 @@
+#pragma once
+// The rule side of the match controller: what the controller decides about a level without
+// drawing anything. It owns the board of the level, answers the board's questions about the
+// flow (BoardHost, BoardPlayHost), fills the opening board until a move exists, finds the best
+// move (the hint search), counts collected elements against the stage's targets, plays out the
+// board-wide effect phase, and executes a player's swap or tap of a special.
+//
+// The match controller derives from it and adds the views, the input and the rest of the flow;
+// headless runs (the board simulator, tests, benchmarks) use it as it is. It never reads the
+// system clock: time comes from the game clock that the application advances.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "board/BoardHost.h"
+#include "board/BoardPlayHost.h"
+#include "board/ExchangeReslut.h"
+#include "board/GameArea.h"
+
+class GameLogicCore : public BoardHost, public BoardPlayHost {
+public:
+    // Steps of the board-wide effect.
+    enum class TSpecialEffectStep : int { UnStart = 0, Playing = 1, WaittingToEnd = 2 };
+    // How a level ended on the rule side.
+    enum class StageResult : int { None = 0, Won = 1, Failed = 2 };
+    // Fills counted by the opening before it gives up on finding a move.
+    static constexpr int kMaxOpeningFills = 500;
+
+    GameLogicCore();
+    ~GameLogicCore() override;
+    GameLogicCore(const GameLogicCore&) = delete;
+    GameLogicCore& operator=(const GameLogicCore&) = delete;
+
+    GameArea& Board() { return *gameArea; }
+
+    // Binds the stage (seed -1 takes the stage's own) and builds the opening board; false when
+    // the board refuses the stage (the reason is logged).
+    bool Init(const StageData& stage, int seed);
+    // The opening board: preset pieces in place, weighted random colours elsewhere, filled again
+    // until the hint search finds a move (at most 501 counted fills).
+    void InitLogic();
+    // Counted fills of the last opening (1 when the first fill had a move).
+    int OpeningFillCount() const { return m_openingFills; }
+
+    // One frame: the effect phase, the board's update and the owed stage check. The game clock
+    // (Timer) must have been advanced for the frame.
+    void Update();
+    // Advances the game clocks by `dt` and runs the queued delayed calls, as the application
+    // does once a frame; for headless runs.
+    static void AdvanceClocks(float dt);
+
+    // A player's swap of two neighbouring cells, executed when the board accepts it; the result
+    // with `result` false when it was refused.
+    ExchangeReslut TrySwap(const Position& p1, const Position& p2);
+    // A tap: a special that is not being eaten fires in place for one step; true when it fired.
+    bool TapSpecial(const Position& cell);
+
+    // Hints.
+    bool Help(bool showAnim);
+    int GetHelpScore(const ExchangeReslut& candidate);
+    int FindUnFinishedCollectIndex(GameElements element, TBlockColor color);
+    void ClearHelpPoint();
+    ExchangeReslut m_help;
+
+    // Collect targets.
+    bool CollectItemIsFinished(int collectIndex) const { return gameArea->CollectItemIsFinished(collectIndex); }
+    void CheckStageFinish();
+    bool IsNothingMoving() const;
+    StageResult Result() const { return m_result; }
+    // Collect flights scheduled and not landed yet.
+    int FlightsInAir() const { return m_flightsInAir; }
+
+    // ---- BoardHost ----
+    TGameFlow GetGameFlow() override { return m_gameFlow; }
+    GameMode GetGameMode() override { return m_gameMode; }
+    void SetNeedCheckStage() override { needCheckStage = true; }
+    float LevelTimeSinceLoad() override { return levelTime; }
+    StageStepContext StepContext() override { return stepContext; }
+    void OnHittingSome(GameElements element) override;
+    void ListenActionPos(int, int, GameElements, TBlockColor) override {}
+    void RefreshGridSnapshot(int, int) override {}
+    void LockTopBarEvents() override {}
+    bool AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                    std::function<void()> onStart) override;
+    void ProcessGridSprites(int, int) override {}
+    void OnAddCollectEnd(int collectIndex) override;
+    void RefreshCollectTarget(int, bool) override {}
+    void PlayEatEffect(GameElements, const Position&) override {}
+    // Without views a record's own collect flight lands at once.
+    void PlayCollectEffect(GameElements, const Position&, int, std::function<void()> onArrive) override;
+    std::unique_ptr<LogicBlock> NewBlock() override;
+
+    // ---- BoardPlayHost ----
+    bool IsStageFinish() override;
+    bool GetUseSubWeight() override { return useSubWeight; }
+    void SetUseSubWeight(bool value) override { useSubWeight = value; }
+    int SameStageFailCount() override { return sameStageFailCount; }
+    bool ProtectRookiesOn() override { return protectRookies; }
+    void ResetStandard() override { RainbowToSpecialCount = 0; }
+    void AddRainbowToSpecialCount() override { ++RainbowToSpecialCount; }
+    void SetSpecialEffectState(TSpecialEffect special, float duration, float startDelay) override;
+    void StartFlyBombs(const Position& start, float delay, bool crossHit, GameElements special) override;
+    void OnWaitUserAction() override;
+
+    // ---- State ----
+    TGameFlow m_gameFlow = TGameFlow::EGameState_UnStart;
+    float m_stateStartTime = 0.0f;
+    GameMode m_gameMode = GameMode::Normal;
+    TSpecialEffect m_curSpecialEffect = TSpecialEffect::ENone;
+    TSpecialEffectStep m_effectStep = TSpecialEffectStep::UnStart;
+    float m_effectStateDuration = 0.0f;
+    float m_effectStartDelay = 0.0f;
+    bool needCheckStage = false;
+    bool useSubWeight = false;
+    // The opening leaves the colour help off (infinite boosters, pre-game items or a tutorial).
+    bool noSubWeight = false;
+    float m_collectDely = 0.0f;
+    float m_lastCollectTime = 0.0f;
+    int m_stageRewardCoin = 0;
+    float TimeStageDuration = 0.0f;
+    int RainbowToSpecialCount = 0;
+    int sameStageFailCount = 0;
+    bool protectRookies = false;
+    float levelTime = 0.0f;
+    StageStepContext stepContext;
+    // Raised after each counted normal collect, with the element of each completed hit, and
+    // once the board comes to rest after a move.
+    std::function<void()> OnTargetCollect;
+    std::function<void(GameElements)> OnHitting;
+    std::function<void()> OnWaitUser;
+
+    // Flying bombs asked for (the flying-bomb manager comes with the match controller).
+    struct FlyBombRequest {
+        Position start;
+        float delay = 0.0f;
+        bool crossHit = false;
+        GameElements special = GameElements::None;
+    };
+    std::vector<FlyBombRequest> flyBombRequests;
+
+protected:
+    std::unique_ptr<GameArea> gameArea;
+
+private:
+    float StaggerDelay(GameElements element);
+    void StepEffectTime();
+    void FreeAllBlocks();
+    void FillOnce(int r, bool& broken);
+
+    // Runs `action` after `delay` seconds as a flight in the air.
+    void Fly(float delay, std::function<void()> action);
+
+    int m_openingFills = 0;
+    int m_flightsInAir = 0;
+    bool m_hasProgressFinished = false;
+    StageResult m_result = StageResult::None;
+};
