@@ -16,6 +16,7 @@
 namespace {
 
 using E = GameElements;
+using engine::OrderedJson;
 
 // The size of a piece view: cells are 110 world units wide, as in the game, so that the
 // truncated drawing offsets of a fall arrive when they do on screen.
@@ -243,6 +244,9 @@ BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, co
         result.error = "stage " + std::to_string(stage.StageNum) + " refused by the board";
         return result;
     }
+
+    // The level's first frame starts play; moves come after it, on a running game clock.
+    Frame(core, options.dt);
 
     OrderedJson moves = OrderedJson::array();
     int lineNumber = 0;

@@ -391,6 +391,8 @@ ExchangeReslut GameLogicCore::TrySwap(const Position& p1, const Position& p2) {
     if (!board.CheckGridExchangeAble(p1.x, p1.y) || !board.CheckGridExchangeAble(p2.x, p2.y)) return refused;
     if (!board.GetBlock(p1) && !board.GetBlock(p2)) return refused;
     ClearHelpPoint();
+    // The controller's frame has copied the game clock before it executes a move.
+    board.CurTime = Timer::s_currentGameTime;
     ExchangeReslut r = board.CanExchange(p1, p2, false);
     const TDirection dir = r.GetDir();
     if (!r.result || dir == TDirection::EDir_InSitu) {
@@ -407,6 +409,7 @@ bool GameLogicCore::TapSpecial(const Position& cell) {
     if (board.StageType == stagedata::StageType::Normal && board.leftSteps < 1) return false;
     LogicBlock* piece = board.GetBlock(cell);
     if (!piece || !GameRule::ClickAble(piece->element) || piece->IsEating()) return false;
+    board.CurTime = Timer::s_currentGameTime;
     if (piece->element == E::Rainbow) {
         const TBlockColor color = board.GetMaxColor();
         if (color == TBlockColor::None) return false;

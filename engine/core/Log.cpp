@@ -22,4 +22,20 @@ void Log::Write(LogLevel level, const std::string& line) {
 
 void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
 
+std::string Log::Quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || c == '"' || c == '\\') {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
 }  // namespace engine

@@ -17,6 +17,9 @@ public:
     static void Write(LogLevel level, const std::string& line);
     // Installs a sink in place of standard error; an empty sink restores standard error.
     static void SetSink(Sink sink);
+    // A text in double quotes for a log line, with control characters, quotes and backslashes
+    // shown as \xNN, so that a value from outside can never start a line of its own.
+    static std::string Quoted(std::string_view text);
 };
 
 }  // namespace engine

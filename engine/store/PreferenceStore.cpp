@@ -87,22 +87,7 @@ std::string OneLine(std::string_view text) {
     return out;
 }
 
-// A key in quotes for a log line, with control characters escaped so that a key can never start a
-// line of its own.
-std::string Quoted(std::string_view key) {
-    std::string out = "\"";
-    for (char c : key) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f || c == '"' || c == '\\') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+std::string Quoted(std::string_view key) { return Log::Quoted(key); }
 
 // An empty file is a valid, empty database; any other starts with SQLite's 16-byte magic text.
 bool HasDatabaseHeader(const std::string& path, std::string& reason) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "framework/tools/DotNet.h"
 #include "framework/tools/GameDebug.h"
@@ -16,23 +17,8 @@ constexpr std::string_view kTag = "DB";
 constexpr char kArraySeparator = '|';
 constexpr char kTextSeparator = '\n';
 
-// A key in quotes for a log line. Keys can come from outside (remote flag names, server ids), so
-// control characters are shown escaped and cannot start a line of their own.
-std::string Quoted(std::string_view key) {
-    std::string out = "\"";
-    for (char c : key) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f || c == '"' || c == '\\') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    return out;
-}
+// Keys can come from outside (remote flag names, server ids), so they are quoted safely.
+std::string Quoted(std::string_view key) { return engine::Log::Quoted(key); }
 
 void LogWriteFailure(std::string_view operation, std::string_view key) {
     GameDebug::LogError(kTag, std::string(operation) + ": the store did not take " + Quoted(key) + " (" +
