@@ -9,6 +9,9 @@
 #ifndef HOLLOWTOP_DEFAULT_ASSETS
 #define HOLLOWTOP_DEFAULT_ASSETS "assets"
 #endif
+#ifndef HOLLOWTOP_GENERATED_RESOURCES
+#define HOLLOWTOP_GENERATED_RESOURCES ""
+#endif
 
 namespace engine {
 
@@ -21,11 +24,22 @@ std::filesystem::path& RootSlot() {
     }();
     return root;
 }
+std::filesystem::path& GeneratedSlot() {
+    static std::filesystem::path root = [] {
+        if (const char* env = std::getenv("HOLLOWTOP_GENERATED_RESOURCES"); env && *env) return std::filesystem::path(env);
+        return std::filesystem::path(HOLLOWTOP_GENERATED_RESOURCES);
+    }();
+    return root;
+}
 }  // namespace
 
 const std::filesystem::path& Resources::Root() { return RootSlot(); }
 
 void Resources::SetRoot(std::filesystem::path root) { RootSlot() = std::move(root); }
+
+const std::filesystem::path& Resources::GeneratedRoot() { return GeneratedSlot(); }
+
+void Resources::SetGeneratedRoot(std::filesystem::path root) { GeneratedSlot() = std::move(root); }
 
 bool Resources::IsSafeRelativePath(std::string_view path) {
     if (path.empty() || path.front() == '/') return false;
@@ -47,12 +61,15 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path) {
         return std::nullopt;
     }
     static const char* extensions[] = {"", ".txt", ".json", ".bytes", ".png", ".wav", ".ogg"};
-    std::filesystem::path base = Root() / std::filesystem::path(std::string(path));
-    for (const char* ext : extensions) {
-        std::filesystem::path candidate = base;
-        candidate += ext;
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    for (const std::filesystem::path* root : {&Root(), &GeneratedRoot()}) {
+        if (root->empty()) continue;
+        std::filesystem::path base = *root / std::filesystem::path(std::string(path));
+        for (const char* ext : extensions) {
+            std::filesystem::path candidate = base;
+            candidate += ext;
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        }
     }
     return std::nullopt;
 }

@@ -15,6 +15,11 @@ public:
     // variable is set, else the source tree's assets/resources.
     static const std::filesystem::path& Root();
     static void SetRoot(std::filesystem::path root);
+    // A second folder searched after Root: resources the build generates (the bundle catalogue
+    // "BundleStructure"). Defaults to $HOLLOWTOP_GENERATED_RESOURCES, else the build's
+    // generated/resources; an empty path turns it off.
+    static const std::filesystem::path& GeneratedRoot();
+    static void SetGeneratedRoot(std::filesystem::path root);
 
     // The text of a resource; nullopt when there is none. Paths with "..", a leading "/", a "\"
     // or a NUL never leave the folder: they are refused.
