@@ -19,6 +19,7 @@
 
 #include "app/ProgramLoader.h"
 #include "app/ProgramOptions.h"
+#include "engine/assets/BundleCache.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -94,6 +95,8 @@ int Run(const hollowtop::ProgramOptions& options) {
     }
     // A store that cannot be had on disk runs in memory (the store says so), so the game still runs.
     engine::PlayerPrefs::Open(dataDir / hollowtop::kStoreFileName);
+    // Downloaded bundles live beside the store, so --data-dir keeps a run's whole state together.
+    engine::BundleCache::SetRoot(dataDir / "bundlecache");
     const std::filesystem::path settings = dataDir / kSettingsFileName;
     std::error_code ec;
     if (std::filesystem::exists(settings, ec)) engine::SdkSettings::LoadFile(settings.string());
