@@ -7,7 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
 #include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -49,6 +56,96 @@ std::string ToJsonText(const T& value, int indent = -1) {
 
 }  // namespace engine
 
-// Field-by-name mapping with defaults kept for absent members (nlohmann's WITH_DEFAULT form).
-#define HT_JSON_FIELDS(Type, ...) NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__)
-#define HT_JSON_FIELDS_INTRUSIVE(Type, ...) NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__)
+namespace engine::json_detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class U, class A>
+struct IsVector<std::vector<U, A>> : std::true_type {};
+
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class U, class C, class A>
+struct IsStringMap<std::map<std::string, U, C, A>> : std::true_type {};
+
+// Reads one value of a record from outside text. Numbers are converted only when they fit the
+// field: a float or integer outside an integer field's range is refused with an exception (the
+// record is then refused as a whole), where a plain conversion would be undefined behaviour.
+// Lists and string-keyed maps are read element by element under the same rule.
+template <class T>
+T ReadValue(const Json& j) {
+    if constexpr (std::is_enum_v<T>) {
+        return static_cast<T>(ReadValue<std::underlying_type_t<T>>(j));
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        using Limits = std::numeric_limits<T>;
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            constexpr double lo = static_cast<double>(Limits::min());
+            // One past the largest value, exactly a power of two.
+            constexpr double hiExclusive = std::is_signed_v<T> ? -lo : 2.0 * static_cast<double>(Limits::max() / 2 + 1);
+            const bool fits = std::isfinite(d) && (std::is_signed_v<T> ? d >= lo : d > -1.0) && d < hiExclusive;
+            if (!fits) throw std::out_of_range("number " + j.dump() + " does not fit an integer field");
+            return static_cast<T>(d);
+        }
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(Limits::max()))
+                throw std::out_of_range("number " + j.dump() + " does not fit an integer field");
+            return static_cast<T>(u);
+        }
+        if (j.is_number_integer()) {
+            const auto v = j.get<std::int64_t>();
+            const bool fits = std::is_signed_v<T> ? (v >= static_cast<std::int64_t>(Limits::min()) &&
+                                                     v <= static_cast<std::int64_t>(Limits::max()))
+                                                  : (v >= 0 && static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(Limits::max()));
+            if (!fits) throw std::out_of_range("number " + j.dump() + " does not fit an integer field");
+            return static_cast<T>(v);
+        }
+        return j.get<T>();
+    } else if constexpr (IsVector<T>::value) {
+        if (!j.is_array()) return j.get<T>();  // throws the library's type error
+        T out;
+        out.reserve(j.size());
+        for (const Json& e : j) out.push_back(ReadValue<typename T::value_type>(e));
+        return out;
+    } else if constexpr (IsStringMap<T>::value) {
+        if (!j.is_object()) return j.get<T>();
+        T out;
+        for (auto it = j.begin(); it != j.end(); ++it) out.emplace(it.key(), ReadValue<typename T::mapped_type>(it.value()));
+        return out;
+    } else {
+        return j.get<T>();
+    }
+}
+
+// A member of a record: the default record's value when absent, else the member read as above.
+template <class T>
+void ReadMember(const Json& j, const char* key, T& out, const T& fallback) {
+    if (!j.is_object()) throw std::invalid_argument("a record must be a JSON object");
+    const auto it = j.find(key);
+    out = it == j.end() ? fallback : ReadValue<T>(*it);
+}
+
+}  // namespace engine::json_detail
+
+#define HT_JSON_READ_MEMBER(v1) \
+    ::engine::json_detail::ReadMember(nlohmann_json_j, #v1, nlohmann_json_t.v1, nlohmann_json_default_obj.v1);
+
+// Field-by-name mapping with defaults kept for absent members; numbers are range-checked on the
+// way in (see ReadValue).
+#define HT_JSON_FIELDS(Type, ...)                                                              \
+    inline void to_json(nlohmann::json& nlohmann_json_j, const Type& nlohmann_json_t) {        \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))               \
+    }                                                                                          \
+    inline void from_json(const nlohmann::json& nlohmann_json_j, Type& nlohmann_json_t) {      \
+        const Type nlohmann_json_default_obj{};                                                \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(HT_JSON_READ_MEMBER, __VA_ARGS__))            \
+    }
+#define HT_JSON_FIELDS_INTRUSIVE(Type, ...)                                                    \
+    friend void to_json(nlohmann::json& nlohmann_json_j, const Type& nlohmann_json_t) {        \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))               \
+    }                                                                                          \
+    friend void from_json(const nlohmann::json& nlohmann_json_j, Type& nlohmann_json_t) {      \
+        const Type nlohmann_json_default_obj{};                                                \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(HT_JSON_READ_MEMBER, __VA_ARGS__))            \
+    }
