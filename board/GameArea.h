@@ -393,12 +393,26 @@ public:
     void InitPathDropEffectData();
     // Steps a path walk takes at most; authored paths are far shorter.
     static constexpr int kMaxPathSteps = 99;
+    // HasGridDatas(x, y, false) for the frame's hot loops.
+    bool CellExists(int x, int y) const {
+        if (!CheckPosAvailable(x, y)) return false;
+        const auto& cell = GridDatas[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+        return cell && !cell->Grids.empty();
+    }
+    // CheckPosCanDropDown with the cheap tests first.
+    bool CanTakePiece(int x, int y) {
+        return CellExists(x, y) && m_blocks[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == nullptr &&
+               ValidateGridMoveAbleState(x, y);
+    }
 
 private:
     BoardPlayHost* m_playHost = nullptr;
     // Follows a cell's path to its next cell; the unavailable position at a path's end.
     Position NextOnPath(const Position& p) const;
     bool DropDownByPathDepth(int x, int y, int depth);
+    // MatchGameZone for the frame's hot paths: the same scan and the same matches, with a cheap
+    // exact pre-check that passes over a piece no neighbour of which has its colour.
+    bool CascadeScan();
     // Logs a stage data error found in play once per cell and kind.
     void LogStageErrorOnce(int x, int y, int kind, const std::string& message);
     std::set<long long> m_loggedStageErrors;

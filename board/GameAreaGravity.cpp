@@ -208,11 +208,11 @@ bool GameArea::DropDownStraight(int x) {
     bool moved = false;
     int birthRow = -1;
     for (int y = BoardArea::BlockYEnd; y >= BoardArea::BlockYStart; --y) {
-        if (!HasGridDatas(x, y, false)) continue;
+        if (!CellExists(x, y)) continue;
         LogicBlock* piece = m_blocks[Ux(x)][Ux(y)];
-        if (piece && piece->DropDownAble(x, y) && CheckPosCanDropDown(x, y + 1)) {
+        if (piece && CanTakePiece(x, y + 1) && piece->DropDownAble(x, y)) {
             int dest = y + 1;
-            while (CheckPosCanDropDown(x, dest + 1)) ++dest;
+            while (CanTakePiece(x, dest + 1)) ++dest;
             // A piece that arrived and goes on down its own column keeps its fall.
             const bool goesOn = piece->IsDroping() && piece->droppingFrom.x == x;
             m_blocks[Ux(x)][Ux(dest)] = piece;
@@ -225,15 +225,15 @@ bool GameArea::DropDownStraight(int x) {
             ProcessBlockOffsetMove(x, dest);
             SetSlantDropingLock(x, dest);
             moved = true;
-            if (HasBirth(x, y) && CheckPosCanDropDown(x, y)) birthRow = y;
-        } else if (!piece && HasBirth(x, y) && CheckPosCanDropDown(x, y)) {
+            if (HasBirth(x, y) && CanTakePiece(x, y)) birthRow = y;
+        } else if (!piece && HasBirth(x, y) && CanTakePiece(x, y)) {
             birthRow = y;
         }
     }
     if (birthRow < 0) return moved;
 
     int last = birthRow;
-    while (last < BoardArea::BlockYEnd && CheckPosCanDropDown(x, last + 1)) ++last;
+    while (last < BoardArea::BlockYEnd && CanTakePiece(x, last + 1)) ++last;
     const float space = MatchConfig::InstanceOrDefault().DropSpace;
     for (int b = birthRow; b <= last; ++b) {
         if (!CreateBlock(x, b, x, birthRow, false, false)) {
@@ -255,9 +255,7 @@ bool GameArea::DropDownStraight(int x) {
 bool GameArea::DropDownSlant(int x) {
     if (x < 0 || x >= kCountX) return false;
     for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) {
-        if (!HasGridDatas(x, y, false) || y >= m_slantDropingLock[Ux(x)] || y <= 0 || !CheckPosCanDropDown(x, y)) {
-            continue;
-        }
+        if (y >= m_slantDropingLock[Ux(x)] || y <= 0 || m_blocks[Ux(x)][Ux(y)] || !CanTakePiece(x, y)) continue;
         if (HasEatCommand(x, y - 1)) continue;
         auto candidate = [this](int cx, int cy) -> LogicBlock* {
             LogicBlock* p = GetBlock(cx, cy);
@@ -285,7 +283,7 @@ bool GameArea::DropDownSlant(int x) {
 bool GameArea::DropDownPortal(int x) {
     if (x < 0 || x >= kCountX) return false;
     for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) {
-        if (!CheckPosCanDropDown(x, y) || !HasFlag(x, y, GridFlag::Portal)) continue;
+        if (m_blocks[Ux(x)][Ux(y)] || !HasFlag(x, y, GridFlag::Portal) || !CanTakePiece(x, y)) continue;
         const StageData::Portal* portal = PortalMap.TryGetValue(Position::ToInt(x, y));
         if (!portal) {
             // A stage data error: the exit takes nothing.

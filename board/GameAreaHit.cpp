@@ -170,7 +170,7 @@ bool GameArea::ProcessBlockEatChanges(int x, int y) {
         container->CloseBlockCommand(cmd);
         if ((s.hitType == HitType::Basket && obstaclecalls::KindCheckMatch<StageData::BlueBasket>()) ||
             obstaclecalls::KindCheckMatch<StageData::Crucible>()) {
-            MatchGameZone();
+            CascadeScan();
         }
         const Position report = s.actionPos.IsAvailable() ? s.actionPos : Position(x, y);
         if (reported) PlayHost().PlayCollectElementEffect(report.x, report.y);

@@ -28,7 +28,7 @@ void GameArea::Update() {
     for (int x : m_randomColunms) {
         // Movement pass, bottom row first.
         for (int y = BoardArea::BlockYEnd; y >= BoardArea::BlockYStart; --y) {
-            if (!HasGridDatas(x, y, false)) continue;
+            if (!CellExists(x, y)) continue;
             LogicBlock* piece = m_blocks[Ux(x)][Ux(y)];
             if (!piece) continue;
             switch (piece->m_state) {
@@ -51,7 +51,7 @@ void GameArea::Update() {
         }
         // Command pass.
         for (int y = BoardArea::BlockYEnd; y >= BoardArea::BlockYStart; --y) {
-            if (!HasGridDatas(x, y, false)) continue;
+            if (!CellExists(x, y)) continue;
             GridCommandContainer& container = m_gridCommand[Ux(x)][Ux(y)];
             if (container.GetBlockCommandCount() > 0 || container.GetGridCommandCount() > 0) {
                 hasEattingCommand = true;
@@ -81,7 +81,7 @@ void GameArea::Update() {
     if (m_needProcessDropDownEnd && m_host->GetGameFlow() == TGameFlow::EGameState_Playing && !dropped && !Droping &&
         !Eating && m_processingGrid.empty()) {
         // A cascade keeps the board busy; the settle is tried again on a later frame.
-        if (!MatchGameZone()) {
+        if (!CascadeScan()) {
             m_needProcessDropDownEnd = false;
             OnDropEnd();
         }
@@ -122,6 +122,26 @@ void GameArea::Update() {
     timedCheck(hasLantern, checkLantern, [&] { play.CheckLantern(); });
     timedCheck(hasBowTie, checkBowTie, [&] { play.ChangeBowTieHPState(); });
     timedCheck(hasMoleBox, checkMoleBox, [&] { obstaclecalls::CheckMoleBox(moleBox); });
+}
+
+bool GameArea::CascadeScan() {
+    bool fired = false;
+    for (int x : m_randomColunms) {
+        for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) {
+            if (!CellExists(x, y)) continue;
+            const LogicBlock* piece = m_blocks[Ux(x)][Ux(y)];
+            if (!piece || piece->color == TBlockColor::None || piece->m_state != BlockState::Normal) continue;
+            // A match needs a run of two at least, so a neighbour of the same colour.
+            const TBlockColor c = piece->color;
+            auto same = [&](int nx, int ny) {
+                const LogicBlock* n = GetBlock(nx, ny);
+                return n && n->color == c;
+            };
+            if (!same(x, y - 1) && !same(x, y + 1) && !same(x - 1, y) && !same(x + 1, y)) continue;
+            if (Match3(Position(x, y))) fired = true;
+        }
+    }
+    return fired;
 }
 
 // ---- Landing ----

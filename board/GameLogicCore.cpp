@@ -35,6 +35,10 @@ std::unique_ptr<LogicBlock> GameLogicCore::NewBlock() { return std::make_unique<
 
 bool GameLogicCore::Init(const StageData& stage, int seed) {
     m_gameFlow = TGameFlow::EGameState_UnStart;
+    // A level played again starts from an empty board, as after clearing the level.
+    for (int x = 0; x < GameArea::kCountX; ++x) {
+        for (int y = 0; y < GameArea::kCountY; ++y) gameArea->MakeBlockFree(x, y);
+    }
     if (!gameArea->RefreshStageData(&stage, seed)) return false;
     InitLogic();
     return true;
@@ -314,6 +318,11 @@ bool GameLogicCore::IsNothingMoving() const {
 
 void GameLogicCore::OnHittingSome(GameElements element) {
     if (OnHitting) OnHitting(element);
+}
+
+void GameLogicCore::OnGameDropFinish() {
+    ClearHelpPoint();
+    if (IsNothingMoving()) CheckStageFinish();
 }
 
 void GameLogicCore::OnWaitUserAction() {

@@ -102,6 +102,8 @@ public:
     void SetSpecialEffectState(TSpecialEffect special, float duration, float startDelay) override;
     void StartFlyBombs(const Position& start, float delay, bool crossHit, GameElements special) override;
     void OnWaitUserAction() override;
+    // The board came to rest: the hint is dropped and the stage result is checked.
+    void OnGameDropFinish() override;
 
     // ---- State ----
     TGameFlow m_gameFlow = TGameFlow::EGameState_UnStart;

@@ -1,0 +1,103 @@
+// The board in play: the swap test of a whole board and headless play.
+// (a) The swap test over every neighbouring pair of a full board, as the hint search and the
+//     dead-board check run it. Goal: under 20 microseconds per board.
+// (b) Headless play: random accepted swaps until the steps run out, each run until the board is
+//     still at 1/60 s frames. Goal: over 5,000 moves per second on one core.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/BoardSim.h"
+#include "board/GameLogicCore.h"
+#include "framework/tools/GameDebug.h"
+#include "level/StageData.h"
+
+namespace {
+
+StageData LoadStage(int number) {
+    const char* dir = std::getenv("HOLLOWTOP_SOURCE_DIR");
+    const std::string root = dir ? dir : ".";
+    std::ifstream in(root + "/assets/bundles/datas/stage/stage" + std::to_string(number) + "_1.json",
+                     std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    StageData stage;
+    std::string error;
+    if (!BoardSim::ReadStage(s.str(), stage, &error)) {
+        std::fprintf(stderr, "board_bench: stage %d: %s (set HOLLOWTOP_SOURCE_DIR)\n", number, error.c_str());
+        std::exit(1);
+    }
+    return stage;
+}
+
+// Every neighbouring pair of the used rectangle, from its left or upper cell.
+std::vector<std::pair<Position, Position>> Pairs() {
+    std::vector<std::pair<Position, Position>> pairs;
+    for (int x = BoardArea::BlockXStart; x <= BoardArea::BlockXEnd; ++x) {
+        for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) {
+            if (x < BoardArea::BlockXEnd) pairs.emplace_back(Position(x, y), Position(x + 1, y));
+            if (y < BoardArea::BlockYEnd) pairs.emplace_back(Position(x, y), Position(x, y + 1));
+        }
+    }
+    return pairs;
+}
+
+void BM_SwapTestFullBoard(benchmark::State& state) {
+    GameDebug::CloseLog = true;
+    BoardSim::ResetRunState();
+    // Stage 20 is a full 9 x 11 board.
+    const StageData stage = LoadStage(20);
+    GameLogicCore core;
+    core.Init(stage, 11);
+    GameArea& board = core.Board();
+    const auto pairs = Pairs();
+    int accepted = 0;
+    for (auto _ : state) {
+        for (const auto& [p1, p2] : pairs) accepted += board.CanExchange(p1, p2, false).result ? 1 : 0;
+        benchmark::DoNotOptimize(accepted);
+    }
+    state.counters["pairs"] = static_cast<double>(pairs.size());
+    state.SetLabel("per board");
+}
+BENCHMARK(BM_SwapTestFullBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_HeadlessPlay(benchmark::State& state) {
+    GameDebug::CloseLog = true;
+    const StageData stage = LoadStage(static_cast<int>(state.range(0)));
+    std::int64_t moves = 0;
+    int seed = 1;
+    for (auto _ : state) {
+        BoardSim::ResetRunState();
+        GameLogicCore core;
+        core.Init(stage, seed++);
+        GameArea& board = core.Board();
+        BoardSim::Frame(core, 1.0f / 60.0f);
+        const auto pairs = Pairs();
+        std::size_t next = static_cast<std::size_t>(seed) * 7919u;
+        while (board.leftSteps > 0 && !core.IsStageFinish()) {
+            // A random accepted swap: the hint search says one exists; try pairs from a seeded
+            // starting point until one is taken.
+            if (!core.Help(false)) break;
+            bool done = false;
+            for (std::size_t i = 0; i < pairs.size() && !done; ++i) {
+                const auto& [p1, p2] = pairs[(next + i * 37u) % pairs.size()];
+                done = core.TrySwap(p1, p2).result;
+            }
+            next = next * 1103515245u + 12345u;
+            if (!done) break;
+            ++moves;
+            if (!BoardSim::RunUntilStill(core, 1.0f / 60.0f)) break;
+        }
+    }
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessPlay)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
