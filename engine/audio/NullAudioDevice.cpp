@@ -23,18 +23,18 @@ float WavLength(std::span<const std::uint8_t> bytes) {
     if (rw == nullptr) {
         return 0.0f;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length) == nullptr) {
         return 0.0f;
     }
     SDL_FreeWAV(buffer);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    if (frameBytes <= 0 || wav.freq <= 0) {
         return 0.0f;
     }
-    return static_cast<float>(length / static_cast<Uint32>(frameBytes)) / static_cast<float>(spec.freq);
+    return static_cast<float>(length / static_cast<Uint32>(frameBytes)) / static_cast<float>(wav.freq);
 }
 
 class NullAudioDevice final : public AudioDevice {

@@ -24,13 +24,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--remote" && hasValue) {
             options.remote.insert(argv[++i]);
         } else if (arg == "--extra" && hasValue) {
-            const std::string spec = argv[++i];
-            const auto eq = spec.find('=');
+            const std::string pair = argv[++i];
+            const auto eq = pair.find('=');
             if (eq == std::string::npos || eq == 0) {
-                std::fprintf(stderr, "bundletool: --extra takes NAME=FOLDER, not %s\n", spec.c_str());
+                std::fprintf(stderr, "bundletool: --extra takes NAME=FOLDER, not %s\n", pair.c_str());
                 return 2;
             }
-            options.extra.emplace_back(spec.substr(0, eq), spec.substr(eq + 1));
+            options.extra.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
         } else {
             std::fprintf(stderr,
                          "usage: bundletool --source DIR --out DIR --catalogue DIR [--extra NAME=DIR]... "
