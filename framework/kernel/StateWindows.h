@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/GameObject.h"
 #include "framework/bundles/SceneObjectPool.h"
 #include "framework/kernel/State.h"
 
@@ -62,6 +63,42 @@ public:
     auto Pop() {
         return Manager::template Pop<T>(Get<Manager, T>());
     }
+    template <class Manager, class T, class Window>
+    auto Pop(Window* window) {
+        return Manager::template Pop<T>(window);
+    }
+    // Records the template object's name, then has the manager make T's window from it.
+    template <class Manager, class T>
+    auto Create(engine::GameObject* templateObject) {
+        RecordTemplate(templateObject->name());
+        return Manager::template Create<T>(templateObject);
+    }
+
+    // The rest only forward to the manager: showing, popping or hiding never changes the record.
+    template <class Manager, class T>
+    bool IsActive() { return Manager::template IsActive<T>(); }
+    template <class Manager, class T>
+    auto PopSub() { return Manager::template PopSub<T>(); }
+    template <class Manager, class T, class Window>
+    auto PopSub(Window* window) { return Manager::template PopSub<T>(window); }
+    template <class Manager, class T>
+    auto Show() { return Manager::template Show<T>(); }
+    template <class Manager, class T, class Window>
+    auto Show(Window* window) { return Manager::template Show<T>(window); }
+    template <class Manager, class T>
+    auto ShowWithoutAnim() { return Manager::template ShowWithoutAnim<T>(); }
+    template <class Manager, class T>
+    auto Hide() { return Manager::template Hide<T>(); }
+    template <class Manager, class T, class Window>
+    auto Hide(Window* window) { return Manager::template Hide<T>(window); }
+    template <class Manager, class T>
+    auto HideWithoutAnim() { return Manager::template HideWithoutAnim<T>(); }
+    template <class Manager>
+    auto ClosePop() { return Manager::ClosePop(); }
+    template <class Manager>
+    auto ClearWindowStack() { return Manager::ClearWindowStack(); }
+    template <class Manager>
+    auto CurrentPop() { return Manager::CurrentPop(); }
 
     // Records a window made from a template object of that name.
     void RecordTemplate(const std::string& templateName) { m_uilist.insert(templateName); }

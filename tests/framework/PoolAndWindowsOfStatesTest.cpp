@@ -48,6 +48,19 @@ struct FakeManager {
         w->shown = true;
         return w;
     }
+    template <class T>
+    static void Show() {
+        g_windows->registered[T::kClassName].shown = true;
+    }
+    template <class T>
+    static void Hide() {
+        g_windows->registered[T::kClassName].shown = false;
+    }
+    template <class T>
+    static bool IsActive() {
+        return g_windows->IsActive(T::kClassName);
+    }
+    static FakeWindows::Window* CurrentPop() { return nullptr; }
 };
 
 struct UIShop {
@@ -95,6 +108,18 @@ TEST_F(StateCompanionTest, RecordHoldsOnlyWhatThisStateCreated) {
 
     ui.Create<FakeManager, UIShop>();
     ui.Destory<FakeManager, UIShop>();
+    EXPECT_TRUE(ui.Recorded().empty());
+}
+
+TEST_F(StateCompanionTest, ShowingAndHidingForwardAndNeverChangeTheRecord) {
+    StateUI ui;
+    windows.registered["UIMail"];  // made by another state
+    ui.Show<FakeManager, UIMail>();
+    EXPECT_TRUE((ui.IsActive<FakeManager, UIMail>()));
+    EXPECT_TRUE(ui.NoActivedUI());  // shown, but not this state's window
+    ui.Hide<FakeManager, UIMail>();
+    EXPECT_FALSE((ui.IsActive<FakeManager, UIMail>()));
+    EXPECT_EQ(ui.CurrentPop<FakeManager>(), nullptr);
     EXPECT_TRUE(ui.Recorded().empty());
 }
 
