@@ -524,6 +524,7 @@ bool GameArea::IsClosedKind(GameElements element) const {
 }
 
 GameElements GameArea::GetElementPriority(int x, int y, int startLayer, int endLayer, bool ignoreHp) {
+    if (ignoreHp) return GetTopElement(x, y, startLayer, endLayer);
     const StageData::DataItem* cell = Cell(x, y);
     if (!cell || cell->Grids.empty()) return E::None;
     startLayer = std::min(startLayer, MaxLayer);

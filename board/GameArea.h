@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +35,7 @@
 #include "board/ExchangeReslut.h"
 #include "board/FixedQueue.h"
 #include "board/GameRandom.h"
+#include "board/GameRule.h"
 #include "board/LogicBlock.h"
 #include "engine/core/Math.h"
 #include "level/StageData.h"
@@ -228,6 +230,32 @@ public:
     TBlockColor GetGridElementColor(int x, int y, GameElements element) const;
     GameElements GetBigElement(int x, int y) const;
     GameElements GetElementPriority(int x, int y, int startLayer, int endLayer, bool ignoreHp);
+    // GetElementPriority with ignoreHp: the first element from startLayer down to endLayer, the
+    // piece standing for the block layer. Inline for the checks that run it per cell.
+    GameElements GetTopElement(int x, int y, int startLayer, int endLayer) const {
+        if (!CheckPosAvailable(x, y)) return GameElements::None;
+        const auto& cell = GridDatas[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+        if (!cell || cell->Grids.empty()) return GameElements::None;
+        const auto& grids = cell->Grids;
+        startLayer = std::min(std::min(startLayer, MaxLayer), static_cast<int>(grids.size()) - 1);
+        endLayer = std::max(std::max(endLayer, MinLayer), 0);
+        const int blockLayer = BlockLayer();
+        for (int layer = startLayer; layer >= endLayer; --layer) {
+            if (layer == blockLayer) {
+                const LogicBlock* piece = m_blocks[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+                if (!piece || GameRule::InvincibleBlock(piece->element, 1)) continue;
+                const BlockState s = piece->m_state;
+                if (s == BlockState::Normal || s == BlockState::Moving || s == BlockState::MovingEnd ||
+                    s == BlockState::Eating) {
+                    return piece->element;
+                }
+                continue;
+            }
+            const GameElements element = grids[static_cast<std::size_t>(layer)].element;
+            if (element != GameElements::None) return element;
+        }
+        return GameElements::None;
+    }
     int GetGridElementHp(int x, int y, GameElements element, bool forLogic) const;
     Position GetVaildPosition(int x, int y, GameElements element, bool logic) const;
     Position GetGamePos(int index) const;
@@ -272,6 +300,8 @@ public:
     TBlockColor GetBlockColor(const Position& p);
     bool ValidateGridMoveAbleState(int x, int y);
     bool ValidateBlockToExchange(const Position& p);
+    // LogicBlock::ExchangeAble of a piece standing in (x, y) of this board.
+    bool PieceExchangeAble(const LogicBlock& piece, int x, int y);
     bool CheckGridExchangeAble(int x, int y);
     void TryExchange(const Position& p1, const Position& p2);
     MatchResult ValidateMatch3(const Position& toPos);
@@ -431,8 +461,61 @@ private:
     StageData::GridData* LayerOf(int x, int y, GameElements element);
     const StageData::GridData* LayerOf(int x, int y, GameElements element) const;
     bool IsClosedKind(GameElements element) const;
-    // The colour a cell shows in a swap simulation (`swapMode`: fromPos counts with c0).
-    TBlockColor ColorForRun(const Position& p, bool swapMode, const Position& fromPos, TBlockColor c0);
+    // What one check has learned about the cells it looked at. A swap test reads the same few
+    // cells many times (both runs, both sides, the squares), and the board does not change while
+    // a check runs, so each cell's colour and swap answer are worked out once per check. A check
+    // starts by moving to a new stamp, which forgets everything learned before.
+    struct CheckCell {
+        std::uint32_t stamp = 0;
+        TBlockColor color = TBlockColor::None;
+        // ValidateBlockToExchange of the cell: -1 not asked yet, else 0 or 1.
+        std::int16_t exchange = -1;
+    };
+    // The board-wide values a colour reading needs, fixed for the length of one check.
+    struct CheckLayers {
+        int foam = 0;
+        int hardTiles = 0;
+        // Layers from `lockTop` down to `lockBottom` lock a piece out of matches.
+        int lockTop = 0;
+        int lockBottom = 0;
+    };
+    void BeginCheck() {
+        if (++m_checkStamp == 0) {
+            for (CheckCell& c : m_checkCells) c.stamp = 0;
+            m_checkStamp = 1;
+        }
+        m_checkLayers.foam = GetElementLayerIndex(GameElements::Foam);
+        m_checkLayers.hardTiles = GetElementLayerIndex(GameElements::HardTiles);
+        m_checkLayers.lockTop = std::min(MaxLayer, ToInt(GameLayer::Layer10));
+        m_checkLayers.lockBottom = std::max(BlockLayer() + 1, MinLayer);
+    }
+    // GetBlockColor of an on-grid cell within a check.
+    TBlockColor ColorInCheck(int x, int y) const;
+    // The cell's entry for this check (p on the grid), its colour filled in.
+    CheckCell& CheckEntry(const Position& p) {
+        CheckCell& c = m_checkCells[static_cast<std::size_t>(p.x * kCountY + p.y)];
+        if (c.stamp != m_checkStamp) {
+            c.stamp = m_checkStamp;
+            c.color = ColorInCheck(p.x, p.y);
+            c.exchange = -1;
+        }
+        return c;
+    }
+    // GetBlockColor and ValidateBlockToExchange within the current check.
+    TBlockColor CheckColor(const Position& p) {
+        return CheckPosAvailable(p) ? CheckEntry(p).color : TBlockColor::None;
+    }
+    bool CheckExchange(const Position& p) {
+        if (!CheckPosAvailable(p)) return false;
+        CheckCell& c = CheckEntry(p);
+        if (c.exchange < 0) c.exchange = ValidateBlockToExchange(p) ? 1 : 0;
+        return c.exchange != 0;
+    }
+    // ValidateMatch3 inside a check already begun.
+    MatchResult MatchCheck(const Position& toPos, const Position& fromPos, TBlockColor fromColor);
+    std::array<CheckCell, kCountX * kCountY> m_checkCells{};
+    std::uint32_t m_checkStamp = 0;
+    CheckLayers m_checkLayers;
     void ApplyStepOverrides(const StageData& data);
     void BindCells(const StageData& data);
     void BindObstacles(const StageData& data);

@@ -44,44 +44,81 @@ bool IsBusyState(BlockState s) {
 TBlockColor GameArea::GetBlockColor(const Position& p) {
     if (!CheckPosAvailable(p)) return TBlockColor::None;
     const LogicBlock* piece = m_blocks[Ux(p.x)][Ux(p.y)];
-    if (!piece || piece->color == TBlockColor::None || !GameRule::IsMatchElement(piece->element)) {
-        return TBlockColor::None;
-    }
+    if (!piece) return TBlockColor::None;
+    const TBlockColor color = piece->color;
+    if (color == TBlockColor::None || !GameRule::IsMatchElement(piece->element)) return TBlockColor::None;
     if (piece->m_state != BlockState::Normal && piece->m_state != BlockState::MovingEnd) return TBlockColor::None;
-    const StageData::DataItem* cell = Cell(p.x, p.y);
+    const auto& cell = GridDatas[Ux(p.x)][Ux(p.y)];
     if (!cell || cell->Grids.empty()) return TBlockColor::None;
     const auto& grids = cell->Grids;
     const int layers = static_cast<int>(grids.size());
     // Foam and hard tiles keep the piece out of matches wherever the stage puts them.
-    for (GameElements cover : {E::Foam, E::HardTiles}) {
-        const int l = GetElementLayerIndex(cover);
-        if (l != 0 && l < layers && grids[Ux(l)].element == cover) return TBlockColor::None;
-    }
+    const int foam = GetElementLayerIndex(E::Foam);
+    if (foam > 0 && foam < layers && grids[Ux(foam)].element == E::Foam) return TBlockColor::None;
+    const int hard = GetElementLayerIndex(E::HardTiles);
+    if (hard > 0 && hard < layers && grids[Ux(hard)].element == E::HardTiles) return TBlockColor::None;
     // Any other element above the block layer locks the cell (ValidateGridMoveAbleState).
-    const int top = std::min({MaxLayer, ToInt(GameLayer::Layer10), layers - 1});
+    const int top = std::min(std::min(MaxLayer, ToInt(GameLayer::Layer10)), layers - 1);
     const int bottom = std::max(BlockLayer() + 1, MinLayer);
     for (int l = top; l >= bottom; --l) {
         if (grids[Ux(l)].element != E::None) return TBlockColor::None;
     }
-    return piece->color;
+    return color;
+}
+
+TBlockColor GameArea::ColorInCheck(int x, int y) const {
+    // GetBlockColor with the check's layer values; the tests are folded into one flag so that
+    // the reads of the piece and of the cell's layers do not wait on each other's branches.
+    const LogicBlock* piece = m_blocks[Ux(x)][Ux(y)];
+    const auto& cell = GridDatas[Ux(x)][Ux(y)];
+    if (!piece || !cell) return TBlockColor::None;
+    const auto& grids = cell->Grids;
+    const int layers = static_cast<int>(grids.size());
+    if (layers == 0) return TBlockColor::None;
+    const TBlockColor color = piece->color;
+    const BlockState state = piece->m_state;
+    bool ok = (color != TBlockColor::None) & GameRule::IsMatchElement(piece->element) &
+              ((state == BlockState::Normal) | (state == BlockState::MovingEnd));
+    const CheckLayers& k = m_checkLayers;
+    if (k.foam > 0 && k.foam < layers) ok &= grids[Ux(k.foam)].element != E::Foam;
+    if (k.hardTiles > 0 && k.hardTiles < layers) ok &= grids[Ux(k.hardTiles)].element != E::HardTiles;
+    for (int l = std::min(k.lockTop, layers - 1); l >= k.lockBottom; --l) ok &= grids[Ux(l)].element == E::None;
+    return ok ? color : TBlockColor::None;
 }
 
 bool GameArea::ValidateGridMoveAbleState(int x, int y) {
-    if (!HasGridDatas(x, y, false)) return false;
+    if (!CellExists(x, y)) return false;
     const int aboveBlock = BlockLayer() + 1;
-    const GameElements top = GetElementPriority(x, y, ToInt(GameLayer::Layer10), aboveBlock, true);
+    const GameElements top = GetTopElement(x, y, ToInt(GameLayer::Layer10), aboveBlock);
     if (top != E::Foam && top != E::HardTiles) return top == E::None;
     // Foam and hard tiles let pieces through; what lies under them decides.
-    return GetElementPriority(x, y, GetElementLayerIndex(top) - 1, aboveBlock, true) == E::None;
+    return GetTopElement(x, y, GetElementLayerIndex(top) - 1, aboveBlock) == E::None;
+}
+
+bool GameArea::PieceExchangeAble(const LogicBlock& piece, int x, int y) {
+    // The element may be swapped (not a grid element, not an ice cage) and the piece is at rest.
+    if (piece.m_state != BlockState::Normal) return false;
+    if (GetElementLayerIndex(piece.element) != BlockLayer() || piece.element == E::IceCage) return false;
+    if (!CellExists(x, y)) return false;
+    // No foam or hard tiles on the cell, and nothing above the block layer locks it.
+    const auto& grids = GridDatas[Ux(x)][Ux(y)]->Grids;
+    const int layers = static_cast<int>(grids.size());
+    for (GameElements cover : {E::Foam, E::HardTiles}) {
+        const int l = GetElementLayerIndex(cover);
+        if (l > 0 && l < layers && grids[Ux(l)].element == cover) return false;
+    }
+    return ValidateGridMoveAbleState(x, y);
 }
 
 bool GameArea::ValidateBlockToExchange(const Position& p) {
-    if (!CheckPosAvailable(p) || !HasGridDatas(p.x, p.y, false)) return false;
-    if (const LogicBlock* piece = m_blocks[Ux(p.x)][Ux(p.y)]) return piece->ExchangeAble(p.x, p.y);
-    const StageData::DataItem* cell = Cell(p.x, p.y);
-    const int top = std::min(MaxLayer, static_cast<int>(cell->Grids.size()) - 1);
+    if (!CellExists(p.x, p.y)) return false;
+    if (const LogicBlock* piece = m_blocks[Ux(p.x)][Ux(p.y)]) {
+        return piece->area == this ? PieceExchangeAble(*piece, p.x, p.y) : piece->ExchangeAble(p.x, p.y);
+    }
+    const auto& grids = GridDatas[Ux(p.x)][Ux(p.y)]->Grids;
+    const int top = std::min(MaxLayer, static_cast<int>(grids.size()) - 1);
     for (int layer = top; layer > BlockLayer() && layer >= MinLayer; --layer) {
-        if (cell->Grids[Ux(layer)].element != E::None) return false;
+        if (grids[Ux(layer)].element != E::None) return false;
     }
     return true;
 }
@@ -159,20 +196,20 @@ TDirection GameArea::GetSquareCheckDir(int i, TDirection& vertical, TDirection& 
     }
 }
 
-TBlockColor GameArea::ColorForRun(const Position& p, bool swapMode, const Position& fromPos, TBlockColor c0) {
-    if (swapMode && p == fromPos && CheckPosAvailable(fromPos)) return c0;
-    return GetBlockColor(p);
-}
-
 GameArea::MatchResult GameArea::ValidateMatch3(const Position& toPos) {
     return ValidateMatch3(toPos, Position::UnAvailablePos, TBlockColor::None);
 }
 
 GameArea::MatchResult GameArea::ValidateMatch3(const Position& toPos, const Position& fromPos, TBlockColor fromColor) {
+    BeginCheck();
+    return MatchCheck(toPos, fromPos, fromColor);
+}
+
+GameArea::MatchResult GameArea::MatchCheck(const Position& toPos, const Position& fromPos, TBlockColor fromColor) {
     eatBlockPos[0] = toPos;
     allEatBlockPos[0] = toPos;
-    const TBlockColor c0 = GetBlockColor(toPos);
-    const bool swapMode = fromColor != TBlockColor::None && fromPos.IsRealAvailable() && ValidateBlockToExchange(toPos);
+    const TBlockColor c0 = CheckColor(toPos);
+    const bool swapMode = fromColor != TBlockColor::None && fromPos.IsRealAvailable() && CheckExchange(toPos);
     const TBlockColor test = swapMode ? fromColor : c0;
 
     MatchResult result;
@@ -183,17 +220,37 @@ GameArea::MatchResult GameArea::ValidateMatch3(const Position& toPos, const Posi
     if (test == TBlockColor::None || test == TBlockColor::MaxCount) return result;
     if (static_cast<int>(m_host->GetGameFlow()) > static_cast<int>(TGameFlow::EGameState_EffectTime)) return result;
 
+    // The colour of an on-grid cell in the runs: in swap mode the partner's cell shows c0.
+    const std::uint32_t stamp = m_checkStamp;
+    auto runColor = [&](int x, int y) {
+        if (swapMode && x == fromPos.x && y == fromPos.y) return c0;
+        CheckCell& c = m_checkCells[Ux(x * kCountY + y)];
+        if (c.stamp != stamp) {
+            c.stamp = stamp;
+            c.color = ColorInCheck(x, y);
+            c.exchange = -1;
+        }
+        return c.color;
+    };
+    // Up, down, right, left: the two walks of each axis.
+    static constexpr int kWalkDx[4] = {0, 0, 1, -1};
+    static constexpr int kWalkDy[4] = {-1, 1, 0, 0};
+
     int longest = 0;
     int longestAxis = 0;
     int n = 1;
     for (int axis = 0; axis < 2; ++axis) {
         int cells = 0;
-        for (TDirection dir : kAxes[Ux(axis)]) {
-            Position p = Step(toPos, dir);
-            while (CheckPosAvailable(p) && ColorForRun(p, swapMode, fromPos, c0) == test) {
-                eatBlockPos[Ux(1 + cells)] = p;
+        for (int w = 2 * axis; w < 2 * axis + 2; ++w) {
+            const int dx = kWalkDx[w];
+            const int dy = kWalkDy[w];
+            int x = toPos.x + dx;
+            int y = toPos.y + dy;
+            while (CheckPosAvailable(x, y) && runColor(x, y) == test) {
+                eatBlockPos[Ux(1 + cells)] = Position(x, y);
                 ++cells;
-                p = Step(p, dir);
+                x += dx;
+                y += dy;
             }
         }
         const int length = cells + 1;
@@ -215,23 +272,28 @@ GameArea::MatchResult GameArea::ValidateMatch3(const Position& toPos, const Posi
         result.genElement = longestAxis == 0 ? E::LineHorizontal : E::LineVertical;
     } else {
         // A run of two or three may close a 2 x 2 square with the diagonal.
-        const bool fromMoves = swapMode && ValidateBlockToExchange(fromPos);
-        auto squareColor = [&](const Position& p) {
-            if (!CheckPosAvailable(p)) return TBlockColor::None;
-            if (fromMoves && p == fromPos) return c0;
-            return GetBlockColor(p);
+        const bool fromMoves = swapMode && CheckExchange(fromPos);
+        auto squareColor = [&](int x, int y) {
+            if (!CheckPosAvailable(x, y)) return TBlockColor::None;
+            if (fromMoves && x == fromPos.x && y == fromPos.y) return c0;
+            return CheckColor(Position(x, y));
         };
+        // The four square-direction sets of GetSquareCheckDir in order: the vertical neighbour
+        // (0, sy), the horizontal neighbour (sx, 0) and the diagonal (sx, sy).
+        static constexpr int kSquareSx[4] = {-1, -1, 1, 1};
+        static constexpr int kSquareSy[4] = {-1, 1, -1, 1};
         bool square = false;
         for (int i = 0; i < 4 && !square; ++i) {
-            TDirection vertical = TDirection::None;
-            TDirection horizontal = TDirection::None;
-            const TDirection diagonal = GetSquareCheckDir(i, vertical, horizontal);
-            const Position v = Step(toPos, vertical);
-            const Position h = Step(toPos, horizontal);
-            const Position d = Step(toPos, diagonal);
-            if (squareColor(v) != test || squareColor(h) != test || squareColor(d) != test) continue;
+            const int sx = kSquareSx[i];
+            const int sy = kSquareSy[i];
+            if (squareColor(toPos.x, toPos.y + sy) != test || squareColor(toPos.x + sx, toPos.y) != test ||
+                squareColor(toPos.x + sx, toPos.y + sy) != test) {
+                continue;
+            }
             square = true;
-            allEatBlockPos[Ux(n++)] = d;
+            const Position v(toPos.x, toPos.y + sy);
+            const Position h(toPos.x + sx, toPos.y);
+            allEatBlockPos[Ux(n++)] = Position(toPos.x + sx, toPos.y + sy);
             if (longest == 2) {
                 allEatBlockPos[Ux(n++)] = v;
                 allEatBlockPos[Ux(n++)] = h;
@@ -270,13 +332,15 @@ GameArea::MatchResult GameArea::ValidateMatch3(const Position& toPos, const Posi
 }
 
 ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, bool helpCheck) {
+    BeginCheck();
     ExchangeReslut r;
     r.p1 = p1;
     r.p2 = p2;
-    auto partOf = [this](const Position& p) {
-        const GameElements top =
-            GetElementPriority(p.x, p.y, ToInt(GameLayer::Layer10), ToInt(GameLayer::Layer1), true);
-        return GameRule::IsGridElement(top, this) ? E::None : top;
+    // A grid element on top (its layer is not the block layer) keeps the cell out of the swap.
+    const int blockLayer = BlockLayer();
+    auto partOf = [this, blockLayer](const Position& p) {
+        const GameElements top = GetTopElement(p.x, p.y, ToInt(GameLayer::Layer10), ToInt(GameLayer::Layer1));
+        return GetElementLayerIndex(top) != blockLayer ? E::None : top;
     };
     r.p1Element = partOf(p1);
     r.p2Element = partOf(p2);
@@ -284,11 +348,15 @@ ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, boo
     const GameElements b = r.p2Element;
 
     if (a == E::None && b == E::None) return r;
-    if (a == E::None && !HasGridDatas(p1.x, p1.y, false) && !GameRule::IsBomb(b)) return r;
-    if (b == E::None && !HasGridDatas(p2.x, p2.y, false) && !GameRule::IsBomb(a)) return r;
+    if (a == E::None && !CellExists(p1.x, p1.y) && !GameRule::IsBomb(b)) return r;
+    if (b == E::None && !CellExists(p2.x, p2.y) && !GameRule::IsBomb(a)) return r;
     const bool aSpecial = GameRule::IsBomb(a);
     const bool bSpecial = GameRule::IsBomb(b);
-    if (!aSpecial && !bSpecial && !(GameRule::ExchangeAble(a, this) && GameRule::ExchangeAble(b, this))) return r;
+    // GameRule::ExchangeAble on this board: not a grid element and not an ice cage.
+    auto swappable = [this, blockLayer](GameElements e) {
+        return GetElementLayerIndex(e) == blockLayer && e != E::IceCage;
+    };
+    if (!aSpecial && !bSpecial && !(swappable(a) && swappable(b))) return r;
 
     if (aSpecial || bSpecial) {
         r.result = true;
@@ -317,10 +385,10 @@ ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, boo
         for (int i = 1; i < m.totalSameColorCount; ++i) list.push_back(allEatBlockPos[Ux(i)]);
         return list;
     };
-    const MatchResult checkA = ValidateMatch3(p1, p2, GetBlockColor(p2));
+    const MatchResult checkA = MatchCheck(p1, p2, CheckColor(p2));
     std::optional<std::vector<Position>> hintA;
     if (helpCheck && checkA.reslut) hintA = hintList(p2, checkA);
-    const MatchResult checkB = ValidateMatch3(p2, p1, GetBlockColor(p1));
+    const MatchResult checkB = MatchCheck(p2, p1, CheckColor(p1));
     std::optional<std::vector<Position>> hintB;
     if (helpCheck && checkB.reslut) hintB = hintList(p1, checkB);
 
@@ -342,17 +410,18 @@ ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, boo
 }
 
 bool GameArea::IsHaveLine(const Position& p) {
-    const TBlockColor c = GetBlockColor(p);
+    BeginCheck();
+    const TBlockColor c = CheckColor(p);
     if (c == TBlockColor::None) return false;
     for (const auto& axis : kAxes) {
         int found = 0;
-        for (Position q = Step(p, axis[0]); found < 2 && GetBlockColor(q) == c;
+        for (Position q = Step(p, axis[0]); found < 2 && CheckColor(q) == c;
              q = Step(q, axis[0])) {
             ++found;
         }
         if (found == 2) return true;
         int needed = 3 - (found + 1);
-        for (Position q = Step(p, axis[1]); needed > 0 && GetBlockColor(q) == c;
+        for (Position q = Step(p, axis[1]); needed > 0 && CheckColor(q) == c;
              q = Step(q, axis[1])) {
             --needed;
         }
@@ -362,9 +431,9 @@ bool GameArea::IsHaveLine(const Position& p) {
         TDirection vertical = TDirection::None;
         TDirection horizontal = TDirection::None;
         const TDirection diagonal = GetSquareCheckDir(i, vertical, horizontal);
-        if (GetBlockColor(Step(p, vertical)) == c &&
-            GetBlockColor(Step(p, horizontal)) == c &&
-            GetBlockColor(Step(p, diagonal)) == c) {
+        if (CheckColor(Step(p, vertical)) == c &&
+            CheckColor(Step(p, horizontal)) == c &&
+            CheckColor(Step(p, diagonal)) == c) {
             return true;
         }
     }

@@ -97,8 +97,8 @@ public:
     void SetUseSubWeight(bool value) override { useSubWeight = value; }
     int SameStageFailCount() override { return sameStageFailCount; }
     bool ProtectRookiesOn() override { return protectRookies; }
-    void ResetStandard() override { RainbowToSpecialCount = 0; }
-    void AddRainbowToSpecialCount() override { ++RainbowToSpecialCount; }
+    void ResetStandard() override { Standard = StageStandard{}; }
+    void AddRainbowToSpecialCount() override { ++Standard.RainbowToSpecialCount; }
     void SetSpecialEffectState(TSpecialEffect special, float duration, float startDelay) override;
     void StartFlyBombs(const Position& start, float delay, bool crossHit, GameElements special) override;
     void OnWaitUserAction() override;
@@ -121,7 +121,8 @@ public:
     float m_lastCollectTime = 0.0f;
     int m_stageRewardCoin = 0;
     float TimeStageDuration = 0.0f;
-    int RainbowToSpecialCount = 0;
+    // Play statistics of the level, made anew at the player's first move.
+    StageStandard Standard;
     int sameStageFailCount = 0;
     bool protectRookies = false;
     float levelTime = 0.0f;

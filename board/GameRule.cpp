@@ -156,11 +156,6 @@ bool GameRule::IsPowerfulHitType(HitType hitType) {
            hitType == HitType::FlyBomb || hitType == HitType::DoubleRainbow;
 }
 
-bool GameRule::IsBomb(GameElements special) {
-    const int v = ToInt(special);
-    return v >= ToInt(GameElements::LineHorizontal) && v <= ToInt(GameElements::FlyBomb);
-}
-
 bool GameRule::SlantDropAble(GameElements element) {
     const int v = ToInt(element);
     return v >= ToInt(GameElements::Block) && v <= ToInt(GameElements::FlyBomb);
@@ -197,11 +192,6 @@ bool GameRule::CanResort(GameElements element) { return CanResort(element, GameA
 
 bool GameRule::CanResort(GameElements element, const GameArea* board) {
     return !IsGridElement(element, board) && SlantDropAble(element);
-}
-
-bool GameRule::InvincibleBlock(GameElements element, int hp) {
-    return element == GameElements::Fruit || element == GameElements::Chess ||
-           (element == GameElements::BowTieBox && hp == 2);
 }
 
 bool GameRule::OnlyHitByBomb(GameElements element, int hp) {

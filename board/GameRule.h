@@ -59,7 +59,10 @@ public:
 
     static bool IsBlock(GameElements element) { return element == GameElements::Block; }
     // The five specials: LineHorizontal, LineVertical, Bomb, Rainbow, FlyBomb.
-    static bool IsBomb(GameElements special);
+    static bool IsBomb(GameElements special) {
+        const int v = ToInt(special);
+        return v >= ToInt(GameElements::LineHorizontal) && v <= ToInt(GameElements::FlyBomb);
+    }
     static bool ClickAble(GameElements element) { return IsBomb(element); }
     // Block and the five specials slide diagonally.
     static bool SlantDropAble(GameElements element);
@@ -84,7 +87,10 @@ public:
     static bool CanResort(GameElements element, const GameArea* board);
 
     // Fruit and Chess at any hp, and BowTieBox at hp 2: not a hit target.
-    static bool InvincibleBlock(GameElements element, int hp);
+    static bool InvincibleBlock(GameElements element, int hp) {
+        return element == GameElements::Fruit || element == GameElements::Chess ||
+               (element == GameElements::BowTieBox && hp == 2);
+    }
     static bool OnlyHitBySameColor(GameElements element) { return false; }
     // Statue, Nut and Piggy at any hp, and Crystal above hp 1: only powerful hits and clearing
     // hits affect them.

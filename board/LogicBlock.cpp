@@ -16,14 +16,7 @@ bool LogicBlock::DropDownAble(int x, int y) const {
     return m_state == BlockState::Normal || m_state == BlockState::MovingEnd;
 }
 
-bool LogicBlock::ExchangeAble(int x, int y) const {
-    if (!area) return false;
-    if (area->HasGridElement(x, y, GameElements::Foam) || area->HasGridElement(x, y, GameElements::HardTiles)) {
-        return false;
-    }
-    return area->ValidateGridMoveAbleState(x, y) && GameRule::ExchangeAble(element, area) &&
-           m_state == BlockState::Normal;
-}
+bool LogicBlock::ExchangeAble(int x, int y) const { return area && area->PieceExchangeAble(*this, x, y); }
 
 bool LogicBlock::MatchAble(int x, int y) const {
     if (!area || color == TBlockColor::None || !GameRule::IsMatchElement(element)) return false;
