@@ -14,10 +14,10 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
-bool SplitAt(const std::string& spec, std::string& prefix, std::string& value) {
-    const auto eq = spec.find('=');
-    prefix = spec.substr(0, eq);
-    value = eq == std::string::npos ? "" : spec.substr(eq + 1);
+bool SplitAt(const std::string& pair, std::string& prefix, std::string& value) {
+    const auto eq = pair.find('=');
+    prefix = pair.substr(0, eq);
+    value = eq == std::string::npos ? "" : pair.substr(eq + 1);
     return !prefix.empty();
 }
 }  // namespace
