@@ -2,8 +2,9 @@
 // match check of every cell (the cascade scan), the swap test of every neighbouring pair (the
 // hint search that runs when the board comes to rest, with and without hint lists), and one
 // cascade that fires every match on the board as eat commands and clears them again.
-// Goals: the full-board match scan under 20 microseconds, the swap test of all 178 pairs under
-// 60 microseconds, so a hint search never costs a frame.
+// Goals: the full-board match scan under 20 microseconds, and the swap test of all 178 pairs,
+// run in one check scope as the hint search runs it, under 20 microseconds, so a hint search
+// never costs a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +98,8 @@ void BM_SwapTestEveryPair(benchmark::State& state) {
     }
     const bool hintLists = state.range(0) != 0;
     for (auto _ : state) {
+        // As the hint search does: the board stays still for the whole scan.
+        const GameArea::CheckScope scope(*b.board);
         int accepted = 0;
         for (int x = 0; x < kX; ++x) {
             for (int y = 0; y < kY; ++y) {

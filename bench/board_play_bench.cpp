@@ -1,6 +1,6 @@
 // The board in play: the swap test of a whole board and headless play.
 // (a) The swap test over every neighbouring pair of a full board, as the hint search and the
-//     dead-board check run it. Goal: under 20 microseconds per board.
+//     dead-board check run it (in one check scope). Goal: under 20 microseconds per board.
 // (b) Headless play: random accepted swaps until the steps run out, each run until the board is
 //     still at 1/60 s frames. Goal: over 5,000 moves per second on one core.
 
@@ -58,6 +58,8 @@ void BM_SwapTestFullBoard(benchmark::State& state) {
     const auto pairs = Pairs();
     int accepted = 0;
     for (auto _ : state) {
+        // As the hint search does: the board stays still for the whole scan.
+        const GameArea::CheckScope scope(board);
         for (const auto& [p1, p2] : pairs) accepted += board.CanExchange(p1, p2, false).result ? 1 : 0;
         benchmark::DoNotOptimize(accepted);
     }

@@ -307,6 +307,22 @@ public:
     MatchResult ValidateMatch3(const Position& toPos);
     MatchResult ValidateMatch3(const Position& toPos, const Position& fromPos, TBlockColor fromColor);
     ExchangeReslut CanExchange(const Position& p1, const Position& p2, bool helpCheck);
+    // While one lives, the checks keep what they learn about cells from one check to the next
+    // instead of starting afresh. A hint search tests every pair of a board that stays still
+    // meanwhile, so each cell's colour, top element and swap answer are then worked out once per
+    // search instead of once per pair. Nothing may change the board while a scope is open.
+    class CheckScope {
+    public:
+        explicit CheckScope(GameArea& board) : m_board(board) { ++m_board.m_scopeDepth; }
+        ~CheckScope() {
+            if (--m_board.m_scopeDepth == 0) m_board.m_scopeBegun = false;
+        }
+        CheckScope(const CheckScope&) = delete;
+        CheckScope& operator=(const CheckScope&) = delete;
+
+    private:
+        GameArea& m_board;
+    };
     bool IsHaveLine(const Position& p);
     bool BetterMatch3(int x, int y);
     void SideMatch(int x, int y, const Position& actionPos, HitType hitBy, TBlockColor color, bool weakSideMatch);
@@ -469,8 +485,11 @@ private:
         std::uint32_t stamp = 0;
         TBlockColor color = TBlockColor::None;
         // ValidateBlockToExchange of the cell: -1 not asked yet, else 0 or 1.
-        std::int16_t exchange = -1;
+        std::int8_t exchange = -1;
+        // The swap test's top element of the cell (None for a grid element): -1 not asked yet.
+        std::int8_t top = -1;
     };
+    static_assert(ToInt(GameElements::Max) <= 127, "CheckCell::top holds an element in 8 bits");
     // The board-wide values a colour reading needs, fixed for the length of one check.
     struct CheckLayers {
         int foam = 0;
@@ -480,6 +499,11 @@ private:
         int lockBottom = 0;
     };
     void BeginCheck() {
+        // Inside a scope, only its first check starts afresh.
+        if (m_scopeDepth > 0) {
+            if (m_scopeBegun) return;
+            m_scopeBegun = true;
+        }
         if (++m_checkStamp == 0) {
             for (CheckCell& c : m_checkCells) c.stamp = 0;
             m_checkStamp = 1;
@@ -488,7 +512,25 @@ private:
         m_checkLayers.hardTiles = GetElementLayerIndex(GameElements::HardTiles);
         m_checkLayers.lockTop = std::min(MaxLayer, ToInt(GameLayer::Layer10));
         m_checkLayers.lockBottom = std::max(BlockLayer() + 1, MinLayer);
+        if (m_scopeDepth > 0) BeginScan();
     }
+    // The swap test's element of a cell: its top element from layer 10 down, None when that is
+    // a grid element.
+    GameElements SwapTop(const Position& p) const;
+    // The first check of a scope works out every cell's colour, top element and swap answer up
+    // front, into the memo and the bordered grids below.
+    void BeginScan();
+    // Inside a scope: every cell's check colour, with a border of None around the board so that
+    // the walks of a match check stop at the edge without a bounds test. The cell (x, y) is at
+    // (x + 1) * kScanStride + y + 1.
+    static constexpr int kScanStride = kCountY + 2;
+    static constexpr int kScanCells = (kCountX + 2) * kScanStride;
+    std::array<TBlockColor, kScanCells> m_scanColors{};
+    // Inside a scope, per cell of the bordered grid: the swap test's top element and the cell's
+    // ValidateBlockToExchange answer (the border: None and no).
+    std::array<GameElements, kScanCells> m_scanTops{};
+    std::array<bool, kScanCells> m_scanExchange{};
+    static int ScanIndex(int x, int y) { return (x + 1) * kScanStride + y + 1; }
     // GetBlockColor of an on-grid cell within a check.
     TBlockColor ColorInCheck(int x, int y) const;
     // The cell's entry for this check (p on the grid), its colour filled in.
@@ -498,6 +540,7 @@ private:
             c.stamp = m_checkStamp;
             c.color = ColorInCheck(p.x, p.y);
             c.exchange = -1;
+            c.top = -1;
         }
         return c;
     }
@@ -512,10 +555,18 @@ private:
         return c.exchange != 0;
     }
     // ValidateMatch3 inside a check already begun.
-    MatchResult MatchCheck(const Position& toPos, const Position& fromPos, TBlockColor fromColor);
+    MatchResult MatchCheck(const Position& toPos, const Position& fromPos, TBlockColor fromColor) {
+        return m_scopeDepth > 0 && CheckPosAvailable(toPos) ? MatchCheckIn<true>(toPos, fromPos, fromColor)
+                                                            : MatchCheckIn<false>(toPos, fromPos, fromColor);
+    }
+    // The match check, reading colours from the scope's bordered grid (kScan) or the memo.
+    template <bool kScan>
+    MatchResult MatchCheckIn(const Position& toPos, const Position& fromPos, TBlockColor fromColor);
     std::array<CheckCell, kCountX * kCountY> m_checkCells{};
     std::uint32_t m_checkStamp = 0;
     CheckLayers m_checkLayers;
+    int m_scopeDepth = 0;
+    bool m_scopeBegun = false;
     void ApplyStepOverrides(const StageData& data);
     void BindCells(const StageData& data);
     void BindObstacles(const StageData& data);

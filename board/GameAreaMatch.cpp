@@ -205,11 +205,57 @@ GameArea::MatchResult GameArea::ValidateMatch3(const Position& toPos, const Posi
     return MatchCheck(toPos, fromPos, fromColor);
 }
 
-GameArea::MatchResult GameArea::MatchCheck(const Position& toPos, const Position& fromPos, TBlockColor fromColor) {
+void GameArea::BeginScan() {
+    for (int x = 0; x < kCountX; ++x) {
+        for (int y = 0; y < kCountY; ++y) {
+            CheckCell& c = m_checkCells[Ux(x * kCountY + y)];
+            c.stamp = m_checkStamp;
+            c.color = ColorInCheck(x, y);
+            c.top = static_cast<std::int8_t>(ToInt(SwapTop(Position(x, y))));
+            c.exchange = ValidateBlockToExchange(Position(x, y)) ? 1 : 0;
+            const std::size_t i = Ux(ScanIndex(x, y));
+            m_scanColors[i] = c.color;
+            m_scanTops[i] = static_cast<GameElements>(c.top);
+            m_scanExchange[i] = c.exchange != 0;
+        }
+    }
+}
+
+GameElements GameArea::SwapTop(const Position& p) const {
+    const GameElements top = GetTopElement(p.x, p.y, ToInt(GameLayer::Layer10), ToInt(GameLayer::Layer1));
+    return GetElementLayerIndex(top) != BlockLayer() ? E::None : top;
+}
+
+template <bool kScan>
+GameArea::MatchResult GameArea::MatchCheckIn(const Position& toPos, const Position& fromPos, TBlockColor fromColor) {
     eatBlockPos[0] = toPos;
     allEatBlockPos[0] = toPos;
-    const TBlockColor c0 = CheckColor(toPos);
-    const bool swapMode = fromColor != TBlockColor::None && fromPos.IsRealAvailable() && CheckExchange(toPos);
+    // The colour of a cell on the board or one step beyond its edge (None there).
+    const std::uint32_t stamp = m_checkStamp;
+    auto colorAt = [&](int x, int y) {
+        if constexpr (kScan) {
+            return m_scanColors[Ux(ScanIndex(x, y))];
+        } else {
+            if (!CheckPosAvailable(x, y)) return TBlockColor::None;
+            CheckCell& c = m_checkCells[Ux(x * kCountY + y)];
+            if (c.stamp != stamp) {
+                c.stamp = stamp;
+                c.color = ColorInCheck(x, y);
+                c.exchange = -1;
+                c.top = -1;
+            }
+            return c.color;
+        }
+    };
+    const TBlockColor c0 = CheckPosAvailable(toPos) ? colorAt(toPos.x, toPos.y) : TBlockColor::None;
+    auto exchangeAt = [&](const Position& p) {
+        if constexpr (kScan) {
+            return CheckPosAvailable(p) && m_scanExchange[Ux(ScanIndex(p.x, p.y))];
+        } else {
+            return CheckExchange(p);
+        }
+    };
+    const bool swapMode = fromColor != TBlockColor::None && fromPos.IsRealAvailable() && exchangeAt(toPos);
     const TBlockColor test = swapMode ? fromColor : c0;
 
     MatchResult result;
@@ -218,19 +264,20 @@ GameArea::MatchResult GameArea::MatchCheck(const Position& toPos, const Position
     result.totalSameColorCount = 1;
     result.reslut = false;
     if (test == TBlockColor::None || test == TBlockColor::MaxCount) return result;
+    if constexpr (kScan) {
+        // Most cells of a board have no neighbour of the tested colour, and then there is no
+        // match: find that out from the four neighbours at once, without a branch per colour.
+        const int i = ScanIndex(toPos.x, toPos.y);
+        const int partner = swapMode ? ScanIndex(fromPos.x, fromPos.y) : -1;
+        auto shows = [&](int j) { return (j == partner ? c0 : m_scanColors[Ux(j)]) == test; };
+        if (!(shows(i - 1) | shows(i + 1) | shows(i + kScanStride) | shows(i - kScanStride))) return result;
+    }
     if (static_cast<int>(m_host->GetGameFlow()) > static_cast<int>(TGameFlow::EGameState_EffectTime)) return result;
 
-    // The colour of an on-grid cell in the runs: in swap mode the partner's cell shows c0.
-    const std::uint32_t stamp = m_checkStamp;
+    // The colour of a cell in the runs: in swap mode the partner's cell shows c0.
     auto runColor = [&](int x, int y) {
         if (swapMode && x == fromPos.x && y == fromPos.y) return c0;
-        CheckCell& c = m_checkCells[Ux(x * kCountY + y)];
-        if (c.stamp != stamp) {
-            c.stamp = stamp;
-            c.color = ColorInCheck(x, y);
-            c.exchange = -1;
-        }
-        return c.color;
+        return colorAt(x, y);
     };
     // Up, down, right, left: the two walks of each axis.
     static constexpr int kWalkDx[4] = {0, 0, 1, -1};
@@ -244,14 +291,11 @@ GameArea::MatchResult GameArea::MatchCheck(const Position& toPos, const Position
         for (int w = 2 * axis; w < 2 * axis + 2; ++w) {
             const int dx = kWalkDx[w];
             const int dy = kWalkDy[w];
-            int x = toPos.x + dx;
-            int y = toPos.y + dy;
-            while (CheckPosAvailable(x, y) && runColor(x, y) == test) {
-                eatBlockPos[Ux(1 + cells)] = Position(x, y);
-                ++cells;
-                x += dx;
-                y += dy;
-            }
+            int length = 0;
+            // Off the board the colour is None, which is never the tested colour.
+            while (runColor(toPos.x + (length + 1) * dx, toPos.y + (length + 1) * dy) == test) ++length;
+            for (int k = 1; k <= length; ++k) eatBlockPos[Ux(cells + k)] = Position(toPos.x + k * dx, toPos.y + k * dy);
+            cells += length;
         }
         const int length = cells + 1;
         if (length > longest) {
@@ -272,11 +316,10 @@ GameArea::MatchResult GameArea::MatchCheck(const Position& toPos, const Position
         result.genElement = longestAxis == 0 ? E::LineHorizontal : E::LineVertical;
     } else {
         // A run of two or three may close a 2 x 2 square with the diagonal.
-        const bool fromMoves = swapMode && CheckExchange(fromPos);
+        const bool fromMoves = swapMode && exchangeAt(fromPos);
         auto squareColor = [&](int x, int y) {
-            if (!CheckPosAvailable(x, y)) return TBlockColor::None;
             if (fromMoves && x == fromPos.x && y == fromPos.y) return c0;
-            return CheckColor(Position(x, y));
+            return colorAt(x, y);
         };
         // The four square-direction sets of GetSquareCheckDir in order: the vertical neighbour
         // (0, sy), the horizontal neighbour (sx, 0) and the diagonal (sx, sy).
@@ -286,8 +329,8 @@ GameArea::MatchResult GameArea::MatchCheck(const Position& toPos, const Position
         for (int i = 0; i < 4 && !square; ++i) {
             const int sx = kSquareSx[i];
             const int sy = kSquareSy[i];
-            if (squareColor(toPos.x, toPos.y + sy) != test || squareColor(toPos.x + sx, toPos.y) != test ||
-                squareColor(toPos.x + sx, toPos.y + sy) != test) {
+            if ((squareColor(toPos.x, toPos.y + sy) != test) || (squareColor(toPos.x + sx, toPos.y) != test) ||
+                (squareColor(toPos.x + sx, toPos.y + sy) != test)) {
                 continue;
             }
             square = true;
@@ -331,6 +374,9 @@ GameArea::MatchResult GameArea::MatchCheck(const Position& toPos, const Position
     return result;
 }
 
+template GameArea::MatchResult GameArea::MatchCheckIn<true>(const Position&, const Position&, TBlockColor);
+template GameArea::MatchResult GameArea::MatchCheckIn<false>(const Position&, const Position&, TBlockColor);
+
 ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, bool helpCheck) {
     BeginCheck();
     ExchangeReslut r;
@@ -338,9 +384,13 @@ ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, boo
     r.p2 = p2;
     // A grid element on top (its layer is not the block layer) keeps the cell out of the swap.
     const int blockLayer = BlockLayer();
-    auto partOf = [this, blockLayer](const Position& p) {
-        const GameElements top = GetTopElement(p.x, p.y, ToInt(GameLayer::Layer10), ToInt(GameLayer::Layer1));
-        return GetElementLayerIndex(top) != blockLayer ? E::None : top;
+    const bool scan = m_scopeDepth > 0;
+    auto partOf = [this, scan](const Position& p) {
+        if (!CheckPosAvailable(p)) return E::None;
+        if (scan) return m_scanTops[Ux(ScanIndex(p.x, p.y))];
+        CheckCell& c = CheckEntry(p);
+        if (c.top < 0) c.top = static_cast<std::int8_t>(ToInt(SwapTop(p)));
+        return static_cast<GameElements>(c.top);
     };
     r.p1Element = partOf(p1);
     r.p2Element = partOf(p2);
@@ -385,10 +435,13 @@ ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, boo
         for (int i = 1; i < m.totalSameColorCount; ++i) list.push_back(allEatBlockPos[Ux(i)]);
         return list;
     };
-    const MatchResult checkA = MatchCheck(p1, p2, CheckColor(p2));
+    auto colorOf = [this, scan](const Position& p) {
+        return scan && CheckPosAvailable(p) ? m_scanColors[Ux(ScanIndex(p.x, p.y))] : CheckColor(p);
+    };
+    const MatchResult checkA = MatchCheck(p1, p2, colorOf(p2));
     std::optional<std::vector<Position>> hintA;
     if (helpCheck && checkA.reslut) hintA = hintList(p2, checkA);
-    const MatchResult checkB = MatchCheck(p2, p1, CheckColor(p1));
+    const MatchResult checkB = MatchCheck(p2, p1, colorOf(p1));
     std::optional<std::vector<Position>> hintB;
     if (helpCheck && checkB.reslut) hintB = hintList(p1, checkB);
 

@@ -166,6 +166,8 @@ bool GameLogicCore::Help(bool showAnim) {
         return false;
     }
     GameArea& board = *gameArea;
+    // The search only reads the board, so every pair's checks share what they learn of cells.
+    const GameArea::CheckScope scope(board);
     int best = 0;
     for (int x = BoardArea::BlockXStart; x <= BoardArea::BlockXEnd; ++x) {
         for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) {

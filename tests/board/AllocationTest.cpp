@@ -53,19 +53,27 @@ TEST_F(BoardTest, MatchChecksAllocateNothing) {
     BindRows({"121121121", "211211211", "112112112", "1111", "11", "11", "a1a", "RHB", "12345"});
     board->ClearArea();
     long checks = 0;
-    StartCounting();
-    for (int x = 0; x < GameArea::kCountX; ++x) {
-        for (int y = 0; y < GameArea::kCountY; ++y) {
-            const Position p(x, y);
-            checks += board->ValidateMatch3(p).reslut ? 1 : 0;
-            checks += board->IsHaveLine(p) ? 1 : 0;
-            checks += board->ValidateGridMoveAbleState(x, y) ? 1 : 0;
-            checks += board->CheckGridExchangeAble(x, y) ? 1 : 0;
-            for (const Position& q : {Position(x + 1, y), Position(x, y + 1)}) {
-                checks += board->CanExchange(p, q, false).result ? 1 : 0;
-                checks += board->ValidateMatch3(p, q, board->GetBlockColor(q)).reslut ? 1 : 0;
+    auto checkAll = [&] {
+        for (int x = 0; x < GameArea::kCountX; ++x) {
+            for (int y = 0; y < GameArea::kCountY; ++y) {
+                const Position p(x, y);
+                checks += board->ValidateMatch3(p).reslut ? 1 : 0;
+                checks += board->IsHaveLine(p) ? 1 : 0;
+                checks += board->ValidateGridMoveAbleState(x, y) ? 1 : 0;
+                checks += board->CheckGridExchangeAble(x, y) ? 1 : 0;
+                for (const Position& q : {Position(x + 1, y), Position(x, y + 1)}) {
+                    checks += board->CanExchange(p, q, false).result ? 1 : 0;
+                    checks += board->ValidateMatch3(p, q, board->GetBlockColor(q)).reslut ? 1 : 0;
+                }
             }
         }
+    };
+    StartCounting();
+    checkAll();
+    {
+        // The same checks sharing one scope, as the hint search runs them.
+        const GameArea::CheckScope scope(*board);
+        checkAll();
     }
     const long allocations = StopCounting();
     EXPECT_GT(checks, 0);

@@ -1,5 +1,11 @@
 // The swap test and the cell predicates that decide whether pieces may move or be swapped.
 
+#include <optional>
+#include <random>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "BoardTestSupport.h"
 
 namespace {
@@ -176,6 +182,100 @@ TEST_F(BoardTest, SwappingTwoCellsMovesOnlyThePieces) {
     EXPECT_EQ(board->GetBlock(1, 0), a);
     board->TryExchange({0, 0}, {9, 0});  // off the board: nothing
     EXPECT_EQ(board->GetBlock(0, 0), b);
+}
+
+
+// ---- Checks inside a scope ----
+
+// A scope lets the checks keep what they learn of cells across calls; on a board that stays
+// still it must answer every swap test and match check exactly as single checks do. The boards
+// are random mixes of few colours (so there are many runs and squares), holes, empty cells,
+// cages, specials, eggs, pieces in motion and covering layers.
+TEST_F(BoardTest, ChecksInsideAScopeAnswerAsSingleChecks) {
+    std::mt19937 random(2024);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    static const char kCodes[] = "1111222233a#.HVBRFE";
+    static const GameElements kCovers[] = {E::Foam, E::HardTiles, E::Box, E::Ice, E::Cage};
+    static const BlockState kStates[] = {BlockState::Moving, BlockState::MovingEnd, BlockState::Eating};
+    for (int round = 0; round < 40; ++round) {
+        Rows rows(GameArea::kCountY, std::string(GameArea::kCountX, '1'));
+        for (std::string& row : rows) {
+            for (char& c : row) c = kCodes[pick(static_cast<int>(sizeof kCodes) - 1)];
+        }
+        StageData s = boardtest::StageFromRows(rows);
+        for (int k = 0; k < 8; ++k) {
+            const int x = pick(GameArea::kCountX);
+            const int y = pick(GameArea::kCountY);
+            if (boardtest::CodeAt(rows, x, y) != '#') boardtest::PutLayer(s, x, y, kCovers[pick(5)]);
+        }
+        BindStage(s);
+        Place(rows);
+        for (int k = 0; k < 6; ++k) {
+            if (LogicBlock* p = board->GetBlock(pick(GameArea::kCountX), pick(GameArea::kCountY))) {
+                p->m_state = kStates[pick(3)];
+            }
+        }
+
+        // Every neighbouring pair both ways, and a few pairs off the board's edge.
+        std::vector<std::pair<Position, Position>> pairs;
+        for (int x = -1; x <= GameArea::kCountX; ++x) {
+            for (int y = -1; y <= GameArea::kCountY; ++y) {
+                for (const Position& q : {Position(x + 1, y), Position(x, y + 1)}) {
+                    pairs.emplace_back(Position(x, y), q);
+                    pairs.emplace_back(q, Position(x, y));
+                }
+            }
+        }
+        auto matchList = [this](const GameArea::MatchResult& m) {
+            std::vector<Position> cells;
+            for (int i = 0; i < m.totalSameColorCount; ++i) cells.push_back(board->allEatBlockPos[static_cast<std::size_t>(i)]);
+            return std::make_tuple(m.reslut, m.genElement, m.genPos, cells);
+        };
+        auto run = [&](bool helpCheck) {
+            std::vector<std::tuple<bool, ExchangeReslut::ExchangeAction, GameElements, GameElements, GameElements,
+                                   std::optional<std::vector<Position>>>>
+                swaps;
+            for (const auto& [p1, p2] : pairs) {
+                const ExchangeReslut r = board->CanExchange(p1, p2, helpCheck);
+                swaps.emplace_back(r.result, r.action, r.p1Element, r.p2Element, r.gen, r.helplist);
+            }
+            std::vector<decltype(matchList(GameArea::MatchResult{}))> matches;
+            for (const auto& [p1, p2] : pairs) {
+                matches.push_back(matchList(board->ValidateMatch3(p1)));
+                matches.push_back(matchList(board->ValidateMatch3(p1, p2, board->GetBlockColor(p2))));
+                // A partner that is not a neighbour.
+                const Position far(p2.x + (p2.x - p1.x), p2.y + (p2.y - p1.y));
+                matches.push_back(matchList(board->ValidateMatch3(p1, far, board->GetBlockColor(far))));
+            }
+            return std::make_pair(swaps, matches);
+        };
+        for (bool helpCheck : {false, true}) {
+            const auto single = run(helpCheck);
+            const GameArea::CheckScope scope(*board);
+            const auto scoped = run(helpCheck);
+            ASSERT_EQ(single.first, scoped.first) << "swap tests differ in round " << round;
+            ASSERT_EQ(single.second, scoped.second) << "match checks differ in round " << round;
+        }
+    }
+}
+
+TEST_F(BoardTest, AScopeForgetsWhatItLearnedWhenItCloses) {
+    BindRows({"1211"});
+    {
+        const GameArea::CheckScope outer(*board);
+        EXPECT_TRUE(board->CanExchange({0, 0}, {1, 0}, false).result);
+        {
+            const GameArea::CheckScope inner(*board);
+            EXPECT_TRUE(board->CanExchange({0, 0}, {1, 0}, false).result);
+        }
+        // Still inside the outer scope, which keeps what it learned.
+        EXPECT_TRUE(board->CanExchange({0, 0}, {1, 0}, false).result);
+    }
+    // The board changes between two searches; the next scope and single checks see it.
+    PlacePiece(3, 0, E::Block, TBlockColor::Color2);
+    EXPECT_FALSE(board->CanExchange({0, 0}, {1, 0}, false).result);
+    const GameArea::CheckScope again(*board);
+    EXPECT_FALSE(board->CanExchange({0, 0}, {1, 0}, false).result);
 }
 
 }  // namespace
