@@ -33,17 +33,8 @@ still
 
 constexpr const char* kPinnedHash = "b5f851526c0ecf129e00465f951967fd";
 
-class GoldenTest : public ::testing::Test {
+class GoldenTest : public boardtest::SimFixture {
 protected:
-    boardtest::GeometryGuard geometry;
-    void SetUp() override {
-        GameDebug::CloseLog = true;
-        StageStepTuning::SetCurrent(nullptr);
-    }
-    void TearDown() override {
-        BoardSim::ResetRunState();
-        GameDebug::CloseLog = false;
-    }
     static StageData Stage10() {
         std::ifstream in(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/datas/stage/stage10_1.json");
         std::stringstream text;

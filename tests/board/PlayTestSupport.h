@@ -87,6 +87,21 @@ public:
     float FrameDeltaTime() override { return frameDelta; }
 };
 
+// Runs of the board simulator: logging closed, no step tuning, and the run-wide state the
+// simulator prints from reset after each test.
+class SimFixture : public ::testing::Test {
+protected:
+    GeometryGuard geometry;
+    void SetUp() override {
+        GameDebug::CloseLog = true;
+        StageStepTuning::SetCurrent(nullptr);
+    }
+    void TearDown() override {
+        BoardSim::ResetRunState();
+        GameDebug::CloseLog = false;
+    }
+};
+
 // The board fixture with the game's cell size (110 units), a game clock that has started, and a
 // recording play host.
 class PlayTest : public BoardTest {

@@ -16,17 +16,8 @@ namespace {
 using boardtest::Rows;
 using engine::OrderedJson;
 
-class SimTest : public ::testing::Test {
+class SimTest : public boardtest::SimFixture {
 protected:
-    boardtest::GeometryGuard geometry;
-    void SetUp() override {
-        GameDebug::CloseLog = true;
-        StageStepTuning::SetCurrent(nullptr);
-    }
-    void TearDown() override {
-        BoardSim::ResetRunState();
-        GameDebug::CloseLog = false;
-    }
     static StageData Small() {
         StageData s = boardtest::StageFromRows(Rows(5, "....."));
         s.ColorCount = 4;
