@@ -121,6 +121,7 @@ int Run(const hollowtop::ProgramOptions& options) {
         engine::Engine::Step(backend->NextFrameDelta(kFrameRate));
         if (engine::Input::quitRequested()) break;
         if (const int focus = engine::Input::focusChange()) engine::Engine::Focus(focus > 0);
+        if (const int pause = engine::Input::pauseChange()) engine::Engine::Pause(pause > 0);
     }
 
     // The screenshot shows the last frame drawn; it is written before the scene goes away.

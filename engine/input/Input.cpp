@@ -37,6 +37,7 @@ struct State {
     bool quit = false;
     Vector2 lastMouse;
     int focus = 0;
+    int pause = 0;
     long long frame = 0;
     Input::Observer observer;
     Input::FrameSource source;
@@ -171,6 +172,7 @@ void Apply(const InputEvent& e) {
             break;
         case InputEventKind::Focus: s.focus = e.flag ? 1 : -1; break;
         case InputEventKind::Quit: s.quit = true; break;
+        case InputEventKind::Pause: s.pause = e.flag ? 1 : -1; break;
     }
 }
 
@@ -207,6 +209,7 @@ void Input::BeginFrame() {
     s.mouseDown = s.mouseUp = false;
     s.typed.clear();
     s.focus = 0;
+    s.pause = 0;
     // Began touches this frame mark their finger changed, so a release in the same frame waits.
     std::size_t applied = 0;
     while (applied < s.queue.size()) {
@@ -279,6 +282,7 @@ bool Input::anyKeyDown() { return S().anyDown || S().mouseDown; }
 const std::string& Input::inputString() { return S().typed; }
 bool Input::quitRequested() { return S().quit; }
 int Input::focusChange() { return S().focus; }
+int Input::pauseChange() { return S().pause; }
 void Input::SetObserver(Observer observer) { S().observer = std::move(observer); }
 void Input::SetFrameSource(FrameSource source) { S().source = std::move(source); }
 long long Input::frame() { return S().frame; }

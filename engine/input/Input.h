@@ -69,6 +69,8 @@ public:
     static bool quitRequested();
     // Focus changes seen this frame: +1 gained, -1 lost, 0 none.
     static int focusChange();
+    // Pause changes seen this frame: +1 went to the background, -1 came back, 0 none.
+    static int pauseChange();
 
     // Sees every event applied, in order, with the frame count of Input (recording).
     using Observer = std::function<void(const InputEvent&, long long frame)>;

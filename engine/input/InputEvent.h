@@ -19,6 +19,7 @@ enum class InputEventKind {
     Text,  // typed text (UTF-8)
     Focus,  // the window gained (flag true) or lost focus
     Quit,   // the window asked to close
+    Pause,  // the application went to the background (flag true) or came back
 };
 
 struct InputEvent {
@@ -27,7 +28,7 @@ struct InputEvent {
     int finger = 0;
     Vector2 position;
     KeyCode key = KeyCode::None;
-    // KeyDown: a repeat of a held key. Focus: gained.
+    // KeyDown: a repeat of a held key. Focus: gained. Pause: went to the background.
     bool flag = false;
     std::string text;
 

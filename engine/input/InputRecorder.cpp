@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kHeader = "hollowtop-input 1";
 constexpr std::size_t kMaxEvents = 1000000;
 
-constexpr const char* kKindNames[] = {"down", "move", "up", "cancel", "keydown", "keyup", "text", "focus", "quit"};
+constexpr const char* kKindNames[] = {"down", "move", "up", "cancel", "keydown", "keyup", "text", "focus", "quit", "pause"};
 
 std::string Hex(const std::string& s) {
     if (s.empty()) return "-";

@@ -54,6 +54,13 @@ void SdlInput::Poll(int w, int h) {
                     e.flag = ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                     Input::Inject(e);
                 }
+                // A minimised window is the desktop's background: the game pauses until the
+                // window is shown again.
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    InputEvent e = InputEvent::Of(InputEventKind::Pause);
+                    e.flag = ev.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                    Input::Inject(e);
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

@@ -214,6 +214,29 @@ TEST_F(InputTest, TheUiSeesEveryPointerChangeBeforeTheGestures) {
     EXPECT_EQ(order, (std::vector<std::string>{"gesture down 0"}));
 }
 
+TEST_F(InputTest, WindowChangesAreSeenForOneFrameAndSurviveARecording) {
+    InputEvent lost = InputEvent::Of(InputEventKind::Focus);
+    InputEvent background = InputEvent::Of(InputEventKind::Pause);
+    background.flag = true;
+    Input::Inject(lost);
+    Input::Inject(background);
+    Frame();
+    EXPECT_EQ(Input::focusChange(), -1);
+    EXPECT_EQ(Input::pauseChange(), 1);
+    Frame();
+    EXPECT_EQ(Input::focusChange(), 0);
+    EXPECT_EQ(Input::pauseChange(), 0);
+    Input::Inject(InputEvent::Of(InputEventKind::Pause));
+    Frame();
+    EXPECT_EQ(Input::pauseChange(), -1);
+
+    const std::vector<RecordedEvent> parsed =
+        InputReplayer::Parse(InputRecorder::Serialize({RecordedEvent{3, background}}), "session");
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0].event.kind, InputEventKind::Pause);
+    EXPECT_TRUE(parsed[0].event.flag);
+}
+
 TEST_F(InputTest, ARecordedSessionReplaysInTheSameFrames) {
     auto session = [&] {
         std::vector<std::string> log;
