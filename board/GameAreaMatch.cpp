@@ -329,8 +329,8 @@ GameArea::MatchResult GameArea::MatchCheckIn(const Position& toPos, const Positi
         for (int i = 0; i < 4 && !square; ++i) {
             const int sx = kSquareSx[i];
             const int sy = kSquareSy[i];
-            if ((squareColor(toPos.x, toPos.y + sy) != test) || (squareColor(toPos.x + sx, toPos.y) != test) ||
-                (squareColor(toPos.x + sx, toPos.y + sy) != test)) {
+            if (squareColor(toPos.x, toPos.y + sy) != test || squareColor(toPos.x + sx, toPos.y) != test ||
+                squareColor(toPos.x + sx, toPos.y + sy) != test) {
                 continue;
             }
             square = true;
