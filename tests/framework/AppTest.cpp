@@ -16,33 +16,16 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-class AppTest : public KernelTest {
+class AppTest : public BundledKernelTest {
 protected:
-    void SetUp() override {
-        KernelTest::SetUp();
-        State::SetBundleLoader(&bundles);
-    }
-
     // Changes to a new T that requests one bundle, and runs frames until it is current.
     template <class T>
     T* Enter() {
-        auto request = std::make_unique<T>(journal);
-        T* state = request.get();
-        state->onStart = [](TestState& s) {
+        return EnterWith<T>([](TestState& s) {
             s.SubscribeBundle("bundle/" + s.ClassName(), false);
             s.LoadSubscribeBundles();
-        };
-        app->ChangeState(std::move(request));
-        for (int i = 0; i < 10 && app->CurentState() != state; ++i) {
-            Frame();
-            bundles.FinishAll();
-        }
-        EXPECT_EQ(app->CurentState(), state);
-        journal.Take();
-        return state;
+        });
     }
-
-    ScriptedBundles bundles;
 };
 
 TEST_F(AppTest, RefusedChangesLogTheirTextAndChangeNothing) {

@@ -3,7 +3,9 @@
 // test can give a state what to do when its load starts or completes.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "KernelTestHarness.h"
 
@@ -73,6 +75,35 @@ public:
 class GameState final : public TestState {
 public:
     using TestState::TestState;
+};
+
+// The kernel fixture with scripted bundles: states load through them.
+class BundledKernelTest : public KernelTest {
+protected:
+    void SetUp() override {
+        KernelTest::SetUp();
+        State::SetBundleLoader(&bundles);
+    }
+
+    // Changes to a new state of class T with the given hooks, lets its bundles load and runs
+    // frames until it is current. Returns the (cached) state.
+    template <class T>
+    T* EnterWith(std::function<void(TestState&)> onStart, std::function<void(TestState&)> onComplete = nullptr) {
+        auto request = std::make_unique<T>(journal);
+        T* state = request.get();
+        state->onStart = std::move(onStart);
+        state->onComplete = std::move(onComplete);
+        app->ChangeState(std::move(request));
+        for (int i = 0; i < 10 && app->CurentState() != state; ++i) {
+            Frame();
+            bundles.FinishAll();
+        }
+        EXPECT_EQ(app->CurentState(), state);
+        journal.Take();
+        return state;
+    }
+
+    ScriptedBundles bundles;
 };
 
 // The state entries of a journal, without the application's own.

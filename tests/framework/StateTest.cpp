@@ -12,13 +12,8 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-class StateTest : public KernelTest {
+class StateTest : public BundledKernelTest {
 protected:
-    void SetUp() override {
-        KernelTest::SetUp();
-        State::SetBundleLoader(&bundles);
-    }
-
     // A start hook that subscribes one bundle and requests it.
     static std::function<void(TestState&)> Subscribes(std::string bundle) {
         return [bundle](TestState& s) {
@@ -31,21 +26,8 @@ protected:
     // runs frames until the state is current. Returns the (cached) state.
     template <class T>
     T* Enter(const std::string& bundle, std::function<void(TestState&)> onComplete = nullptr) {
-        auto request = std::make_unique<T>(journal);
-        T* state = request.get();
-        state->onStart = Subscribes(bundle);
-        state->onComplete = std::move(onComplete);
-        app->ChangeState(std::move(request));
-        for (int i = 0; i < 10 && app->CurentState() != state; ++i) {
-            Frame();
-            bundles.FinishAll();
-        }
-        EXPECT_EQ(app->CurentState(), state);
-        journal.Take();
-        return state;
+        return EnterWith<T>(Subscribes(bundle), std::move(onComplete));
     }
-
-    ScriptedBundles bundles;
 };
 
 TEST_F(StateTest, FirstLoadRunsItsHooksFrameByFrame) {
