@@ -14,7 +14,7 @@
 #include "board/GameArea.h"
 #include "board/GameRandom.h"
 #include "engine/core/Log.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 #include "level/StageData.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "board/BoardSim.h"
 #include "board/GameLogicCore.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 #include "level/StageData.h"
 
 namespace {

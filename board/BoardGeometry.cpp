@@ -4,7 +4,7 @@
 
 #include "board/GameArea.h"
 #include "framework/settings/records/MatchConfig.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 void BoardGeometry::SetCellSize(float pieceScaleX, float pieceScaleY) {
     BLOCKWIDTH = pieceScaleX * BLOCKSIZE;

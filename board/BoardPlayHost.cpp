@@ -1,6 +1,6 @@
 #include "board/BoardPlayHost.h"
 
-#include "framework/tools/Timer.h"
+#include "framework/tools/time/Timer.h"
 
 float BoardPlayHost::FrameDeltaTime() { return Timer::s_deltaTime; }
 

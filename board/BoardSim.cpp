@@ -9,7 +9,7 @@
 #include "board/BoardGeometry.h"
 #include "engine/json/Json.h"
 #include "framework/kernel/MessageCenter.h"
-#include "framework/tools/Timer.h"
+#include "framework/tools/time/Timer.h"
 #include "level/StageJson.h"
 #include "level/StageValidator.h"
 

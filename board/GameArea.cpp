@@ -13,7 +13,7 @@
 #include "board/ObstacleRules.h"
 #include "board/StepTuning.h"
 #include "framework/kernel/MessageCenter.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 #include "level/StageValidator.h"
 
 const GameArea::MatchResult GameArea::MatchResult::Empty{};

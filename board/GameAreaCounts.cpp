@@ -8,7 +8,7 @@
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/ObstacleRules.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
 #include "board/ObstacleCalls.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/Timer.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/time/Timer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "board/GameUitil.h"
 #include "board/ObstacleCalls.h"
 #include "framework/settings/records/MatchConfig.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/Timer.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/time/Timer.h"
 
 namespace {
 

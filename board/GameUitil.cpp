@@ -7,7 +7,7 @@
 #include "board/GameRandom.h"
 #include "board/GameRule.h"
 #include "framework/settings/records/MatchConfig.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 namespace {
 

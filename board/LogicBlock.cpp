@@ -2,7 +2,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 LogicBlock::LogicBlock() = default;
 

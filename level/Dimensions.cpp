@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "engine/json/Json.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 #include "level/StageServices.h"
 
 HT_JSON_FIELDS(Dimensions::DimensionItem, dimension, analyticsTag, startStage, endStage, mediaSource, campaign,

@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "framework/tools/DotNet.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/text/DotNet.h"
+#include "framework/tools/logging/GameDebug.h"
 #include "level/StageData.h"
 #include "level/StageJson.h"
 #include "level/StageServices.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "framework/tools/DotNet.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/text/DotNet.h"
+#include "framework/tools/logging/GameDebug.h"
 
 namespace {
 

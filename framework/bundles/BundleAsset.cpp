@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 namespace {
 

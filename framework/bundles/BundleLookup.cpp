@@ -9,7 +9,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/render/Animation.h"
 #include "framework/bundles/GameBundleManager.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/assets/BundleWebRequest.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/assets/BundleFile.h"
 #include "engine/assets/Resources.h"
 #include "framework/data/DB.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/WFJson.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/json/WFJson.h"
 
 namespace {
 constexpr const char* kTag = "GameBundleManager";

@@ -12,8 +12,8 @@
 #include "framework/bundles/BundleStructure.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/WFJson.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/json/WFJson.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "framework/kernel/State.h"
 #include "framework/kernel/StateBundleLoader.h"
 #include "framework/settings/AssetLookup.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 namespace {
 

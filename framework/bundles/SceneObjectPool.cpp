@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "framework/bundles/GameBundleManager.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 using engine::GameObject;
 using engine::Transform;

@@ -8,11 +8,11 @@
 
 #include "engine/core/Time.h"
 #include "framework/data/DB.h"
-#include "framework/tools/DotNet.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/SafeCall.h"
-#include "framework/tools/StringCache.h"
-#include "framework/tools/WFJson.h"
+#include "framework/tools/text/DotNet.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/logging/SafeCall.h"
+#include "framework/tools/text/StringCache.h"
+#include "framework/tools/json/WFJson.h"
 
 namespace {
 

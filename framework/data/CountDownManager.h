@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "engine/json/Json.h"
-#include "framework/tools/JsonTemplate.h"
+#include "framework/tools/json/JsonTemplate.h"
 
 class CountDownManager {
 public:

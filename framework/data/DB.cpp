@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
-#include "framework/tools/DotNet.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/text/DotNet.h"
+#include "framework/tools/logging/GameDebug.h"
 
 using engine::PlayerPrefs;
 

@@ -17,9 +17,9 @@
 #include "framework/kernel/AppLoader.h"
 #include "framework/kernel/FlowManager.h"
 #include "framework/kernel/State.h"
-#include "framework/tools/AndroidHelpers.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/SafeCall.h"
+#include "framework/tools/device/AndroidHelpers.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/logging/SafeCall.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "framework/tools/DotNet.h"
+#include "framework/tools/text/DotNet.h"
 
 class AppLoader;
 class CountDownManager;

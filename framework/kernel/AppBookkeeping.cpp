@@ -13,10 +13,10 @@
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/AppLoader.h"
-#include "framework/tools/AndroidHelpers.h"
-#include "framework/tools/DeviceInfo.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/SafeCall.h"
+#include "framework/tools/device/AndroidHelpers.h"
+#include "framework/tools/device/DeviceInfo.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/logging/SafeCall.h"
 
 namespace {
 

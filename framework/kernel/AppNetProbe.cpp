@@ -15,7 +15,7 @@
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/SystemInfo.h"
 #include "framework/kernel/App.h"
-#include "framework/tools/SafeCall.h"
+#include "framework/tools/logging/SafeCall.h"
 
 namespace {
 

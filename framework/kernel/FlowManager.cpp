@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/SafeCall.h"
-#include "framework/tools/Utf8Text.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/logging/SafeCall.h"
+#include "framework/tools/text/Utf8Text.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/StateBundleLoader.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/SafeCall.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/logging/SafeCall.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "framework/kernel/MessageCenter.h"
 #include "framework/kernel/MessageName.h"
 #include "framework/localization/LocalizationManager.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/assets/Resources.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 namespace {
 

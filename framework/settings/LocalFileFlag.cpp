@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "engine/sdk/SdkSettings.h"
-#include "framework/tools/DotNet.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/SafeCall.h"
+#include "framework/tools/text/DotNet.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/logging/SafeCall.h"
 
 namespace {
 constexpr const char* kTag = "LocalFileFlag";

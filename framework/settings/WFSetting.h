@@ -18,8 +18,8 @@
 
 #include "framework/settings/AssetLookup.h"
 #include "framework/settings/CloudFlag.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/WFJson.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/json/WFJson.h"
 
 class IWFSetting {
 public:

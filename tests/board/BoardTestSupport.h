@@ -25,8 +25,8 @@
 #include "board/StepTuning.h"
 #include "engine/core/Log.h"
 #include "framework/kernel/MessageCenter.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/Timer.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/time/Timer.h"
 #include "level/ElementTable.h"
 #include "level/StageData.h"
 

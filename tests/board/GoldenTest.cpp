@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "PlayTestSupport.h"
-#include "framework/tools/WrenfoldMd5Helper.h"
+#include "framework/tools/encoding/WrenfoldMd5Helper.h"
 
 namespace {
 

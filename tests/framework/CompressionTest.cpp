@@ -8,8 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
-#include "framework/tools/Compression.h"
-#include "framework/tools/WrenfoldMd5Helper.h"
+#include "framework/tools/encoding/Compression.h"
+#include "framework/tools/encoding/WrenfoldMd5Helper.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/SystemInfo.h"
-#include "framework/tools/AndroidHelpers.h"
-#include "framework/tools/DeviceInfo.h"
+#include "framework/tools/device/AndroidHelpers.h"
+#include "framework/tools/device/DeviceInfo.h"
 
 using Level = DeviceInfo::PerformanceLevel;
 using Memory = DeviceInfo::MemoryLevel;

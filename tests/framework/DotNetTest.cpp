@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/tools/DotNet.h"
+#include "framework/tools/text/DotNet.h"
 
 namespace {
 

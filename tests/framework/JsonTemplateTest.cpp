@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
-#include "framework/tools/JsonTemplate.h"
-#include "framework/tools/SceneSingleton.h"
-#include "framework/tools/WFJson.h"
+#include "framework/tools/json/JsonTemplate.h"
+#include "framework/tools/scene/SceneSingleton.h"
+#include "framework/tools/json/WFJson.h"
 
 namespace {
 

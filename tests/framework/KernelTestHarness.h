@@ -27,8 +27,8 @@
 #include "framework/kernel/AppLoader.h"
 #include "framework/kernel/State.h"
 #include "framework/kernel/StateBundleLoader.h"
-#include "framework/tools/DeviceInfo.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/device/DeviceInfo.h"
+#include "framework/tools/logging/GameDebug.h"
 
 namespace kernel_test {
 

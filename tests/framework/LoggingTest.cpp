@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/SafeCall.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/logging/SafeCall.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "framework/settings/CloudFlag.h"
 #include "framework/settings/LocalFileFlag.h"
 #include "framework/settings/WFProject.h"
-#include "framework/tools/NotificationService.h"
-#include "framework/tools/NotificationTool.h"
+#include "framework/tools/notifications/NotificationService.h"
+#include "framework/tools/notifications/NotificationTool.h"
 #include "tests/framework/KernelTestHarness.h"
 
 namespace {

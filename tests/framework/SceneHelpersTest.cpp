@@ -16,7 +16,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "framework/bundles/GameBundleManager.h"
-#include "framework/tools/AppExtensions.h"
+#include "framework/tools/scene/AppExtensions.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/tools/ScreenAdaption.h"
-#include "framework/tools/ScreenAdaptionComponents.h"
+#include "framework/tools/screen/ScreenAdaption.h"
+#include "framework/tools/screen/ScreenAdaptionComponents.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "framework/tools/FilterWord.h"
-#include "framework/tools/StringHelper.h"
+#include "framework/tools/text/FilterWord.h"
+#include "framework/tools/text/StringHelper.h"
 
 namespace {
 

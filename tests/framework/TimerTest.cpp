@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "framework/tools/Timer.h"
+#include "framework/tools/time/Timer.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
-#include "framework/tools/SerializableContainers.h"
-#include "framework/tools/StringCache.h"
-#include "framework/tools/WFJson.h"
+#include "framework/tools/json/SerializableContainers.h"
+#include "framework/tools/text/StringCache.h"
+#include "framework/tools/json/WFJson.h"
 
 namespace {
 

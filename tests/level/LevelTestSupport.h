@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 #include "level/StageData.h"
 #include "level/StageJson.h"
 #include "level/StageServices.h"

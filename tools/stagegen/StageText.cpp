@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "framework/tools/DotNet.h"
+#include "framework/tools/text/DotNet.h"
 #include "level/ElementTable.h"
 #include "level/StageData.h"
 

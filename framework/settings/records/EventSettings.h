@@ -8,7 +8,7 @@
 
 #include "framework/settings/WFSetting.h"
 #include "framework/settings/records/RewardRecords.h"
-#include "framework/tools/DotNet.h"
+#include "framework/tools/text/DotNet.h"
 
 // Battle pass rewards: the reward set of level n at index n - 1 of each track. The manager copies
 // the lists into a record of its own and sets id to the current period.

@@ -1,4 +1,4 @@
-#include "framework/tools/StringHelper.h"
+#include "framework/tools/text/StringHelper.h"
 
 #include <fmt/format.h>
 

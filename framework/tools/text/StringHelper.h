@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/tools/DotNet.h"
+#include "framework/tools/text/DotNet.h"
 
 class StringHelper {
 public:

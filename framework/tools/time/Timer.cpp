@@ -1,11 +1,11 @@
-#include "framework/tools/Timer.h"
+#include "framework/tools/time/Timer.h"
 
 #include <chrono>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 namespace {
 constexpr std::string_view kTag = "Timer";

@@ -1,4 +1,4 @@
-#include "framework/tools/AppExtensions.h"
+#include "framework/tools/scene/AppExtensions.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/bundles/GameBundleManager.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 using engine::Transform;
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "framework/tools/DotNet.h"
+#include "framework/tools/text/DotNet.h"
 
 class NotificationTool : public engine::Component {
 public:

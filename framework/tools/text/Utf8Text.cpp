@@ -1,4 +1,4 @@
-#include "framework/tools/Utf8Text.h"
+#include "framework/tools/text/Utf8Text.h"
 
 namespace utf8 {
 

@@ -1,4 +1,4 @@
-#include "framework/tools/ScreenAdaptionComponents.h"
+#include "framework/tools/screen/ScreenAdaptionComponents.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/tools/ScreenAdaption.h"
+#include "framework/tools/screen/ScreenAdaption.h"
 
 void AdaptationBase::Awake() {
     DoAwake();

@@ -1,4 +1,4 @@
-#include "framework/tools/DotNet.h"
+#include "framework/tools/text/DotNet.h"
 
 #include <algorithm>
 #include <charconv>

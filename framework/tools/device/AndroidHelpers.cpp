@@ -1,4 +1,4 @@
-#include "framework/tools/AndroidHelpers.h"
+#include "framework/tools/device/AndroidHelpers.h"
 
 #include <algorithm>
 #include <filesystem>

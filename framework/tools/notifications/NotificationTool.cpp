@@ -1,4 +1,4 @@
-#include "framework/tools/NotificationTool.h"
+#include "framework/tools/notifications/NotificationTool.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "framework/localization/LocalizationManager.h"
 #include "framework/settings/CloudFlag.h"
 #include "framework/settings/WFProject.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/NotificationService.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/notifications/NotificationService.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/tools/Compression.h"
+#include "framework/tools/encoding/Compression.h"
 
 #include <zlib.h>
 
@@ -6,8 +6,8 @@
 #include <array>
 #include <climits>
 
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/Utf8Text.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/text/Utf8Text.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/json/Json.h"
-#include "framework/tools/DotNet.h"
-#include "framework/tools/StringHelper.h"
+#include "framework/tools/text/DotNet.h"
+#include "framework/tools/text/StringHelper.h"
 
 namespace engine {
 class Button;

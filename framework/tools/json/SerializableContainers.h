@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "engine/json/Json.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 // Base of the containers: marks a class that writes and reads its own JSON form through
 // WriteJson and ReadJson (see the serializer at the end of this file).

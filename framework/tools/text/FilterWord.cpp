@@ -1,10 +1,10 @@
-#include "framework/tools/FilterWord.h"
+#include "framework/tools/text/FilterWord.h"
 
 #include <stdexcept>
 
 #include "engine/assets/Resources.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/Utf8.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/text/Utf8.h"
 
 FilterWord::FilterWord() {
     if (s_instance) throw std::logic_error("重复的单例:FilterWord");

@@ -1,4 +1,4 @@
-#include "framework/tools/WrenfoldMd5Helper.h"
+#include "framework/tools/encoding/WrenfoldMd5Helper.h"
 
 #include <fstream>
 #include <iterator>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/sdk/Md5.h"
-#include "framework/tools/GameDebug.h"
-#include "framework/tools/Utf8Text.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/text/Utf8Text.h"
 
 namespace {
 

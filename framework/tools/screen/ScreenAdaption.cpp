@@ -1,10 +1,10 @@
-#include "framework/tools/ScreenAdaption.h"
+#include "framework/tools/screen/ScreenAdaption.h"
 
 #include <fmt/format.h>
 
 #include "engine/sdk/AndroidBridge.h"
-#include "framework/tools/DotNet.h"
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/text/DotNet.h"
+#include "framework/tools/logging/GameDebug.h"
 
 namespace {
 std::unique_ptr<ScreenAdaption>& Slot() {

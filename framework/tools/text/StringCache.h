@@ -11,7 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 template <class T>
 class StringCache {

@@ -1,6 +1,6 @@
-#include "framework/tools/WFJson.h"
+#include "framework/tools/json/WFJson.h"
 
-#include "framework/tools/Utf8Text.h"
+#include "framework/tools/text/Utf8Text.h"
 
 bool WFJson::IsBlank(std::string_view text) {
     return utf8::IsBlank(text);

@@ -1,4 +1,4 @@
-#include "framework/tools/Utf8.h"
+#include "framework/tools/text/Utf8.h"
 
 std::u32string Utf8ToCodePoints(std::string_view text) {
     std::u32string out;

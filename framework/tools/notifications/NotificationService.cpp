@@ -1,4 +1,4 @@
-#include "framework/tools/NotificationService.h"
+#include "framework/tools/notifications/NotificationService.h"
 
 #include "engine/sdk/SdkLog.h"
 #include "engine/sdk/SdkSettings.h"

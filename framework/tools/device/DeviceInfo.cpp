@@ -1,4 +1,4 @@
-#include "framework/tools/DeviceInfo.h"
+#include "framework/tools/device/DeviceInfo.h"
 
 #include <exception>
 #include <limits>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "framework/tools/DotNet.h"
+#include "framework/tools/text/DotNet.h"
 
 class GameDebug {
 public:

@@ -1,4 +1,4 @@
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

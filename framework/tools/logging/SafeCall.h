@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/tools/GameDebug.h"
+#include "framework/tools/logging/GameDebug.h"
 
 class SafeCall {
 public:
