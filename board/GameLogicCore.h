@@ -45,7 +45,7 @@ public:
 
     // One frame: the effect phase, the board's update and the owed stage check. The game clock
     // (Timer) must have been advanced for the frame.
-    void Update();
+    virtual void Update();
     // Advances the game clocks by `dt` and runs the queued delayed calls, as the application
     // does once a frame; for headless runs.
     static void AdvanceClocks(float dt);
@@ -65,8 +65,8 @@ public:
 
     // Collect targets.
     bool CollectItemIsFinished(int collectIndex) const { return gameArea->CollectItemIsFinished(collectIndex); }
-    void CheckStageFinish();
-    bool IsNothingMoving() const;
+    virtual void CheckStageFinish();
+    virtual bool IsNothingMoving() const;
     StageResult Result() const { return m_result; }
     // Collect flights scheduled and not landed yet.
     int FlightsInAir() const { return m_flightsInAir; }
@@ -145,17 +145,22 @@ public:
 protected:
     std::unique_ptr<GameArea> gameArea;
 
-private:
-    float StaggerDelay(GameElements element);
+    // The effect phase of a rainbow: its wait, then back to Playing with a gravity step.
     void StepEffectTime();
     void FreeAllBlocks();
-    void FillOnce(int r, bool& broken);
+    // Runs `action` after `delay` seconds as a flight in the air; the controller flies it as a
+    // timed animation.
+    virtual void Fly(float delay, std::function<void()> action);
+    void FlightLanded() { --m_flightsInAir; }
+    void FlightStarted() { ++m_flightsInAir; }
 
-    // Runs `action` after `delay` seconds as a flight in the air.
-    void Fly(float delay, std::function<void()> action);
+    bool m_hasProgressFinished = false;
+    StageResult m_result = StageResult::None;
+
+private:
+    float StaggerDelay(GameElements element);
+    void FillOnce(int r, bool& broken);
 
     int m_openingFills = 0;
     int m_flightsInAir = 0;
-    bool m_hasProgressFinished = false;
-    StageResult m_result = StageResult::None;
 };

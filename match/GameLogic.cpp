@@ -1,0 +1,280 @@
+// The controller's lifecycle, its per-frame driver and the board geometry it answers.
+
+#include "match/GameLogic.h"
+
+#include <exception>
+#include <string>
+
+#include "board/GameRule.h"
+#include "economy/Economy.h"
+#include "engine/input/GestureService.h"
+#include "engine/input/Input.h"
+#include "events/LiveEvents.h"
+#include "framework/data/DB.h"
+#include "framework/kernel/App.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "presentation/GameAudioManager.h"
+#include "presentation/agile/AgileManager.h"
+#include "presentation/effects/EffectManager.h"
+#include "services/Analytics.h"
+#include "shell/GamePopManager.h"
+#include "shell/GlobalVars.h"
+#include "shell/LocalUser.h"
+#include "ui/level/LevelWindows.h"
+
+namespace {
+
+// The piece views' scale: a cell is 110 world units.
+constexpr float kPieceScale = 100.0f;
+
+}  // namespace
+
+GameLogic::GameLogic() {
+    if (s_instance != nullptr) {
+        GameDebug::LogError("GameLogic", "重复的GameLogic实例");
+        return;
+    }
+    s_instance = this;
+    BoardGeometry::SetCellSize(kPieceScale, kPieceScale);
+    BindBombCoinConfig();
+    if (!DB::HasKey("LowBombCoinUser")) DB::SetInt("LowBombCoinUser", App::isVersionNewUser ? 1 : 0);
+}
+
+GameLogic::~GameLogic() {
+    if (s_instance == this) {
+        ClearGame();
+        s_instance = nullptr;
+    }
+}
+
+void GameLogic::BindBombCoinConfig() {
+    bombCoinWeight.clear();
+    for (const BombCoinConfig& c : MatchConfig::InstanceOrDefault().bombCoinConfig) {
+        if (!GameRule::IsBomb(c.element)) {
+            GameDebug::LogError("GameLogic", "bombCoinConfig element " + std::to_string(ToInt(c.element)) +
+                                                 " is not a special; skipped");
+            continue;
+        }
+        for (int i = 0; i < c.weight; ++i) bombCoinWeight.push_back(c.element);
+    }
+}
+
+StageData::StageDifficuty GameLogic::GetStageDifficuty() {
+    return GlobalVars::CurStageData ? GlobalVars::CurStageData->Difficuty : StageData::StageDifficuty::Normal;
+}
+
+// ---- Lifecycle ----
+
+bool GameLogic::Init(int seed) {
+    if (!Registered()) return false;
+    m_refused = false;
+    m_gameMode = ChampionLeagueManager::IsActive() ? GameMode::League : GameMode::Normal;
+    GameDebug::DebugTrace("GameLogic", "StartStage:" + std::to_string(GlobalVars::CurStageNum));
+    CollectElementManager::ResetTaskTempTarget();
+    const auto refuse = [this](const std::string& why) {
+        GameDebug::LogError("GameLogic", "Load stage:" + std::to_string(GlobalVars::CurStageNum) + " error!" + why);
+        m_refused = true;
+        m_bAvailable = false;
+        return false;
+    };
+    if (!GlobalVars::CurStageData) return refuse("no stage data");
+    try {
+        m_bAvailable = true;
+        sameStageFailCount = SameStageFailCount();
+        protectRookies = false;
+        noSubWeight = FtueManager::HasStageFtue(GlobalVars::CurStageNum, GlobalVars::CurStageDimension, true) ||
+                      UsingItem != GameItem::None;
+        m_gameFlow = TGameFlow::EGameState_UnStart;
+        m_stateStartTime = Timer::s_currentGameTime;
+        if (!GameLogicCore::Init(*GlobalVars::CurStageData, seed)) return refuse("the board refused the stage");
+        m_bReadyToStart = 0;
+        // The level's touches come from the gesture service while its board exists.
+        if (m_gestureHandles.empty()) {
+            m_gestureHandles.push_back(engine::GestureService::onTap.AddListener([this](const engine::Gesture& g) { OnTap(g); }));
+            m_gestureHandles.push_back(engine::GestureService::onSwipe.AddListener([this](const engine::Gesture& g) { OnTouchMove(g); }));
+            m_gestureHandles.push_back(engine::GestureService::onTouchStart.AddListener([this](const engine::Gesture& g) { OnTouchBegin(g); }));
+            m_gestureHandles.push_back(engine::GestureService::onTouchEnd.AddListener([this](const engine::Gesture& g) { OnTouchEnd(g); }));
+        }
+        InitLogicExtras();
+    } catch (const std::exception& e) {
+        return refuse(e.what());
+    }
+    AdsPlaySetting::RefreshPerStage();
+    return true;
+}
+
+void GameLogic::InitLogicExtras() {
+    // The finish reward by difficulty; the end bonus adds to it.
+    const MatchConfig& cfg = MatchConfig::InstanceOrDefault();
+    switch (GetStageDifficuty()) {
+        case StageData::StageDifficuty::Hard: m_finishRewardCoin = cfg.FinishRewardHard; break;
+        case StageData::StageDifficuty::SuperHard: m_finishRewardCoin = cfg.FinishRewardSuperHard; break;
+        default: m_finishRewardCoin = cfg.FinishRewardCoins; break;
+    }
+    m_extraRewardCoin = 0;
+    m_coinReward = 0;
+    m_shownLevelPassEffect = false;
+    m_hasSetStep = false;
+    m_levelResult = LevelResult::None;
+    m_lossSettled = false;
+    m_endEatingScans = 0;
+    m_endEatingCommanded.clear();
+    m_firstMoveMade = false;
+    m_bombCoinFallbackLogged = false;
+    SetClickMoveSelectedPos(Position::UnAvailablePos);
+    m_touchMoveSelectPos = Position(-1, -1);
+    UIGameTop::UnlockStepNum();
+    UIGameTop::shown = true;
+}
+
+void GameLogic::PlayStartEffect() {
+    if (!m_bAvailable) return;
+    m_bReadyToStart = 1;
+    m_effectStep = TSpecialEffectStep::UnStart;
+    FtueManager::Start("GameStart");
+}
+
+void GameLogic::ClearLogic(bool keepStateTime) {
+    FreeAllBlocks();
+    m_finishRewardCoin = 0;
+    m_extraRewardCoin = 0;
+    if (!keepStateTime) m_stateStartTime = 0.0f;
+    m_quickEnd = false;
+    // The auto-pass switch changes results, so only develop runs honour it.
+    AutoPassMode = false;
+    m_lastHelpTime = 0.0f;
+    gameArea->ClearArea();
+    gameArea->ClearLogic();
+    SetClickMoveSelectedPos(Position::UnAvailablePos);
+    m_hasProgressFinished = false;
+    m_curSpecialEffect = TSpecialEffect::ENone;
+    m_extraSteps_PreGame = m_extraSteps_AfterGame = m_settingSailCount = m_extraSteps = 0;
+    m_analyticsStepTime = m_addStepTimes = m_useItemCount = 0;
+    m_usePreGameItem = false;
+    m_help = ExchangeReslut::UnAvailableResult;
+    GamePopManager::ClearWindow();
+    Timer::ClearDelayTask();
+    HasPopUI = IsTimeRewardPlaying = IsStartTimeReward = playTimeEndEffect = false;
+    m_stageRewardCoin = 0;
+    timerMoveBlock.Stop();
+    m_changeBack = false;
+    ClearSelected();
+}
+
+void GameLogic::ClearGame() {
+    EffectManager::RecoveryEffect();
+    // Plays still queued point at this level's pieces; a cleared level drops them.
+    AgileManager::StopAll();
+    for (std::uint64_t id : m_gestureHandles) {
+        engine::GestureService::onTap.RemoveListener(id);
+        engine::GestureService::onSwipe.RemoveListener(id);
+        engine::GestureService::onTouchStart.RemoveListener(id);
+        engine::GestureService::onTouchEnd.RemoveListener(id);
+    }
+    m_gestureHandles.clear();
+    ClearLogic(false);
+    m_bAvailable = false;
+    m_failReason = TGameFailReason::None;
+    UIAddStep::ClearDataEachGame();
+}
+
+void GameLogic::UnloadGame() {
+    ClearGame();
+    if (s_instance == this) s_instance = nullptr;
+}
+
+bool GameLogic::RetryInPlace() {
+    if (!Registered()) return false;
+    SetGameFlow(TGameFlow::EGameState_UnStart);
+    ClearGame();
+    HeartManager::TakeHeartOnEntry();
+    if (!Init(-1)) return false;
+    PlayStartEffect();
+    return true;
+}
+
+// ---- The frame ----
+
+void GameLogic::StepBoard() {
+    gameArea->CurTime = Timer::s_currentGameTime;
+    gameArea->Update();
+}
+
+void GameLogic::Update() {
+    if (!m_bAvailable) return;
+    if (m_bReadyToStart == 1) {
+        m_bReadyToStart = 2;
+        StartGame();
+        return;
+    }
+    ProcessStageDuration();
+    ProcessState();
+    PlayIdleHelpAnimation();
+    gameArea->CurTime = Timer::s_currentGameTime;
+    ProcessMoveBlock();
+    if (!m_quickEnd) StepBoard();
+    if (needCheckStage && IsNothingMoving(true) && !gameArea->HasEatCommand()) {
+        CheckStageFinish();
+        needCheckStage = false;
+    }
+    if (!m_help.result && IsMoveAble() && IsNothingMoving(false) && !FtueManager::Working() && !Help(true)) {
+        SetGameFlow(TGameFlow::EGameState_ResortAnim);
+    }
+    CheckBackKey();
+}
+
+void GameLogic::CheckBackKey() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (m_gameFlow == TGameFlow::EGameState_UnStart || FtueManager::Working() || IsStageFinish()) return;
+    const float now = Timer::s_currentTime;
+    if (m_backKeyTime >= 0.0f && now - m_backKeyTime <= 0.5f) return;
+    m_backKeyTime = now;
+    if (UsingItem == GameItem::None && !UIWindows::HasPopped()) UIGiveUp::Pop();
+}
+
+void GameLogic::ProcessStageDuration() {
+    if (gameArea->StageType != stagedata::StageType::TimeReward || !IsTimeRewardPlaying) return;
+    TimeStageDuration -= Timer::s_deltaTime;
+    if (TimeStageDuration <= 0.0f) {
+        TimeStageDuration = 0.0f;
+        SetGameFlow(TGameFlow::EGameState_RewardTimeEnd);
+    }
+}
+
+// ---- Geometry ----
+
+engine::Vector3 GameLogic::GetTransPos(int x, int y) const {
+    if (!gameArea->HasGridDatas(x, y, false)) return {0.0f, 0.0f, 0.0f};
+    return {GameAreaOffetset.x + GetXPos(static_cast<float>(x)), GameAreaOffetset.y - GetYPos(static_cast<float>(y)),
+            0.0f};
+}
+
+engine::Vector3 GameLogic::GetBigTransPos(int x, int y, int xLength, int yLength) const {
+    if (xLength < 1 || yLength < 1) return {0.0f, 0.0f, 0.0f};
+    float sx = 0.0f;
+    for (int i = 0; i < xLength; ++i) {
+        if (gameArea->HasGridDatas(x + i, y, false)) sx += GetTransPos(x + i, y).x;
+    }
+    float sy = 0.0f;
+    for (int j = 0; j < yLength; ++j) {
+        if (gameArea->HasGridDatas(x, y + j, false)) sy += GetTransPos(x, y + j).y;
+    }
+    return {sx / static_cast<float>(xLength), sy / static_cast<float>(yLength), 0.0f};
+}
+
+// ---- Board play host ----
+
+void GameLogic::PlaySound(const std::string& id) { GameAudioManager::PlaySound(id); }
+
+float GameLogic::AnimationDuration(const std::string& name) { return AgileManager::Length(name); }
+
+void GameLogic::Fly(float delay, std::function<void()> action) {
+    FlightStarted();
+    AgileManager::Mode1("CollectElement")
+        .Delay(delay)
+        .OnAllComplete([this, action = std::move(action)] {
+            FlightLanded();
+            if (action) action();
+        })
+        .Play();
+}

@@ -1,0 +1,262 @@
+#pragma once
+// The match controller: runs one level from its opening board to a win or a loss. It derives
+// from the rule side (GameLogicCore), which owns the board, and adds the level's lifecycle, the
+// game flow with its end bonus and dead-board reshuffle, the settlement of the result with its
+// rewards, counters and reports, touch input and the swap animation, and hint timing.
+//
+// Animations, effects and sounds go through the presentation stand-ins (AgileManager,
+// EffectManager, GameAudioManager), which time every animation on the engine clock, so a
+// headless level runs exactly as one on screen. Time comes only from Timer: the game clock, the
+// engine clock and the frame delta.
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "board/BoardGeometry.h"
+#include "board/GameItem.h"
+#include "board/GameLogicCore.h"
+#include "engine/core/Math.h"
+#include "framework/settings/records/MatchConfig.h"
+#include "framework/tools/time/Timer.h"
+
+namespace engine {
+struct Gesture;
+}
+
+enum class TGameFailReason : int { None = 0, StepLimit = 1, CanNotRestore = 2, QuitBySelf = 3 };
+
+class GameLogic : public GameLogicCore, public BoardGeometry {
+public:
+    // The result a level reached.
+    enum class LevelResult : int { None = 0, Win = 1, Loss = 2 };
+    // Where the board node sits in the world: touch points are taken relative to it.
+    static inline engine::Vector3 GameAreaOffetset{100000.0f, 99900.0f, 0.0f};
+    // Screen size of the headless board camera (pixels; one world unit per pixel, centred on the
+    // board node).
+    static constexpr float kScreenWidth = 1080.0f;
+    static constexpr float kScreenHeight = 1920.0f;
+    // End-bonus scans of EGameState_EndEatingSpecial before the flow goes on regardless.
+    static constexpr int kMaxEndEatingScans = 50;
+    static constexpr int kMaxResortTries = 50;
+
+    // The controller of the level in play; null when none.
+    static GameLogic* Instance() { return s_instance; }
+
+    // Registers the controller; a second one while one is registered stays unregistered and
+    // uninitialised (logged).
+    GameLogic();
+    ~GameLogic() override;
+
+    // ---- Lifecycle ----
+    // Binds GlobalVars::CurStageData with the seed (-1: the stage's own) and builds the opening
+    // board; false when the stage cannot be played (logged "Load stage:"), and then the level
+    // is refused before play.
+    bool Init(int seed);
+    // Arms the start; the next Update starts the level.
+    void PlayStartEffect();
+    void Update() override;
+    void ClearGame();
+    void UnloadGame();
+    // The stage window's retry: the same controller plays the stage again.
+    bool RetryInPlace();
+    bool Available() const { return m_bAvailable; }
+    bool Registered() const { return s_instance == this; }
+
+    // World point of a cell's node (the board node at (0, -100, 0) under the match root).
+    engine::Vector3 GetTransPos(int x, int y) const;
+    engine::Vector3 GetBigTransPos(int x, int y, int xLength, int yLength) const;
+    static StageData::StageDifficuty GetStageDifficuty();
+
+    // ---- Flow ----
+    void SetGameFlow(TGameFlow flow);
+    TGameFailReason GetFailReason() const { return m_failReason; }
+    void SetFailReason(TGameFailReason reason) { m_failReason = reason; }
+    void ProcessState();
+    void CheckStageFinish() override;
+    bool IsStageFinish() override;
+    bool IsNothingMoving() const override { return IsNothingMoving(false); }
+    bool IsNothingMoving(bool checkFlyCount) const;
+    bool IsMoveAble() const;
+    void OnGameDropFinish() override;
+    // The reshuffle booster; accepted only while playing without a result.
+    bool PlayAutoResortEffect();
+    void SetSpecialEffectState(TSpecialEffect special, float duration, float startDelay) override;
+    void GameReallyFail();
+    // The skip button of the end bonus.
+    void QuickEnd();
+    bool QuickEnding() const { return m_quickEnd; }
+    LevelResult GetLevelResult() const { return m_levelResult; }
+    bool HasResult() const { return m_levelResult != LevelResult::None; }
+    // The level was refused before play (binding failed, or no reshuffle before the first move).
+    bool Refused() const { return m_refused; }
+    bool Busy() const;
+
+    // ---- Result ----
+    int GetFinishRewardCoin() const { return m_finishRewardCoin; }
+    int GetExtraRewardCoin() const { return m_extraRewardCoin; }
+    int GetStageRewardCoin() const { return m_stageRewardCoin; }
+    int CoinReward() const { return m_coinReward; }
+    void AddStepExtras(const AddStepConfig& config, bool byAds, bool byItem, bool bySubscribe);
+    void PlayRewardCoins(GameElements element, int x, int y) override;
+    void StartGame();
+    void StaticEndGameDatas();
+    int GetPlayTime() const;
+    // The rounded play time for whole seconds t.
+    static int PlayTimeBucket(int t);
+    int SameStageFailCount() override;
+    static void SetSameStageFailCount(int value);
+    static int LastRecommedLevel();
+    int FailCount() const { return m_failCount; }
+    void FailCount(int value);
+    int TotalAddStep() const { return m_totalAddStep; }
+    void TotalAddStep(int value);
+
+    // ---- Input ----
+    void OnTouchBegin(const engine::Gesture& g);
+    void OnTouchMove(const engine::Gesture& g);
+    void OnTouchEnd(const engine::Gesture& g);
+    void OnTap(const engine::Gesture& g);
+    Position GetBlockByTouch(const engine::Vector2& screen) const;
+    // The screen point of a cell's centre (tools and tests touch cells through it).
+    static engine::Vector2 CellToScreen(const Position& cell);
+    static engine::Vector2 WorldToScreen(const engine::Vector3& world);
+    void SetClickMoveSelectedPos(const Position& pos);
+    Position ClickMoveSelectedPos() const { return m_clickMoveSelectPos; }
+    // Starts the swap animation of two cells; false when nothing started.
+    bool MoveSelected(const Position& p1, const Position& p2);
+    void ProcessMoveBlock();
+    void PlayCantExchangeAnim(const Position& blockPos, const Position& toPos);
+    bool Swapping() const { return !timerMoveBlock.GetState(); }
+    bool SwingingBack() const { return m_changeBack && Swapping(); }
+    // The same-cell end of a touch: fires a clickable special, or picks or swaps by tap.
+    void ClickCell(const Position& cell);
+    GameItem UsingItem = GameItem::None;
+
+    // ---- Hints ----
+    void PlayIdleHelpAnimation();
+    void ShowHelpAnim();
+    void ClearHelpPointOnSwitch(const Position& p1, const Position& p2);
+    int GetItemHelpValue() const;
+    float LastHelpTime() const { return m_lastHelpTime; }
+    static inline bool FirstTimeStage = false;
+    static inline bool HasRetryAds = false;
+    static inline bool HasWatchedRetryAds = false;
+    static inline bool HasWatchedAddStepAds = false;
+
+    // ---- Board play host ----
+    void PlaySound(const std::string& id) override;
+    // The first move of a level: from now on a failed reshuffle is a loss.
+    void ResetStandard() override {
+        GameLogicCore::ResetStandard();
+        m_firstMoveMade = true;
+    }
+    float AnimationDuration(const std::string& name) override;
+
+    // The controller's own generator (rainbow spacing of pre-game items), never the board's.
+    void SeedOwnRandom(unsigned seed) { m_ownRandom.seed(seed); }
+    std::mt19937& OwnRandom() { return m_ownRandom; }
+
+    // Counters of the level's moves, for the level driver's report.
+    int AcceptedMoves() const { return m_acceptedMoves; }
+    int ResortCount() const { return m_resortCount; }
+    int HelpAnimCount() const { return m_helpAnimCount; }
+
+protected:
+    void Fly(float delay, std::function<void()> action) override;
+
+private:
+    void InitLogicExtras();
+    void ClearLogic(bool keepStateTime);
+    void StepBoard();
+    void CheckBackKey();
+    void ProcessStageDuration();
+
+    void StateEffectTime();
+    void EffectStateResort();
+    bool AutoResort();
+    void StateSugarCrush();
+    void StateEndStepRewarding();
+    void StateEndEatingSpecial();
+    void StateEnd();
+    void StateGameFaile();
+    void StateGameRealFaile();
+    void StateRewardTimeEnd();
+    void WinSettlement();
+    void LossSettlement();
+    void StaticNormalLoss(int stage, bool inRange);
+    void StaticNormalWin(int stage, bool inRange);
+    void AppsflyerStatic(int stage);
+    void AdjustStatic(int stage);
+    void ProcessMoveBlock(const Position& from, const Position& to, float elapsed);
+    void PlayExchangeSpeedLine(const Position& from, const Position& to);
+    void ClearSelected();
+    bool CanTouch() const;
+    void BindBombCoinConfig();
+
+    static inline GameLogic* s_instance = nullptr;
+
+    // Lifecycle.
+    bool m_bAvailable = false;
+    int m_bReadyToStart = 0;
+    bool m_refused = false;
+    bool m_firstMoveMade = false;
+    float m_backKeyTime = -1.0f;
+    std::vector<GameElements> bombCoinWeight;
+    bool m_bombCoinFallbackLogged = false;
+
+    // Flow.
+    TGameFailReason m_failReason = TGameFailReason::None;
+    bool m_quickEnd = false;
+    float endStepRewardTime = 0.0f;
+    int m_stepCount = 0;
+    bool m_hasSetStep = false;
+    int m_leftSteps = 0;
+    bool m_shownLevelPassEffect = false;
+    bool AutoPassMode = false;
+    bool m_resortSuccess = false;
+    bool HasPopUI = false;
+    bool IsTimeRewardPlaying = false;
+    bool IsStartTimeReward = false;
+    bool playTimeEndEffect = false;
+    int m_endEatingScans = 0;
+    std::vector<int> m_endEatingCommanded;
+    bool m_lossSettled = false;
+    LevelResult m_levelResult = LevelResult::None;
+
+    // Result.
+    float m_gameStartTimeReal = 0.0f;
+    int m_finishRewardCoin = 0;
+    int m_extraRewardCoin = 0;
+    int m_coinReward = 0;
+    int m_addStepTimes = 0;
+    int m_analyticsStepTime = 0;
+    int m_useItemCount = 0;
+    bool m_usePreGameItem = false;
+    int m_extraSteps = 0;
+    int m_extraSteps_PreGame = 0;
+    int m_extraSteps_AfterGame = 0;
+    int m_settingSailCount = 0;
+    int m_failCount = 0;
+    int m_totalAddStep = 0;
+    bool m_hasStatic = false;
+
+    // Input and the swap animation.
+    Position touchBeginPos{-1, -1};
+    Position m_touchMoveSelectPos{-1, -1};
+    Position m_clickMoveSelectPos{-1, -1};
+    Position m_selectedPos[2] = {Position(-1, -1), Position(-1, -1)};
+    Timer timerMoveBlock;
+    float m_exchangeMoveTime = 0.2f;
+    bool m_changeBack = false;
+    bool m_isValidUserAction = false;
+    std::vector<std::uint64_t> m_gestureHandles;
+
+    // Hints.
+    float m_lastHelpTime = 0.0f;
+    int m_helpAnimCount = 0;
+
+    std::mt19937 m_ownRandom{1u};
+    int m_acceptedMoves = 0;
+    int m_resortCount = 0;
+};

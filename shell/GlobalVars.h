@@ -1,0 +1,22 @@
+#pragma once
+// The game's globals of the level in play, over the stage loader's own (StageGlobals): the
+// stage being played, whether its number is locked, the money spent in the level, and the
+// scene roots of the match.
+
+#include "level/StageServices.h"
+
+class StageData;
+
+namespace engine {
+class Transform;
+class Camera;
+}  // namespace engine
+
+struct GlobalVars : StageGlobals {
+    static inline const StageData* CurStageData = nullptr;
+    // The stage number does not advance after a win (replays of an earlier stage).
+    static inline bool LockStage = false;
+    static inline int MoneyUseInGame = 0;
+    static inline engine::Transform* matchRoot = nullptr;
+    static inline engine::Camera* cameraGame = nullptr;
+};

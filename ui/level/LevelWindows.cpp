@@ -1,0 +1,93 @@
+#include "ui/level/LevelWindows.h"
+
+#include "framework/data/DB.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "match/GameLogic.h"
+
+void UIWindows::Pop(std::string_view window, int slot) {
+    s_current = std::string(window);
+    s_pops.push_back({s_current, slot});
+}
+
+void UIWindows::Close(std::string_view window) {
+    if (s_current == window) s_current.clear();
+}
+
+void UIWindows::CloseCurrent() { s_current.clear(); }
+
+void UIWindows::Reset() {
+    s_current.clear();
+    s_pops.clear();
+    UIQuickEnd::Hide();
+}
+
+void UIStepLimit::Pop() {
+    UIWindows::Pop("UIStepLimit");
+    UIWindows::Pop("UIAddStep");
+}
+
+bool UIAddStep::Buy(int steps, bool byAds) {
+    GameLogic* logic = GameLogic::Instance();
+    if (!logic || UIWindows::Current() != "UIAddStep" || steps < 1) return false;
+    UIWindows::Close("UIAddStep");
+    AddStepConfig config;
+    config.step = steps;
+    if (byAds) ++adsPackCount;
+    logic->AddStepExtras(config, byAds, false, false);
+    return true;
+}
+
+bool UIAddStep::Decline() {
+    GameLogic* logic = GameLogic::Instance();
+    if (!logic || UIWindows::Current() != "UIAddStep") return false;
+    UIWindows::Close("UIAddStep");
+    logic->GameReallyFail();
+    return true;
+}
+
+void UIGiveUp::Pop() { UIWindows::Pop("UIGiveUp"); }
+
+bool UIGiveUp::Confirm() {
+    GameLogic* logic = GameLogic::Instance();
+    if (!logic) return false;
+    UIWindows::Close("UIGiveUp");
+    logic->SetFailReason(TGameFailReason::QuitBySelf);
+    logic->GameReallyFail();
+    return true;
+}
+
+void UILevelPassEffectNew::Pop(std::function<void()> onHidden) {
+    UIWindows::Pop("UILevelPassEffectNew");
+    UIWindows::Close("UILevelPassEffectNew");
+    if (onHidden) onHidden();
+}
+
+void UIQuickEnd::Show() {
+    s_shown = true;
+    UIWindows::Pop("UIQuickEnd");
+    UIWindows::Close("UIQuickEnd");
+}
+
+void UIQuickEnd::Hide() { s_shown = false; }
+
+bool UIQuickEnd::Press() {
+    GameLogic* logic = GameLogic::Instance();
+    if (!logic || !s_shown) return false;
+    logic->QuickEnd();
+    return true;
+}
+
+void UIStage::PopStageInfo(bool) { UIWindows::Pop("UIStage"); }
+
+void UIStage::SetRecommedBooster(int index, bool on) {
+    DB::SetInt("UseRecommedBooster" + std::to_string(index), on ? 1 : 0);
+}
+
+bool UIStage::Retry() {
+    GameLogic* logic = GameLogic::Instance();
+    if (!logic || logic->GetGameFlow() != TGameFlow::EGameState_WaittingUserAction || !logic->HasResult()) {
+        return false;
+    }
+    UIWindows::CloseCurrent();
+    return logic->RetryInPlace();
+}
