@@ -46,10 +46,14 @@ std::string ActionName(ExchangeReslut::ExchangeAction a) {
     return "?";
 }
 
-std::string ElementText(GameElements e) {
+}  // namespace
+
+std::string BoardSim::ElementText(GameElements e) {
     const std::string_view name = ElementName(e);
     return name.empty() ? std::to_string(ToInt(e)) : std::string(name);
 }
+
+namespace {
 
 OrderedJson Cell(const Position& p) {
     OrderedJson j;
@@ -61,27 +65,24 @@ OrderedJson Cell(const Position& p) {
 // The controller of a simulated level: the rule side, recording every hit as it takes effect.
 class SimLogic : public GameLogicCore {
 public:
-    struct Hit {
-        float time = 0.0f;
-        Position cell;
-        GameElements element = E::None;
-        HitType hitType = HitType::None;
-        Position action;
-    };
-    std::vector<Hit> hits;
+    std::vector<BoardSim::Hit> hits;
 
-    void OnEatCommandTrigger(const GridEatingCommand& cmd) override {
-        hits.push_back({Timer::s_currentGameTime, cmd.GetEatPos(), cmd.GetElement(), cmd.GetHitBy(), cmd.GetActionPos()});
-    }
+    void OnEatCommandTrigger(const GridEatingCommand& cmd) override { hits.push_back(BoardSim::HitOf(cmd)); }
 };
 
-bool ParseInt(std::string_view token, int& out) {
+}  // namespace
+
+BoardSim::Hit BoardSim::HitOf(const GridEatingCommand& cmd) {
+    return {Timer::s_currentGameTime, cmd.GetEatPos(), cmd.GetElement(), cmd.GetHitBy(), cmd.GetActionPos()};
+}
+
+bool BoardSim::ParseInt(std::string_view token, int& out) {
     const auto* end = token.data() + token.size();
     const auto [ptr, ec] = std::from_chars(token.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 
-std::vector<std::string_view> Tokens(std::string_view line) {
+std::vector<std::string_view> BoardSim::Tokens(std::string_view line) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -93,7 +94,19 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return out;
 }
 
-OrderedJson Report(SimLogic& core, const OrderedJson& moves, const OrderedJson& messages) {
+OrderedJson BoardSim::Move(const Position& p1, const Position& p2, bool accepted, ExchangeReslut::ExchangeAction action,
+                           GameElements gen) {
+    OrderedJson m;
+    m["p1"] = Cell(p1);
+    m["p2"] = Cell(p2);
+    m["accepted"] = accepted;
+    m["action"] = ActionName(action);
+    m["gen"] = ElementText(gen);
+    return m;
+}
+
+OrderedJson BoardSim::Report(GameLogicCore& core, const std::vector<Hit>& hitList, const OrderedJson& moves,
+                             const OrderedJson& messages) {
     GameArea& board = core.Board();
     OrderedJson out;
     out["seed"] = board.Seed;
@@ -146,7 +159,7 @@ OrderedJson Report(SimLogic& core, const OrderedJson& moves, const OrderedJson& 
     out["collected"] = collected;
 
     OrderedJson hits = OrderedJson::array();
-    for (const SimLogic::Hit& h : core.hits) {
+    for (const Hit& h : hitList) {
         OrderedJson j;
         j["time"] = h.time;
         j["cell"] = Cell(h.cell);
@@ -160,7 +173,25 @@ OrderedJson Report(SimLogic& core, const OrderedJson& moves, const OrderedJson& 
     return out;
 }
 
-}  // namespace
+BoardSim::StepMessages::StepMessages()
+    : m_handler(&m_messages, "BoardSim.record", [this](const MessageCenter::Values& v) {
+          OrderedJson args = OrderedJson::array();
+          for (const std::any& a : v) {
+              if (const int* i = std::any_cast<int>(&a)) {
+                  args.push_back(*i);
+              } else {
+                  args.push_back(nullptr);
+              }
+          }
+          OrderedJson m;
+          m["name"] = "ON_STEPS_CHANGE";
+          m["args"] = args;
+          m_messages.push_back(m);
+      }) {
+    MessageCenter::AddListener("ON_STEPS_CHANGE", m_handler);
+}
+
+BoardSim::StepMessages::~StepMessages() { MessageCenter::RemoveListener("ON_STEPS_CHANGE", m_handler); }
 
 bool BoardSim::ReadStage(std::string_view text, StageData& out, std::string* error) {
     std::string reason;
@@ -217,26 +248,7 @@ BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, co
     }
     ResetRunState();
 
-    OrderedJson messages = OrderedJson::array();
-    const MessageCenter::Message recorder(&messages, "BoardSim.record", [&messages](const MessageCenter::Values& v) {
-        OrderedJson args = OrderedJson::array();
-        for (const std::any& a : v) {
-            if (const int* i = std::any_cast<int>(&a)) {
-                args.push_back(*i);
-            } else {
-                args.push_back(nullptr);
-            }
-        }
-        OrderedJson m;
-        m["name"] = "ON_STEPS_CHANGE";
-        m["args"] = args;
-        messages.push_back(m);
-    });
-    MessageCenter::AddListener("ON_STEPS_CHANGE", recorder);
-    struct Unlisten {
-        const MessageCenter::Message& handler;
-        ~Unlisten() { MessageCenter::RemoveListener("ON_STEPS_CHANGE", handler); }
-    } unlisten{recorder};
+    const StepMessages messages;
 
     SimLogic core;
     if (!core.Init(stage, options.seed)) {
@@ -278,25 +290,13 @@ BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, co
             const Position p1(n[0], n[1]);
             const Position p2(n[2], n[3]);
             const ExchangeReslut r = core.TrySwap(p1, p2);
-            OrderedJson m;
-            m["p1"] = Cell(p1);
-            m["p2"] = Cell(p2);
-            m["accepted"] = r.result;
-            m["action"] = ActionName(r.action);
-            m["gen"] = ElementText(r.gen);
-            moves.push_back(m);
+            moves.push_back(Move(p1, p2, r.result, r.action, r.gen));
             settle = true;
         } else if (cmd == "tap") {
             if (n.size() != 2) return fail(3, "tap takes X Y");
             const Position p(n[0], n[1]);
             const bool fired = core.TapSpecial(p);
-            OrderedJson m;
-            m["p1"] = Cell(p);
-            m["p2"] = Cell(p);
-            m["accepted"] = fired;
-            m["action"] = ActionName(ExchangeReslut::ExchangeAction::P1_Click);
-            m["gen"] = ElementText(E::None);
-            moves.push_back(m);
+            moves.push_back(Move(p, p, fired, ExchangeReslut::ExchangeAction::P1_Click, E::None));
             settle = true;
         } else if (cmd == "frames") {
             if (n.size() != 1 || n[0] < 0) return fail(3, "frames takes a count of 0 or more");
@@ -312,6 +312,6 @@ BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, co
         }
         if (end == script.size()) break;
     }
-    result.output = Report(core, moves, messages).dump();
+    result.output = Report(core, core.hits, moves, messages.Messages()).dump();
     return result;
 }

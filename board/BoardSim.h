@@ -17,8 +17,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/GameLogicCore.h"
+#include "engine/json/Json.h"
+#include "framework/kernel/MessageCenter.h"
 
 class StageData;
 
@@ -58,4 +61,37 @@ public:
     static bool RunUntilStill(GameLogicCore& core, float dt, int maxFrames = kMaxStillFrames);
     // Clocks, delayed calls and the far-away position counter of a fresh run.
     static void ResetRunState();
+
+    // ---- Pieces of the report and the script, shared with the level driver ----
+    // One hit as it took effect.
+    struct Hit {
+        float time = 0.0f;
+        Position cell;
+        GameElements element = GameElements::None;
+        HitType hitType = HitType::None;
+        Position action;
+    };
+    static Hit HitOf(const GridEatingCommand& cmd);
+    // The report's board part: seed, steps, moves, cells, collected targets, hits, messages.
+    static engine::OrderedJson Report(GameLogicCore& core, const std::vector<Hit>& hits,
+                                      const engine::OrderedJson& moves, const engine::OrderedJson& messages);
+    static engine::OrderedJson Move(const Position& p1, const Position& p2, bool accepted,
+                                    ExchangeReslut::ExchangeAction action, GameElements gen);
+    static std::vector<std::string_view> Tokens(std::string_view line);
+    static bool ParseInt(std::string_view token, int& out);
+    static std::string ElementText(GameElements e);
+
+    // Records every "ON_STEPS_CHANGE" sent while it lives.
+    class StepMessages {
+    public:
+        StepMessages();
+        ~StepMessages();
+        StepMessages(const StepMessages&) = delete;
+        StepMessages& operator=(const StepMessages&) = delete;
+        const engine::OrderedJson& Messages() const { return m_messages; }
+
+    private:
+        engine::OrderedJson m_messages = engine::OrderedJson::array();
+        MessageCenter::Message m_handler;
+    };
 };

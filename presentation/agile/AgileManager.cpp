@@ -10,14 +10,21 @@ namespace {
 
 float Now() { return Timer::s_currentTime; }
 
+struct Linked {
+    std::string useFlag;
+    const engine::Json* record = nullptr;
+};
+
 // The length of one step: the largest delay plus duration over the channels it uses. A looping
 // channel counts only its delay.
-float StepLength(const engine::Json& step, const std::map<std::string, std::vector<const engine::Json*>>& records) {
+float StepLength(const engine::Json& step, const std::map<std::string, std::vector<Linked>>& records) {
     const std::string name = step.value("name", std::string());
     auto it = records.find(name);
     if (it == records.end()) return 0.0f;
     float best = 0.0f;
-    for (const engine::Json* rec : it->second) {
+    for (const Linked& link : it->second) {
+        if (!step.value(link.useFlag, false)) continue;
+        const engine::Json* rec = link.record;
         const float dely = rec->value("dely", 0.0f);
         const float duration = rec->value("duration", 0.0f);
         const int type = rec->value("type", 0);
@@ -65,23 +72,23 @@ int AgileManager::Start(const BaseMode& mode, PlayRecord record, std::function<v
     return active->id;
 }
 
-void AgileManager::LoadTables(std::string_view agileTable, const std::vector<std::string>& tweenerTables) {
+void AgileManager::LoadTables(std::string_view agileTable, const std::vector<TweenerTable>& tweenerTables) {
     s_lengths.clear();
-    std::map<std::string, std::vector<const engine::Json*>> records;
-    std::vector<engine::Json> tables;
+    std::map<std::string, std::vector<Linked>> records;
+    std::vector<std::pair<std::string, engine::Json>> tables;
     tables.reserve(tweenerTables.size());
-    for (const std::string& text : tweenerTables) {
-        engine::Json j = engine::Json::parse(text, nullptr, false);
+    for (const TweenerTable& table : tweenerTables) {
+        engine::Json j = engine::Json::parse(table.text, nullptr, false);
         if (j.is_discarded() || !j.is_object() || !j.contains("values") || !j["values"].is_array()) {
-            GameDebug::LogError("AgileManager", "tweener table does not parse; left out");
+            GameDebug::LogError("AgileManager", "tweener table of " + table.useFlag + " does not parse; left out");
             continue;
         }
-        tables.push_back(std::move(j));
+        tables.emplace_back(table.useFlag, std::move(j));
     }
-    for (const engine::Json& t : tables) {
+    for (const auto& [useFlag, t] : tables) {
         for (const engine::Json& rec : t["values"]) {
             if (rec.is_object() && rec.contains("id") && rec["id"].is_string()) {
-                records[rec["id"].get<std::string>()].push_back(&rec);
+                records[rec["id"].get<std::string>()].push_back({useFlag, &rec});
             }
         }
     }

@@ -64,9 +64,15 @@ public:
     static BaseMode Mode1(std::string_view agile) { return BaseMode(std::string(agile), "Mode1"); }
     static BaseMode Mode2(std::string_view agile) { return BaseMode(std::string(agile), "Mode2"); }
 
+    // One tweener table: the step's use flag of its channel ("usePos", "useScale", ...) and its
+    // text.
+    struct TweenerTable {
+        std::string useFlag;
+        std::string text;
+    };
     // Loads the Agile table and the tweener tables (JSON objects with a "values" list); a table
     // that does not parse is logged and left out. Replaces what was loaded before.
-    static void LoadTables(std::string_view agileTable, const std::vector<std::string>& tweenerTables);
+    static void LoadTables(std::string_view agileTable, const std::vector<TweenerTable>& tweenerTables);
     // Sets one Agile's length directly (tests).
     static void SetLength(std::string_view agile, float seconds);
     // The Agile's length at time scale 1; 0 without data.

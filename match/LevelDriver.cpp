@@ -1,0 +1,321 @@
+#include "match/LevelDriver.h"
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "economy/Economy.h"
+#include "engine/input/GestureService.h"
+#include "engine/input/Input.h"
+#include "engine/sdk/SdkLog.h"
+#include "engine/store/PlayerPrefs.h"
+#include "framework/data/DB.h"
+#include "framework/kernel/App.h"
+#include "match/GameLogic.h"
+#include "match/MatchSettings.h"
+#include "presentation/GameAudioManager.h"
+#include "presentation/agile/AgileManager.h"
+#include "presentation/effects/EffectManager.h"
+#include "services/Analytics.h"
+#include "shell/GamePopManager.h"
+#include "shell/GlobalVars.h"
+#include "shell/LocalUser.h"
+#include "ui/level/LevelWindows.h"
+
+namespace {
+
+using engine::OrderedJson;
+
+// The controller of a driven level: records every hit as it takes effect.
+class DriverLogic : public GameLogic {
+public:
+    std::vector<BoardSim::Hit> hits;
+    void OnEatCommandTrigger(const GridEatingCommand& cmd) override { hits.push_back(BoardSim::HitOf(cmd)); }
+};
+
+// The keys a level writes, reported with their values when this run set or changed them.
+constexpr const char* kReportedKeys[] = {
+    "AvailabeStage", "UserCoin",      "UserMoney",           "FinishAllStage",      "SameStageFailCount",
+    "LastRecommedLevel", "GameFialCount", "TotalAddStepCount", "Lv40And20Cent",     "LowBombCoinUser",
+    "UseRecommedBooster0", "UseRecommedBooster1", "UseRecommedBooster2", "OnceStep_PlayGame"};
+
+std::map<std::string, std::optional<int>> SnapshotKeys() {
+    std::map<std::string, std::optional<int>> out;
+    for (const char* k : kReportedKeys) {
+        out[k] = DB::HasKey(k) ? std::optional<int>(DB::GetInt(k, 0)) : std::nullopt;
+    }
+    return out;
+}
+
+engine::Gesture GestureAt(const Position& cell) {
+    engine::Gesture g;
+    g.position = GameLogic::CellToScreen(cell);
+    g.startPosition = g.position;
+    return g;
+}
+
+}  // namespace
+
+std::string LevelDriver::FlowName(TGameFlow flow) {
+    static constexpr const char* kNames[] = {
+        "EGameState_UnStart",        "EGameState_Playing",         "EGameState_EffectTime",
+        "EGameState_EndEatingSpecial", "EGameState_ResortAnim",    "EGameState_SugarCrushAnim",
+        "EGameState_EndStepRewarding", "EGameState_End",           "EGameState_GameFaile",
+        "EGameState_GameRealFaile",  "EGameState_PrePlaying",      "EGameState_RewardTimeEnd",
+        "EGameState_WaittingUserAction"};
+    const int v = static_cast<int>(flow);
+    return v >= 0 && v <= 12 ? kNames[v] : std::to_string(v);
+}
+
+const char* LevelDriver::FailReasonName(int reason) {
+    static constexpr const char* kNames[] = {"None", "StepLimit", "CanNotRestore", "QuitBySelf"};
+    return reason >= 0 && reason <= 3 ? kNames[reason] : "None";
+}
+
+void LevelDriver::ResetRunState() {
+    BoardSim::ResetRunState();
+    AgileManager::Reset();
+    EffectManager::Reset();
+    GameAudioManager::Reset();
+    UIWindows::Reset();
+    GamePopManager::ClearWindow();
+    AnalyticsLog::Reset();
+    engine::SdkLog::Clear();
+    engine::GestureService::Reset();
+    engine::Input::Reset();
+    HeartManager::hearts = 5;
+    HeartManager::tookOnEntry = false;
+    GlobalVars::MoneyUseInGame = 0;
+    LocalUser::passOnceTimeCount = 0;
+    MatchSettings::Load();
+}
+
+void LevelDriver::Frame(GameLogic& logic, float dt) {
+    GameLogicCore::AdvanceClocks(dt);
+    AgileManager::Update();
+    logic.Update();
+}
+
+bool LevelDriver::IsStill(GameLogic& logic) {
+    const TGameFlow flow = logic.GetGameFlow();
+    if (flow == TGameFlow::EGameState_WaittingUserAction) return true;
+    if (flow != TGameFlow::EGameState_Playing) return false;
+    return BoardSim::IsStill(logic) && logic.IsNothingMoving(true);
+}
+
+std::string LevelDriver::WaitReason(GameLogic& logic) {
+    GameArea& b = logic.Board();
+    std::string what;
+    if (logic.Swapping()) what = "the swap animation";
+    else if (AgileManager::IsPlaying()) what = "an animation";
+    else if (b.HasEatCommand()) what = "an eat command";
+    else if (b.Droping || b.Eating) what = "the board's drops";
+    else if (logic.FlightsInAir() > 0) what = "a collect flight";
+    else if (logic.GetFlyBombCount() > 0) what = "a flying bomb";
+    else what = "the flow";
+    return "the level waited in " + FlowName(logic.GetGameFlow()) + " on " + what + " for more than " +
+           std::to_string(BoardSim::kMaxStillFrames) + " frames";
+}
+
+BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script, const LevelDriverOptions& options) {
+    BoardSimResult result;
+    if (!(options.dt > 0.0f) || !std::isfinite(options.dt)) {
+        result.exitCode = 3;
+        result.error = "--dt must be a positive number of seconds";
+        return result;
+    }
+    if (options.dataDir.empty()) {
+        engine::PlayerPrefs::OpenInMemory();
+    } else {
+        engine::PlayerPrefs::Open(std::filesystem::path(options.dataDir) / "prefs.db");
+    }
+    if (options.develop) App::SetDevelopMode(true);
+    ResetRunState();
+    const auto storeBefore = SnapshotKeys();
+    const BoardSim::StepMessages messages;
+
+    GlobalVars::CurStageData = &stage;
+    GlobalVars::CurStageNum = stage.StageNum;
+    HeartManager::TakeHeartOnEntry();
+    DriverLogic logic;
+    logic.SeedOwnRandom(static_cast<unsigned>(options.seed));
+    if (!logic.Init(options.seed)) {
+        HeartManager::ExitStageRecoverHeart();
+        result.exitCode = 2;
+        result.error = "stage " + std::to_string(stage.StageNum) + " refused by the board";
+        return result;
+    }
+    logic.PlayStartEffect();
+    Frame(logic, options.dt);
+
+    OrderedJson moves = OrderedJson::array();
+    int lineNumber = 0;
+    auto fail = [&](int code, const std::string& what) {
+        result.exitCode = code;
+        result.error = (lineNumber > 0 ? "line " + std::to_string(lineNumber) + ": " : std::string()) + what;
+        return result;
+    };
+    const auto settle = [&]() {
+        for (int frame = 0; frame < BoardSim::kMaxStillFrames; ++frame) {
+            if (IsStill(logic)) return true;
+            Frame(logic, options.dt);
+        }
+        return IsStill(logic);
+    };
+    const auto autoPlay = [&]() {
+        AutoPlayer player(logic, options.policy, static_cast<unsigned>(options.seed) * 7919u + 17u, options.quickEnd);
+        int idle = 0;
+        while (!player.Done()) {
+            player.Step();
+            Frame(logic, options.dt);
+            // An auto-player that cannot act in Playing on a still board is stuck.
+            idle = IsStill(logic) && logic.GetGameFlow() != TGameFlow::EGameState_WaittingUserAction ? idle + 1 : 0;
+            if (idle > BoardSim::kMaxStillFrames) return false;
+            if (logic.GetGameFlow() == TGameFlow::EGameState_WaittingUserAction && !player.Done() &&
+                UIWindows::Current() != "UIAddStep") {
+                return true;
+            }
+        }
+        return true;
+    };
+
+    std::size_t pos = 0;
+    while (pos <= script.size()) {
+        const std::size_t end = std::min(script.find('\n', pos), script.size());
+        std::string_view line = script.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        std::vector<std::string_view> t = BoardSim::Tokens(line);
+        if (t.empty()) {
+            if (end == script.size()) break;
+            continue;
+        }
+        const std::string_view cmd = t[0];
+        bool viaAds = false;
+        if (cmd == "addsteps" && t.size() == 3 && t[2] == "ads") {
+            viaAds = true;
+            t.pop_back();
+        }
+        std::vector<int> n(t.size() - 1, 0);
+        for (std::size_t i = 1; i < t.size(); ++i) {
+            if (!BoardSim::ParseInt(t[i], n[i - 1])) return fail(3, "'" + std::string(t[i]) + "' is not a whole number");
+        }
+        bool wait = false;
+        if (cmd == "swap") {
+            if (n.size() != 4) return fail(3, "swap takes X1 Y1 X2 Y2");
+            const Position p1(n[0], n[1]);
+            const Position p2(n[2], n[3]);
+            const int before = logic.AcceptedMoves();
+            const bool started = logic.MoveSelected(p1, p2);
+            if (started && !settle()) return fail(4, WaitReason(logic));
+            const ExchangeReslut r = logic.Board().CanExchange(p1, p2, false);
+            moves.push_back(BoardSim::Move(p1, p2, logic.AcceptedMoves() != before, r.action, r.gen));
+        } else if (cmd == "tap") {
+            if (n.size() != 2) return fail(3, "tap takes X Y");
+            const Position p(n[0], n[1]);
+            const int before = logic.AcceptedMoves();
+            const engine::Gesture g = GestureAt(p);
+            logic.OnTouchBegin(g);
+            logic.OnTouchEnd(g);
+            logic.OnTap(g);
+            moves.push_back(BoardSim::Move(p, p, logic.AcceptedMoves() != before, ExchangeReslut::ExchangeAction::P1_Click,
+                                           GameElements::None));
+            wait = true;
+        } else if (cmd == "frames") {
+            if (n.size() != 1 || n[0] < 0) return fail(3, "frames takes a count of 0 or more");
+            for (int i = 0; i < n[0]; ++i) Frame(logic, options.dt);
+        } else if (cmd == "still") {
+            if (!n.empty()) return fail(3, "still takes no argument");
+            wait = true;
+        } else if (cmd == "auto") {
+            if (!n.empty()) return fail(3, "auto takes no argument");
+            if (!autoPlay()) return fail(4, WaitReason(logic));
+        } else if (cmd == "resort") {
+            if (!n.empty()) return fail(3, "resort takes no argument");
+            logic.PlayAutoResortEffect();
+            wait = true;
+        } else if (cmd == "addsteps") {
+            if (n.size() != 1 || n[0] < 1) return fail(3, "addsteps takes a count of 1 or more and an optional 'ads'");
+            UIAddStep::Buy(n[0], viaAds);
+            wait = true;
+        } else if (cmd == "decline") {
+            if (!n.empty()) return fail(3, "decline takes no argument");
+            UIAddStep::Decline();
+            wait = true;
+        } else if (cmd == "giveup") {
+            if (!n.empty()) return fail(3, "giveup takes no argument");
+            if (UIWindows::Current() != "UIGiveUp") UIGiveUp::Pop();
+            UIGiveUp::Confirm();
+            wait = true;
+        } else if (cmd == "quickend") {
+            if (!n.empty()) return fail(3, "quickend takes no argument");
+            UIQuickEnd::Press();
+            wait = true;
+        } else if (cmd == "retry") {
+            if (!n.empty()) return fail(3, "retry takes no argument");
+            if (UIStage::Retry()) Frame(logic, options.dt);
+            wait = true;
+        } else if (cmd == "back") {
+            if (!n.empty()) return fail(3, "back takes no argument");
+            engine::Input::Inject(engine::InputEvent::Key(engine::KeyCode::Escape, true));
+            engine::Input::BeginFrame();
+            Frame(logic, options.dt);
+            engine::Input::Inject(engine::InputEvent::Key(engine::KeyCode::Escape, false));
+            engine::Input::BeginFrame();
+        } else if (cmd == "booster" || cmd == "pregame") {
+            return fail(3, std::string(cmd) + " is not available yet");
+        } else {
+            return fail(3, "unknown command '" + std::string(cmd) + "'");
+        }
+        if (wait && !settle()) return fail(4, WaitReason(logic));
+        if (logic.Refused()) break;
+        if (end == script.size()) break;
+    }
+    lineNumber = 0;
+    if (options.autoPlay && !logic.Refused() && !autoPlay()) return fail(4, WaitReason(logic));
+    if (logic.Refused()) {
+        HeartManager::ExitStageRecoverHeart();
+        result.exitCode = 2;
+        result.error = "stage " + std::to_string(stage.StageNum) + " cannot be played: no move after the reshuffle";
+        return result;
+    }
+
+    OrderedJson out = BoardSim::Report(logic, logic.hits, moves, messages.Messages());
+    out["flow"] = FlowName(logic.GetGameFlow());
+    out["failReason"] = FailReasonName(static_cast<int>(logic.GetFailReason()));
+    const GameLogic::LevelResult lr = logic.GetLevelResult();
+    out["result"] = lr == GameLogic::LevelResult::Win ? "win" : (lr == GameLogic::LevelResult::Loss ? "loss" : "none");
+    OrderedJson reward;
+    reward["money"] = lr == GameLogic::LevelResult::Win ? logic.GetFinishRewardCoin() : 0;
+    reward["extra"] = lr == GameLogic::LevelResult::Win ? logic.GetExtraRewardCoin() : 0;
+    reward["coin"] = logic.CoinReward();
+    out["reward"] = reward;
+    OrderedJson windows = OrderedJson::array();
+    for (const UIWindows::PopRecord& p : UIWindows::Pops()) {
+        OrderedJson w;
+        w["window"] = p.window;
+        w["slot"] = p.slot;
+        windows.push_back(w);
+    }
+    out["windows"] = windows;
+    OrderedJson events = OrderedJson::array();
+    for (const AnalyticsLog::Event& e : AnalyticsLog::Events()) {
+        OrderedJson j;
+        j["service"] = e.service;
+        j["name"] = e.name;
+        OrderedJson params = OrderedJson::object();
+        for (const auto& [k, v] : e.params) params[k] = v;
+        j["params"] = params;
+        events.push_back(j);
+    }
+    out["events"] = events;
+    OrderedJson store = OrderedJson::object();
+    const auto storeAfter = SnapshotKeys();
+    for (const auto& [key, value] : storeAfter) {
+        if (value && storeBefore.at(key) != value) store[key] = *value;
+    }
+    out["store"] = store;
+    result.output = out.dump();
+    return result;
+}
