@@ -1,9 +1,11 @@
 // board_sim --stage FILE [--seed N] [--dt SECONDS] [--script FILE]
 //
-// Plays the stage file headless from a script (standard input when no --script is given) and
-// prints one JSON object with the final board, the moves, the hits, the collected targets and
-// the messages sent. Exit codes: 0 the script ran, 1 a bad command line or an unreadable file,
-// 2 the stage was refused, 3 a script error, 4 the board never came to rest.
+// Plays the stage file headless through the match controller from a script (standard input
+// when no --script is given) and prints one JSON object with the final board, the moves, the
+// hits, the collected targets, the messages sent, the flow and the level's result with its
+// rewards, windows, analytics events and stored keys. Exit codes: 0 the script ran, 1 a bad
+// command line or an unreadable file, 2 the stage was refused, 3 a script error, 4 the level
+// waited on something that never came.
 
 #include <charconv>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 
 #include "board/BoardSim.h"
 #include "level/StageData.h"
+#include "match/LevelDriver.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 int main(int argc, char** argv) {
     std::string stagePath;
     std::string scriptPath;
-    BoardSimOptions options;
+    LevelDriverOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (i + 1 >= argc) return Usage("missing value after " + std::string(arg));
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
         std::cerr << "board_sim: " << error << "\n";
         return 2;
     }
-    const BoardSimResult result = BoardSim::Run(stage, script, options);
+    const BoardSimResult result = LevelDriver::Run(stage, script, options);
     if (result.exitCode != 0) {
         std::cerr << "board_sim: " << result.error << "\n";
         return result.exitCode;
