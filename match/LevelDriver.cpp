@@ -92,6 +92,7 @@ void LevelDriver::ResetRunState() {
 
 void LevelDriver::Frame(GameLogic& logic, float dt) {
     GameLogicCore::AdvanceClocks(dt);
+    engine::Input::BeginFrame();
     AgileManager::Update();
     logic.Update();
 }
@@ -258,11 +259,11 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
             wait = true;
         } else if (cmd == "back") {
             if (!n.empty()) return fail(3, "back takes no argument");
+            // The press is read in the next frame, the release in the one after.
             engine::Input::Inject(engine::InputEvent::Key(engine::KeyCode::Escape, true));
-            engine::Input::BeginFrame();
-            Frame(logic, options.dt);
             engine::Input::Inject(engine::InputEvent::Key(engine::KeyCode::Escape, false));
-            engine::Input::BeginFrame();
+            Frame(logic, options.dt);
+            Frame(logic, options.dt);
         } else if (cmd == "booster" || cmd == "pregame") {
             return fail(3, std::string(cmd) + " is not available yet");
         } else {
