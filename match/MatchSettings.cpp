@@ -39,16 +39,19 @@ void MatchSettings::Load() {
             return s ? &s->DefaultStageToRoom : nullptr;
         };
     }
-    if (MatchConfig* c = MatchConfig::Instance()) {
-        NotNegative(c->MoveTime, "MoveTime");
-        NotNegative(c->EatTime, "EatTime");
-        NotNegative(c->ShowHelpTimeInterval, "ShowHelpTimeInterval");
-        NotNegative(c->ShowHelpAnimDuration, "ShowHelpAnimDuration");
-        NotNegative(c->ShowNoPossibleExhangeTextTime, "ShowNoPossibleExhangeTextTime");
-        NotNegative(c->StepRewardInterval, "StepRewardInterval");
-        NotNegative(c->CollectAnimationTimeScale, "CollectAnimationTimeScale");
-    }
+    if (MatchConfig* c = MatchConfig::Instance()) Sanitize(*c);
     LoadAnimationTables();
+}
+
+void MatchSettings::Sanitize(MatchConfig& c) {
+    NotNegative(c.MoveTime, "MoveTime");
+    NotNegative(c.EatTime, "EatTime");
+    NotNegative(c.ShowHelpTimeInterval, "ShowHelpTimeInterval");
+    NotNegative(c.ShowHelpAnimDuration, "ShowHelpAnimDuration");
+    NotNegative(c.ShowNoPossibleExhangeTextTime, "ShowNoPossibleExhangeTextTime");
+    NotNegative(c.StepRewardInterval, "StepRewardInterval");
+    NotNegative(c.CollectAnimationTimeScale, "CollectAnimationTimeScale");
+    NotNegative(c.defaultStartDuration, "defaultStartDuration");
 }
 
 void MatchSettings::LoadAnimationTables() {

@@ -7,6 +7,8 @@ public:
     // not load keeps its defaults) and the animation tables; a MatchConfig time below 0 reads
     // as 0, with one error line each.
     static void Load();
+    // A MatchConfig time below 0 reads as 0, with one error line each.
+    static void Sanitize(class MatchConfig& config);
     // The animation tables alone.
     static void LoadAnimationTables();
 };
