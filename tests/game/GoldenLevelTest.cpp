@@ -1,0 +1,45 @@
+// Determinism of a whole level: an authored stage with a fixed seed, played by the auto-player
+// through a win with its end bonus to the settlement, gives a pinned hash, in process and from
+// the board_sim program alike. When a rule or flow change moves the play, re-pin the hash
+// after checking the new report by hand, and say why here.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "GameTestSupport.h"
+#include "framework/tools/encoding/WrenfoldMd5Helper.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr const char* kPinnedHash = "29365347d885988642553db07d709a70";
+
+TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
+    const StageData stage = gametest::AuthoredStage(5);
+    const gametest::Driven d = gametest::Drive(stage, "auto\n", gametest::Seeded(3));
+    ASSERT_EQ(d.raw.exitCode, 0) << d.raw.error;
+    EXPECT_EQ(d.report["result"], "win");
+    EXPECT_EQ(d.report["flow"], "EGameState_WaittingUserAction");
+    EXPECT_GT(d.report["reward"]["extra"].get<int>(), 0);
+    EXPECT_EQ(WrenfoldMd5Helper::GetStringMD5(d.raw.output), kPinnedHash);
+
+    const std::filesystem::path program =
+        std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools" / "board_sim" / "board_sim";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "board_sim is not built";
+    test_support::TempDir dir("golden-level");
+    std::ofstream(dir.Path() / "script.txt") << "auto\n";
+    const std::string cmd = program.string() + " --stage " + std::string(HOLLOWTOP_TEST_SOURCE_DIR) +
+                            "/assets/bundles/datas/stage/stage5_1.json --seed 3 --script " +
+                            (dir.Path() / "script.txt").string() + " > " + (dir.Path() / "out.txt").string() +
+                            " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream out(dir.Path() / "out.txt");
+    std::stringstream text;
+    text << out.rdbuf();
+    std::string printed = text.str();
+    if (!printed.empty() && printed.back() == '\n') printed.pop_back();
+    EXPECT_EQ(printed, d.raw.output);
+}
+
+}  // namespace
