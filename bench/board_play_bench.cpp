@@ -77,24 +77,8 @@ void BM_HeadlessPlay(benchmark::State& state) {
         BoardSim::ResetRunState();
         GameLogicCore core;
         core.Init(stage, seed++);
-        GameArea& board = core.Board();
         BoardSim::Frame(core, 1.0f / 60.0f);
-        const auto pairs = Pairs();
-        std::size_t next = static_cast<std::size_t>(seed) * 7919u;
-        while (board.leftSteps > 0 && !core.IsStageFinish()) {
-            // A random accepted swap: the hint search says one exists; try pairs from a seeded
-            // starting point until one is taken.
-            if (!core.Help(false)) break;
-            bool done = false;
-            for (std::size_t i = 0; i < pairs.size() && !done; ++i) {
-                const auto& [p1, p2] = pairs[(next + i * 37u) % pairs.size()];
-                done = core.TrySwap(p1, p2).result;
-            }
-            next = next * 1103515245u + 12345u;
-            if (!done) break;
-            ++moves;
-            if (!BoardSim::RunUntilStill(core, 1.0f / 60.0f)) break;
-        }
+        moves += BoardSim::PlayRandomSwaps(core, seed, 1.0f / 60.0f);
     }
     state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
 }

@@ -239,6 +239,34 @@ bool BoardSim::RunUntilStill(GameLogicCore& core, float dt, int maxFrames) {
     return IsStill(core);
 }
 
+std::int64_t BoardSim::PlayRandomSwaps(GameLogicCore& core, int seed, float dt) {
+    GameArea& board = core.Board();
+    std::vector<std::pair<Position, Position>> pairs;
+    for (int x = BoardArea::BlockXStart; x <= BoardArea::BlockXEnd; ++x) {
+        for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) {
+            if (x < BoardArea::BlockXEnd) pairs.emplace_back(Position(x, y), Position(x + 1, y));
+            if (y < BoardArea::BlockYEnd) pairs.emplace_back(Position(x, y), Position(x, y + 1));
+        }
+    }
+    std::int64_t moves = 0;
+    std::size_t next = static_cast<std::size_t>(seed) * 7919u;
+    while (board.leftSteps > 0 && !core.IsStageFinish()) {
+        // The hint search says a swap exists; pairs are tried from a seeded start until one is
+        // taken.
+        if (!core.Help(false)) break;
+        bool done = false;
+        for (std::size_t i = 0; i < pairs.size() && !done; ++i) {
+            const auto& [p1, p2] = pairs[(next + i * 37u) % pairs.size()];
+            done = core.TrySwap(p1, p2).result;
+        }
+        next = next * 1103515245u + 12345u;
+        if (!done) break;
+        ++moves;
+        if (!RunUntilStill(core, dt)) break;
+    }
+    return moves;
+}
+
 BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, const BoardSimOptions& options) {
     BoardSimResult result;
     if (!(options.dt > 0.0f) || !std::isfinite(options.dt)) {

@@ -15,6 +15,7 @@
 // Until the match controller exists the game flow is held in Playing, apart from the effect
 // phase that a rainbow asks for, which runs for its duration.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,9 @@ public:
     static bool RunUntilStill(GameLogicCore& core, float dt, int maxFrames = kMaxStillFrames);
     // Clocks, delayed calls and the far-away position counter of a fresh run.
     static void ResetRunState();
+    // Random accepted swaps, each run until the board is still, until the steps run out or the
+    // goal is reached; the moves made. The swaps are drawn from pairs tried from a seeded start.
+    static std::int64_t PlayRandomSwaps(GameLogicCore& core, int seed, float dt);
 
     // ---- Pieces of the report and the script, shared with the level driver ----
     // One hit as it took effect.

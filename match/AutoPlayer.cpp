@@ -1,6 +1,5 @@
 #include "match/AutoPlayer.h"
 
-#include <vector>
 
 #include "match/GameLogic.h"
 #include "ui/level/LevelWindows.h"
@@ -48,22 +47,25 @@ bool AutoPlayer::PlayHint() {
 
 bool AutoPlayer::PlayRandom() {
     GameArea& board = m_logic.Board();
-    std::vector<std::pair<Position, Position>> legal;
-    {
-        const GameArea::CheckScope scope(board);
-        for (int x = BoardArea::BlockXStart; x <= BoardArea::BlockXEnd; ++x) {
-            for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) {
-                const LogicBlock* piece = board.GetBlock(x, y);
-                if (!board.HasGridDatas(x, y, false) || !piece || !piece->ExchangeAble(x, y)) continue;
-                for (const Position& other : {Position(x, y - 1), Position(x + 1, y)}) {
-                    const ExchangeReslut r = board.CanExchange(Position(x, y), other, false);
-                    if (r.result && r.GetDir() != TDirection::EDir_InSitu) legal.emplace_back(Position(x, y), other);
-                }
-            }
-        }
+    const int w = BoardArea::BlockXEnd - BoardArea::BlockXStart + 1;
+    const int h = BoardArea::BlockYEnd - BoardArea::BlockYStart + 1;
+    if (w < 1 || h < 1) return false;
+    // Every neighbouring pair once, from its lower or left cell, walked from a drawn start: the
+    // first legal one is played.
+    const int cells = w * h;
+    std::uniform_int_distribution<int> pick(0, cells * 2 - 1);
+    const int start = pick(m_random);
+    const GameArea::CheckScope scope(board);
+    for (int i = 0; i < cells * 2; ++i) {
+        const int k = (start + i) % (cells * 2);
+        const int x = BoardArea::BlockXStart + (k / 2) % w;
+        const int y = BoardArea::BlockYStart + (k / 2) / w;
+        const Position p1(x, y);
+        const Position p2 = k % 2 == 0 ? Position(x, y - 1) : Position(x + 1, y);
+        const LogicBlock* piece = board.GetBlock(x, y);
+        if (!board.HasGridDatas(x, y, false) || !piece || !piece->ExchangeAble(x, y)) continue;
+        const ExchangeReslut r = board.CanExchange(p1, p2, false);
+        if (r.result && r.GetDir() != TDirection::EDir_InSitu) return m_logic.MoveSelected(p1, p2);
     }
-    if (legal.empty()) return false;
-    std::uniform_int_distribution<std::size_t> pick(0, legal.size() - 1);
-    const auto& [p1, p2] = legal[pick(m_random)];
-    return m_logic.MoveSelected(p1, p2);
+    return false;
 }

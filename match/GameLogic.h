@@ -88,6 +88,8 @@ public:
     bool QuickEnding() const { return m_quickEnd; }
     LevelResult GetLevelResult() const { return m_levelResult; }
     bool HasResult() const { return m_levelResult != LevelResult::None; }
+    // The goal was reached or the steps ran out (until steps are added).
+    bool HasProgressFinished() const { return m_hasProgressFinished; }
     // The level was refused before play (binding failed, or no reshuffle before the first move).
     bool Refused() const { return m_refused; }
     bool Busy() const;

@@ -72,7 +72,7 @@ const char* LevelDriver::FailReasonName(int reason) {
     return reason >= 0 && reason <= 3 ? kNames[reason] : "None";
 }
 
-void LevelDriver::ResetRunState() {
+void LevelDriver::ResetRunState(bool reloadSettings) {
     BoardSim::ResetRunState();
     AgileManager::Reset();
     EffectManager::Reset();
@@ -87,7 +87,24 @@ void LevelDriver::ResetRunState() {
     HeartManager::tookOnEntry = false;
     GlobalVars::MoneyUseInGame = 0;
     LocalUser::passOnceTimeCount = 0;
-    MatchSettings::Load();
+    if (reloadSettings) MatchSettings::Load();
+}
+
+bool LevelDriver::PlayToEnd(GameLogic& logic, AutoPlayer& player, float dt) {
+    int idle = 0;
+    while (!player.Done()) {
+        player.Step();
+        Frame(logic, dt);
+        // An auto-player that cannot act on a board at rest in Playing is stuck.
+        idle = IsStill(logic) && logic.GetGameFlow() != TGameFlow::EGameState_WaittingUserAction ? idle + 1 : 0;
+        if (idle > BoardSim::kMaxStillFrames) return false;
+        // A window the auto-player does not answer (the script's own) ends its turn.
+        if (logic.GetGameFlow() == TGameFlow::EGameState_WaittingUserAction && !player.Done() &&
+            UIWindows::Current() != "UIAddStep") {
+            return true;
+        }
+    }
+    return true;
 }
 
 void LevelDriver::Frame(GameLogic& logic, float dt) {
@@ -165,19 +182,7 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
     };
     const auto autoPlay = [&]() {
         AutoPlayer player(logic, options.policy, static_cast<unsigned>(options.seed) * 7919u + 17u, options.quickEnd);
-        int idle = 0;
-        while (!player.Done()) {
-            player.Step();
-            Frame(logic, options.dt);
-            // An auto-player that cannot act in Playing on a still board is stuck.
-            idle = IsStill(logic) && logic.GetGameFlow() != TGameFlow::EGameState_WaittingUserAction ? idle + 1 : 0;
-            if (idle > BoardSim::kMaxStillFrames) return false;
-            if (logic.GetGameFlow() == TGameFlow::EGameState_WaittingUserAction && !player.Done() &&
-                UIWindows::Current() != "UIAddStep") {
-                return true;
-            }
-        }
-        return true;
+        return PlayToEnd(logic, player, options.dt);
     };
 
     std::size_t pos = 0;

@@ -43,8 +43,12 @@ public:
     // never ended (the message names the flow state and what it waited for).
     static BoardSimResult Run(const StageData& stage, std::string_view script, const LevelDriverOptions& options);
 
-    // The run-wide state of a fresh run: clocks, delayed calls, the stand-ins' records.
-    static void ResetRunState();
+    // The run-wide state of a fresh run: clocks, delayed calls, the stand-ins' records, and the
+    // settings read again unless told otherwise.
+    static void ResetRunState(bool reloadSettings = true);
+    // The auto-player plays until the level has its result; false when the level stopped
+    // coming to rest (more than BoardSim::kMaxStillFrames idle frames).
+    static bool PlayToEnd(GameLogic& logic, AutoPlayer& player, float dt);
     // One frame at dt: the clocks, the animations, the controller.
     static void Frame(GameLogic& logic, float dt);
     // The level waits on the player: a still board in Playing, or a window.
