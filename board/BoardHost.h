@@ -49,6 +49,10 @@ struct StageStepContext {
     int adsAddStepTestGroup = 0;        // the player's group of that test
     bool systemLanguageEnglish = false; // the device's system language is English
     int stageDimension = 1;             // dimension of the current stage file (step tables)
+    // What the step tuning asks of the shell and the events.
+    bool stageHasUnfinishedTutorial = false;  // the stage's tutorial is not finished yet
+    int leagueStageNumber = 0;                // the league's current stage number
+    int sameStageFailCount = 0;               // losses in a row of the stage being bound
 };
 
 class BoardHost {

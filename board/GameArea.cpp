@@ -189,6 +189,7 @@ bool GameArea::RefreshStageData(const StageData* data, int seed) {
 void GameArea::ApplyStepOverrides(const StageData& data) {
     StageStepTuning& tuning = StageStepTuning::Current();
     const StageStepContext ctx = m_host->StepContext();
+    tuning.SetContext(ctx);
 
     const int fixed = tuning.GetFixStageStep(StageNum, ctx.stageDimension);
     TotalStep = fixed >= 1 && !ctx.editStageMode ? fixed : data.TotalStep;

@@ -9,9 +9,13 @@
 
 #include "level/StageRecords.h"
 
+struct StageStepContext;
+
 class StageStepTuning {
 public:
     virtual ~StageStepTuning() = default;
+    // What the controller knows of the stage being bound; given before the queries below.
+    virtual void SetContext(const StageStepContext&) {}
 
     // Fixed step count of a stage, or a value below 1 when the table has none.
     virtual int GetFixStageStep(int stageNum, int dimension) { return 0; }

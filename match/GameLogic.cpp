@@ -3,6 +3,7 @@
 #include "match/GameLogic.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "board/GameRule.h"
@@ -12,6 +13,9 @@
 #include "events/LiveEvents.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
+#include "framework/settings/CloudFlag.h"
+#include "framework/settings/ModuleSwitch.h"
+#include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
@@ -35,6 +39,7 @@ GameLogic::GameLogic() {
         return;
     }
     s_instance = this;
+    StageStepTuning::SetCurrent(&StepTables());
     BoardGeometry::SetCellSize(kPieceScale, kPieceScale);
     BindBombCoinConfig();
     if (!DB::HasKey("LowBombCoinUser")) DB::SetInt("LowBombCoinUser", App::isVersionNewUser ? 1 : 0);
@@ -59,6 +64,43 @@ void GameLogic::BindBombCoinConfig() {
     }
 }
 
+namespace {
+
+std::unique_ptr<StageStepTables>& StepTablesSlot() {
+    static std::unique_ptr<StageStepTables> tables;
+    return tables;
+}
+
+}  // namespace
+
+StageStepTables& GameLogic::StepTables() {
+    std::unique_ptr<StageStepTables>& tables = StepTablesSlot();
+    if (!tables) {
+        tables = std::make_unique<StageStepTables>();
+        const HollowtopSettingData* setting = HollowtopSettingData::Instance();
+        tables->dynamic.LoadConfig(setting ? setting->stepConfigDimension : std::vector<int>{});
+        const bool firstDay = App::LT == 1;
+        tables->vanguard.Init(ModuleSwitch::InstanceOrDefault().DynamicStage.IsActive(), firstDay);
+        tables->firstDayOfPlay = firstDay;
+        tables->dynamicStageAB = CloudFlag::GetInt("DynamicStageAB", 0);
+    }
+    return *tables;
+}
+
+void GameLogic::ResetStepTables() {
+    StageStepTuning::SetCurrent(nullptr);
+    StepTablesSlot().reset();
+}
+
+void GameLogic::FillStepContext() {
+    stepContext.stageDimension = GlobalVars::CurStageDimension;
+    stepContext.dynFixStageStepOn = ModuleSwitch::InstanceOrDefault().DynFixStageStep.IsActive();
+    stepContext.stageHasUnfinishedTutorial =
+        FtueManager::HasStageFtue(GlobalVars::CurStageNum, GlobalVars::CurStageDimension, false);
+    stepContext.leagueStageNumber = 0;
+    stepContext.sameStageFailCount = SameStageFailCount();
+}
+
 StageData::StageDifficuty GameLogic::GetStageDifficuty() {
     return GlobalVars::CurStageData ? GlobalVars::CurStageData->Difficuty : StageData::StageDifficuty::Normal;
 }
@@ -81,7 +123,8 @@ bool GameLogic::Init(int seed) {
     try {
         m_bAvailable = true;
         sameStageFailCount = SameStageFailCount();
-        protectRookies = false;
+        protectRookies = ModuleSwitch::InstanceOrDefault().ProtectRookies.IsActive();
+        FillStepContext();
         noSubWeight = FtueManager::HasStageFtue(GlobalVars::CurStageNum, GlobalVars::CurStageDimension, true) ||
                       UsingItem != GameItem::None;
         m_gameFlow = TGameFlow::EGameState_UnStart;

@@ -16,6 +16,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameItem.h"
 #include "board/GameLogicCore.h"
+#include "board/StageStepTables.h"
 #include "engine/core/Math.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "framework/tools/time/Timer.h"
@@ -155,6 +156,12 @@ public:
     }
     float AnimationDuration(const std::string& name) override;
 
+    // The run's step tuning, installed for the binding by the first controller; its tables
+    // load once per run (the map will load and reset them when the shell exists).
+    static StageStepTables& StepTables();
+    // Drops the tables and their in-memory counters (a fresh run reads them again).
+    static void ResetStepTables();
+
     // The controller's own generator (rainbow spacing of pre-game items), never the board's.
     void SeedOwnRandom(unsigned seed) { m_ownRandom.seed(seed); }
     std::mt19937& OwnRandom() { return m_ownRandom; }
@@ -195,6 +202,7 @@ private:
     void ClearSelected();
     bool CanTouch() const;
     void BindBombCoinConfig();
+    void FillStepContext();
 
     static inline GameLogic* s_instance = nullptr;
 

@@ -93,6 +93,7 @@ void GameLogic::StartGame() {
         if (stage > TotalStages()) {
             GameDebug::LogError("GameLogic", OutOfRangeLine("OnStageStart", stage));
         } else {
+            StepTables().dynamic.AddStageOpenCount();
             FireBaseDimension::LogEvent("level_start", {{"level", I(stage)}, {"Coins", I(LocalUser::UserCoin())},
                                                         {"Money", I(LocalUser::UserMoney())}});
             GA::LogStage(GA::Progression::Start, StageName(stage));
@@ -120,6 +121,7 @@ void GameLogic::WinSettlement() {
         }
         if (!allDone && stage == total) LocalUser::CompleteAllStage();
         if (stage < total && !GlobalVars::LockStage) {
+            StepTables().vanguard.AddPlayedStage();
             GlobalVars::CurStageNum = stage + 1;
             GA::LogResource(true, "Level", 1, "Level", "Level");
             GA::LogResource(false, "Level", 1, "Level", "Level");
@@ -138,6 +140,7 @@ void GameLogic::WinSettlement() {
         FireBaseDimension::LogEvent("Dynamicweights_success");
     }
     SetSameStageFailCount(0);
+    StepTables().dynamic.RefreshStageOpenCount();
     for (int i = 0; i < 3; ++i) UIStage::SetRecommedBooster(i, false);
     ++LocalUser::passOnceTimeCount;
     GamePopManager::SetPopWindowOnGameEnd("UIGameWin", 5);

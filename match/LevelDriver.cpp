@@ -37,7 +37,9 @@ public:
 constexpr const char* kReportedKeys[] = {
     "AvailabeStage", "UserCoin",      "UserMoney",           "FinishAllStage",      "SameStageFailCount",
     "LastRecommedLevel", "GameFialCount", "TotalAddStepCount", "Lv40And20Cent",     "LowBombCoinUser",
-    "UseRecommedBooster0", "UseRecommedBooster1", "UseRecommedBooster2", "OnceStep_PlayGame"};
+    "UseRecommedBooster0", "UseRecommedBooster1", "UseRecommedBooster2", "OnceStep_PlayGame",
+    "CurStageOpenCount", "DynStepCount", "LastDynStepCount", "CurStageFirstStepCount", "DynamicStage_PlayedStage",
+    "DynamicStage_IsOpenUser"};
 
 std::map<std::string, std::optional<int>> SnapshotKeys() {
     std::map<std::string, std::optional<int>> out;
@@ -88,6 +90,7 @@ void LevelDriver::ResetRunState(bool reloadSettings) {
     GlobalVars::MoneyUseInGame = 0;
     LocalUser::passOnceTimeCount = 0;
     if (reloadSettings) MatchSettings::Load();
+    GameLogic::ResetStepTables();
 }
 
 bool LevelDriver::PlayToEnd(GameLogic& logic, AutoPlayer& player, float dt) {

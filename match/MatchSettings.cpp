@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/settings/AssetLookup.h"
+#include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -32,6 +33,7 @@ void NotNegative(float& value, const char* name) {
 void MatchSettings::Load() {
     LoadRecord<MatchConfig>();
     LoadRecord<HollowtopSettingData>();
+    LoadRecord<ModuleSwitch>();
     // Until the shell chooses the release step in force, the setting's default step is it.
     if (!HollowtopSettingData::CurrentStageToRoomConfig) {
         HollowtopSettingData::CurrentStageToRoomConfig = []() -> const StageToRoom* {

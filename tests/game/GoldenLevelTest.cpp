@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr const char* kPinnedHash = "29365347d885988642553db07d709a70";
+// Re-pinned when the step tuning joined the level: the report's stored keys gained its counters.
+constexpr const char* kPinnedHash = "d84f378348cb77008e351bb46455a26a";
 
 TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
     const StageData stage = gametest::AuthoredStage(5);
