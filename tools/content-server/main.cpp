@@ -44,41 +44,27 @@ int main(int argc, char** argv) {
     app.add_option("--port", port, "the port listened on (default 8080)")->type_name("N")->check(commandline::Check(
         [](const std::string& text) { return commandline::IsWholeNumber<int>(text, 0) && std::stoi(text) <= 65535; },
         "takes a port number, 0 to 65535"));
-    app.add_option_function<std::string>(
-           "--fail",
-           [&](const std::string& pair) {
-               contentserver::Fault f;
-               const std::string prefix = FaultPrefix("--fail", pair, f.status);
-               faults.emplace_back(prefix, f);
-           },
-           "answer requests under prefix P with status S (default 500)")
-        ->type_name("P[=S]")
-        ->trigger_on_parse();
-    app.add_option_function<std::string>(
-           "--stall",
-           [&](const std::string& pair) {
-               contentserver::Fault f;
-               f.kind = contentserver::Fault::Kind::Stall;
-               int ms = 60000;
-               const std::string prefix = FaultPrefix("--stall", pair, ms);
-               f.stall = std::chrono::milliseconds(ms);
-               faults.emplace_back(prefix, f);
-           },
-           "hold requests under prefix P for MS milliseconds (default 60000)")
-        ->type_name("P=MS")
-        ->trigger_on_parse();
-    app.add_option_function<std::string>(
-           "--corrupt",
-           [&](const std::string& pair) {
-               contentserver::Fault f;
-               f.kind = contentserver::Fault::Kind::Corrupt;
-               int unused = 0;
-               const std::string prefix = FaultPrefix("--corrupt", pair, unused);
-               faults.emplace_back(prefix, f);
-           },
-           "send damaged bytes for requests under prefix P")
-        ->type_name("P")
-        ->trigger_on_parse();
+    using Kind = contentserver::Fault::Kind;
+    // A fault option, PREFIX[=NUMBER]: the status answered (--fail) or the milliseconds held (--stall).
+    const auto addFault = [&](const std::string& name, Kind kind, const char* typeName, const char* help) {
+        app.add_option_function<std::string>(
+               name,
+               [&faults, name, kind](const std::string& pair) {
+                   contentserver::Fault f;
+                   f.kind = kind;
+                   int number = kind == Kind::Stall ? 60000 : f.status;
+                   const std::string prefix = FaultPrefix(name, pair, number);
+                   if (kind == Kind::Fail) f.status = number;
+                   if (kind == Kind::Stall) f.stall = std::chrono::milliseconds(number);
+                   faults.emplace_back(prefix, f);
+               },
+               help)
+            ->type_name(typeName)
+            ->trigger_on_parse();
+    };
+    addFault("--fail", Kind::Fail, "P[=S]", "answer requests under prefix P with status S (default 500)");
+    addFault("--stall", Kind::Stall, "P=MS", "hold requests under prefix P for MS milliseconds (default 60000)");
+    addFault("--corrupt", Kind::Corrupt, "P", "send damaged bytes for requests under prefix P");
     if (const auto status = commandline::Parse(app, argc, argv, 2)) return *status;
 
     contentserver::ContentServer server(root);
