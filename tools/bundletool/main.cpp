@@ -27,13 +27,14 @@ int main(int argc, char** argv) {
         ->check(commandline::NotEmpty("a folder"));
     app.add_option("--extra", extra, "a further bundle NAME packed from FOLDER")
         ->type_name("NAME=FOLDER")
-        ->check(CLI::Validator(
-            [](std::string& pair) {
+        ->allow_extra_args(false)
+        ->check(commandline::Check(
+            [](const std::string& pair) {
                 const auto eq = pair.find('=');
-                return eq == std::string::npos || eq == 0 ? "--extra takes NAME=FOLDER, not " + pair : std::string();
+                return eq != std::string::npos && eq != 0;
             },
-            "", "NameAndFolder"));
-    app.add_option("--remote", remote, "a bundle the package does not carry")->type_name("NAME");
+            "takes NAME=FOLDER"));
+    app.add_option("--remote", remote, "a bundle the package does not carry")->type_name("NAME")->allow_extra_args(false);
     if (const auto status = commandline::Parse(app, argc, argv, 2)) return *status;
     options.source = source;
     options.bundlesOut = bundlesOut;
