@@ -1,24 +1,20 @@
 #include "tests/support/LocalHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
-#include <cerrno>
-#include <charconv>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <thread>
 
 namespace test_support {
 
 namespace {
 
-constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
 constexpr std::size_t kMaxBodyBytes = 64 * 1024 * 1024;
+constexpr const char* kLoopback = "127.0.0.1";
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -27,97 +23,149 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
+bool StatusHasNoBody(int status) {
+    return (status >= 100 && status < 200) || status == 204 || status == 304;
 }
 
-const char* Reason(int status) {
-    switch (status) {
-        case 100:
-            return "Continue";
-        case 200:
-            return "OK";
-        case 201:
-            return "Created";
-        case 204:
-            return "No Content";
-        case 301:
-            return "Moved Permanently";
-        case 302:
-            return "Found";
-        case 304:
-            return "Not Modified";
-        case 400:
-            return "Bad Request";
-        case 401:
-            return "Unauthorized";
-        case 403:
-            return "Forbidden";
-        case 404:
-            return "Not Found";
-        case 405:
-            return "Method Not Allowed";
-        case 409:
-            return "Conflict";
-        case 413:
-            return "Payload Too Large";
-        case 431:
-            return "Request Header Fields Too Large";
-        case 500:
-            return "Internal Server Error";
-        case 501:
-            return "Not Implemented";
-        case 503:
-            return "Service Unavailable";
-        default:
-            return "Status";
+// Runs each connection on a thread of its own (cpp-httplib's own pool has a fixed number of
+// threads, which handlers that hold their answer could use up). Finished threads are joined as
+// new connections come, the rest when the server stops.
+class ThreadPerConnection final : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> task) override {
+        JoinFinished();
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::thread thread([task = std::move(task), done] {
+            task();
+            done->store(true);
+        });
+        m_workers.push_back({std::move(thread), std::move(done)});
     }
-}
 
-bool SendAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(sent));
+    void shutdown() override {
+        for (auto& worker : m_workers) worker.thread.join();
+        m_workers.clear();
     }
-    return true;
-}
 
-// Reads more bytes into `buffer`; false when the peer closed or the socket failed.
-bool ReadMore(int fd, std::string& buffer) {
-    char chunk[16 * 1024];
-    for (;;) {
-        ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        buffer.append(chunk, static_cast<std::size_t>(got));
-        return true;
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    void JoinFinished() {
+        auto finished = std::partition(m_workers.begin(), m_workers.end(),
+                                       [](const Worker& w) { return !w.done->load(); });
+        for (auto it = finished; it != m_workers.end(); ++it) it->thread.join();
+        m_workers.erase(finished, m_workers.end());
     }
+
+    // Touched only by the server's accept thread: enqueue from its loop, shutdown at its end.
+    std::vector<Worker> m_workers;
+};
+
+// The request as our handlers see it: the target as sent, and the client's headers without the
+// connection details cpp-httplib adds to them.
+HttpRequestRecord RecordOf(const httplib::Request& request) {
+    HttpRequestRecord record;
+    record.method = request.method;
+    record.target = request.target;
+    const std::size_t question = record.target.find('?');
+    record.path = record.target.substr(0, question);
+    if (question != std::string::npos) record.query = record.target.substr(question + 1);
+
+    std::pair<std::string_view, std::string> added[] = {
+        {"REMOTE_ADDR", request.remote_addr},
+        {"REMOTE_PORT", std::to_string(request.remote_port)},
+        {"LOCAL_ADDR", request.local_addr},
+        {"LOCAL_PORT", std::to_string(request.local_port)},
+    };
+    bool dropped[std::size(added)] = {};
+    for (const auto& [name, value] : request.headers) {
+        bool fromServer = false;
+        for (std::size_t i = 0; i < std::size(added) && !fromServer; ++i) {
+            if (!dropped[i] && name == added[i].first && value == added[i].second)
+                fromServer = dropped[i] = true;
+        }
+        if (!fromServer) record.headers.emplace_back(name, value);
+    }
+    record.body = request.body;
+    return record;
 }
 
-bool HasNoBody(int status, std::string_view method) {
-    return method == "HEAD" || (status >= 100 && status < 200) || status == 204 || status == 304;
-}
-
-std::string Serialize(const HttpResponse& response, std::string_view method, bool keepAlive) {
-    std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + "\r\n";
-    for (const auto& [name, value] : response.headers) {
+// Fills cpp-httplib's answer from ours. A body goes through a content provider with its length:
+// that way cpp-httplib never compresses it, and a broken transfer can stop mid-body (a provider
+// that returns false makes cpp-httplib drop the connection after the bytes written so far).
+void WriteAnswer(const HttpResponse& answer, httplib::Response& out) {
+    out.status = answer.status;
+    std::string contentType;
+    bool hasContentType = false;
+    for (const auto& [name, value] : answer.headers) {
         if (EqualNoCase(name, "Content-Length") || EqualNoCase(name, "Connection")) continue;
-        out += name + ": " + value + "\r\n";
+        if (EqualNoCase(name, "Content-Type")) {
+            if (!hasContentType) contentType = value;
+            hasContentType = true;
+            continue;
+        }
+        out.set_header(name, value);
     }
-    const bool noBody = HasNoBody(response.status, method);
-    if (!noBody || method == "HEAD")
-        out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
-    out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
-    out += "\r\n";
-    if (!noBody) out += response.body;
-    return out;
+    if (StatusHasNoBody(answer.status) || answer.body.empty()) {
+        if (hasContentType) out.set_header("Content-Type", contentType);
+        return;
+    }
+    auto body = std::make_shared<const std::string>(answer.body);
+    const std::size_t sent = std::min(answer.breakAfter.value_or(body->size()), body->size());
+    out.set_content_provider(body->size(), contentType,
+                             [body, sent](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 if (offset >= sent) return false;
+                                 return sink.write(body->data() + offset, std::min(length, sent - offset));
+                             });
+}
+
+// A body that its handler sent without a Content-Type goes to the provider with an empty one (else
+// cpp-httplib would add "text/plain"); it is taken out again before the answer is written.
+void DropEmptyContentType(httplib::Response& out) {
+    for (auto it = out.headers.begin(); it != out.headers.end();) {
+        it = EqualNoCase(it->first, "Content-Type") && it->second.empty() ? out.headers.erase(it) : std::next(it);
+    }
 }
 
 }  // namespace
+
+// A cpp-httplib server bound to a free loopback port, serving on a thread of its own from the
+// moment it is made until Stop.
+class LoopbackListener {
+public:
+    explicit LoopbackListener(const std::function<void(httplib::Server&)>& configure) {
+        m_server.new_task_queue = [] { return new ThreadPerConnection; };
+        configure(m_server);
+        m_port = m_server.bind_to_any_port(kLoopback);
+        if (m_port <= 0) throw std::runtime_error("LocalHttpServer: cannot listen on 127.0.0.1");
+        m_thread = std::thread([this] {
+            m_server.listen_after_bind();
+            m_ended.store(true);
+        });
+        // stop() only acts on a server whose loop has started.
+        while (!m_server.is_running() && !m_ended.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LoopbackListener() { Stop(); }
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+    int Port() const { return m_port; }
+
+    // Closes the listening socket and waits for every connection's thread.
+    void Stop() {
+        m_server.stop();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::atomic<bool> m_ended{false};
+    std::thread m_thread;
+};
 
 std::string HttpRequestRecord::Header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
@@ -132,23 +180,24 @@ bool HttpRequestRecord::HasHeader(std::string_view name) const {
 }
 
 LocalHttpServer::LocalHttpServer() {
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listenFd < 0)
-        throw std::runtime_error(std::string("LocalHttpServer: socket: ") + std::strerror(errno));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listenFd, 64) != 0 ||
-        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::close(m_listenFd);
-        throw std::runtime_error("LocalHttpServer: cannot listen on 127.0.0.1: " + reason);
-    }
-    m_port = ntohs(address.sin_port);
-    m_acceptThread = std::thread([this] { AcceptLoop(); });
+    m_listener = std::make_unique<LoopbackListener>([this](httplib::Server& server) {
+        // One request per connection: a stopping server never waits for an idle kept-alive client.
+        server.set_keep_alive_max_count(1);
+        server.set_payload_max_length(kMaxBodyBytes);
+        // Every path of every method reaches Serve, which looks up our own routes.
+        const std::string any = R"([\s\S]*)";
+        const auto serve = [this](const httplib::Request& request, httplib::Response& response) {
+            Serve(request, response);
+        };
+        server.Get(any, serve);
+        server.Post(any, serve);
+        server.Put(any, serve);
+        server.Patch(any, serve);
+        server.Delete(any, serve);
+        server.Options(any, serve);
+        server.set_post_routing_handler(
+            [](const httplib::Request&, httplib::Response& response) { DropEmptyContentType(response); });
+    });
 }
 
 LocalHttpServer::~LocalHttpServer() {
@@ -175,8 +224,12 @@ void LocalHttpServer::SetFallback(Handler handler) {
     m_fallback = std::move(handler);
 }
 
+int LocalHttpServer::Port() const {
+    return m_listener->Port();
+}
+
 std::string LocalHttpServer::BaseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(m_port);
+    return std::string("http://") + kLoopback + ":" + std::to_string(Port());
 }
 
 std::string LocalHttpServer::Url(std::string_view path) const {
@@ -208,44 +261,10 @@ void LocalHttpServer::Stop() {
         std::lock_guard lock(m_mutex);
         if (m_stopping) return;
         m_stopping = true;
-        // Unblocks every connection thread that waits in recv.
-        for (int fd : m_openFds) ::shutdown(fd, SHUT_RDWR);
     }
+    // Cuts short every delay, so the connections' threads can end.
     m_changed.notify_all();
-    // Unblocks accept (Linux returns EINVAL from accept on a listening socket that was shut down).
-    ::shutdown(m_listenFd, SHUT_RDWR);
-    if (m_acceptThread.joinable()) m_acceptThread.join();
-    ::close(m_listenFd);
-    m_listenFd = -1;
-    std::vector<std::thread> connections;
-    {
-        std::lock_guard lock(m_mutex);
-        connections.swap(m_connections);
-    }
-    for (auto& thread : connections) thread.join();
-}
-
-void LocalHttpServer::AcceptLoop() {
-    for (;;) {
-        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        std::lock_guard lock(m_mutex);
-        if (m_stopping) {
-            if (fd >= 0) ::close(fd);
-            return;
-        }
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
-            return;
-        }
-        m_openFds.push_back(fd);
-        m_connections.emplace_back([this, fd] { Serve(fd); });
-    }
-}
-
-void LocalHttpServer::CloseConnection(int fd) {
-    std::lock_guard lock(m_mutex);
-    m_openFds.erase(std::remove(m_openFds.begin(), m_openFds.end(), fd), m_openFds.end());
-    ::close(fd);
+    m_listener->Stop();
 }
 
 bool LocalHttpServer::WaitDelay(std::chrono::milliseconds delay) {
@@ -273,121 +292,27 @@ HttpResponse LocalHttpServer::Answer(const HttpRequestRecord& request) {
     }
 }
 
-void LocalHttpServer::Serve(int fd) {
-    std::string buffer;
-    for (;;) {
-        std::size_t headerEnd;
-        while ((headerEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
-            if (buffer.size() > kMaxHeaderBytes) {
-                SendAll(fd, Serialize({431, {}, ""}, "GET", false));
-                CloseConnection(fd);
-                return;
-            }
-            if (!ReadMore(fd, buffer)) {
-                CloseConnection(fd);
-                return;
-            }
-        }
-
-        HttpRequestRecord request;
-        std::string_view head(buffer.data(), headerEnd);
-        std::string_view requestLine = head.substr(0, head.find("\r\n"));
-        const std::size_t firstSpace = requestLine.find(' ');
-        const std::size_t secondSpace = requestLine.rfind(' ');
-        if (firstSpace == std::string_view::npos || secondSpace <= firstSpace) {
-            SendAll(fd, Serialize({400, {}, "bad request line"}, "GET", false));
-            CloseConnection(fd);
-            return;
-        }
-        request.method = std::string(requestLine.substr(0, firstSpace));
-        request.target = std::string(requestLine.substr(firstSpace + 1, secondSpace - firstSpace - 1));
-        // A copy: the views point into the read buffer, which is erased and grown below.
-        const std::string version(requestLine.substr(secondSpace + 1));
-        const std::size_t question = request.target.find('?');
-        request.path = request.target.substr(0, question);
-        if (question != std::string::npos) request.query = request.target.substr(question + 1);
-
-        std::string_view lines = head.substr(std::min(head.size(), requestLine.size() + 2));
-        while (!lines.empty()) {
-            const std::size_t end = lines.find("\r\n");
-            std::string_view line = lines.substr(0, end);
-            lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 2);
-            const std::size_t colon = line.find(':');
-            if (colon == std::string_view::npos) continue;
-            request.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                         std::string(Trim(line.substr(colon + 1))));
-        }
-        buffer.erase(0, headerEnd + 4);
-
-        if (request.HasHeader("Transfer-Encoding")) {
-            SendAll(fd,
-                    Serialize({501, {}, "chunked request bodies are not supported"}, request.method, false));
-            CloseConnection(fd);
-            return;
-        }
-        std::size_t length = 0;
-        const std::string lengthText = request.Header("Content-Length");
-        if (!lengthText.empty()) {
-            auto [ptr, ec] =
-                std::from_chars(lengthText.data(), lengthText.data() + lengthText.size(), length);
-            if (ec != std::errc() || ptr != lengthText.data() + lengthText.size() || length > kMaxBodyBytes) {
-                SendAll(fd, Serialize({413, {}, "bad body length"}, request.method, false));
-                CloseConnection(fd);
-                return;
-            }
-        }
-        if (EqualNoCase(request.Header("Expect"), "100-continue"))
-            SendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n");
-        while (buffer.size() < length) {
-            if (!ReadMore(fd, buffer)) {
-                CloseConnection(fd);
-                return;
-            }
-        }
-        request.body = buffer.substr(0, length);
-        buffer.erase(0, length);
-
-        const bool keepAlive = version != "HTTP/1.0" && !EqualNoCase(request.Header("Connection"), "close");
-        const std::string method = request.method;
-        {
-            std::lock_guard lock(m_mutex);
-            m_requests.push_back(request);
-        }
-        m_changed.notify_all();
-
-        HttpResponse response = Answer(request);
-        if (response.delay.count() > 0 && !WaitDelay(response.delay)) {
-            CloseConnection(fd);
-            return;
-        }
-        std::string answer = Serialize(response, method, keepAlive);
-        if (response.breakAfter && *response.breakAfter < response.body.size()) {
-            answer.resize(answer.size() - response.body.size() + *response.breakAfter);
-            SendAll(fd, answer);
-            CloseConnection(fd);
-            return;
-        }
-        if (!SendAll(fd, answer) || !keepAlive) {
-            CloseConnection(fd);
-            return;
-        }
+void LocalHttpServer::Serve(const httplib::Request& request, httplib::Response& response) {
+    HttpRequestRecord record = RecordOf(request);
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back(record);
     }
+    m_changed.notify_all();
+
+    HttpResponse answer = Answer(record);
+    if (answer.delay.count() > 0 && !WaitDelay(answer.delay)) {
+        // Stopped while waiting: the answer is announced but never arrives.
+        answer = HttpResponse{503, {}, "stopped", {}, 0};
+    }
+    WriteAnswer(answer, response);
 }
 
 int ClosedLoopbackPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw std::runtime_error("ClosedLoopbackPort: socket failed");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(fd);
-        throw std::runtime_error("ClosedLoopbackPort: bind failed");
-    }
-    ::close(fd);
-    return ntohs(address.sin_port);
+    LoopbackListener listener([](httplib::Server&) {});
+    const int port = listener.Port();
+    listener.Stop();
+    return port;
 }
 
 }  // namespace test_support

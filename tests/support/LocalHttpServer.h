@@ -1,6 +1,7 @@
 #pragma once
-// A small HTTP/1.1 server on 127.0.0.1 for tests: it listens on an ephemeral port, answers from
-// handlers registered per method and path, and records every request it has read.
+// A small HTTP/1.1 server on 127.0.0.1 for tests, built on cpp-httplib: it listens on an ephemeral
+// port, answers from handlers registered per method and path, and records every request it has
+// read.
 //
 //   test_support::LocalHttpServer server;
 //   server.Handle("GET", "/ping", {200, {{"Content-Type", "text/plain"}}, "pong"});
@@ -10,23 +11,32 @@
 //   ... request server.Url("/ping") ...
 //   EXPECT_EQ(server.Requests().at(0).path, "/ping");
 //
-// Each connection is served on a thread of its own with blocking sockets, so a handler that
-// delays its answer does not hold up other requests. Connections are kept alive between requests
-// unless the client asks to close. A request without a handler gets 404. Handlers run on server
-// threads: they must only touch data that is safe to share. The destructor stops the server: it
-// closes every connection, cuts short any delay and joins all threads.
+// Each connection is served on a thread of its own, so a handler that delays its answer does not
+// hold up other requests. Every connection carries one request and is closed after its answer, so
+// stopping never waits for an idle client. The methods served are GET, HEAD, POST, PUT, PATCH,
+// DELETE and OPTIONS. A request without a handler gets 404. Handlers run on server threads: they
+// must only touch data that is safe to share. The destructor stops the server: it cuts short any
+// delay, waits for the handlers that are running and joins all threads.
+//
+// Paths are matched and recorded as sent (not percent-decoded). Headers are recorded as cpp-httplib
+// reads them: in name order, and without those whose value is empty.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace test_support {
 
@@ -47,20 +57,24 @@ struct HttpRequestRecord {
 
 struct HttpResponse {
     int status = 200;
-    HttpHeaders headers;  // Content-Length and Connection are added by the server
-    std::string body;
+    // Content-Length and Connection are set by the server; a body without a Content-Type is sent
+    // without one.
+    HttpHeaders headers;
+    std::string body;  // not sent for 1xx, 204 and 304 answers, nor for HEAD requests
     std::chrono::milliseconds delay{0};  // waited before the answer is sent
     // A broken transfer: the full length is announced but the connection is dropped after this
     // many body bytes.
     std::optional<std::size_t> breakAfter{};
 };
 
+class LoopbackListener;
+
 class LocalHttpServer {
 public:
     using Handler = std::function<HttpResponse(const HttpRequestRecord&)>;
 
-    // Binds 127.0.0.1 on a free port and starts serving. Throws std::runtime_error when the
-    // socket cannot be made.
+    // Binds 127.0.0.1 on a free port and starts serving. Throws std::runtime_error when it cannot
+    // listen.
     LocalHttpServer();
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
@@ -73,7 +87,7 @@ public:
     // Answers requests that no handler matches (instead of 404).
     void SetFallback(Handler handler);
 
-    int Port() const { return m_port; }
+    int Port() const;
     // "http://127.0.0.1:<port>"
     std::string BaseUrl() const;
     // BaseUrl() + path
@@ -89,11 +103,9 @@ public:
     void Stop();
 
 private:
-    void AcceptLoop();
-    void Serve(int fd);
+    void Serve(const httplib::Request& request, httplib::Response& response);
     HttpResponse Answer(const HttpRequestRecord& request);
     bool WaitDelay(std::chrono::milliseconds delay);
-    void CloseConnection(int fd);
 
     struct Route {
         std::string method;
@@ -101,17 +113,14 @@ private:
         Handler handler;
     };
 
-    int m_listenFd = -1;
-    int m_port = 0;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     bool m_stopping = false;
     std::vector<Route> m_routes;
     Handler m_fallback;
     std::vector<HttpRequestRecord> m_requests;
-    std::vector<int> m_openFds;
-    std::vector<std::thread> m_connections;
-    std::thread m_acceptThread;
+    // Last: it is stopped first on destruction, while the routes its handlers read still exist.
+    std::unique_ptr<LoopbackListener> m_listener;
 };
 
 // A loopback port on which nothing listens (it was bound and released), for connection errors.
