@@ -10,11 +10,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "board/BoardSim.h"
+#include "engine/assets/Resources.h"
 #include "board/GameLogicCore.h"
 #include "engine/store/PlayerPrefs.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -47,6 +49,8 @@ StageData LoadStage(int number) {
 
 void Prepare() {
     GameDebug::CloseLog = true;
+    const char* dir = std::getenv("HOLLOWTOP_SOURCE_DIR");
+    engine::Resources::SetRoot(std::filesystem::path(dir ? dir : ".") / "assets" / "resources");
     engine::PlayerPrefs::OpenInMemory();
     MatchSettings::Load();
 }

@@ -11,6 +11,8 @@
 #include "engine/store/PlayerPrefs.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
+#include "framework/settings/AssetLookup.h"
+#include "level/StageServices.h"
 #include "match/GameLogic.h"
 #include "match/MatchSettings.h"
 #include "presentation/GameAudioManager.h"
@@ -151,6 +153,12 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
         engine::PlayerPrefs::Open(std::filesystem::path(options.dataDir) / "prefs.db");
     }
     if (options.develop) App::SetDevelopMode(true);
+    // The level's text assets (step tables) come from the same bundle folders as the settings.
+    FolderStageServices services(AssetLookup::BundleSourceRoot().string());
+    StageServices::SetCurrent(&services);
+    struct Restore {
+        ~Restore() { StageServices::SetCurrent(nullptr); }
+    } restore;
     ResetRunState();
     const auto storeBefore = SnapshotKeys();
     const BoardSim::StepMessages messages;

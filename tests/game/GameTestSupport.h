@@ -5,17 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "board/BoardSim.h"
+#include "engine/assets/Resources.h"
 #include "engine/json/Json.h"
 #include "engine/store/PlayerPrefs.h"
 #include "level/StageData.h"
 #include "match/LevelDriver.h"
 
 namespace gametest {
+
+// The source tree's content: the setting records, animation tables and step tables.
+inline void UseSourceAssets() {
+    engine::Resources::SetRoot(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets" / "resources");
+}
 
 inline StageData AuthoredStage(int n) {
     std::ifstream in(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/datas/stage/stage" + std::to_string(n) +
@@ -35,6 +42,7 @@ struct Driven {
 };
 
 inline Driven Drive(const StageData& stage, const std::string& script, LevelDriverOptions options) {
+    UseSourceAssets();
     Driven d;
     d.raw = LevelDriver::Run(stage, script, options);
     if (d.raw.exitCode == 0) d.report = engine::OrderedJson::parse(d.raw.output);
@@ -73,10 +81,13 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
+        UseSourceAssets();
+        StageServices::SetCurrent(&services);
         engine::PlayerPrefs::OpenInMemory();
         LevelDriver::ResetRunState();
     }
     void TearDown() override {
+        StageServices::SetCurrent(nullptr);
         if (logic) logic->UnloadGame();
         logic.reset();
         GlobalVars::CurStageData = nullptr;
@@ -145,6 +156,7 @@ protected:
         return "?";
     }
 
+    FolderStageServices services{std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles"};
     StageData stage;
     std::unique_ptr<GameLogic> logic;
 };

@@ -19,6 +19,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/ProgramSettings.h"
+#include "engine/core/EngineSettings.h"
 #include "board/BoardSim.h"
 #include "level/StageData.h"
 #include "match/LevelDriver.h"
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
         ->check(commandline::NotEmpty("a folder name"));
     app.add_flag("--develop", options.develop, "honour the developer switches");
     if (const auto status = commandline::Parse(app, argc, argv, 1)) return *status;
+    // The content of this build: setting records, animation and step tables.
+    engine::EngineSettings::Set(hollowtop::ProgramEngineSettings({}));
     options.policy = policy == "random" ? AutoPlayer::Policy::Random : AutoPlayer::Policy::Hint;
 
     std::string stageText;
