@@ -9,6 +9,7 @@
 // controller (GameLogicCore) answers the flow questions and keeps the counts; the match
 // controller adds the views.
 
+#include <functional>
 #include <string>
 
 #include "level/LevelTypes.h"
@@ -71,6 +72,12 @@ public:
     virtual int GetFlyBombCount() { return 0; }
     virtual void ReduceGridSnapshot(int, int, GameElements) {}
     virtual void ClearGridSnapshot(int, int) {}
+    // One animation of a plane: `name` from the cell `from` to the obstacle of `xLength` x
+    // `yLength` cells anchored at `to`, after `delay` seconds at `timeScale`; `onComplete` runs
+    // when it ends. The default completes after the animation's length (AnimationDuration)
+    // divided by the time scale, after the delay, on the engine clock, and at once without data.
+    virtual void PlayFlyBombAnimation(const std::string& name, const Position& from, const Position& to, int xLength,
+                                      int yLength, float delay, float timeScale, std::function<void()> onComplete);
 
     // ---- The collect-element event ----
     virtual void CollectImmediate(int, int, int /*count*/, GameElements, TBlockColor, float /*delay*/) {}

@@ -21,13 +21,16 @@ std::size_t Ux(int v) { return static_cast<std::size_t>(v); }
 GameLogicCore::GameLogicCore() : gameArea(std::make_unique<GameArea>(this)) {
     gameArea->SetPlayHost(this);
     gameArea->Init();
+    flyBombManager = std::make_unique<FlyBombManager>(*gameArea, *this);
 }
 
 GameLogicCore::~GameLogicCore() {
     // Delayed calls of the level (collect flights, the cream spread) point at this controller
     // and its board; like clearing a level, ending it drops them all.
     Timer::ClearDelayTask();
-    // The board goes first: its pieces return to the run's pool while this host still exists.
+    // The planes and the board go first: the pieces return to the run's pool while this host
+    // still exists.
+    flyBombManager.reset();
     gameArea.reset();
 }
 
@@ -60,7 +63,7 @@ void GameLogicCore::InitLogic() {
     board.ClearArea();
     needCheckStage = false;
     m_help = ExchangeReslut::UnAvailableResult;
-    flyBombRequests.clear();
+    flyBombManager->ClearFlyBombData();
     m_flightsInAir = 0;
     useSubWeight = !noSubWeight && !board.CloseSubWeight && board.InitSubWeight();
 
@@ -89,6 +92,7 @@ void GameLogicCore::InitLogic() {
 
     board.InitPathDropEffectData();
     board.RefreshCollectBlockColors();
+    flyBombManager->SnapShot.TakeAllGridSnapshot();
     m_gameFlow = TGameFlow::EGameState_Playing;
     m_stateStartTime = Timer::s_currentGameTime;
 }
@@ -365,7 +369,7 @@ void GameLogicCore::StepEffectTime() {
 }
 
 void GameLogicCore::StartFlyBombs(const Position& start, float delay, bool crossHit, GameElements special) {
-    flyBombRequests.push_back({start, delay, crossHit, special});
+    flyBombManager->StartFlyBombs(start, delay, crossHit, special);
 }
 
 // ---- The frame ----

@@ -16,6 +16,7 @@
 #include "board/BoardHost.h"
 #include "board/BoardPlayHost.h"
 #include "board/ExchangeReslut.h"
+#include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 
 class GameLogicCore : public BoardHost, public BoardPlayHost {
@@ -33,6 +34,7 @@ public:
     GameLogicCore& operator=(const GameLogicCore&) = delete;
 
     GameArea& Board() { return *gameArea; }
+    FlyBombManager& FlyBombs() { return *flyBombManager; }
 
     // Binds the stage (seed -1 takes the stage's own) and builds the opening board; false when
     // the board refuses the stage (the reason is logged).
@@ -79,7 +81,7 @@ public:
     StageStepContext StepContext() override { return stepContext; }
     void OnHittingSome(GameElements element) override;
     void ListenActionPos(int, int, GameElements, TBlockColor) override {}
-    void RefreshGridSnapshot(int, int) override {}
+    void RefreshGridSnapshot(int x, int y) override { flyBombManager->SnapShot.RefreshGridSnapshot(x, y); }
     void LockTopBarEvents() override {}
     bool AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
                     std::function<void()> onStart) override;
@@ -101,6 +103,12 @@ public:
     void AddRainbowToSpecialCount() override { ++Standard.RainbowToSpecialCount; }
     void SetSpecialEffectState(TSpecialEffect special, float duration, float startDelay) override;
     void StartFlyBombs(const Position& start, float delay, bool crossHit, GameElements special) override;
+    void FlyBombProcessState() override { flyBombManager->ProcessState(); }
+    int GetFlyBombCount() override { return flyBombManager->GetFlyBombCount(); }
+    void ReduceGridSnapshot(int x, int y, GameElements element) override {
+        flyBombManager->SnapShot.ReduceGridSnapshot(x, y, element);
+    }
+    void ClearGridSnapshot(int x, int y) override { flyBombManager->SnapShot.ClearGridSnapshot(x, y); }
     void OnWaitUserAction() override;
     // The board came to rest: the hint is dropped and the stage result is checked.
     void OnGameDropFinish() override;
@@ -133,17 +141,12 @@ public:
     std::function<void(GameElements)> OnHitting;
     std::function<void()> OnWaitUser;
 
-    // Flying bombs asked for (the flying-bomb manager comes with the match controller).
-    struct FlyBombRequest {
-        Position start;
-        float delay = 0.0f;
-        bool crossHit = false;
-        GameElements special = GameElements::None;
-    };
-    std::vector<FlyBombRequest> flyBombRequests;
+    // A launch of flying bombs as the board asked for it.
+    using FlyBombRequest = FlyBombManager::Launch;
 
 protected:
     std::unique_ptr<GameArea> gameArea;
+    std::unique_ptr<FlyBombManager> flyBombManager;
 
     // The effect phase of a rainbow: its wait, then back to Playing with a gravity step.
     void StepEffectTime();

@@ -188,6 +188,7 @@ void GameLogic::ClearLogic(bool keepStateTime) {
     m_lastHelpTime = 0.0f;
     gameArea->ClearArea();
     gameArea->ClearLogic();
+    flyBombManager->ClearFlyBombData();
     SetClickMoveSelectedPos(Position::UnAvailablePos);
     m_hasProgressFinished = false;
     m_curSpecialEffect = TSpecialEffect::ENone;
@@ -310,6 +311,18 @@ engine::Vector3 GameLogic::GetBigTransPos(int x, int y, int xLength, int yLength
 void GameLogic::PlaySound(const std::string& id) { GameAudioManager::PlaySound(id); }
 
 float GameLogic::AnimationDuration(const std::string& name) { return AgileManager::Length(name); }
+
+void GameLogic::PlayFlyBombAnimation(const std::string& name, const Position& from, const Position& to, int xLength,
+                                     int yLength, float delay, float timeScale, std::function<void()> onComplete) {
+    const engine::Vector3 end = xLength > 1 || yLength > 1 ? GetBigTransPos(to.x, to.y, xLength, yLength) : GetTransPos(to.x, to.y);
+    AgileManager::Mode1(name)
+        .SetFrom(GetTransPos(from.x, from.y))
+        .SetTo(end)
+        .Delay(delay)
+        .SetTimeScale(timeScale)
+        .OnAllComplete(std::move(onComplete))
+        .Play();
+}
 
 void GameLogic::Fly(float delay, std::function<void()> action) {
     FlightStarted();

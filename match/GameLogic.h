@@ -155,6 +155,9 @@ public:
         m_firstMoveMade = true;
     }
     float AnimationDuration(const std::string& name) override;
+    // A plane's flight as a timed animation between the cells' world points.
+    void PlayFlyBombAnimation(const std::string& name, const Position& from, const Position& to, int xLength,
+                              int yLength, float delay, float timeScale, std::function<void()> onComplete) override;
 
     // The run's step tuning, installed for the binding by the first controller; its tables
     // load once per run (the map will load and reset them when the shell exists).

@@ -127,6 +127,7 @@ void GameLogic::GameReallyFail() {
 void GameLogic::QuickEnd() {
     if (m_quickEnd) return;
     m_quickEnd = true;
+    flyBombManager->ClearFlyBombData();
     EffectManager::RecoveryEffect();
     AgileManager::StopAll();
     SetGameFlow(TGameFlow::EGameState_End);

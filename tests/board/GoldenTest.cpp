@@ -3,6 +3,8 @@
 //
 // The script stays clear of a dead board and of the stage's end. When a rule change moves the
 // report on purpose, re-pin the hash from the failure message after checking the new report.
+// Re-pinned when flying bombs began to fly: the fired bomb's plane now hits (two FlyBomb hits),
+// which changed the board under the last four swaps, so those were chosen again.
 
 #include <fstream>
 #include <sstream>
@@ -24,14 +26,14 @@ frames 5
 swap 6 5 7 5
 swap 5 8 5 9
 swap 2 5 3 5
-swap 6 6 6 7
-swap 3 1 3 2
-swap 3 2 3 3
-swap 5 1 6 1
+swap 1 4 1 5
+swap 0 4 1 4
+swap 0 4 0 5
+swap 0 5 1 5
 still
 )";
 
-constexpr const char* kPinnedHash = "b5f851526c0ecf129e00465f951967fd";
+constexpr const char* kPinnedHash = "f515122133d978fc9b1ab1c8187a0a71";
 
 class GoldenTest : public boardtest::SimFixture {
 protected:

@@ -13,8 +13,9 @@
 
 namespace {
 
-// Re-pinned when the step tuning joined the level: the report's stored keys gained its counters.
-constexpr const char* kPinnedHash = "d84f378348cb77008e351bb46455a26a";
+// Re-pinned when the step tuning joined the level (the report's stored keys gained its counters)
+// and when flying bombs began to fly (their planes now hit).
+constexpr const char* kPinnedHash = "9de6ece8223a643ad9e1fd3bc89ef6bb";
 
 TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
     const StageData stage = gametest::AuthoredStage(5);
