@@ -2,6 +2,7 @@
 
 #include "match/GameLogic.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -126,7 +127,8 @@ bool GameLogic::Init(int seed) {
         protectRookies = ModuleSwitch::InstanceOrDefault().ProtectRookies.IsActive();
         FillStepContext();
         noSubWeight = FtueManager::HasStageFtue(GlobalVars::CurStageNum, GlobalVars::CurStageDimension, true) ||
-                      UsingItem != GameItem::None;
+                      std::any_of(StartStageItemList.begin(), StartStageItemList.end(),
+                                  [](GameItem i) { return i != GameItem::None; });
         m_gameFlow = TGameFlow::EGameState_UnStart;
         m_stateStartTime = Timer::s_currentGameTime;
         if (!GameLogicCore::Init(*GlobalVars::CurStageData, seed)) return refuse("the board refused the stage");
@@ -164,6 +166,9 @@ void GameLogic::InitLogicExtras() {
     m_endEatingCommanded.clear();
     m_firstMoveMade = false;
     m_bombCoinFallbackLogged = false;
+    RandomDistanceForRainbow();
+    m_needRefreshPrePlayingItemValidatePos = true;
+    SetPrePlayingData();
     SetClickMoveSelectedPos(Position::UnAvailablePos);
     m_touchMoveSelectPos = Position(-1, -1);
     UIGameTop::UnlockStepNum();
@@ -195,6 +200,11 @@ void GameLogic::ClearLogic(bool keepStateTime) {
     m_extraSteps_PreGame = m_extraSteps_AfterGame = m_settingSailCount = m_extraSteps = 0;
     m_analyticsStepTime = m_addStepTimes = m_useItemCount = 0;
     m_usePreGameItem = false;
+    m_prePlayingItem.clear();
+    m_PrePlayingItemValidatePos.clear();
+    m_usedPrePlayingItemPos.clear();
+    m_needRefreshPrePlayingItemValidatePos = true;
+    m_addStepCount = 0;
     m_help = ExchangeReslut::UnAvailableResult;
     GamePopManager::ClearWindow();
     Timer::ClearDelayTask();

@@ -136,6 +136,33 @@ public:
     void ClickCell(const Position& cell);
     GameItem UsingItem = GameItem::None;
 
+    // ---- Boosters and pre-game items ----
+    struct PrePlayingItems {
+        enum class Type : int { PreGameItem = 0, SettingSail = 1, AddStep = 2 };
+        GameItem item = GameItem::None;
+        Type type = Type::PreGameItem;
+        int id = 0;
+    };
+    bool HammerEat(int x, int y);
+    bool InGameBoosterLineHorEat(int x, int y);
+    bool InGameBoosterLineVerEat(int x, int y);
+    // The top bar's target choice for the armed booster: applies it and spends one item when it
+    // took effect.
+    bool SelectTarget(GameItem booster, const Position& cell);
+    void SetPrePlayingData();
+    void AddPrePlayingItem(GameItem item, PrePlayingItems::Type type);
+    std::vector<Position> GetItemCanUsePos(bool exceptFixColor) const;
+    int GetItemNeedPosCount() const;
+    Position GetPrePlayingItemPosition(bool isRainbow);
+    void PlayPrePlayingItemAnim();
+    void RandomDistanceForRainbow();
+    const std::vector<PrePlayingItems>& PrePlayingItemQueue() const { return m_prePlayingItem; }
+    const std::vector<Position>& UsedPrePlayingItemPos() const { return m_usedPrePlayingItemPos; }
+    bool KeepDistanceForRainbow() const { return m_randomKeepDistanceForRainbow; }
+    void KeepDistanceForRainbow(bool on) { m_randomKeepDistanceForRainbow = on; }
+    static inline std::vector<GameItem> StartStageItemList;
+    static inline bool UseAdsItem = false;
+
     // ---- Hints ----
     void PlayIdleHelpAnimation();
     void ShowHelpAnim();
@@ -194,6 +221,7 @@ private:
     void StateGameFaile();
     void StateGameRealFaile();
     void StateRewardTimeEnd();
+    void StatePrePlaying();
     void WinSettlement();
     void LossSettlement();
     void StaticNormalLoss(int stage, bool inRange);
@@ -264,6 +292,14 @@ private:
     bool m_changeBack = false;
     bool m_isValidUserAction = false;
     std::vector<std::uint64_t> m_gestureHandles;
+
+    // Pre-game items.
+    std::vector<PrePlayingItems> m_prePlayingItem;
+    std::vector<Position> m_PrePlayingItemValidatePos;
+    bool m_needRefreshPrePlayingItemValidatePos = true;
+    std::vector<Position> m_usedPrePlayingItemPos;
+    bool m_randomKeepDistanceForRainbow = false;
+    int m_addStepCount = 0;
 
     // Hints.
     float m_lastHelpTime = 0.0f;

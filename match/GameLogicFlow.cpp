@@ -97,6 +97,8 @@ void GameLogic::CheckStageFinish() {
 void GameLogic::OnGameDropFinish() {
     ClearHelpPoint();
     m_lastHelpTime = Timer::s_currentGameTime - MatchConfig::InstanceOrDefault().ShowHelpTimeInterval;
+    m_PrePlayingItemValidatePos.clear();
+    m_needRefreshPrePlayingItemValidatePos = true;
     if (IsNothingMoving(true)) CheckStageFinish();
 }
 
@@ -135,9 +137,23 @@ void GameLogic::QuickEnd() {
 
 void GameLogic::ProcessState() {
     switch (m_gameFlow) {
-        case TGameFlow::EGameState_Playing:
+        case TGameFlow::EGameState_Playing: {
+            const GameArea& b = *gameArea;
+            if (!m_prePlayingItem.empty() && !FtueManager::Working() && !b.Droping && !b.Eating && timerMoveBlock.GetState()) {
+                if (m_needRefreshPrePlayingItemValidatePos) {
+                    m_PrePlayingItemValidatePos = GetItemCanUsePos(false);
+                    m_needRefreshPrePlayingItemValidatePos = false;
+                }
+                if (static_cast<int>(m_PrePlayingItemValidatePos.size()) >= GetItemNeedPosCount()) {
+                    PlayPrePlayingItemAnim();
+                    SetGameFlow(TGameFlow::EGameState_PrePlaying);
+                }
+                break;
+            }
             if (m_hasProgressFinished) SetGameFlow(TGameFlow::EGameState_End);
             break;
+        }
+        case TGameFlow::EGameState_PrePlaying: StatePrePlaying(); break;
         case TGameFlow::EGameState_EffectTime: StateEffectTime(); break;
         case TGameFlow::EGameState_ResortAnim:
             if (Timer::s_currentGameTime - m_stateStartTime > MatchConfig::InstanceOrDefault().ShowNoPossibleExhangeTextTime) {

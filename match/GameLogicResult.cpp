@@ -175,6 +175,8 @@ void GameLogic::LossSettlement() {
 
 void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byItem, bool bySubscribe) {
     GameAudioManager::PlaySound("sound_add_step");
+    m_PrePlayingItemValidatePos.clear();
+    m_needRefreshPrePlayingItemValidatePos = true;
     m_hasProgressFinished = false;
     m_result = StageResult::None;
     m_failReason = TGameFailReason::None;
@@ -191,10 +193,7 @@ void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byIt
         if (extra.item == GameItem::ItemInGame_Hammer) {
             GameUserItemManager::AddItem(extra.item, extra.count, 0, "AddStep");
         } else {
-            // Pre-placed add-step items are not built yet: they go to the inventory, so the
-            // player keeps what was paid for.
-            GameDebug::Log("GameLogic", "add-step item " + std::to_string(static_cast<int>(extra.item)) + " goes to the inventory");
-            GameUserItemManager::AddItem(extra.item, extra.count, 0, "AddStep");
+            for (int k = 0; k < extra.count; ++k) AddPrePlayingItem(extra.item, PrePlayingItems::Type::AddStep);
         }
     }
     SetGameFlow(TGameFlow::EGameState_Playing);

@@ -51,6 +51,20 @@ std::map<std::string, std::optional<int>> SnapshotKeys() {
     return out;
 }
 
+std::optional<GameItem> PreGameItemByName(std::string_view name) {
+    if (name == "rainbow") return GameItem::ItemPreGame_Rainbow;
+    if (name == "bomb") return GameItem::ItemPreGame_Bomb;
+    if (name == "line") return GameItem::ItemPreGame_Line;
+    return std::nullopt;
+}
+
+std::optional<GameItem> BoosterByName(std::string_view name) {
+    if (name == "hammer") return GameItem::ItemInGame_Hammer;
+    if (name == "row") return GameItem::ItemInGame_EatLineHor;
+    if (name == "column") return GameItem::ItemInGame_EatLineVer;
+    return std::nullopt;
+}
+
 engine::Gesture GestureAt(const Position& cell) {
     engine::Gesture g;
     g.position = GameLogic::CellToScreen(cell);
@@ -165,6 +179,32 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
 
     GlobalVars::CurStageData = &stage;
     GlobalVars::CurStageNum = stage.StageNum;
+    // Pre-game boosters are chosen before the level starts: the script's "pregame" lines are
+    // taken first, each with one booster given to the player to spend.
+    GameLogic::StartStageItemList.clear();
+    {
+        std::size_t at = 0;
+        int number = 0;
+        while (at <= script.size()) {
+            const std::size_t stop = std::min(script.find('\n', at), script.size());
+            std::string_view text = script.substr(at, stop - at);
+            at = stop + 1;
+            ++number;
+            if (const std::size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+            const std::vector<std::string_view> t = BoardSim::Tokens(text);
+            if (!t.empty() && t[0] == "pregame") {
+                const std::optional<GameItem> item = t.size() == 2 ? PreGameItemByName(t[1]) : std::nullopt;
+                if (!item) {
+                    result.exitCode = 3;
+                    result.error = "line " + std::to_string(number) + ": pregame takes rainbow, bomb or line";
+                    return result;
+                }
+                GameUserItemManager::AddItem(*item, 1, 0, "Script");
+                GameLogic::StartStageItemList.push_back(*item);
+            }
+            if (stop == script.size()) break;
+        }
+    }
     HeartManager::TakeHeartOnEntry();
     DriverLogic logic;
     logic.SeedOwnRandom(static_cast<unsigned>(options.seed));
@@ -215,7 +255,8 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
             t.pop_back();
         }
         std::vector<int> n(t.size() - 1, 0);
-        for (std::size_t i = 1; i < t.size(); ++i) {
+        const bool words = cmd == "booster" || cmd == "pregame";
+        for (std::size_t i = 1; i < t.size() && !words; ++i) {
             if (!BoardSim::ParseInt(t[i], n[i - 1])) return fail(3, "'" + std::string(t[i]) + "' is not a whole number");
         }
         bool wait = false;
@@ -280,8 +321,22 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
             engine::Input::Inject(engine::InputEvent::Key(engine::KeyCode::Escape, false));
             Frame(logic, options.dt);
             Frame(logic, options.dt);
-        } else if (cmd == "booster" || cmd == "pregame") {
-            return fail(3, std::string(cmd) + " is not available yet");
+        } else if (cmd == "pregame") {
+            // Taken before the level started.
+        } else if (cmd == "booster") {
+            const std::optional<GameItem> booster = t.size() == 4 ? BoosterByName(t[1]) : std::nullopt;
+            int bx = 0;
+            int by = 0;
+            if (!booster || !BoardSim::ParseInt(t[2], bx) || !BoardSim::ParseInt(t[3], by)) {
+                return fail(3, "booster takes hammer, row or column and X Y");
+            }
+            if (GameUserItemManager::GetItemCount(*booster) < 1) GameUserItemManager::AddItem(*booster, 1, 0, "Script");
+            logic.UsingItem = *booster;
+            const bool used = logic.SelectTarget(*booster, Position(bx, by));
+            logic.UsingItem = GameItem::None;
+            moves.push_back(BoardSim::Move(Position(bx, by), Position(bx, by), used, ExchangeReslut::ExchangeAction::P1_Click,
+                                           GameElements::None));
+            wait = true;
         } else {
             return fail(3, "unknown command '" + std::string(cmd) + "'");
         }

@@ -13,6 +13,9 @@
 //   quickend           the skip button of the end bonus
 //   retry              the stage window's retry after a loss
 //   back               the back key
+//   booster hammer|row|column X Y   the in-level booster aimed at a cell (one is given when the
+//                      player has none)
+//   pregame rainbow|bomb|line       a pre-game booster chosen before the first frame
 // `swap` starts the swap animation and the board answers when it ends; `tap` is a touch that
 // ends where it began. `still` waits for a still board (the swap, every animation and plane
 // included) in Playing, or for a window. With --auto the auto-player plays after the script.
