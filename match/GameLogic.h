@@ -136,6 +136,14 @@ public:
     void ClickCell(const Position& cell);
     GameItem UsingItem = GameItem::None;
 
+    // ---- Chess, lanterns and bow-tie boxes ----
+    void CheckChess() override;
+    void ChessJump(bool forceClear) override;
+    bool ChessPosCanJump(int x, int y) const;
+    void CheckLantern() override;
+    void ChangeBowTieHPState() override;
+    int QueuedChessCount() const { return static_cast<int>(m_needJumpChess.size()); }
+
     // ---- Boosters and pre-game items ----
     struct PrePlayingItems {
         enum class Type : int { PreGameItem = 0, SettingSail = 1, AddStep = 2 };
@@ -292,6 +300,9 @@ private:
     bool m_changeBack = false;
     bool m_isValidUserAction = false;
     std::vector<std::uint64_t> m_gestureHandles;
+
+    // Chess pieces queued to jump, by piece identity.
+    std::vector<int> m_needJumpChess;
 
     // Pre-game items.
     std::vector<PrePlayingItems> m_prePlayingItem;
