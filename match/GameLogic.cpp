@@ -133,6 +133,7 @@ bool GameLogic::Init(int seed) {
         m_stateStartTime = Timer::s_currentGameTime;
         if (!GameLogicCore::Init(*GlobalVars::CurStageData, seed)) return refuse("the board refused the stage");
         m_bReadyToStart = 0;
+        BuildGridSprites();
         // The level's touches come from the gesture service while its board exists.
         if (m_gestureHandles.empty()) {
             m_gestureHandles.push_back(engine::GestureService::onTap.AddListener([this](const engine::Gesture& g) { OnTap(g); }));

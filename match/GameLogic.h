@@ -9,7 +9,9 @@
 // headless level runs exactly as one on screen. Time comes only from Timer: the game clock, the
 // engine clock and the frame delta.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -135,6 +137,24 @@ public:
     // The same-cell end of a touch: fires a clickable special, or picks or swaps by tap.
     void ClickCell(const Position& cell);
     GameItem UsingItem = GameItem::None;
+
+    // ---- Tutorial highlights ----
+    // The views of one cell: the sort order of each layer's view (-1: no view in that slot).
+    struct GridSprites {
+        std::array<int, StageLayout::LayerCount> layers{};
+        GridSprites() { layers.fill(-1); }
+    };
+    // What the tutorial points at in a cell: the piece, else a layer's view.
+    struct FtueObj {
+        const LogicBlock* piece = nullptr;
+        int layer = -1;
+        explicit operator bool() const { return piece != nullptr || layer >= 0; }
+        bool operator==(const FtueObj&) const = default;
+    };
+    FtueObj ShowFtueLight(int x, int y);
+    void HideHightLight(int x, int y);
+    FtueObj GetFtueObj(int x, int y) const;
+    const GridSprites* GridSpritesAt(int x, int y) const;
 
     // ---- Chess, lanterns and bow-tie boxes ----
     void CheckChess() override;
@@ -300,6 +320,10 @@ private:
     bool m_changeBack = false;
     bool m_isValidUserAction = false;
     std::vector<std::uint64_t> m_gestureHandles;
+
+    // The cells' views, made by the binding for every cell with layer data.
+    void BuildGridSprites();
+    std::array<std::array<std::optional<GridSprites>, 11>, 9> m_gridImgs;
 
     // Chess pieces queued to jump, by piece identity.
     std::vector<int> m_needJumpChess;
