@@ -80,6 +80,16 @@ protected:
         return m;
     }
 
+    // A basket container holding one basket, under its cell index.
+    static StageData::DictBlueBasket BasketAt(int x, int y, int hp) {
+        StageData::BlueBasket basket;
+        basket.point = {x, y};
+        basket.hp = hp;
+        StageData::DictBlueBasket baskets;
+        baskets.target.Add(Position::ToInt(x, y), basket);
+        return baskets;
+    }
+
     RecordingHost host;
     std::unique_ptr<GameArea> board;
 };
@@ -91,11 +101,7 @@ TEST_F(ObstacleRulesTest, PlacingWritesTheFootprintCellsOnTheBoardAndSkipsHoles)
     StageData::FourFlower& flower = flowers.Records().emplace_back();
     flower.point = {0, 0};
     flower.hp = 3;
-    StageData::DictBlueBasket baskets;
-    StageData::BlueBasket basket;
-    basket.point = {8, 10};
-    basket.hp = 2;
-    baskets.target.Add(Position::ToInt(8, 10), basket);
+    const StageData::DictBlueBasket baskets = BasketAt(8, 10, 2);
 
     obstacles::InitData(*board, machines);
     obstacles::InitData(*board, flowers);
@@ -142,11 +148,7 @@ TEST_F(ObstacleRulesTest, HitRuleCountsOnlyTheLastHitAndTheRecordStaysUntilItsHi
 }
 
 TEST_F(ObstacleRulesTest, KindsByCellIndexKeepTheirRecordAfterTheLastHit) {
-    StageData::DictBlueBasket baskets;
-    StageData::BlueBasket basket;
-    basket.point = {1, 1};
-    basket.hp = 1;
-    baskets.target.Add(Position::ToInt(1, 1), basket);
+    StageData::DictBlueBasket baskets = BasketAt(1, 1, 1);
     obstacles::InitData(*board, baskets);
 
     obstacles::RecordEatStart(*board, baskets.GetBlock(1, 1), HitType::Basket, TBlockColor::None);
