@@ -12,6 +12,9 @@
 #include "board/BoardPlayHost.h"
 #include "board/BoardSim.h"
 #include "board/GameLogicCore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "framework/tools/time/Timer.h"
 #include "framework/settings/records/MatchConfig.h"
 
 namespace boardtest {
@@ -111,9 +114,11 @@ protected:
         savedWidth = BoardGeometry::BLOCKWIDTH;
         savedHeight = BoardGeometry::BLOCKHEIGHT;
         BoardGeometry::SetCellSize(100.0f, 100.0f);
+        // The clocks of a run ten seconds in, reached by one headless frame from a fresh start.
         Timer::ClearDelayTask();
-        Timer::s_currentGameTime = 10.0f;
-        Timer::s_currentTime = 10.0f;
+        Timer::ResetClocks();
+        engine::Time::Reset();
+        Timer::Tick(engine::Engine::HeadlessFrame(10.0f));
         board->SetPlayHost(&play);
         board->CurTime = Timer::s_currentGameTime;
     }
@@ -145,7 +150,7 @@ protected:
 
     // One frame: the clocks advance, the board's clock follows, the board updates.
     void Frame(float dt = 1.0f / 60.0f) {
-        GameLogicCore::AdvanceClocks(dt);
+        Timer::Tick(engine::Engine::HeadlessFrame(dt));
         board->CurTime = Timer::s_currentGameTime;
         board->Update();
     }
