@@ -4,9 +4,6 @@
 // The script stays clear of a dead board and of the stage's end. When a rule change moves the
 // report on purpose, re-pin the hash from the failure message after checking the new report.
 
-#include <fstream>
-#include <sstream>
-
 #include "PlayTestSupport.h"
 #include "framework/tools/encoding/WrenfoldMd5Helper.h"
 #include "framework/tools/time/Timer.h"
@@ -36,15 +33,7 @@ constexpr const char* kPinnedHash = "b5f851526c0ecf129e00465f951967fd";
 
 class GoldenTest : public boardtest::SimFixture {
 protected:
-    static StageData Stage10() {
-        std::ifstream in(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/datas/stage/stage10_1.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        StageData s;
-        std::string error;
-        EXPECT_TRUE(BoardSim::ReadStage(text.str(), s, &error)) << error;
-        return s;
-    }
+    static StageData Stage10() { return boardtest::AuthoredStage(10); }
 };
 
 TEST_F(GoldenTest, AScriptedSessionReplaysToThePinnedHash) {

@@ -3,7 +3,9 @@
 // of the controller, a fixture with the game's cell size and a running clock, frame stepping,
 // and lookups of the live eat commands of a cell.
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,18 @@ public:
     void ResetStandard() override { ++standardResets; }
     float FrameDeltaTime() override { return frameDelta; }
 };
+
+// An authored stage (assets/bundles/datas/stage/stage<N>_1.json) read as the simulator reads it.
+inline StageData AuthoredStage(int number) {
+    std::ifstream in(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/datas/stage/stage" + std::to_string(number) +
+                     "_1.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    StageData s;
+    std::string error;
+    EXPECT_TRUE(BoardSim::ReadStage(text.str(), s, &error)) << number << ": " << error;
+    return s;
+}
 
 // Runs of the board simulator: logging closed, no step tuning, and the run-wide state the
 // simulator prints from reset after each test.

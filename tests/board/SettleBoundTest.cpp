@@ -2,9 +2,6 @@
 // matches again at once. The level ends as unplayable after the cascade bound, with one error
 // line, instead of running without end.
 
-#include <fstream>
-#include <sstream>
-
 #include "PlayTestSupport.h"
 #include "engine/core/Log.h"
 
@@ -27,12 +24,7 @@ class SettleBoundTest : public boardtest::SimFixture {
 protected:
     // Stage 10 with every birth cell's colour list set to `colours`.
     static StageData Stage10Dropping(std::vector<int> colours) {
-        std::ifstream in(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/datas/stage/stage10_1.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        StageData s;
-        std::string error;
-        EXPECT_TRUE(BoardSim::ReadStage(text.str(), s, &error)) << error;
+        StageData s = boardtest::AuthoredStage(10);
         EXPECT_FALSE(s.dropData.target.Empty());
         for (auto& [cell, rules] : s.dropData.target) rules.colorWeight = colours;
         return s;
