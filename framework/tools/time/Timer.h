@@ -31,7 +31,7 @@ struct DelayAction {
 class Timer {
 public:
     // The clock of timed calls and the game clock, in seconds, and the last frame's length on
-    // each. Advanced by Tick only.
+    // each. Advanced by Tick only; ResetClocks sets them back to 0.
     static inline float s_currentTime = 0.0f;
     static inline float s_currentGameTime = 0.0f;
     static inline float s_deltaTime = 0.0f;
