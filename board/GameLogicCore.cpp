@@ -5,7 +5,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
-#include "board/ObstacleCalls.h"
+#include "board/obstacles/ObstacleTable.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/time/Timer.h"
@@ -60,6 +60,8 @@ void GameLogicCore::InitLogic() {
     TimeStageDuration = static_cast<float>(board.StageDuration);
     m_hasProgressFinished = false;
     m_result = StageResult::None;
+    m_cascades = 0;
+    m_wasEating = false;
     board.ClearArea();
     needCheckStage = false;
     m_help = ExchangeReslut::UnAvailableResult;
@@ -233,9 +235,9 @@ bool GameLogicCore::AddCollect(int x, int y, GameElements element, TBlockColor c
     GameArea& board = *gameArea;
     // Curtains collect what they want themselves; their flight needs the curtain's view, so
     // without views nothing is taken here.
-    if (obstaclecalls::CurtainIsTarget(board.Curtains, element, color)) return false;
-    if (obstaclecalls::RocketAddCollect(board.Rockets, x, y, color, element, startDelay)) return true;
-    if (obstaclecalls::TreasureMapAddCollect(board.TreasureMaps, element)) {
+    if (obstacles::ObstacleRules<StageData::Curtain>::IsTarget(board.Curtains, element, color)) return false;
+    if (obstacles::ObstacleRules<StageData::Rocket>::AddCollect(board, board.Rockets, x, y, color, element, startDelay)) return true;
+    if (obstacles::ObstacleRules<StageData::TreasureMap>::AddCollect(board, board.TreasureMaps, element)) {
         GameDebug::LogError("GameLogic", "TreasureBottle被回收");
         return true;
     }
@@ -327,6 +329,7 @@ void GameLogicCore::OnHittingSome(GameElements element) {
 }
 
 void GameLogicCore::OnGameDropFinish() {
+    m_cascades = 0;
     ClearHelpPoint();
     if (IsNothingMoving()) CheckStageFinish();
 }
@@ -374,18 +377,27 @@ void GameLogicCore::StartFlyBombs(const Position& start, float delay, bool cross
 
 // ---- The frame ----
 
-void GameLogicCore::AdvanceClocks(float dt) {
-    Timer::s_deltaGameTime = dt;
-    Timer::s_currentGameTime += dt;
-    Timer::s_deltaTime = dt;
-    Timer::s_currentTime += dt;
-    Timer::Update();
+void GameLogicCore::CountCascade() {
+    const bool eating = gameArea->Eating;
+    if (eating && !m_wasEating) ++m_cascades;
+    m_wasEating = eating;
+    if (m_cascades <= kMaxCascades) return;
+    // The board would never accept input again: the level ends here instead.
+    GameDebug::LogError("GameLogic", "stage " + std::to_string(gameArea->StageNum) + ": the board did not come to rest after " +
+                                         std::to_string(kMaxCascades) + " cascades; the level ends as unplayable");
+    m_result = StageResult::Unplayable;
+    m_hasProgressFinished = true;
+    m_gameFlow = TGameFlow::EGameState_End;
 }
 
 void GameLogicCore::Update() {
+    // An unplayable level has ended; its board is left as it stood.
+    if (m_result == StageResult::Unplayable) return;
     StepEffectTime();
     gameArea->CurTime = Timer::s_currentGameTime;
     gameArea->Update();
+    CountCascade();
+    if (m_result == StageResult::Unplayable) return;
     if (needCheckStage && IsNothingMoving() && !gameArea->HasEatCommand()) {
         CheckStageFinish();
         needCheckStage = false;
@@ -414,6 +426,7 @@ ExchangeReslut GameLogicCore::TrySwap(const Position& p1, const Position& p2) {
         r.result = false;
         return r;
     }
+    m_cascades = 0;
     board.ProcessExchange(r);
     return r;
 }
@@ -425,6 +438,7 @@ bool GameLogicCore::TapSpecial(const Position& cell) {
     LogicBlock* piece = board.GetBlock(cell);
     if (!piece || !GameRule::ClickAble(piece->element) || piece->IsEating()) return false;
     board.CurTime = Timer::s_currentGameTime;
+    m_cascades = 0;
     if (piece->element == E::Rainbow) {
         const TBlockColor color = board.GetMaxColor();
         if (color == TBlockColor::None) return false;
@@ -437,7 +451,7 @@ bool GameLogicCore::TapSpecial(const Position& cell) {
     }
     board.m_stepChange = true;
     board.LeftSteps(board.leftSteps - 1);
-    obstaclecalls::SetChangeColor(board.NeonBoxes);
+    obstacles::ObstacleRules<StageData::NeonBox>::SetChangeColor(board, board.NeonBoxes);
     board.OnExchangeSuccess();
     return true;
 }

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "board/GameItem.h"
+#include "framework/settings/records/GameEnums.h"
 
 class HeartManager {
 public:

@@ -267,7 +267,17 @@ void GameLogic::Update() {
     PlayIdleHelpAnimation();
     gameArea->CurTime = Timer::s_currentGameTime;
     ProcessMoveBlock();
-    if (!m_quickEnd) StepBoard();
+    if (!m_quickEnd) {
+        StepBoard();
+        CountCascade();
+        if (m_result == StageResult::Unplayable) {
+            // The board never comes to rest: the level cannot be played and is refused, the
+            // player keeping the heart.
+            m_refused = true;
+            SetGameFlow(TGameFlow::EGameState_WaittingUserAction);
+            return;
+        }
+    }
     if (needCheckStage && IsNothingMoving(true) && !gameArea->HasEatCommand()) {
         CheckStageFinish();
         needCheckStage = false;

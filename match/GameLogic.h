@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
-#include "board/GameItem.h"
+#include "framework/settings/records/GameEnums.h"
 #include "board/GameLogicCore.h"
 #include "board/StageStepTables.h"
 #include "engine/core/Math.h"

@@ -5,7 +5,6 @@
 
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
-#include "board/ObstacleCalls.h"
 #include "engine/input/GestureService.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
@@ -156,27 +155,9 @@ void GameLogic::ClickCell(const Position& cell) {
     }
     LogicBlock* piece = board.GetBlock(cell);
     if (piece && GameRule::ClickAble(piece->element) && !piece->IsEating()) {
-        if (!IsMoveAble() || IsStageFinish()) return;
-        if (piece->element == E::Rainbow) {
-            const TBlockColor color = board.GetMaxColor();
-            if (color == TBlockColor::None) {
-                SetClickMoveSelectedPos(Position::UnAvailablePos);
-                return;
-            }
-            piece->SetElement(E::Block, false);
-            piece->color = color;
-            piece->SetVisible(false);
-            board.CurTime = Timer::s_currentGameTime;
-            board.RainbowEat(color, cell, E::None, 0.0f);
-        } else {
-            board.CurTime = Timer::s_currentGameTime;
-            board.CreateEatCommand(cell, cell, E::None).SetHitBy(GameRule::GetHitType(piece->element)).Start();
-        }
-        board.m_stepChange = true;
-        board.LeftSteps(board.leftSteps - 1);
-        obstaclecalls::SetChangeColor(board.NeonBoxes);
-        board.OnExchangeSuccess();
-        ++m_acceptedMoves;
+        // The special fires in place for one step (a rainbow without a colour to take costs
+        // nothing); the tap pick is dropped either way.
+        if (IsMoveAble() && TapSpecial(cell)) ++m_acceptedMoves;
         SetClickMoveSelectedPos(Position::UnAvailablePos);
         return;
     }

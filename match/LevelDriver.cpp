@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "economy/Economy.h"
+#include "engine/core/Engine.h"
 #include "engine/input/GestureService.h"
+#include "framework/tools/time/Timer.h"
 #include "engine/input/Input.h"
 #include "engine/sdk/SdkLog.h"
 #include "engine/store/PlayerPrefs.h"
@@ -127,7 +129,7 @@ bool LevelDriver::PlayToEnd(GameLogic& logic, AutoPlayer& player, float dt) {
 }
 
 void LevelDriver::Frame(GameLogic& logic, float dt) {
-    GameLogicCore::AdvanceClocks(dt);
+    Timer::Tick(engine::Engine::HeadlessFrame(dt));
     engine::Input::BeginFrame();
     AgileManager::Update();
     logic.Update();
@@ -349,7 +351,7 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
     if (logic.Refused()) {
         HeartManager::ExitStageRecoverHeart();
         result.exitCode = 2;
-        result.error = "stage " + std::to_string(stage.StageNum) + " cannot be played: no move after the reshuffle";
+        result.error = "stage " + std::to_string(stage.StageNum) + " cannot be played (see the error line)";
         return result;
     }
 

@@ -6,8 +6,8 @@
 // hits, the collected targets, the messages sent, the flow and the level's result with its
 // rewards, windows, analytics events and stored keys. With --auto the auto-player plays after
 // the script until the level ends. Exit codes: 0 the script ran, 1 a bad command line or an
-// unreadable file, 2 the stage was refused, 3 a script error, 4 the level waited on something
-// that never came.
+// unreadable file, 2 the stage was refused or the level proved unplayable (its board kept
+// cascading), 3 a script error, 4 the level waited on something that never came.
 
 #include <cmath>
 #include <cstdlib>
