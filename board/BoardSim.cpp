@@ -84,6 +84,23 @@ bool BoardSim::ParseInt(std::string_view token, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
+std::vector<BoardSim::ScriptLine> BoardSim::ScriptLines(std::string_view script) {
+    std::vector<ScriptLine> out;
+    std::size_t pos = 0;
+    int number = 0;
+    while (pos <= script.size()) {
+        const std::size_t end = std::min(script.find('\n', pos), script.size());
+        std::string_view line = script.substr(pos, end - pos);
+        pos = end + 1;
+        ++number;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        std::vector<std::string_view> t = Tokens(line);
+        if (!t.empty()) out.push_back({number, std::move(t)});
+        if (end == script.size()) break;
+    }
+    return out;
+}
+
 std::vector<std::string_view> BoardSim::Tokens(std::string_view line) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
@@ -294,23 +311,14 @@ BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, co
 
     OrderedJson moves = OrderedJson::array();
     int lineNumber = 0;
-    std::size_t pos = 0;
     auto fail = [&](int code, const std::string& what) {
         result.exitCode = code;
         result.error = "line " + std::to_string(lineNumber) + ": " + what;
         return result;
     };
-    while (pos <= script.size()) {
-        const std::size_t end = std::min(script.find('\n', pos), script.size());
-        std::string_view line = script.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const std::vector<std::string_view> t = Tokens(line);
-        if (t.empty()) {
-            if (end == script.size()) break;
-            continue;
-        }
+    for (const ScriptLine& line : ScriptLines(script)) {
+        lineNumber = line.number;
+        const std::vector<std::string_view>& t = line.tokens;
         std::vector<int> n(t.size() - 1, 0);
         for (std::size_t i = 1; i < t.size(); ++i) {
             if (!ParseInt(t[i], n[i - 1])) return fail(3, "'" + std::string(t[i]) + "' is not a whole number");
@@ -347,7 +355,6 @@ BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, co
         if (!still) {
             return fail(4, "the board did not come to rest within " + std::to_string(kMaxStillFrames) + " frames");
         }
-        if (end == script.size()) break;
     }
     result.output = Report(core, core.hits, moves, messages.Messages()).dump();
     return result;

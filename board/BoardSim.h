@@ -84,6 +84,13 @@ public:
     static engine::OrderedJson Move(const Position& p1, const Position& p2, bool accepted,
                                     ExchangeReslut::ExchangeAction action, GameElements gen);
     static std::vector<std::string_view> Tokens(std::string_view line);
+    // The script's commands: each line's tokens with its line number (from 1), without
+    // comments and empty lines.
+    struct ScriptLine {
+        int number = 0;
+        std::vector<std::string_view> tokens;
+    };
+    static std::vector<ScriptLine> ScriptLines(std::string_view script);
     static bool ParseInt(std::string_view token, int& out);
     static std::string ElementText(GameElements e);
 

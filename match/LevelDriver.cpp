@@ -184,28 +184,17 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
     // Pre-game boosters are chosen before the level starts: the script's "pregame" lines are
     // taken first, each with one booster given to the player to spend.
     GameLogic::StartStageItemList.clear();
-    {
-        std::size_t at = 0;
-        int number = 0;
-        while (at <= script.size()) {
-            const std::size_t stop = std::min(script.find('\n', at), script.size());
-            std::string_view text = script.substr(at, stop - at);
-            at = stop + 1;
-            ++number;
-            if (const std::size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
-            const std::vector<std::string_view> t = BoardSim::Tokens(text);
-            if (!t.empty() && t[0] == "pregame") {
-                const std::optional<GameItem> item = t.size() == 2 ? PreGameItemByName(t[1]) : std::nullopt;
-                if (!item) {
-                    result.exitCode = 3;
-                    result.error = "line " + std::to_string(number) + ": pregame takes rainbow, bomb or line";
-                    return result;
-                }
-                GameUserItemManager::AddItem(*item, 1, 0, "Script");
-                GameLogic::StartStageItemList.push_back(*item);
-            }
-            if (stop == script.size()) break;
+    for (const BoardSim::ScriptLine& line : BoardSim::ScriptLines(script)) {
+        const std::vector<std::string_view>& t = line.tokens;
+        if (t[0] != "pregame") continue;
+        const std::optional<GameItem> item = t.size() == 2 ? PreGameItemByName(t[1]) : std::nullopt;
+        if (!item) {
+            result.exitCode = 3;
+            result.error = "line " + std::to_string(line.number) + ": pregame takes rainbow, bomb or line";
+            return result;
         }
+        GameUserItemManager::AddItem(*item, 1, 0, "Script");
+        GameLogic::StartStageItemList.push_back(*item);
     }
     HeartManager::TakeHeartOnEntry();
     DriverLogic logic;
@@ -238,18 +227,9 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
         return PlayToEnd(logic, player, options.dt);
     };
 
-    std::size_t pos = 0;
-    while (pos <= script.size()) {
-        const std::size_t end = std::min(script.find('\n', pos), script.size());
-        std::string_view line = script.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        std::vector<std::string_view> t = BoardSim::Tokens(line);
-        if (t.empty()) {
-            if (end == script.size()) break;
-            continue;
-        }
+    for (const BoardSim::ScriptLine& line : BoardSim::ScriptLines(script)) {
+        lineNumber = line.number;
+        std::vector<std::string_view> t = line.tokens;
         const std::string_view cmd = t[0];
         bool viaAds = false;
         if (cmd == "addsteps" && t.size() == 3 && t[2] == "ads") {
@@ -344,7 +324,6 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
         }
         if (wait && !settle()) return fail(4, WaitReason(logic));
         if (logic.Refused()) break;
-        if (end == script.size()) break;
     }
     lineNumber = 0;
     if (options.autoPlay && !logic.Refused() && !autoPlay()) return fail(4, WaitReason(logic));
