@@ -11,16 +11,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "BenchContent.h"
 #include "board/BoardSim.h"
 #include "engine/assets/Resources.h"
 #include "board/GameLogicCore.h"
 #include "engine/store/PlayerPrefs.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "level/StageData.h"
+#include "level/StageServices.h"
 #include "match/AutoPlayer.h"
 #include "match/GameLogic.h"
 #include "match/LevelDriver.h"
@@ -32,15 +32,11 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 StageData LoadStage(int number) {
-    const char* dir = std::getenv("HOLLOWTOP_SOURCE_DIR");
-    const std::string root = dir ? dir : ".";
-    std::ifstream in(root + "/assets/bundles/datas/stage/stage" + std::to_string(number) + "_1.json", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
+    const std::string text = bench::ReadSourceFile("assets/bundles/datas/stage/stage" + std::to_string(number) + "_1.json");
     StageData stage;
     std::string error;
-    if (!BoardSim::ReadStage(s.str(), stage, &error)) {
-        std::fprintf(stderr, "match_bench: stage %d: %s (set HOLLOWTOP_SOURCE_DIR)\n", number, error.c_str());
+    if (!BoardSim::ReadStage(text, stage, &error)) {
+        std::fprintf(stderr, "match_bench: stage %d: %s\n", number, error.c_str());
         std::exit(1);
     }
     if (stage.StageNum == 0) stage.StageNum = number;
@@ -49,8 +45,9 @@ StageData LoadStage(int number) {
 
 void Prepare() {
     GameDebug::CloseLog = true;
-    const char* dir = std::getenv("HOLLOWTOP_SOURCE_DIR");
-    engine::Resources::SetRoot(std::filesystem::path(dir ? dir : ".") / "assets" / "resources");
+    engine::Resources::SetRoot(std::filesystem::path(HOLLOWTOP_BENCH_SOURCE_DIR) / "assets" / "resources");
+    static FolderStageServices services(std::string(HOLLOWTOP_BENCH_SOURCE_DIR) + "/assets/bundles");
+    StageServices::SetCurrent(&services);
     engine::PlayerPrefs::OpenInMemory();
     MatchSettings::Load();
 }
