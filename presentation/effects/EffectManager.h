@@ -13,10 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
 
-namespace engine {
-class ParticleSystem;
-}
 
 class EffectBase {
 public:
