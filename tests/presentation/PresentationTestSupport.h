@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -61,6 +62,8 @@ protected:
 
     void SetUp() override {
         engine::Engine::Reset();
+        engine::Input::Reset();
+        engine::Input::Install();
         engine::TweenManager::Install();
         backend = std::make_unique<engine::HeadlessBackend>(200, 200, false);
         engine::RenderSystem::SetBackend(backend.get());
