@@ -2,7 +2,8 @@
 // the catalogue "BundleStructure.json".
 //
 //   bundletool --source assets/bundles --out build/generated/bundles
-//              --catalogue build/generated/resources [--extra NAME=FOLDER]... [--remote NAME]...
+//              --catalogue build/generated/resources [--extra NAME=FOLDER]...
+//              [--art NAME=ARTFOLDER:GROUP,...]... [--remote NAME]...
 
 #include <cstdio>
 #include <cstring>
@@ -31,10 +32,31 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.extra.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+        } else if (arg == "--art" && hasValue) {
+            // NAME=FOLDER:GROUP,GROUP...
+            const std::string spec = argv[++i];
+            const auto eq = spec.find('=');
+            const auto colon = spec.rfind(':');
+            if (eq == std::string::npos || eq == 0 || colon == std::string::npos || colon < eq) {
+                std::fprintf(stderr, "bundletool: --art takes NAME=FOLDER:GROUP,..., not %s\n", spec.c_str());
+                return 2;
+            }
+            bundletool::ArtBundle art;
+            art.name = spec.substr(0, eq);
+            art.artFolder = spec.substr(eq + 1, colon - eq - 1);
+            std::string groups = spec.substr(colon + 1);
+            for (std::size_t start = 0; start <= groups.size();) {
+                const auto comma = groups.find(',', start);
+                const std::string g = groups.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                if (!g.empty()) art.groups.push_back(g);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            options.art.push_back(std::move(art));
         } else {
             std::fprintf(stderr,
                          "usage: bundletool --source DIR --out DIR --catalogue DIR [--extra NAME=DIR]... "
-                         "[--remote NAME]...\n");
+                         "[--art NAME=DIR:GROUP,...]... [--remote NAME]...\n");
             return 2;
         }
     }
