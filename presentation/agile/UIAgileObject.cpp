@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "presentation/GameAudioManager.h"
@@ -220,6 +221,7 @@ void UIAgileObject::Play(const std::string& agileName) {
         return;
     }
     PlayingSet().insert(this);
+    SettleLayout();
     if (fixOriginal) {
         m_resetOriginal = false;
         if (!m_hasfixOriginal) {
@@ -234,6 +236,17 @@ void UIAgileObject::Play(const std::string& agileName) {
     const Agile* agile = m_currentAgile;
     for (const AgileData& step : agile->datas) PlayStep(&step);
     ignorePos = ignoreScale = ignoreAlpha = ignoreRotation = ignoreColor = false;
+}
+
+void UIAgileObject::SettleLayout() {
+    // A UI object's local position follows from its anchors only when the canvas lays it out;
+    // one made or switched on this frame has not been laid out yet, so the chain from the top is
+    // laid out here before its starting values are read.
+    engine::RectTransform* chain[32];
+    int n = 0;
+    for (engine::Transform* t = transform(); t && n < 32; t = t->parent())
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(t)) chain[n++] = rect;
+    while (n > 0) chain[--n]->ApplyLayout();
 }
 
 void UIAgileObject::PlayStep(const AgileData* step) {

@@ -132,6 +132,7 @@ private:
     void StartEffect(const TweenerEffectData& effect, UITweenType type);
     void CompletionCount(UITweenType type);
     void CheckQueue(std::size_t expected);
+    void SettleLayout();
     void TakeOriginal();
     void RestoreOriginal();
     void RunStaticTriggers(bool start);

@@ -273,9 +273,15 @@ void UIWindow::ClickFault(const char* kind, const engine::Component* control, co
 }
 
 void UIWindow::ClickGuard(engine::Component* control, const std::function<void()>& action) {
-    if (UIWindowManager::m_lockAllEvent || m_lockEvent) return;
-    if (Now() - m_fastClickTime < UIWindowManager::FastClickSpace) return;
     UIWindowManager* m = UIWindowManager::Instance();
+    const char* dropped = UIWindowManager::m_lockAllEvent ? "lock all"
+                          : m_lockEvent                   ? "window locked"
+                          : Now() - m_fastClickTime < UIWindowManager::FastClickSpace ? "fast click"
+                                                                                     : nullptr;
+    if (dropped) {
+        if (m) m->OnWindowButtonDropped.Invoke(this, control, dropped);
+        return;
+    }
     const auto track = [&](engine::Event<UIWindow*, engine::Component*>& event) {
         try {
             event.Invoke(this, control);

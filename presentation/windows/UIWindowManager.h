@@ -82,6 +82,9 @@ public:
     std::function<bool(UIWindow*)> OnWindowStateValidate;
     std::function<bool(UIWindow*)> OnValidateWindowBackKey;
     engine::Event<engine::Transform*> OnWindowCreate;
+    // Raised when a wrapped button click is dropped before anything else runs, with the guard
+    // that dropped it ("lock all", "window locked", "fast click"); for tools that trace clicks.
+    engine::Event<UIWindow*, engine::Component*, const char*> OnWindowButtonDropped;
 
     // The window record's questions, by name.
     bool HasLoad(const std::string& name) override { return TryGetWindow(name) != nullptr; }

@@ -116,7 +116,9 @@ void CheckTemplates(AgileDB& db, const Options& options, std::vector<std::string
         }
         std::vector<fs::path> files;
         for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+            if (entry.is_regular_file() && (entry.path().extension() == ".json" || entry.path().extension() == ".prefab" ||
+                                             entry.path().extension() == ".template"))
+                files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files) {
             const std::optional<std::string> text = ReadFile(file);

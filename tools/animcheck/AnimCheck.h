@@ -10,8 +10,8 @@ namespace animcheck {
 struct Options {
     // The folder holding the seven table files (TweenerPos.json ... Agile.json).
     std::filesystem::path tables;
-    // Folders searched (recursively) for window templates: JSON node trees whose root carries a
-    // UIWindowAnimation component.
+    // Folders searched (recursively) for window templates (.prefab, .template or .json files):
+    // JSON node trees whose root carries a UIWindowAnimation component.
     std::vector<std::filesystem::path> templates;
     // The schema id of windows with UseDefaultAnimation.
     std::string defaultSchema = "20211130022507960UIStage";

@@ -1,0 +1,55 @@
+#include "tools/ui_demo/DemoWindows.h"
+
+#include "engine/core/Time.h"
+#include "engine/ui/Controls.h"
+
+namespace ui_demo {
+
+void Emit(engine::Json event) {
+    engine::Json line = engine::Json::object();
+    line["frame"] = engine::Time::frameCount();
+    line["time"] = engine::Time::time();
+    for (auto it = event.begin(); it != event.end(); ++it) line[it.key()] = it.value();
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+}
+
+const char* StateName(UIWindowManager::UIWindowState s) {
+    switch (s) {
+        case UIWindowManager::UIWindowState::None: return "None";
+        case UIWindowManager::UIWindowState::Show: return "Show";
+        case UIWindowManager::UIWindowState::Showing: return "Showing";
+        case UIWindowManager::UIWindowState::Hide: return "Hide";
+        case UIWindowManager::UIWindowState::Hiding: return "Hiding";
+        case UIWindowManager::UIWindowState::Destory: return "Destory";
+    }
+    return "None";
+}
+
+const char* ModeName(UIWindowManager::WindowMode m) {
+    switch (m) {
+        case UIWindowManager::WindowMode::None: return "None";
+        case UIWindowManager::WindowMode::Pop: return "Pop";
+        case UIWindowManager::WindowMode::PopSub: return "PopSub";
+        case UIWindowManager::WindowMode::Normal: return "Normal";
+    }
+    return "None";
+}
+
+void DemoWindow::Hook(const char* hook) {
+    Emit({{"window", Name()}, {"hook", hook}, {"ShowMode", ModeName(ShowMode())}, {"HideMode", ModeName(HideMode())}});
+}
+
+void DemoWindow::OnCreate() {
+    Hook("OnCreate");
+    WireButtons();
+}
+
+void DemoWindow::WireButtons() {
+    for (engine::Button* button : transform()->gameObject()->GetComponentsInChildren<engine::Button>(true)) {
+        const std::string name = button->gameObject()->name();
+        AddClickEvent(button, [this, name] { Emit({{"click", "accepted"}, {"window", Name()}, {"button", name}}); });
+    }
+}
+
+}  // namespace ui_demo
