@@ -1,5 +1,7 @@
 #include "tools/ui_demo/DemoWindows.h"
 
+#include <stdexcept>
+
 #include "engine/core/Time.h"
 #include "engine/ui/Controls.h"
 
@@ -48,7 +50,11 @@ void DemoWindow::OnCreate() {
 void DemoWindow::WireButtons() {
     for (engine::Button* button : transform()->gameObject()->GetComponentsInChildren<engine::Button>(true)) {
         const std::string name = button->gameObject()->name();
-        AddClickEvent(button, [this, name] { Emit({{"click", "accepted"}, {"window", Name()}, {"button", name}}); });
+        AddClickEvent(button, [this, name] {
+            Emit({{"click", "accepted"}, {"window", Name()}, {"button", name}});
+            // One button fails on purpose, so that a run shows how a failing action is reported.
+            if (name == "No") throw std::runtime_error("the demo's No button fails on purpose");
+        });
     }
 }
 

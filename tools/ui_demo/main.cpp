@@ -12,8 +12,8 @@
 // back-key and click validators: accept, none, refuse), frames N, wait SECONDS, screenshot FILE.
 // The demo windows (tests/demo_bundle) are "UIDemoPanel", "UIDemoDialog" and "UIDemoConfirm".
 //
-// Output: one JSON line per window state change, hook call, click (accepted, dropped with the
-// guard that dropped it, or refused) and sound asked for. Exit 0 when the script ran, 1 for a bad
+// Output: one JSON line per command run, window state change, hook call, click (accepted,
+// dropped with the guard that dropped it, or refused) and sound asked for. Exit 0 when the script ran, 1 for a bad
 // command line, an unreadable script or content that would not load, 3 for a script error (the
 // line is named on standard error).
 
@@ -209,6 +209,7 @@ public:
         while (it != end) {
             if (m_framesLeft > 0 || engine::Time::time() < m_waitUntil) return true;
             const Command& c = *it++;
+            Emit({{"command", c.verb}, {"arg", c.arg}, {"line", c.line}});
             try {
                 if (!Run(c, error)) return false;
             } catch (const std::exception& e) {
