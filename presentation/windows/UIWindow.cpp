@@ -13,16 +13,6 @@ constexpr const char* kManagerTag = "UIWindowManager";
 
 float Now() { return engine::Time::time(); }
 
-const char* ModeName(UIWindowManager::WindowMode m) {
-    switch (m) {
-        case UIWindowManager::WindowMode::None: return "None";
-        case UIWindowManager::WindowMode::Pop: return "Pop";
-        case UIWindowManager::WindowMode::PopSub: return "PopSub";
-        case UIWindowManager::WindowMode::Normal: return "Normal";
-    }
-    return "None";
-}
-
 }  // namespace
 
 using UIWindow = UIWindowManager::UIWindow;
@@ -74,6 +64,16 @@ void UIWindow::Notify() {
     m->OnWindowStateChange.Invoke(this);
 }
 
+void UIWindow::Guarded(const std::function<void()>& steps) {
+    try {
+        steps();
+    } catch (const std::exception& e) {
+        GuardFault(&e);
+    } catch (...) {
+        GuardFault(nullptr);
+    }
+}
+
 void UIWindow::GuardFault(const std::exception* e) {
     GameDebug::LogError(kManagerTag, m_name + (e ? e->what() : "unknown exception"));
     SettleAfterFault();
@@ -100,13 +100,7 @@ void UIWindow::SettleAfterFault() {
 
 void UIWindow::Show(bool withAnim) {
     if (m_state == UIWindowState::Show || m_state == UIWindowState::Showing || m_state == UIWindowState::Destory) return;
-    try {
-        ShowSteps(withAnim);
-    } catch (const std::exception& e) {
-        GuardFault(&e);
-    } catch (...) {
-        GuardFault(nullptr);
-    }
+    Guarded([&] { ShowSteps(withAnim); });
 }
 
 void UIWindow::ShowSteps(bool withAnim) {
@@ -134,19 +128,13 @@ void UIWindow::ShowSteps(bool withAnim) {
 
 void UIWindow::Hide(bool withAnim) {
     if (m_showMode == WindowMode::Normal && m_hideMode != WindowMode::Normal)
-        throw std::logic_error(m_name + " 的显示和隐藏不匹配 ShowMode:" + ModeName(m_showMode) + " HideMode:" +
-                               ModeName(m_hideMode) + " 应调用App.Instance.CurentState.UI.Hide");
+        throw std::logic_error(m_name + " 的显示和隐藏不匹配 ShowMode:" + UIWindowManager::ModeName(m_showMode) + " HideMode:" +
+                               UIWindowManager::ModeName(m_hideMode) + " 应调用App.Instance.CurentState.UI.Hide");
     if ((m_showMode == WindowMode::Pop || m_showMode == WindowMode::PopSub) && m_hideMode == WindowMode::Normal)
-        throw std::logic_error(m_name + " 的显示和隐藏不匹配 ShowMode:" + ModeName(m_showMode) + " HideMode:" +
-                               ModeName(m_hideMode) + " 应调用App.Instance.CurentState.UI.ClosePop");
+        throw std::logic_error(m_name + " 的显示和隐藏不匹配 ShowMode:" + UIWindowManager::ModeName(m_showMode) + " HideMode:" +
+                               UIWindowManager::ModeName(m_hideMode) + " 应调用App.Instance.CurentState.UI.ClosePop");
     if (m_state == UIWindowState::Hide || m_state == UIWindowState::Hiding || m_state == UIWindowState::Destory) return;
-    try {
-        HideSteps(withAnim);
-    } catch (const std::exception& e) {
-        GuardFault(&e);
-    } catch (...) {
-        GuardFault(nullptr);
-    }
+    Guarded([&] { HideSteps(withAnim); });
 }
 
 void UIWindow::HideSteps(bool withAnim) {
@@ -170,7 +158,7 @@ void UIWindow::HideSteps(bool withAnim) {
 }
 
 void UIWindow::OnPlayOver() {
-    try {
+    Guarded([&] {
         switch (m_state) {
             case UIWindowState::Show:
                 OnIdleOver();
@@ -197,11 +185,7 @@ void UIWindow::OnPlayOver() {
             default:
                 break;
         }
-    } catch (const std::exception& e) {
-        GuardFault(&e);
-    } catch (...) {
-        GuardFault(nullptr);
-    }
+    });
 }
 
 void UIWindow::OnWindowAnimationOver() {

@@ -171,3 +171,25 @@ void UIWindowManager::ClearWindowStack() {
 }
 
 UIWindowManager::UIWindow* UIWindowManager::CurrentPop() { return s_instance ? s_instance->m_currentPop : nullptr; }
+
+const char* UIWindowManager::StateName(UIWindowState s) {
+    switch (s) {
+        case UIWindowState::None: return "None";
+        case UIWindowState::Show: return "Show";
+        case UIWindowState::Showing: return "Showing";
+        case UIWindowState::Hide: return "Hide";
+        case UIWindowState::Hiding: return "Hiding";
+        case UIWindowState::Destory: return "Destory";
+    }
+    return "None";
+}
+
+const char* UIWindowManager::ModeName(WindowMode m) {
+    switch (m) {
+        case WindowMode::None: return "None";
+        case WindowMode::Pop: return "Pop";
+        case WindowMode::PopSub: return "PopSub";
+        case WindowMode::Normal: return "Normal";
+    }
+    return "None";
+}

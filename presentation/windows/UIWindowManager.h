@@ -134,6 +134,10 @@ public:
     static void ClearWindowStack();
     static UIWindow* CurrentPop();
 
+    // The value names of the enumerations ("Showing", "PopSub"), as logs and messages show them.
+    static const char* StateName(UIWindowState s);
+    static const char* ModeName(WindowMode m);
+
     // The registry name of a window class.
     template <class T>
     static std::string ClassName() {
@@ -262,6 +266,8 @@ private:
     void Notify();
     void ShowSteps(bool withAnim);
     void HideSteps(bool withAnim);
+    // Runs the steps of a show, a hide or their end; a fault is logged and settled.
+    void Guarded(const std::function<void()>& steps);
     void GuardFault(const std::exception* e);
     void ClickGuard(engine::Component* control, const std::function<void()>& action);
     void ClickFault(const char* kind, const engine::Component* control, const std::exception* e) const;

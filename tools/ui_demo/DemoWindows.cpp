@@ -16,30 +16,8 @@ void Emit(engine::Json event) {
     std::fflush(stdout);
 }
 
-const char* StateName(UIWindowManager::UIWindowState s) {
-    switch (s) {
-        case UIWindowManager::UIWindowState::None: return "None";
-        case UIWindowManager::UIWindowState::Show: return "Show";
-        case UIWindowManager::UIWindowState::Showing: return "Showing";
-        case UIWindowManager::UIWindowState::Hide: return "Hide";
-        case UIWindowManager::UIWindowState::Hiding: return "Hiding";
-        case UIWindowManager::UIWindowState::Destory: return "Destory";
-    }
-    return "None";
-}
-
-const char* ModeName(UIWindowManager::WindowMode m) {
-    switch (m) {
-        case UIWindowManager::WindowMode::None: return "None";
-        case UIWindowManager::WindowMode::Pop: return "Pop";
-        case UIWindowManager::WindowMode::PopSub: return "PopSub";
-        case UIWindowManager::WindowMode::Normal: return "Normal";
-    }
-    return "None";
-}
-
 void DemoWindow::Hook(const char* hook) {
-    Emit({{"window", Name()}, {"hook", hook}, {"ShowMode", ModeName(ShowMode())}, {"HideMode", ModeName(HideMode())}});
+    Emit({{"window", Name()}, {"hook", hook}, {"ShowMode", UIWindowManager::ModeName(ShowMode())}, {"HideMode", UIWindowManager::ModeName(HideMode())}});
 }
 
 void DemoWindow::OnCreate() {

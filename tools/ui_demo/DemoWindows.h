@@ -12,8 +12,6 @@ namespace ui_demo {
 
 // Writes one event as a JSON line on standard output.
 void Emit(engine::Json event);
-const char* StateName(UIWindowManager::UIWindowState s);
-const char* ModeName(UIWindowManager::WindowMode m);
 
 class DemoWindow : public UIWindowManager::UIWindow {
 public:

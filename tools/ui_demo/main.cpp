@@ -410,8 +410,8 @@ int Run(const std::string& scriptPath, const std::string& dataDirOption, bool he
     manager->InitLayer(scene.ui->transform());
     manager->SetCamera(scene.uiCamera);
     manager->OnWindowStateChange.AddListener([](UIWindowManager::UIWindow* w) {
-        Emit({{"window", w->Name()}, {"state", StateName(w->State())}, {"ShowMode", ModeName(w->ShowMode())},
-              {"HideMode", ModeName(w->HideMode())}});
+        Emit({{"window", w->Name()}, {"state", UIWindowManager::StateName(w->State())}, {"ShowMode", UIWindowManager::ModeName(w->ShowMode())},
+              {"HideMode", UIWindowManager::ModeName(w->HideMode())}});
     });
     manager->OnWindowStateValidate = [](UIWindowManager::UIWindow*) { return true; };
     manager->OnWindowButtonBeforeClick.AddListener(
