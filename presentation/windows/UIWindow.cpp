@@ -194,6 +194,8 @@ void UIWindow::OnWindowAnimationOver() {
         else if (m_state == UIWindowState::Showing) OnWindowShowOver();
     } catch (const std::exception& e) {
         GameDebug::LogError(kManagerTag, m_name + e.what());
+    } catch (...) {
+        GameDebug::LogError(kManagerTag, m_name + "unknown exception");
     }
 }
 
@@ -263,7 +265,13 @@ void UIWindow::ClickGuard(engine::Component* control, const std::function<void()
                           : Now() - m_fastClickTime < UIWindowManager::FastClickSpace ? "fast click"
                                                                                      : nullptr;
     if (dropped) {
-        if (m) m->OnWindowButtonDropped.Invoke(this, control, dropped);
+        try {
+            if (m) m->OnWindowButtonDropped.Invoke(this, control, dropped);
+        } catch (const std::exception& e) {
+            ClickFault("Click Track Error:", control, &e);
+        } catch (...) {
+            ClickFault("Click Track Error:", control, nullptr);
+        }
         return;
     }
     const auto track = [&](engine::Event<UIWindow*, engine::Component*>& event) {
@@ -334,6 +342,8 @@ void UIWindow::AddToggleEvent(engine::Toggle* toggle, std::function<void(bool)> 
             if (action) action(value);
         } catch (const std::exception& e) {
             (*w)->ClickFault("Click Event Error:", control.get(), &e);
+        } catch (...) {
+            (*w)->ClickFault("Click Event Error:", control.get(), nullptr);
         }
     });
 }
@@ -352,6 +362,8 @@ void UIWindow::AddInputEvent(engine::InputField* input, std::function<void(const
             if (action) action(value);
         } catch (const std::exception& e) {
             (*w)->ClickFault("Click Event Error:", control.get(), &e);
+        } catch (...) {
+            (*w)->ClickFault("Click Event Error:", control.get(), nullptr);
         }
     });
 }
