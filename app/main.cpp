@@ -19,8 +19,9 @@
 
 #include "app/ProgramLoader.h"
 #include "app/ProgramOptions.h"
-#include "engine/assets/BundleCache.h"
+#include "app/ProgramSettings.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -73,6 +74,12 @@ std::unique_ptr<engine::RenderBackend> OpenWindow(std::string& reason) {
 }
 
 int Run(const hollowtop::ProgramOptions& options) {
+    // The engine learns the program's names (the window's title among them) and folders first;
+    // downloaded bundles live in the data folder beside the store, so --data-dir keeps a run's
+    // whole state together.
+    const std::filesystem::path dataDir = options.dataDir.empty() ? hollowtop::DefaultDataDir() : options.dataDir;
+    engine::EngineSettings::Set(hollowtop::ProgramEngineSettings(dataDir));
+
     std::unique_ptr<engine::RenderBackend> backend;
     if (options.headless) {
         // Off screen, frames are drawn only when a screenshot asks for one: drawing every frame
@@ -88,15 +95,12 @@ int Run(const hollowtop::ProgramOptions& options) {
         }
     }
 
-    const std::filesystem::path dataDir = options.dataDir.empty() ? hollowtop::DefaultDataDir() : options.dataDir;
     if (dataDir.empty()) {
         std::fputs("hollowtop: no data folder: HOME is not set; use --data-dir DIR\n", stderr);
         return 1;
     }
     // A store that cannot be had on disk runs in memory (the store says so), so the game still runs.
     engine::PlayerPrefs::Open(dataDir / hollowtop::kStoreFileName);
-    // Downloaded bundles live beside the store, so --data-dir keeps a run's whole state together.
-    engine::BundleCache::SetRoot(dataDir / "bundlecache");
     const std::filesystem::path settings = dataDir / kSettingsFileName;
     std::error_code ec;
     if (std::filesystem::exists(settings, ec)) engine::SdkSettings::LoadFile(settings.string());
@@ -143,16 +147,7 @@ int Run(const hollowtop::ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    const auto options = hollowtop::ParseProgramOptions(args, error);
-    if (!options) {
-        std::fprintf(stderr, "hollowtop: %s\n%s", error.c_str(), hollowtop::kUsage);
-        return 2;
-    }
-    if (options->help) {
-        std::fputs(hollowtop::kUsage, stdout);
-        return 0;
-    }
-    return Run(*options);
+    hollowtop::ProgramOptions options;
+    if (const auto status = hollowtop::ParseProgramOptions(argc, argv, options)) return *status;
+    return Run(options);
 }

@@ -75,9 +75,8 @@ public:
     // The stage's targets are all reached: the top bar takes no more input.
     virtual void LockTopBarEvents() = 0;
 
-    // Calls that obstacle records make through the board: collect counting, cell redraws, the
-    // top bar's target display and the records' own effects (the same operations as the level
-    // library's ObstacleHost).
+    // Calls that the obstacle kinds' rules (board/obstacles/) make on the controller: collect
+    // counting, cell redraws, the top bar's target display and the kinds' own effects.
     virtual bool AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
                             std::function<void()> onStart) = 0;
     virtual void ProcessGridSprites(int x, int y) = 0;

@@ -5,7 +5,7 @@
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
-#include "board/ObstacleRules.h"
+#include "board/obstacles/ObstacleTable.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/time/Timer.h"
 
@@ -223,11 +223,11 @@ int GridEatingCommand::TimingHp() const {
         }
         case E::Palette: {
             const auto* r = a.Palettes.GetBlock(x, y);
-            return r ? boardrules::PaletteHp(*r) : 1;
+            return r ? obstacles::ObstacleRules<StageData::Palette>::GetCurrentHP(*r) : 1;
         }
         case E::FourFlower: {
             const auto* r = a.FourFlowers.GetBlock(x, y);
-            return r ? boardrules::CurrentHp(*r) : 1;
+            return r ? obstacles::ObstacleRules<StageData::FourFlower>::GetCurrentHP(*r) : 1;
         }
         case E::BlueBasket: {
             const auto* r = a.BlueBaskets.GetBlock(x, y);
@@ -243,7 +243,7 @@ int GridEatingCommand::TimingHp() const {
         }
         case E::ExplodeBox: {
             const auto* r = a.ExplodeBoxs.GetBlock(x, y);
-            return r && boardrules::CurrentHp(*r) == 1 ? 1 : 2;
+            return r && obstacles::ObstacleRules<StageData::ExplodeBox>::GetCurrentHp(*r) == 1 ? 1 : 2;
         }
         case E::HardPipe: {
             const auto* r = a.HardPipes.GetOrginalBlock(x, y);
@@ -336,7 +336,7 @@ void GridEatingCommand::SendGrid() {
         }
         case E::JuiceBox: {
             auto* r = a.JuiceBoxs.GetBlock(x, y);
-            if (r && !boardrules::HasOpenDoor(*r, m_actionPos)) accepted = false;
+            if (r && !obstacles::ObstacleRules<StageData::JuiceBox>::HasOpenDoor(*r, m_actionPos)) accepted = false;
             break;
         }
         case E::Hat:
@@ -351,7 +351,9 @@ void GridEatingCommand::SendGrid() {
             break;
         case E::ColorMachine: {
             auto* r = a.ColorMachines.GetBlock(x, y);
-            if (!strong && r && !boardrules::CanHit(*r, m_hitByColor)) accepted = false;
+            if (!strong && r && !obstacles::ObstacleRules<StageData::ColorMachine>::CanHit(*r, m_hitByColor)) {
+                accepted = false;
+            }
             break;
         }
         case E::HardMachine: accepted = strong; break;
@@ -360,23 +362,26 @@ void GridEatingCommand::SendGrid() {
             break;
         case E::FourFlower: {
             auto* r = a.FourFlowers.GetBlock(x, y);
-            if (!strong && r && !boardrules::CanHit(*r, m_hitByColor)) accepted = false;
+            if (!strong && r && !obstacles::ObstacleRules<StageData::FourFlower>::CanHit(*r, m_hitByColor)) {
+                accepted = false;
+            }
             break;
         }
         case E::ExplodeBox: {
             auto* r = a.ExplodeBoxs.GetBlock(x, y);
-            if (!strong && r && !boardrules::CanHit(*r, m_hitByColor)) accepted = false;
+            if (!strong && r && !obstacles::ObstacleRules<StageData::ExplodeBox>::CanHit(*r, m_hitByColor)) {
+                accepted = false;
+            }
             break;
         }
         case E::NeonBox: {
             const auto* r = a.NeonBoxes.GetBlock(x, y);
-            if (!strong && r && !boardrules::ShowsColor(*r, m_hitByColor)) accepted = false;
+            if (!strong && r && !obstacles::ObstacleRules<StageData::NeonBox>::ShowsColor(*r, m_hitByColor)) accepted = false;
             break;
         }
         case E::BowlingBox: {
             const auto* r = a.Bowlings.GetBowlingBox(x, y);
-            const bool doorOpen = !r || r->hp < 7;
-            if (!doorOpen && !IsPowerful()) accepted = false;
+            if (!obstacles::ObstacleRules<StageData::BowlingBox>::DoorOpen(r) && !IsPowerful()) accepted = false;
             break;
         }
         case E::BlueBasket:

@@ -10,7 +10,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
-#include "board/ObstacleRules.h"
+#include "board/obstacles/ObstacleTable.h"
 #include "board/StepTuning.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -50,7 +50,7 @@ int FloorTenth(int n) { return n >= 0 ? n / 10 : -((-n + 9) / 10); }
 
 // ---- Life cycle ----
 
-GameArea::GameArea(BoardHost* host) : m_host(host), m_obstacleHost(*this) {
+GameArea::GameArea(BoardHost* host) : m_host(host) {
     if (!m_host) {
         m_ownHost = std::make_unique<StandaloneBoardHost>();
         m_host = m_ownHost.get();
@@ -69,14 +69,12 @@ GameArea::~GameArea() {
         }
     }
     if (g_current == this) g_current = nullptr;
-    if (ObstacleHost::Current() == &m_obstacleHost) ObstacleHost::SetCurrent(nullptr);
 }
 
 GameArea* GameArea::Current() { return g_current; }
 
 void GameArea::MakeCurrent() {
     g_current = this;
-    ObstacleHost::SetCurrent(&m_obstacleHost);
 }
 
 void GameArea::EnsureRunStructures() {
@@ -261,10 +259,10 @@ void GameArea::BindCells(const StageData& data) {
 void GameArea::BindObstacles(const StageData& data) {
     // Each list is replaced by a fresh copy of the stage's and placed at once, in this order, so
     // that a later kind's layer write wins over an earlier one on a shared layer.
-    auto place = [](auto& field, const auto& source) {
+    auto place = [this](auto& field, const auto& source) {
         using List = std::decay_t<decltype(field)>;
         field = List(source, kFreshCopy);
-        field.InitData();
+        obstacles::InitData(*this, field);
     };
     place(IceBoxes, data.IceBoxes);
     place(Machines, data.Machines);
@@ -516,9 +514,9 @@ GameElements GameArea::GetBigElement(int x, int y) const {
 
 bool GameArea::IsClosedKind(GameElements element) const {
     switch (element) {
-        case E::BlueBasket: return boardrules::KindClosed<StageData::BlueBasket>();
-        case E::Crucible: return boardrules::KindClosed<StageData::Crucible>();
-        case E::SeedBox: return boardrules::KindClosed<StageData::SeedBoxData>();
+        case E::BlueBasket: return obstacles::ObstacleRules<StageData::BlueBasket>::IsClose;
+        case E::Crucible: return obstacles::ObstacleRules<StageData::Crucible>::IsClose;
+        case E::SeedBox: return obstacles::ObstacleRules<StageData::SeedBoxData>::IsClose;
         default: return false;
     }
 }
@@ -570,7 +568,7 @@ int GameArea::GetGridElementHp(int x, int y, GameElements element, bool forLogic
     switch (element) {
         case E::JuiceBox: {
             const auto* r = JuiceBoxs.GetBlock(x, y);
-            return r ? r->hp + (boardrules::NotHitYet(*r) ? 1 : 0) : 0;
+            return r ? r->hp + (obstacles::ObstacleRules<StageData::JuiceBox>::DoorClosed(*r) ? 1 : 0) : 0;
         }
         case E::Hat:
         case E::BlueBasket:
@@ -580,15 +578,15 @@ int GameArea::GetGridElementHp(int x, int y, GameElements element, bool forLogic
         case E::Emitter: return GameRule::MAX_HP;
         case E::ColorMachine: {
             const auto* r = ColorMachines.GetBlock(x, y);
-            return r ? boardrules::CurrentHp(*r) : 0;
+            return r ? obstacles::ObstacleRules<StageData::ColorMachine>::GetCurrentHP(*r) : 0;
         }
         case E::ExplodeBox: {
             const auto* r = ExplodeBoxs.GetBlock(x, y);
-            return r ? boardrules::CurrentHp(*r) : 0;
+            return r ? obstacles::ObstacleRules<StageData::ExplodeBox>::GetCurrentHp(*r) : 0;
         }
         case E::TreasureMap: {
             const auto* r = TreasureMaps.GetBlock(x, y);
-            return r ? boardrules::CurrentHp(*r) : 0;
+            return r ? obstacles::ObstacleRules<StageData::TreasureMap>::GetCurrrentHp(*r) : 0;
         }
         case E::IceBox: {
             const auto* r = IceBoxes.GetBlock(x, y);
@@ -633,8 +631,9 @@ int GameArea::GetGridElementHp(int x, int y, GameElements element, bool forLogic
         case E::CupsGroup: {
             const auto* r = CupsGroups.GetBlock(x, y);
             if (!r) return 0;
-            if (forLogic) return boardrules::CupHit(*r, x, y) ? 0 : 1;
-            return boardrules::AllCupsHit(*r) ? 0 : 1;
+            using Cups = obstacles::ObstacleRules<StageData::CupsGroup>;
+            if (forLogic) return Cups::IsHitted(*r, x, y) ? 0 : 1;
+            return Cups::AllHitted(*r) ? 0 : 1;
         }
         case E::Rocket: {
             if (forLogic) return 0;

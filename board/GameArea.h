@@ -10,9 +10,8 @@
 // stage's ElementLayerIndex[element]; the layer of Block is the block layer, where the pieces
 // stand, and elements of other layers are grid elements. A cell with no layer data is a hole.
 //
-// Binding (RefreshStageData) makes the board the one in play: GameArea::Current() answers it,
-// and the obstacle records of the level library reach it through its ObstacleHost adapter. The
-// board asks the match controller what it needs through a BoardHost; with none given it uses a
+// Binding (RefreshStageData) makes the board the one in play: GameArea::Current() answers it.
+// What each obstacle kind does on the board is its rules in board/obstacles/. The board asks the match controller what it needs through a BoardHost; with none given it uses a
 // StandaloneBoardHost of its own.
 //
 // Every query tolerates any coordinates: off the board or on a hole it answers false, None, null
@@ -29,7 +28,6 @@
 #include <vector>
 
 #include "board/BoardHost.h"
-#include "board/BoardObstacleHost.h"
 #include "board/BoardPlayHost.h"
 #include "board/EatCommand.h"
 #include "board/ExchangeReslut.h"
@@ -575,5 +573,4 @@ private:
 
     BoardHost* m_host;
     std::unique_ptr<StandaloneBoardHost> m_ownHost;
-    BoardObstacleHost m_obstacleHost;
 };

@@ -7,7 +7,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
-#include "board/ObstacleRules.h"
+#include "board/obstacles/ObstacleTable.h"
 #include "framework/tools/logging/GameDebug.h"
 
 namespace {
@@ -21,10 +21,11 @@ std::string_view ColorName(TBlockColor color) {
     return v >= 0 && v <= ToInt(TBlockColor::MaxCount) ? kNames[v] : std::string_view();
 }
 
+// The sum of the kind's GetCurrentHP over the list.
 template <class List>
 int SumCurrentHp(const List& list) {
     int total = 0;
-    for (const auto& r : list.Records()) total += boardrules::CurrentHp(r);
+    for (const auto& r : list.Records()) total += obstacles::ObstacleRules<typename List::RecordType>::GetCurrentHP(r);
     return total;
 }
 

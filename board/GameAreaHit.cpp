@@ -13,7 +13,7 @@
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
-#include "board/ObstacleCalls.h"
+#include "board/obstacles/ObstacleTable.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/time/Timer.h"
 
@@ -168,8 +168,8 @@ bool GameArea::ProcessBlockEatChanges(int x, int y) {
         // the cell again is not refused by the one-command-per-action-position rule afterwards.
         cmd->CompleteEnd();
         container->CloseBlockCommand(cmd);
-        if ((s.hitType == HitType::Basket && obstaclecalls::KindCheckMatch<StageData::BlueBasket>()) ||
-            obstaclecalls::KindCheckMatch<StageData::Crucible>()) {
+        if ((s.hitType == HitType::Basket && obstacles::ObstacleRules<StageData::BlueBasket>::CheckMatch()) ||
+            obstacles::ObstacleRules<StageData::Crucible>::CheckMatch()) {
             CascadeScan();
         }
         const Position report = s.actionPos.IsAvailable() ? s.actionPos : Position(x, y);
@@ -202,40 +202,40 @@ bool GameArea::ProcessPowerDownEatChanges(int x, int y) {
                               "no " + std::string(ElementName(element)) + " record at " + Position(x, y).ToString());
         };
         switch (element) {
-            case E::JuiceBox: obstaclecalls::EatBlockStart(JuiceBoxs, x, y, hit, hitColor); break;
-            case E::IceBox: obstaclecalls::EatBlockStart(IceBoxes, x, y, hit, hitColor); break;
-            case E::Machine: obstaclecalls::EatBlockStart(Machines, x, y, hit, hitColor); break;
-            case E::GrowGrass: obstaclecalls::EatBlockStart(GrowGrasses, x, y, hit, hitColor); break;
-            case E::Link: obstaclecalls::EatBlockStart(LinkGroups, x, y, hit, hitColor); break;
-            case E::BandTape: obstaclecalls::EatBlockStart(BandTapes, x, y, hit, hitColor); break;
-            case E::CupsGroup: obstaclecalls::EatBlockStart(CupsGroups, x, y, hit, hitColor); break;
-            case E::FruitBox: obstaclecalls::EatBlockStart(FruitBoxs, x, y, hit, hitColor); break;
-            case E::NeonBox: obstaclecalls::EatBlockStart(NeonBoxes, x, y, hit, hitColor); break;
-            case E::HardPipe: obstaclecalls::EatBlockStart(HardPipes, x, y, hit, hitColor); break;
-            case E::SoftSweets: obstaclecalls::EatBlockStart(softSweetsData, x, y, hit, hitColor); break;
-            case E::MoleBox: obstaclecalls::EatBlockStart(moleBox, x, y, hit, hitColor); break;
-            case E::ColorMachine: obstaclecalls::EatBlockStart(ColorMachines, x, y, hit, hitColor); break;
-            case E::Palette: obstaclecalls::EatBlockStart(Palettes, x, y, hit, hitColor); break;
-            case E::FourFlower: obstaclecalls::EatBlockStart(FourFlowers, x, y, hit, hitColor); break;
-            case E::ExplodeBox: obstaclecalls::EatBlockStart(ExplodeBoxs, x, y, hit, hitColor); break;
-            case E::HardMachine: obstaclecalls::EatBlockStart(HardMachines, x, y, hit, hitColor); break;
-            case E::BowlingBox: obstaclecalls::EatBlockStart(Bowlings, x, y, hit, hitColor); break;
+            case E::JuiceBox: obstacles::EatBlockStart(*this, JuiceBoxs, x, y, hit, hitColor); break;
+            case E::IceBox: obstacles::EatBlockStart(*this, IceBoxes, x, y, hit, hitColor); break;
+            case E::Machine: obstacles::EatBlockStart(*this, Machines, x, y, hit, hitColor); break;
+            case E::GrowGrass: obstacles::EatBlockStart(*this, GrowGrasses, x, y, hit, hitColor); break;
+            case E::Link: obstacles::EatBlockStart(*this, LinkGroups, x, y, hit, hitColor); break;
+            case E::BandTape: obstacles::EatBlockStart(*this, BandTapes, x, y, hit, hitColor); break;
+            case E::CupsGroup: obstacles::EatBlockStart(*this, CupsGroups, x, y, hit, hitColor); break;
+            case E::FruitBox: obstacles::EatBlockStart(*this, FruitBoxs, x, y, hit, hitColor); break;
+            case E::NeonBox: obstacles::EatBlockStart(*this, NeonBoxes, x, y, hit, hitColor); break;
+            case E::HardPipe: obstacles::EatBlockStart(*this, HardPipes, x, y, hit, hitColor); break;
+            case E::SoftSweets: obstacles::EatBlockStart(*this, softSweetsData, x, y, hit, hitColor); break;
+            case E::MoleBox: obstacles::EatBlockStart(*this, moleBox, x, y, hit, hitColor); break;
+            case E::ColorMachine: obstacles::EatBlockStart(*this, ColorMachines, x, y, hit, hitColor); break;
+            case E::Palette: obstacles::EatBlockStart(*this, Palettes, x, y, hit, hitColor); break;
+            case E::FourFlower: obstacles::EatBlockStart(*this, FourFlowers, x, y, hit, hitColor); break;
+            case E::ExplodeBox: obstacles::EatBlockStart(*this, ExplodeBoxs, x, y, hit, hitColor); break;
+            case E::HardMachine: obstacles::EatBlockStart(*this, HardMachines, x, y, hit, hitColor); break;
+            case E::BowlingBox: obstacles::EatBlockStart(*this, Bowlings, x, y, hit, hitColor); break;
             case E::BlueBasket: {
                 auto* r = BlueBaskets.GetBlock(x, y);
                 if (!r) missingRecord();
-                obstaclecalls::RecordEatStart(r);
+                obstacles::RecordEatStart(*this, r, hit, hitColor);
                 break;
             }
             case E::Crucible: {
                 auto* r = Crucibles.GetBlock(x, y);
                 if (!r) missingRecord();
-                obstaclecalls::RecordEatStart(r);
+                obstacles::RecordEatStart(*this, r, hit, hitColor);
                 break;
             }
             case E::SeedBox: {
                 auto* r = SeedBoxData.GetBlock(x, y);
                 if (!r) missingRecord();
-                obstaclecalls::RecordEatStart(r);
+                obstacles::RecordEatStart(*this, r, hit, hitColor);
                 break;
             }
             case E::Hat:
@@ -292,25 +292,25 @@ bool GameArea::ProcessPowerDownEatChanges(int x, int y) {
         cmd->GridEatEndTrigger(layer ? layer->hp : 0);
         PlayHost().ReduceGridSnapshot(x, y, element);
         switch (element) {
-            case E::JuiceBox: obstaclecalls::EatBlockEnd(JuiceBoxs, x, y); break;
-            case E::ColorMachine: obstaclecalls::EatBlockEnd(ColorMachines, x, y); break;
-            case E::IceBox: obstaclecalls::EatBlockEnd(IceBoxes, x, y); break;
-            case E::HardMachine: obstaclecalls::EatBlockEnd(HardMachines, x, y); break;
-            case E::Machine: obstaclecalls::EatBlockEnd(Machines, x, y); break;
-            case E::Palette: obstaclecalls::EatBlockEnd(Palettes, x, y); break;
-            case E::FourFlower: obstaclecalls::EatBlockEnd(FourFlowers, x, y); break;
-            case E::GrowGrass: obstaclecalls::EatBlockEnd(GrowGrasses, x, y); break;
-            case E::BandTape: obstaclecalls::EatBlockEnd(BandTapes, x, y); break;
-            case E::ExplodeBox: obstaclecalls::EatBlockEnd(ExplodeBoxs, x, y); break;
-            case E::FruitBox: obstaclecalls::EatBlockEnd(FruitBoxs, x, y); break;
-            case E::NeonBox: obstaclecalls::EatBlockEnd(NeonBoxes, x, y); break;
-            case E::HardPipe: obstaclecalls::EatBlockEnd(HardPipes, x, y); break;
-            case E::SoftSweets: obstaclecalls::EatBlockEnd(softSweetsData, x, y); break;
-            case E::MoleBox: obstaclecalls::EatBlockEnd(moleBox, x, y); break;
-            case E::BowlingBox: obstaclecalls::EatBlockEnd(Bowlings, x, y); break;
-            case E::CupsGroup: obstaclecalls::EatBlockEndAll(CupsGroups); break;
-            case E::BlueBasket: obstaclecalls::RecordEatEnd(BlueBaskets.GetBlock(x, y)); break;
-            case E::Crucible: obstaclecalls::RecordEatEnd(Crucibles.GetBlock(x, y)); break;
+            case E::JuiceBox: obstacles::EatBlockEnd(*this, JuiceBoxs, x, y); break;
+            case E::ColorMachine: obstacles::EatBlockEnd(*this, ColorMachines, x, y); break;
+            case E::IceBox: obstacles::EatBlockEnd(*this, IceBoxes, x, y); break;
+            case E::HardMachine: obstacles::EatBlockEnd(*this, HardMachines, x, y); break;
+            case E::Machine: obstacles::EatBlockEnd(*this, Machines, x, y); break;
+            case E::Palette: obstacles::EatBlockEnd(*this, Palettes, x, y); break;
+            case E::FourFlower: obstacles::EatBlockEnd(*this, FourFlowers, x, y); break;
+            case E::GrowGrass: obstacles::EatBlockEnd(*this, GrowGrasses, x, y); break;
+            case E::BandTape: obstacles::EatBlockEnd(*this, BandTapes, x, y); break;
+            case E::ExplodeBox: obstacles::EatBlockEnd(*this, ExplodeBoxs, x, y); break;
+            case E::FruitBox: obstacles::EatBlockEnd(*this, FruitBoxs, x, y); break;
+            case E::NeonBox: obstacles::EatBlockEnd(*this, NeonBoxes, x, y); break;
+            case E::HardPipe: obstacles::EatBlockEnd(*this, HardPipes, x, y); break;
+            case E::SoftSweets: obstacles::EatBlockEnd(*this, softSweetsData, x, y); break;
+            case E::MoleBox: obstacles::EatBlockEnd(*this, moleBox, x, y); break;
+            case E::BowlingBox: obstacles::ObstacleRules<StageData::BowlingBox>::EatBloackEnd(*this, Bowlings, x, y); break;
+            case E::CupsGroup: obstacles::ObstacleRules<StageData::CupsGroup>::EatBlockEnd(*this, CupsGroups); break;
+            case E::BlueBasket: obstacles::RecordEatEnd(*this, BlueBaskets.GetBlock(x, y)); break;
+            case E::Crucible: obstacles::RecordEatEnd(*this, Crucibles.GetBlock(x, y)); break;
             case E::Hat: {
                 const int index = GetCollectTargetIndex(E::Hat, TBlockColor::None);
                 if (index < 0 || CollectItemIsFinished(index)) {

@@ -11,7 +11,7 @@
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
-#include "board/ObstacleCalls.h"
+#include "board/obstacles/ObstacleTable.h"
 #include "framework/settings/records/MatchConfig.h"
 
 namespace {
@@ -147,7 +147,7 @@ void GameArea::ProcessExchange(const Position& p1, const Position& p2, GameEleme
 
 void GameArea::OnExchangeSuccess() {
     if (m_stepChange) {
-        obstaclecalls::SetChangeColor(NeonBoxes);
+        obstacles::ObstacleRules<StageData::NeonBox>::SetChangeColor(*this, NeonBoxes);
         hasChess = GetElementCount(E::Chess, TBlockColor::None) > 0;
         hasBowTie = GetElementCount(E::BowTieBox, TBlockColor::None) > 0;
         hasLantern = GetElementCount(E::Lantern, TBlockColor::None) > 0;
@@ -163,7 +163,7 @@ void GameArea::OnExchangeSuccess() {
         checkLantern = 2;
     }
     if (hasMoleBox) {
-        obstaclecalls::ChangeMoleBox(moleBox);
+        obstacles::ObstacleRules<StageData::MoleBox>::ChangeMoleBox(*this, moleBox);
         checkMoleBox = 2;
     }
     if (hasChess) checkChessStep = 2;

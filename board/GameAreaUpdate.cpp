@@ -8,7 +8,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
-#include "board/ObstacleCalls.h"
+#include "board/obstacles/ObstacleTable.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ void GameArea::Update() {
     BoardPlayHost& play = PlayHost();
     play.FlyBombProcessState();
     if (dropped) Droping = true;
-    if (waitChangeNeonBoxColor) obstaclecalls::UpdateNeon(NeonBoxes);
+    if (waitChangeNeonBoxColor) obstacles::ObstacleRules<StageData::NeonBox>::Update(*this, NeonBoxes);
 
     if (hasChess) {
         play.ChessJump(false);
@@ -121,7 +121,7 @@ void GameArea::Update() {
     };
     timedCheck(hasLantern, checkLantern, [&] { play.CheckLantern(); });
     timedCheck(hasBowTie, checkBowTie, [&] { play.ChangeBowTieHPState(); });
-    timedCheck(hasMoleBox, checkMoleBox, [&] { obstaclecalls::CheckMoleBox(moleBox); });
+    timedCheck(hasMoleBox, checkMoleBox, [&] { obstacles::ObstacleRules<StageData::MoleBox>::CheckMoleBox(*this, moleBox); });
 }
 
 bool GameArea::CascadeScan() {
@@ -189,7 +189,7 @@ void GameArea::OnDropEnd() {
     BoardPlayHost& play = PlayHost();
     if (m_stepChange) {
         RefreshPublicCanUsePosList();
-        obstaclecalls::Grow(GrowGrasses);
+        obstacles::ObstacleRules<StageData::GrowGrass>::Grow(*this, GrowGrasses);
         const int susliksLayer = GetElementLayerIndex(E::Susliks);
         for (int x = 0; x < kCountX; ++x) {
             for (int y = 0; y < kCountY; ++y) {

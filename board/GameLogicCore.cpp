@@ -5,7 +5,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
-#include "board/ObstacleCalls.h"
+#include "board/obstacles/ObstacleTable.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/time/Timer.h"
@@ -229,9 +229,9 @@ bool GameLogicCore::AddCollect(int x, int y, GameElements element, TBlockColor c
     GameArea& board = *gameArea;
     // Curtains collect what they want themselves; their flight needs the curtain's view, so
     // without views nothing is taken here.
-    if (obstaclecalls::CurtainIsTarget(board.Curtains, element, color)) return false;
-    if (obstaclecalls::RocketAddCollect(board.Rockets, x, y, color, element, startDelay)) return true;
-    if (obstaclecalls::TreasureMapAddCollect(board.TreasureMaps, element)) {
+    if (obstacles::ObstacleRules<StageData::Curtain>::IsTarget(board.Curtains, element, color)) return false;
+    if (obstacles::ObstacleRules<StageData::Rocket>::AddCollect(board, board.Rockets, x, y, color, element, startDelay)) return true;
+    if (obstacles::ObstacleRules<StageData::TreasureMap>::AddCollect(board, board.TreasureMaps, element)) {
         GameDebug::LogError("GameLogic", "TreasureBottle被回收");
         return true;
     }
@@ -433,7 +433,7 @@ bool GameLogicCore::TapSpecial(const Position& cell) {
     }
     board.m_stepChange = true;
     board.LeftSteps(board.leftSteps - 1);
-    obstaclecalls::SetChangeColor(board.NeonBoxes);
+    obstacles::ObstacleRules<StageData::NeonBox>::SetChangeColor(board, board.NeonBoxes);
     board.OnExchangeSuccess();
     return true;
 }

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "board/GameItem.h"
+#include "framework/settings/records/GameEnums.h"
 #include "engine/core/Math.h"
 #include "level/LevelTypes.h"
 #include "level/Position.h"

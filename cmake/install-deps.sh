@@ -12,6 +12,7 @@ HOLLOWTOP_PACKAGES=(
   fonts-noto-core fonts-noto-cjk
   libcairo2-dev
   libcpp-httplib-dev
+  libcli11-dev
   libclang-rt-14-dev  # libFuzzer runtime for the clang fuzz build (test.sh installs clang)
 )
 

@@ -1,6 +1,7 @@
 #pragma once
 // The board's enumerations as the stage files store them (every value is written as its integer)
-// and the fixed sizes of the stage layout.
+// and the fixed sizes of the stage layout. The element catalogue, GameElements, is one of the
+// game's enumerations that setting records carry too (framework/settings/records/GameEnums.h).
 //
 // The enumerations are scoped and keep an int underlying type, so a value read from a file that
 // lies outside the named members is still representable; the stage validator decides whether it
@@ -8,72 +9,7 @@
 
 #include <string_view>
 
-// The element catalogue. `Max` is the length of the per-element tables, not an element.
-enum class GameElements : int {
-    None = 0,
-    Block = 1,
-    LineHorizontal = 2,
-    LineVertical = 3,
-    Bomb = 4,
-    Rainbow = 5,
-    FlyBomb = 6,
-    Box = 7,
-    Ice = 8,
-    JuiceBox = 9,
-    Hat = 10,
-    Egg = 11,
-    Vase = 12,
-    Cake = 13,
-    ColorMachine = 14,
-    IceBox = 15,
-    Foam = 16,
-    HardMachine = 17,
-    Machine = 18,
-    Fruit = 19,
-    HardIce = 20,
-    Palette = 21,
-    FourFlower = 22,
-    Statue = 23,
-    Curtain = 24,
-    IceCage = 25,
-    Susliks = 26,
-    GrowGrass = 27,
-    GlassBox = 28,
-    Nut = 29,
-    Reward = 30,
-    Link = 31,
-    Cage = 32,
-    BlueBasket = 33,
-    BandTape = 34,
-    UnderCream = 35,
-    UnderCreamCan = 36,
-    ExplodeBox = 37,
-    Piggy = 38,
-    CupsGroup = 39,
-    FruitBox = 40,
-    Crystal = 41,
-    Rocket = 42,
-    NeonBox = 43,
-    Chess = 44,
-    HardPipe = 45,
-    DogFood = 46,
-    BowlingBox = 47,
-    BowTieBox = 48,
-    Crucible = 49,
-    Pumpkin = 50,
-    Fukubukuro = 51,
-    Lantern = 52,
-    HardTiles = 53,
-    SeedBox = 54,
-    GameAreaSeed = 55,
-    SoftSweets = 56,
-    Emitter = 57,
-    Duckling = 58,
-    MoleBox = 59,
-    TreasureBottle = 60,
-    TreasureMap = 61,
-    Max = 62,
-};
+#include "framework/settings/records/GameEnums.h"
 
 // Layer indexes of a cell; `Max` is the number of entries of a cell's `Grids`.
 enum class GameLayer : int {

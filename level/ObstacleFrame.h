@@ -7,15 +7,14 @@
 // the anchor's cell index). A stage's containers are templates: the board binds fresh copies of
 // them (`FreshCopy`) and plays on those.
 //
-// Records derive from ObstacleRecordFrame<Self> (and, when they carry hp in the record, from
-// HitPointRecord<Self>) and provide:
+// This is data only: what a kind does on the board (placing, hits, ends, what it spreads) are
+// the board's rules of that kind. Records derive from ObstacleRecordFrame<Self> and provide:
 //   static constexpr GameElements kElement;
 //   Position Anchor() const;
 //   bool InRange(int x, int y) const;            whether the footprint holds the cell
 //   template <class F> void ForEachCell(F f) const;  footprint cells, columns outer, rows inner
 //   int InitLayerHp() const;                     layer hp InitBlock writes on every footprint cell
 //   bool Finds(int x, int y) const;              the cell GetBlock answers for (usually InRange)
-// Kinds with rules of their own shadow the frame's operations in their record.
 
 #include <algorithm>
 #include <cstddef>
@@ -23,7 +22,6 @@
 #include <vector>
 
 #include "level/ElementTable.h"
-#include "level/ObstacleHost.h"
 #include "level/Position.h"
 #include "level/StageRecords.h"
 
@@ -85,81 +83,16 @@ void ForEachRectCell(const Position& start, const Position& end, F&& f) {
     }
 }
 
-// The frame's operations on one record.
+// What every record shares: the cell GetBlock answers for is, unless the kind says otherwise,
+// any cell of its footprint.
 template <class Self>
 class ObstacleRecordFrame {
 public:
-    // Puts the element into its layer on every footprint cell that exists on the board.
-    void InitBlock() const {
-        ObstacleHost* host = ObstacleHost::Current();
-        if (!host) return;
-        const int layerHp = self().InitLayerHp();
-        self().ForEachCell([&](int x, int y) {
-            if (host->HasGridDatas(x, y, false)) host->SetLayer(x, y, Self::kElement, layerHp, TBlockColor::None);
-        });
-    }
-    // Empties the element's layer on every footprint cell that exists on the board.
-    void DestroyBlock() const {
-        ObstacleHost* host = ObstacleHost::Current();
-        if (!host) return;
-        self().ForEachCell([&](int x, int y) {
-            if (host->HasGridDatas(x, y, false)) host->ClearLayer(x, y, Self::kElement);
-        });
-    }
-    // The hit presentation of the kind.
-    void PlayEatEffect() const {
-        if (ObstacleHost* host = ObstacleHost::Current()) host->PlayEatEffect(Self::kElement, self().Anchor());
-    }
-    // The record's own collect presentation: when the stage has a target for the element, the
-    // host shows the flight and, when it lands, the collect is finished on the controller and the
-    // top bar.
-    void PlayCollectEffect() const {
-        ObstacleHost* host = ObstacleHost::Current();
-        if (!host) return;
-        const int index = host->GetCollectTargetIndex(Self::kElement, TBlockColor::None);
-        if (index < 0) return;
-        host->PlayCollectEffect(Self::kElement, self().Anchor(), index, [index] {
-            if (ObstacleHost* h = ObstacleHost::Current()) {
-                h->OnAddCollectEnd(index);
-                h->RefreshCollectTarget(index, true);
-            }
-        });
-    }
     bool Finds(int x, int y) const { return self().InRange(x, y); }
 
 protected:
     const Self& self() const { return static_cast<const Self&>(*this); }
     Self& self() { return static_cast<Self&>(*this); }
-};
-
-// The frame's hit rule for records that keep their hp in the record (`int hp`).
-template <class Self>
-class HitPointRecord : public ObstacleRecordFrame<Self> {
-public:
-    // One hit, made with the anchor: the hit that takes the last hp counts the obstacle for the
-    // collect targets and plays its effect; hp goes down by one, and at 0 the anchor's layer gets
-    // hp 0 so the board sees the obstacle as spent. A record at hp 0 or below ignores hits. The
-    // record stays in its container until the container's EatBlockEnd.
-    void EatBlockStart() {
-        ObstacleHost* host = ObstacleHost::Current();
-        Self& s = this->self();
-        if (s.hp <= 0) return;
-        const Position anchor = s.Anchor();
-        if (s.hp == 1) {
-            if (host) host->AddCollect(anchor.x, anchor.y, Self::kElement, TBlockColor::None, -1.0f, {});
-            s.PlayEatEffect();
-        }
-        --s.hp;
-        if (host) {
-            if (s.hp == 0) host->SetLayerHp(anchor.x, anchor.y, Self::kElement, 0);
-            host->ProcessGridSprites(anchor.x, anchor.y);
-        }
-    }
-    // The destruction rules when hp is spent.
-    void EatBlockEnd() {
-        Self& s = this->self();
-        if (s.hp < 1) s.DestroyBlock();
-    }
 };
 
 // A list container of records in stage-file order.
@@ -183,19 +116,8 @@ public:
     const std::vector<Record>& Records() const { return m_list; }
     int Count() const { return static_cast<int>(m_list.size()); }
 
-    // Places every record on the board, in list order.
-    void InitData() const {
-        for (const Record& r : m_list) r.InitBlock();
-    }
-    // Appends a fresh copy of the record, places it and redraws its anchor cell.
-    void AddBlock(const Record& record) {
-        m_list.emplace_back(record, kFreshCopy);
-        m_list.back().InitBlock();
-        if (ObstacleHost* host = ObstacleHost::Current()) {
-            const Position anchor = m_list.back().Anchor();
-            host->ProcessGridSprites(anchor.x, anchor.y);
-        }
-    }
+    // Appends a fresh copy of the record; the caller's record stays its own.
+    Record& Append(const Record& record) { return m_list.emplace_back(record, kFreshCopy); }
     bool InRange(int x, int y) const { return Covering(x, y) != nullptr; }
     // The record GetBlock answers for the cell, or null.
     Record* GetBlock(int x, int y) {
@@ -214,27 +136,11 @@ public:
     }
     const Record* Covering(int x, int y) const { return const_cast<ObstacleList*>(this)->Covering(x, y); }
 
-    // One hit on the record covering the cell; no record, no effect.
-    template <class... Args>
-    void EatBlockStart(int x, int y, Args&&... args) {
-        if (Record* r = Covering(x, y)) r->EatBlockStart(std::forward<Args>(args)...);
-    }
-    // Settles the hit on the record covering the cell: nothing while its hp is above 0, otherwise
-    // it leaves the list and its destruction rules run.
-    void EatBlockEnd(int x, int y) {
-        Record* r = Covering(x, y);
-        if (!r || r->hp > 0) return;
-        Record taken = std::move(*r);
-        m_list.erase(m_list.begin() + (r - m_list.data()));
-        taken.EatBlockEnd();
-    }
-    // Takes the record covering the cell off the board and out of the list.
-    void DestroyBlock(int x, int y) {
-        Record* r = Covering(x, y);
-        if (!r) return;
-        Record taken = std::move(*r);
-        m_list.erase(m_list.begin() + (r - m_list.data()));
-        taken.DestroyBlock();
+    // Moves the record out of the list (it must be one of the list's own) and gives it back.
+    Record Take(Record& record) {
+        Record taken = std::move(record);
+        m_list.erase(m_list.begin() + (&record - m_list.data()));
+        return taken;
     }
     // Empties the list; the board layers are not touched.
     void ClearBlocks() { m_list.clear(); }
@@ -262,10 +168,6 @@ public:
     IndexDictionary<Record> target;
 
     int Count() const { return target.Count(); }
-    // Places every record on the board, in the dictionary's order.
-    void InitData() const {
-        for (const auto& entry : target) entry.second.InitBlock();
-    }
     // The record of the cell, or null (also for a cell off the board).
     Record* GetBlock(int x, int y) {
         if (!Position(x, y).IsAvailable()) return nullptr;
@@ -273,12 +175,9 @@ public:
     }
     const Record* GetBlock(int x, int y) const { return const_cast<ObstacleDictionary*>(this)->GetBlock(x, y); }
     bool InRange(int x, int y) const { return GetBlock(x, y) != nullptr; }
-    // Takes the record of the cell off the board and out of the dictionary.
-    void DestroyBlock(int x, int y) {
-        Record* r = GetBlock(x, y);
-        if (!r) return;
-        r->DestroyBlock();
-        target.Remove(Position::ToInt(x, y));
+    // Forgets the record of the cell, if any.
+    void Remove(int x, int y) {
+        if (Position(x, y).IsAvailable()) target.Remove(Position::ToInt(x, y));
     }
     void ClearBlocks() { target.Clear(); }
 };

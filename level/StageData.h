@@ -16,10 +16,7 @@
 #include "level/LevelTypes.h"
 #include "level/Position.h"
 #include "level/StageRecords.h"
-#include "level/obstacles/CellObstacles.h"
-#include "level/obstacles/GroupObstacles.h"
-#include "level/obstacles/LineObstacles.h"
-#include "level/obstacles/SquareObstacles.h"
+#include "level/obstacles/ObstacleKinds.h"
 
 class StageData {
 public:
@@ -47,6 +44,7 @@ public:
     using DictFukubukuroData = stagedata::DictFukubukuroData;
     using DictFloor = stagedata::DictFloor;
 
+    using ObstacleRecordKinds = stagedata::ObstacleRecordKinds;
     using Machine = stagedata::Machine;
     using ListMachine = stagedata::ListMachine;
     using HardMachine = stagedata::HardMachine;

@@ -1,7 +1,5 @@
 #include "engine/assets/Assets.h"
 
-#include <filesystem>
-#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/sdk/Md5.h"
@@ -35,28 +33,20 @@ std::optional<float> Material::GetFloat(const std::string& key) const {
     return it->get<float>();
 }
 
-FontAsset::FontAsset(std::string name, std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {
+FontAsset::FontAsset(std::string name, std::vector<std::uint8_t> bytes)
+    : m_bytes(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))) {
     SetName(std::move(name));
 }
 
 std::shared_ptr<Font> FontAsset::font() const {
     if (m_font) return m_font;
-    std::error_code ec;
-    const auto dir = std::filesystem::temp_directory_path(ec) / "hollowtop-fonts";
-    std::filesystem::create_directories(dir, ec);
-    const auto file = dir / (ContentHash::Of(std::span<const std::uint8_t>(m_bytes)) + ".font");
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        const auto tmp = dir / (file.filename().string() + ".tmp");
-        std::ofstream out(tmp, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(m_bytes.data()), static_cast<std::streamsize>(m_bytes.size()));
-        out.close();
-        if (!out) {
-            Log::Write(LogLevel::Error, "FontAsset: cannot write the font " + name() + " to " + tmp.string());
-            return nullptr;
-        }
-        std::filesystem::rename(tmp, file, ec);
+    if (m_bytes->empty()) {
+        Log::Write(LogLevel::Error, "FontAsset: the font " + name() + " has no bytes");
+        return nullptr;
     }
-    m_font = Font::Create(name(), {FontFace{file.string(), 0}});
+    // The content hash names the face, so two assets of the same font share the open handles.
+    const std::string key = "memory:" + ContentHash::Of(std::span<const std::uint8_t>(*m_bytes)) + ".font";
+    m_font = Font::Create(name(), {FontFace::FromMemory(key, m_bytes)});
     return m_font;
 }
 

@@ -43,17 +43,16 @@ public:
     std::optional<float> GetFloat(const std::string& key) const;
 };
 
-// A font file from a bundle. Fonts are opened from files, so the bytes are written once into the
-// system's temporary folder under their content hash.
+// A font file from a bundle. The font is read from the bytes in memory; nothing is written to disk.
 class FontAsset final : public Object {
 public:
     FontAsset(std::string name, std::vector<std::uint8_t> bytes);
-    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
-    // The engine font made from these bytes; null when the file cannot be written.
+    const std::vector<std::uint8_t>& bytes() const { return *m_bytes; }
+    // The engine font made from these bytes; null when there are none.
     std::shared_ptr<Font> font() const;
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    std::shared_ptr<const std::vector<std::uint8_t>> m_bytes;
     mutable std::shared_ptr<Font> m_font;
 };
 

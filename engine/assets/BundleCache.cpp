@@ -1,29 +1,26 @@
 #include "engine/assets/BundleCache.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <random>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/BundleFile.h"
+#include "engine/core/EngineSettings.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
 
-std::filesystem::path DefaultRoot() {
-    if (const char* env = std::getenv("HOLLOWTOP_BUNDLE_CACHE"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "hollowtop" / "bundlecache";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "hollowtop" / "bundlecache";
-    return std::filesystem::temp_directory_path() / "hollowtop-bundlecache";
-}
-
-std::filesystem::path& RootSlot() {
-    static std::filesystem::path root = DefaultRoot();
-    return root;
+// The cache folder, or none (with one error line per process) when the program gave none: a
+// cache without a folder would write beside whatever the working folder happens to be.
+std::optional<std::filesystem::path> UsableRoot() {
+    std::filesystem::path root = BundleCache::Root();
+    if (!root.empty()) return root;
+    static bool told = false;
+    if (!told) Log::Write(LogLevel::Error, "BundleCache: no cache folder is set; nothing is cached");
+    told = true;
+    return std::nullopt;
 }
 
 std::string LowerHash(std::string_view hash) {
@@ -39,8 +36,8 @@ bool Valid(std::string_view bundle, std::string_view hash) {
 
 }  // namespace
 
-const std::filesystem::path& BundleCache::Root() { return RootSlot(); }
-void BundleCache::SetRoot(std::filesystem::path root) { RootSlot() = std::move(root); }
+std::filesystem::path BundleCache::Root() { return EngineSettings::Current().BundleCacheFolder(); }
+void BundleCache::SetRoot(std::filesystem::path root) { EngineSettings::Edit().bundleCacheDir = std::move(root); }
 
 std::string BundleCache::EscapeName(std::string_view bundle) {
     static const char* hex = "0123456789ABCDEF";
@@ -63,7 +60,9 @@ std::string BundleCache::EscapeName(std::string_view bundle) {
 
 std::optional<std::filesystem::path> BundleCache::PathOf(std::string_view bundle, std::string_view hash) {
     if (!Valid(bundle, hash)) return std::nullopt;
-    return Root() / EscapeName(bundle) / LowerHash(hash);
+    auto root = UsableRoot();
+    if (!root) return std::nullopt;
+    return *root / EscapeName(bundle) / LowerHash(hash);
 }
 
 bool BundleCache::IsVersionCached(std::string_view bundle, std::string_view hash) {
@@ -124,7 +123,9 @@ bool BundleCache::StoreBytes(std::string_view bundle, std::string_view hash, con
 
 bool BundleCache::ClearOtherCachedVersions(std::string_view bundle, std::string_view keepHash) {
     if (!BundleFile::IsValidBundleName(bundle)) return false;
-    const auto dir = Root() / EscapeName(bundle);
+    const auto root = UsableRoot();
+    if (!root) return false;
+    const auto dir = *root / EscapeName(bundle);
     const std::string keep = LowerHash(keepHash);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return true;
@@ -140,15 +141,19 @@ bool BundleCache::ClearOtherCachedVersions(std::string_view bundle, std::string_
 
 bool BundleCache::ClearAllCachedVersions(std::string_view bundle) {
     if (!BundleFile::IsValidBundleName(bundle)) return false;
+    const auto root = UsableRoot();
+    if (!root) return false;
     std::error_code ec;
-    std::filesystem::remove_all(Root() / EscapeName(bundle), ec);
+    std::filesystem::remove_all(*root / EscapeName(bundle), ec);
     return !ec;
 }
 
 bool BundleCache::ClearCache() {
+    const auto root = UsableRoot();
+    if (!root) return true;
     std::error_code ec;
-    if (!std::filesystem::exists(Root(), ec)) return true;
-    for (const auto& entry : std::filesystem::directory_iterator(Root(), ec)) {
+    if (!std::filesystem::exists(*root, ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator(*root, ec)) {
         std::error_code rm;
         std::filesystem::remove_all(entry.path(), rm);
         if (rm) return false;

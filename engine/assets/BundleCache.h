@@ -18,8 +18,9 @@ namespace engine {
 
 class BundleCache {
 public:
-    // The cache folder: $HOLLOWTOP_BUNDLE_CACHE when set, else the data folder's "bundlecache".
-    static const std::filesystem::path& Root();
+    // The cache folder: the one the program set, else the data folder's "bundlecache"; empty when
+    // the program set neither, and then nothing is cached (one error line says so).
+    static std::filesystem::path Root();
     static void SetRoot(std::filesystem::path root);
 
     // The file of a cached version; none for an invalid name or hash.

@@ -6,6 +6,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleFile.h"
+#include "engine/core/EngineSettings.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -77,7 +78,7 @@ void BundleWebRequest::Send() {
         static std::mt19937_64 rng{std::random_device{}()};
         std::error_code ec;
         auto dir = std::filesystem::temp_directory_path(ec);
-        m_tempFile = (dir / ("hollowtop-bundle-" + std::to_string(rng()) + ".download")).string();
+        m_tempFile = (dir / (EngineSettings::Current().tempFilePrefix + "bundle-" + std::to_string(rng()) + ".download")).string();
     }
     m_web = WebRequest::Get(m_url);
     m_web->SetTimeout(m_timeout).SetDownloadFile(m_tempFile);

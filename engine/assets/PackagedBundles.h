@@ -1,6 +1,6 @@
 #pragma once
-// The folder of bundles the program is shipped with (the package's bundle folder). The build
-// fills it from assets/bundles with the bundle tool; $HOLLOWTOP_BUNDLES points elsewhere.
+// The folder of bundles the program is shipped with (the package's bundle folder), as the program
+// set it in the engine's settings.
 
 #include <filesystem>
 

@@ -1,45 +1,22 @@
 #include "engine/assets/Resources.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/EngineSettings.h"
 #include "engine/core/Log.h"
-
-#ifndef HOLLOWTOP_DEFAULT_ASSETS
-#define HOLLOWTOP_DEFAULT_ASSETS "assets"
-#endif
-#ifndef HOLLOWTOP_GENERATED_RESOURCES
-#define HOLLOWTOP_GENERATED_RESOURCES ""
-#endif
 
 namespace engine {
 
-namespace {
-std::filesystem::path& RootSlot() {
-    static std::filesystem::path root = [] {
-        if (const char* env = std::getenv("HOLLOWTOP_ASSETS"); env && *env)
-            return std::filesystem::path(env) / "resources";
-        return std::filesystem::path(HOLLOWTOP_DEFAULT_ASSETS) / "resources";
-    }();
-    return root;
+const std::filesystem::path& Resources::Root() { return EngineSettings::Current().resourcesDir; }
+
+void Resources::SetRoot(std::filesystem::path root) { EngineSettings::Edit().resourcesDir = std::move(root); }
+
+const std::filesystem::path& Resources::GeneratedRoot() { return EngineSettings::Current().generatedResourcesDir; }
+
+void Resources::SetGeneratedRoot(std::filesystem::path root) {
+    EngineSettings::Edit().generatedResourcesDir = std::move(root);
 }
-std::filesystem::path& GeneratedSlot() {
-    static std::filesystem::path root = [] {
-        if (const char* env = std::getenv("HOLLOWTOP_GENERATED_RESOURCES"); env && *env) return std::filesystem::path(env);
-        return std::filesystem::path(HOLLOWTOP_GENERATED_RESOURCES);
-    }();
-    return root;
-}
-}  // namespace
-
-const std::filesystem::path& Resources::Root() { return RootSlot(); }
-
-void Resources::SetRoot(std::filesystem::path root) { RootSlot() = std::move(root); }
-
-const std::filesystem::path& Resources::GeneratedRoot() { return GeneratedSlot(); }
-
-void Resources::SetGeneratedRoot(std::filesystem::path root) { GeneratedSlot() = std::move(root); }
 
 bool Resources::IsSafeRelativePath(std::string_view path) {
     if (path.empty() || path.front() == '/') return false;

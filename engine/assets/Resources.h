@@ -16,13 +16,11 @@ class Transform;
 
 class Resources {
 public:
-    // The folder the resources are read from. Defaults to $HOLLOWTOP_ASSETS/resources when that
-    // variable is set, else the source tree's assets/resources.
+    // The folder the resources are read from, as the program set it in the engine's settings.
     static const std::filesystem::path& Root();
     static void SetRoot(std::filesystem::path root);
     // A second folder searched after Root: resources the build generates (the bundle catalogue
-    // "BundleStructure"). Defaults to $HOLLOWTOP_GENERATED_RESOURCES, else the build's
-    // generated/resources; an empty path turns it off.
+    // "BundleStructure"), as the program set it; an empty path turns it off.
     static const std::filesystem::path& GeneratedRoot();
     static void SetGeneratedRoot(std::filesystem::path root);
 

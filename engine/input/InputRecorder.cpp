@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/EngineSettings.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -13,7 +14,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kHeader = "hollowtop-input 1";
 constexpr std::size_t kMaxEvents = 1000000;
 
 constexpr const char* kKindNames[] = {"down", "move", "up", "cancel", "keydown", "keyup", "text", "focus", "quit", "pause"};
@@ -60,7 +60,7 @@ void InputRecorder::Stop() {
 }
 
 std::string InputRecorder::Serialize(const std::vector<RecordedEvent>& events) {
-    std::string out = std::string(kHeader) + "\n";
+    std::string out = EngineSettings::Current().inputJournalHeader + "\n";
     char line[128];
     for (const RecordedEvent& r : events) {
         const InputEvent& e = r.event;
@@ -88,7 +88,7 @@ std::vector<RecordedEvent> InputReplayer::Parse(const std::string& text, const s
     std::vector<RecordedEvent> out;
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != kHeader) {
+    if (!std::getline(in, line) || line != EngineSettings::Current().inputJournalHeader) {
         Log::Write(LogLevel::Error, "InputReplayer: " + what + " is not an input recording");
         return out;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineSettings.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -33,7 +34,8 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const SdlWindowOption
     }
     const int ww = std::max(1, static_cast<int>(w * scale));
     const int wh = std::max(1, static_cast<int>(h * scale));
-    b->m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+    const std::string& title = o.title.empty() ? EngineSettings::Current().windowTitle : o.title;
+    b->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                    SDL_WINDOW_SHOWN);
     if (!b->m_window) {
         LogSdlError("cannot open a window");

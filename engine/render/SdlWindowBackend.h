@@ -22,7 +22,8 @@ struct SDL_Texture;
 namespace engine {
 
 struct SdlWindowOptions {
-    std::string title = "Hollowtop";
+    // Empty: the window title of the engine's settings.
+    std::string title;
     int width = 1080;
     int height = 1920;
     // SDL's software renderer instead of an accelerated one.

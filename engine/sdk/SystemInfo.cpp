@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/EngineSettings.h"
 #include "engine/sdk/SdkSettings.h"
 
 namespace engine {
@@ -203,6 +204,8 @@ int SystemInfo::ParseMemTotalMb(std::string_view text) {
     return result;
 }
 
+const std::string& SystemInfo::softwareRendererName() { return EngineSettings::Current().softwareRendererName; }
+
 SystemInfoValues SystemInfo::ReadMachine() {
     SystemInfoValues values;
     CpuInfo cpu = ParseCpuInfo(ReadSmallFile("/proc/cpuinfo"));
@@ -211,7 +214,7 @@ SystemInfoValues SystemInfo::ReadMachine() {
     const int cpufreq = CpufreqMaxMhz();
     values.processorFrequency = cpufreq > 0 ? cpufreq : cpu.frequencyMhz;
     values.systemMemorySize = ParseMemTotalMb(ReadSmallFile("/proc/meminfo"));
-    values.graphicsDeviceName = kSoftwareRendererName;
+    values.graphicsDeviceName = softwareRendererName();
     values.operatingSystem = OperatingSystemText();
     values.internetReachability = DesktopReachability();
     return values;

@@ -31,7 +31,8 @@ struct SystemInfoValues {
 
 class SystemInfo {
 public:
-    static constexpr const char* kSoftwareRendererName = "Hollowtop Software Renderer";
+    // The graphics device name of the software renderer: the name the program gave the engine.
+    static const std::string& softwareRendererName();
 
     static const SystemInfoValues& Values();
     static const std::string& processorType() { return Values().processorType; }

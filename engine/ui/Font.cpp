@@ -15,15 +15,16 @@ namespace engine {
 
 namespace {
 
-bool Exists(const std::string& path) {
+bool Exists(const FontFace& face) {
+    if (face.bytes) return !face.bytes->empty();
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return std::filesystem::is_regular_file(face.path, ec);
 }
 
 std::vector<FontFace> KeepExisting(const std::string& font, std::vector<FontFace> faces, bool logMissing) {
     std::vector<FontFace> out;
     for (auto& f : faces) {
-        if (Exists(f.path)) {
+        if (Exists(f)) {
             out.push_back(std::move(f));
         } else if (logMissing) {
             Log::Write(LogLevel::Error, "Font " + font + ": font file not found: " + f.path);
@@ -46,8 +47,8 @@ public:
         m_started = true;
         const Key key{face.path, face.index, size, (bold ? 1 : 0) | (italic ? 2 : 0)};
         auto it = m_fonts.find(key);
-        if (it != m_fonts.end()) return it->second;
-        TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
+        if (it != m_fonts.end()) return it->second.font;
+        TTF_Font* f = Open(face, size);
         if (!f) {
             if (m_failed.insert(face.path).second) {
                 Log::Write(LogLevel::Error, "FontCache: cannot open font " + face.path + ": " + TTF_GetError());
@@ -59,23 +60,38 @@ public:
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         TTF_SetFontStyle(f, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
         if (m_fonts.size() >= kMaxOpen) Clear();
-        m_fonts.emplace(key, f);
+        // SDL_ttf reads an in-memory face from its bytes for as long as the handle is open, so the
+        // handle keeps them.
+        m_fonts.emplace(key, OpenFace{f, face.bytes});
         return f;
     }
 
     void Clear() {
-        for (auto& [k, f] : m_fonts) TTF_CloseFont(f);
+        for (auto& [k, f] : m_fonts) TTF_CloseFont(f.font);
         m_fonts.clear();
         if (m_started && TTF_WasInit()) TTF_Quit();
         m_started = false;
     }
 
 private:
+    struct OpenFace {
+        TTF_Font* font;
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    };
+
+    static TTF_Font* Open(const FontFace& face, int size) {
+        if (!face.bytes) return TTF_OpenFontIndex(face.path.c_str(), size, face.index);
+        SDL_RWops* rw = SDL_RWFromConstMem(face.bytes->data(), static_cast<int>(face.bytes->size()));
+        if (!rw) return nullptr;
+        // The handle closes the stream (freesrc 1), also when opening fails.
+        return TTF_OpenFontIndexRW(rw, 1, size, face.index);
+    }
+
     // Enough for every size of a few faces; text images are cached by the controls, so a reopen
     // after a clear costs only the next layouts.
     static constexpr std::size_t kMaxOpen = 256;
     using Key = std::tuple<std::string, long, int, int>;
-    std::map<Key, TTF_Font*> m_fonts;
+    std::map<Key, OpenFace> m_fonts;
     std::set<std::string> m_failed;
     bool m_started = false;
     bool m_initFailed = false;
@@ -87,6 +103,14 @@ Cache& TheCache() {
 }
 
 }  // namespace
+
+FontFace FontFace::FromMemory(std::string key, std::shared_ptr<const std::vector<std::uint8_t>> bytes, long index) {
+    FontFace face;
+    face.path = std::move(key);
+    face.index = index;
+    face.bytes = std::move(bytes);
+    return face;
+}
 
 std::shared_ptr<Font> Font::Create(std::string name, std::vector<FontFace> regular, std::vector<FontFace> bold) {
     auto f = std::make_shared<Font>();

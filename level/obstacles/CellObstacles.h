@@ -9,7 +9,7 @@
 
 namespace stagedata {
 
-struct FourFlower : HitPointRecord<FourFlower> {
+struct FourFlower : ObstacleRecordFrame<FourFlower> {
     static constexpr GameElements kElement = GameElements::FourFlower;
     Position point;
     int hp = ElementTable::GetElementMaxHp(kElement);
@@ -45,7 +45,7 @@ struct Palette : ObstacleRecordFrame<Palette> {
     int InitLayerHp() const { return 1; }
 };
 
-struct BlueBasket : HitPointRecord<BlueBasket> {
+struct BlueBasket : ObstacleRecordFrame<BlueBasket> {
     static constexpr GameElements kElement = GameElements::BlueBasket;
     Position point;
     int hp = ElementTable::GetElementMaxHp(kElement);
@@ -62,7 +62,7 @@ struct BlueBasket : HitPointRecord<BlueBasket> {
     int InitLayerHp() const { return hp; }
 };
 
-struct Crucible : HitPointRecord<Crucible> {
+struct Crucible : ObstacleRecordFrame<Crucible> {
     static constexpr GameElements kElement = GameElements::Crucible;
     Position position;
     int hp = ElementTable::GetElementMaxHp(kElement);
@@ -82,7 +82,7 @@ struct Crucible : HitPointRecord<Crucible> {
     int InitLayerHp() const { return 1; }
 };
 
-struct SeedBoxData : HitPointRecord<SeedBoxData> {
+struct SeedBoxData : ObstacleRecordFrame<SeedBoxData> {
     static constexpr GameElements kElement = GameElements::SeedBox;
     Position position;
     int hp = ElementTable::GetElementMaxHp(kElement);

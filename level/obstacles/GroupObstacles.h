@@ -103,7 +103,7 @@ struct Rocket : ObstacleRecordFrame<Rocket> {
 };
 
 // A stage places big pieces of 2 x 2 cells; smaller pieces come from play.
-struct SoftSweetsData : HitPointRecord<SoftSweetsData> {
+struct SoftSweetsData : ObstacleRecordFrame<SoftSweetsData> {
     static constexpr GameElements kElement = GameElements::SoftSweets;
     static constexpr int kPlacedHp = 4;
     Position position;

@@ -1,7 +1,7 @@
 #pragma once
 // Records and containers of the obstacles that cover a square of cells from their anchor: the
 // 2 x 2 kinds (machine, hard machine, ice box, juice box, colour machine, explode box, fruit box,
-// bowling box, mole box) and the 3 x 3 neon box. Each kind's own rules are added to its record.
+// bowling box, mole box) and the 3 x 3 neon box.
 
 #include <vector>
 
@@ -27,7 +27,7 @@ struct SquarePlacement {
 
 // A square kind whose stored fields are `point` and `hp`.
 template <class Self, GameElements E, int N>
-struct SquareHpRecord : HitPointRecord<Self>, SquarePlacement<E, N> {
+struct SquareHpRecord : ObstacleRecordFrame<Self>, SquarePlacement<E, N> {
     int hp = ElementTable::GetElementMaxHp(E);
 
     using SquarePlacement<E, N>::InRange;
@@ -104,7 +104,7 @@ struct NeonBox : SquareHpRecord<NeonBox, GameElements::NeonBox, 3> {
 };
 
 // The bowling box keeps its anchor in `boxPosition`.
-struct BowlingBox : HitPointRecord<BowlingBox> {
+struct BowlingBox : ObstacleRecordFrame<BowlingBox> {
     static constexpr GameElements kElement = GameElements::BowlingBox;
     Position boxPosition;
     int hp = ElementTable::GetElementMaxHp(kElement);
@@ -122,7 +122,7 @@ struct BowlingBox : HitPointRecord<BowlingBox> {
 };
 
 // The mole box keeps its anchor in `position`.
-struct MoleBox : HitPointRecord<MoleBox> {
+struct MoleBox : ObstacleRecordFrame<MoleBox> {
     static constexpr GameElements kElement = GameElements::MoleBox;
     Position position;
     int hp = ElementTable::GetElementMaxHp(kElement);
@@ -166,8 +166,7 @@ struct ListBowlingBox : ObstacleList<BowlingBox> {
 
     // The first bowling box whose square holds the cell, or null.
     BowlingBox* GetBowlingBox(int x, int y) { return GetBlock(x, y); }
-    // The bowling box's name for settling a hit (EatBlockEnd of the other kinds).
-    void EatBloackEnd(int x, int y) { EatBlockEnd(x, y); }
+    const BowlingBox* GetBowlingBox(int x, int y) const { return GetBlock(x, y); }
 };
 
 }  // namespace stagedata

@@ -1,5 +1,6 @@
-// The built program, run as a separate process: the books it keeps in its data folder over two
-// headless runs, its command line, and what it does without a display.
+// The built programs, run as separate processes: the books the game keeps in its data folder over
+// two headless runs, the command lines of the game and the tools, and what the game does without
+// a display.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -35,14 +36,15 @@ std::string ReadAll(const std::filesystem::path& path) {
     return text.str();
 }
 
-std::filesystem::path ProgramPath() {
-    return std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "app" / "hollowtop";
+std::filesystem::path ProgramPath(const std::string& relative = "app/hollowtop") {
+    return std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / relative;
 }
 
-// Runs the program with `args`, standard output and error captured in files of `scratch`. With
-// `withoutDisplay` the display variables are taken out of its environment.
-RunResult RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch, bool withoutDisplay = false) {
-    const std::string program = ProgramPath().string();
+// Runs the program at `relative` in the build with `args`, standard output and error captured in
+// files of `scratch`. With `withoutDisplay` the display variables are taken out of its environment.
+RunResult RunBuilt(const std::string& relative, const std::vector<std::string>& args, const test_support::TempDir& scratch,
+                   bool withoutDisplay = false) {
+    const std::string program = ProgramPath(relative).string();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -76,6 +78,14 @@ RunResult RunProgram(const std::vector<std::string>& args, const test_support::T
     result.out = ReadAll(outPath);
     result.err = ReadAll(errPath);
     return result;
+}
+
+RunResult RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch, bool withoutDisplay = false) {
+    return RunBuilt("app/hollowtop", args, scratch, withoutDisplay);
+}
+
+bool IsOneLine(const std::string& text) {
+    return !text.empty() && text.find('\n') == text.size() - 1;
 }
 
 class ProgramTest : public ::testing::Test {
@@ -127,27 +137,96 @@ TEST_F(ProgramTest, TwoHeadlessRunsKeepTheBooksInTheDataFolder) {
 }
 
 TEST_F(ProgramTest, CommandLine) {
-    const RunResult help = RunProgram({"--help"}, scratch);
-    EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--headless", "--frames", "--data-dir", "--develop", "--help"}) {
-        EXPECT_NE(help.out.find(option), std::string::npos) << option;
-    }
     struct Case {
         std::vector<std::string> args;
         const char* message;
     };
     const Case bad[] = {
-        {{"--frames"}, "--frames needs a value"},
-        {{"--frames", "three"}, "--frames needs a whole number"},
-        {{"--frames", "-1"}, "--frames needs a whole number"},
-        {{"--data-dir", ""}, "--data-dir needs a folder"},
-        {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"--frames"}, "--frames: 1 required N missing"},
+        {{"--frames", "three"}, "--frames: needs a whole number of frames, 0 or more, not \"three\""},
+        {{"--frames", "-1"}, "--frames: needs a whole number of frames, 0 or more, not \"-1\""},
+        {{"--data-dir", ""}, "--data-dir: needs a folder"},
+        {{"--screenshot", ""}, "--screenshot: needs a file name"},
+        {{"--headless", "--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"extra"}, "unexpected argument \"extra\""},
     };
     for (const Case& c : bad) {
         const RunResult r = RunProgram(c.args, scratch);
         EXPECT_EQ(r.status, 2) << c.message;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(std::string("hollowtop: ") + c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(IsOneLine(r.err)) << r.err;
     }
+}
+
+// Every program answers --help with its options on standard output, and refuses an unknown option
+// in one line with its status for a bad command line: 1 for board_sim, 2 for the others.
+TEST_F(ProgramTest, EveryProgramAnswersHelpAndRefusesAnUnknownOption) {
+    struct Program {
+        std::string path;
+        int badStatus;
+        std::vector<std::string> options;
+    };
+    const Program programs[] = {
+        {"app/hollowtop", 2, {"--headless", "--frames", "--screenshot", "--data-dir", "--develop", "--help"}},
+        {"tools/artgen/artgen", 2, {"--out"}},
+        {"tools/board_sim/board_sim", 1, {"--stage", "--seed", "--dt", "--script"}},
+        {"tools/bundletool/bundletool", 2, {"--source", "--out", "--catalogue", "--extra", "--remote"}},
+        {"tools/content-server/content-server", 2, {"--root", "--host", "--port", "--fail", "--stall", "--corrupt"}},
+        {"tools/stagegen/stagegen", 2, {"write", "read", "all"}},
+    };
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.path);
+        const RunResult help = RunBuilt(p.path, {"--help"}, scratch);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+        for (const std::string& option : p.options) EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+        const RunResult unknown = RunBuilt(p.path, {"--no-such-option"}, scratch);
+        EXPECT_EQ(unknown.status, p.badStatus);
+        const std::string name = std::filesystem::path(p.path).filename().string();
+        EXPECT_EQ(unknown.err, name + ": unknown option \"--no-such-option\" (see --help)\n");
+        EXPECT_EQ(unknown.out, "");
+    }
+}
+
+// Values the tools refuse before doing anything, each in one line with the status of a bad command line.
+TEST_F(ProgramTest, ToolsRefuseBadValuesInOneLine) {
+    struct Case {
+        std::string path;
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const std::string out = scratch.File("out");
+    const Case cases[] = {
+        {"tools/artgen/artgen", {}, 2, "artgen: --out is required"},
+        {"tools/board_sim/board_sim", {"--seed", "1"}, 1, "board_sim: --stage is required"},
+        {"tools/board_sim/board_sim", {"--stage", "s.json", "--dt", "0"}, 1, "board_sim: --dt: takes a positive number"},
+        {"tools/board_sim/board_sim", {"--stage", "s.json", "--seed", "x"}, 1, "board_sim: --seed: takes a whole number"},
+        {"tools/board_sim/board_sim", {"--stage"}, 1, "board_sim: --stage: 1 required FILE missing"},
+        {"tools/bundletool/bundletool", {"--out", out}, 2, "bundletool: --catalogue is required"},
+        {"tools/bundletool/bundletool", {"--out", out, "--catalogue", out, "--extra", "=folder"}, 2,
+         "bundletool: --extra: takes NAME=FOLDER, not \"=folder\""},
+        {"tools/bundletool/bundletool", {"--out", out, "--catalogue", out, "--remote", "a", "b"}, 2,
+         "bundletool: unexpected argument \"b\""},
+        {"tools/content-server/content-server", {"--port", "80"}, 2, "content-server: --root is required"},
+        {"tools/content-server/content-server", {"--root", out, "--port", "http"}, 2,
+         "content-server: --port: takes a port number, 0 to 65535, not \"http\""},
+        {"tools/content-server/content-server", {"--root", out, "--fail", "/x=abc"}, 2,
+         "content-server: --fail: takes a whole number after \"=\""},
+        {"tools/content-server/content-server", {"--root", out, "--stall", "=5"}, 2,
+         "content-server: --stall: needs a path prefix"},
+        {"tools/stagegen/stagegen", {}, 2, "stagegen: A subcommand is required"},
+        {"tools/stagegen/stagegen", {"write", "in.txt"}, 2, "stagegen: OUT is required"},
+        {"tools/stagegen/stagegen", {"read", "a", "b", "c"}, 2, "stagegen: unexpected argument \"c\""},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = RunBuilt(c.path, c.args, scratch);
+        EXPECT_EQ(r.status, c.status) << c.path << " " << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST_F(ProgramTest, WithoutDisplaySaysSoInOneLine) {
@@ -186,7 +265,7 @@ TEST_F(ProgramTest, ScreenshotIsThePngOfTheLastHeadlessFrame) {
     EXPECT_EQ(RunProgram({"--headless", "--frames", "1", "--screenshot", nowhere, "--data-dir", data.string()}, scratch).status, 1);
     const RunResult noName = RunProgram({"--screenshot"}, scratch);
     EXPECT_EQ(noName.status, 2);
-    EXPECT_NE(noName.err.find("--screenshot needs a value"), std::string::npos) << noName.err;
+    EXPECT_NE(noName.err.find("--screenshot: 1 required FILE missing"), std::string::npos) << noName.err;
 }
 
 }  // namespace

@@ -582,7 +582,6 @@ TEST_F(BoardTest, StageEndAndClearing) {
     board.reset();
     EXPECT_EQ(GameArea::PooledBlockCount(), free + 2);
     EXPECT_EQ(GameArea::Current(), nullptr);
-    EXPECT_EQ(ObstacleHost::Current(), nullptr);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(SdkTest, MemTotalInMegabytes) {
 }
 
 TEST_F(SdkTest, DesktopReportsTheMachineAndTheSoftwareRenderer) {
-    EXPECT_EQ(SystemInfo::graphicsDeviceName(), SystemInfo::kSoftwareRendererName);
+    EXPECT_EQ(SystemInfo::graphicsDeviceName(), SystemInfo::softwareRendererName());
     EXPECT_EQ(SystemInfo::operatingSystem().rfind("Linux ", 0), 0u) << SystemInfo::operatingSystem();
     EXPECT_GE(SystemInfo::processorCount(), 1);
     EXPECT_GT(SystemInfo::systemMemorySize(), 0);
@@ -97,7 +97,7 @@ TEST_F(SdkTest, SettingsReplaceSystemValuesAndBadMembersKeepDefaults) {
     SdkSettings::Reset();
     SystemInfo::Reset();
     EXPECT_EQ(SystemInfo::processorCount(), machineCores);
-    EXPECT_EQ(SystemInfo::graphicsDeviceName(), SystemInfo::kSoftwareRendererName);
+    EXPECT_EQ(SystemInfo::graphicsDeviceName(), SystemInfo::softwareRendererName());
 }
 
 TEST_F(SdkTest, UnusableSettingsFilesLeaveTheDefaults) {

@@ -154,7 +154,7 @@ TEST_F(DeviceInfoTest, WithoutAdrenoTheProcessorAndScreenDecide) {
         {"geforce", "NVIDIA GeForce GTX 1060", 2, 800, 600, 4000, Gpu::Nvdia, Level::High},
         // Only "nvdia" and "geforce" are searched, so a Tegra counts as another maker's.
         {"tegra", "NVIDIA Tegra X1", 2, 800, 600, 4000, Gpu::Other, Level::VeryLow},
-        {"software", engine::SystemInfo::kSoftwareRendererName, 8, 2000, 1920, 4000, Gpu::Other,
+        {"software", engine::SystemInfo::softwareRendererName(), 8, 2000, 1920, 4000, Gpu::Other,
          Level::Medium},
     };
     for (const auto& c : cases) {

@@ -238,15 +238,15 @@ TEST_F(SettingRecordTest, RemoteFlagOverridesAnAuthoredRecordAtTheLoader) {
     EXPECT_EQ(main.GetHeartInterval, 1800);
     // The authored release step is replaced too: the remote text is the whole record.
     EXPECT_EQ(main.DefaultStageToRoom.MaxStageCount, 0);
-    const std::vector<GameItem> boosters = {SettingIds::ItemPreGame_Bomb, SettingIds::ItemPreGame_Line,
-                                            SettingIds::ItemPreGame_Rainbow};
+    const std::vector<GameItem> boosters = {GameItem::ItemPreGame_Bomb, GameItem::ItemPreGame_Line,
+                                            GameItem::ItemPreGame_Rainbow};
     EXPECT_EQ(main.PreGameBoosters, boosters);
 }
 
 TEST_F(SettingRecordTest, FeatureLookups) {
     // Lose-count help: remote list first, the record's last entry when nothing matches.
     RetryAdsRewardConfig retry;
-    retry.config = {{1, 0, {}}, {2, 3, {}}, {3, 5, {SettingIds::ItemPreGame_Bomb}}};
+    retry.config = {{1, 0, {}}, {2, 3, {}}, {3, 5, {GameItem::ItemPreGame_Bomb}}};
     EXPECT_EQ(retry.GetItem(2)->step, 3);
     EXPECT_EQ(retry.GetItem(9)->loseTime, 3);
     UseFlags().SetFlag("RetryAdsRewardCloudConfig", R"({"config": [{"loseTime": 2, "step": 8}, {"loseTime": 7}]})");

@@ -20,8 +20,10 @@
 #include <string>
 #include <string_view>
 
+#include "board/BoardHost.h"
+#include "board/GameArea.h"
+#include "board/obstacles/ObstacleTable.h"
 #include "engine/core/Log.h"
-#include "level/ObstacleHost.h"
 #include "level/StageData.h"
 #include "level/StageJson.h"
 #include "level/StageServices.h"
@@ -45,32 +47,26 @@ public:
     std::string text;
 };
 
-// A board made of the loaded stage's cells. Every call an obstacle record makes must name one of
-// those cells: the loader's checks promise that every footprint lies on board cells.
-class CheckingHost : public ObstacleHost {
+// The controller of a board bound to the loaded stage. Every call an obstacle kind's rules make
+// on it must name one of the stage's board cells: the loader's checks promise that every
+// footprint lies on board cells.
+class CheckingHost : public StandaloneBoardHost {
 public:
     explicit CheckingHost(const StageData& stage) : m_stage(stage) {}
 
-    // Records ask this only for their own footprint cells, which must all be board cells.
-    bool HasGridDatas(int x, int y, bool) override {
-        Require(x, y);
-        return true;
-    }
-    void SetLayer(int x, int y, GameElements, int, TBlockColor) override { Require(x, y); }
-    void ClearLayer(int x, int y, GameElements) override { Require(x, y); }
-    void SetLayerHp(int x, int y, GameElements, int) override { Require(x, y); }
-    int GetCollectTargetIndex(GameElements, TBlockColor) override { return 0; }
     bool AddCollect(int x, int y, GameElements, TBlockColor, float, std::function<void()>) override {
         Require(x, y);
         return true;
     }
     void ProcessGridSprites(int x, int y) override { Require(x, y); }
-    void OnAddCollectEnd(int) override {}
-    void RefreshCollectTarget(int, bool) override {}
     void PlayEatEffect(GameElements, const Position& anchor) override { Require(anchor.x, anchor.y); }
     void PlayCollectEffect(GameElements, const Position& anchor, int, std::function<void()> onArrive) override {
         Require(anchor.x, anchor.y);
         if (onArrive) onArrive();
+    }
+
+    void Require(int x, int y) const {
+        if (!IsBoardCell(x, y)) Broken("an obstacle of a loaded stage reached a cell that is not a board cell");
     }
 
 private:
@@ -79,39 +75,32 @@ private:
         const StageData::DataItem* cell = m_stage.Datas.target(x, y);
         return cell && !cell->IsHole();
     }
-    void Require(int x, int y) const {
-        if (!IsBoardCell(x, y)) Broken("an obstacle of a loaded stage reached a cell that is not a board cell");
-    }
 
     const StageData& m_stage;
 };
 
-// Binds fresh copies of a list container, then settles one hit on every cell for the kinds that
-// keep their hp in the record.
+// Every footprint cell of the board's list lies on the board; then one hit on every cell, and
+// its settling.
 template <class L>
-void BindList(const L& stageList) {
-    L board(stageList, kFreshCopy);
-    board.InitData();
+void HitList(GameArea& board, const CheckingHost& host, L& list) {
+    for (const auto& r : list.Records()) r.ForEachCell([&](int x, int y) { host.Require(x, y); });
     for (int x = 0; x < StageLayout::BlockCountX; ++x) {
         for (int y = 0; y < StageLayout::BlockCountY; ++y) {
-            (void)board.GetBlock(x, y);
-            if constexpr (requires(typename L::RecordType r) { r.hp; r.EatBlockStart(); }) {
-                board.EatBlockStart(x, y);
-                board.EatBlockEnd(x, y);
-            }
+            (void)list.GetBlock(x, y);
+            obstacles::EatBlockStart(board, list, x, y, HitType::Match, TBlockColor::None);
+            obstacles::EatBlockEnd(board, list, x, y);
         }
     }
 }
 
 template <class D>
-void BindDictionary(const D& stageDict) {
-    D board(stageDict, kFreshCopy);
-    board.InitData();
+void HitDictionary(GameArea& board, const CheckingHost& host, D& dictionary) {
     for (int x = 0; x < StageLayout::BlockCountX; ++x) {
         for (int y = 0; y < StageLayout::BlockCountY; ++y) {
-            if (auto* r = board.GetBlock(x, y)) {
-                r->EatBlockStart();
-                r->EatBlockEnd();
+            if (auto* r = dictionary.GetBlock(x, y)) {
+                r->ForEachCell([&](int cx, int cy) { host.Require(cx, cy); });
+                obstacles::RecordEatStart(board, r, HitType::Match, TBlockColor::None);
+                obstacles::RecordEatEnd(board, r);
             }
         }
     }
@@ -119,33 +108,37 @@ void BindDictionary(const D& stageDict) {
 
 void Bind(const StageData& s) {
     CheckingHost host(s);
-    ObstacleHost::SetCurrent(&host);
-    // The board's binding order.
-    BindList(s.IceBoxes);
-    BindList(s.Machines);
-    BindList(s.ExplodeBoxs);
-    BindList(s.CupsGroups);
-    BindList(s.ColorMachines);
-    BindList(s.FruitBoxs);
-    BindList(s.HardMachines);
-    BindList(s.NeonBoxes);
-    BindList(s.BowlingBoxs);
-    BindList(s.JuiceBoxs);
-    BindList(s.Palettes);
-    BindList(s.FourFlowers);
-    BindList(s.Curtains);
-    BindList(s.GrowGrasses);
-    BindList(s.BandTapes);
-    BindList(s.HardPipes);
-    BindList(s.LinkGroups);
-    BindList(s.SoftSweetsBoxData);
-    BindList(s.Rockets);
-    BindList(s.moleBox);
-    BindList(s.treasureMap);
-    BindDictionary(s.BlueBaskets);
-    BindDictionary(s.Crucibles);
-    BindDictionary(s.SeedBox);
-    ObstacleHost::SetCurrent(nullptr);
+    {
+        GameArea board(&host);
+        board.Init();
+        // Binding places every obstacle through its kind's rules.
+        if (board.RefreshStageData(&s, 1)) {
+            HitList(board, host, board.IceBoxes);
+            HitList(board, host, board.Machines);
+            HitList(board, host, board.ExplodeBoxs);
+            HitList(board, host, board.CupsGroups);
+            HitList(board, host, board.ColorMachines);
+            HitList(board, host, board.FruitBoxs);
+            HitList(board, host, board.HardMachines);
+            HitList(board, host, board.NeonBoxes);
+            HitList(board, host, board.Bowlings);
+            HitList(board, host, board.JuiceBoxs);
+            HitList(board, host, board.Palettes);
+            HitList(board, host, board.FourFlowers);
+            HitList(board, host, board.Curtains);
+            HitList(board, host, board.GrowGrasses);
+            HitList(board, host, board.BandTapes);
+            HitList(board, host, board.HardPipes);
+            HitList(board, host, board.LinkGroups);
+            HitList(board, host, board.softSweetsData);
+            HitList(board, host, board.Rockets);
+            HitList(board, host, board.moleBox);
+            HitList(board, host, board.TreasureMaps);
+            HitDictionary(board, host, board.BlueBaskets);
+            HitDictionary(board, host, board.Crucibles);
+            HitDictionary(board, host, board.SeedBoxData);
+        }
+    }
 
     // The birth cells' drop rules are walked once per new piece.
     StageData::DictDrop drops = s.dropData;

@@ -5,23 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "tools/artgen/Generator.h"
 
 int main(int argc, char** argv) {
+    CLI::App app("Draws the game's sprites and synthesises its sounds into an output folder.", "artgen");
     std::string out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) {
-            out = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: artgen --out DIR\n");
-            return 2;
-        }
-    }
-    if (out.empty()) {
-        std::fprintf(stderr, "usage: artgen --out DIR\n");
-        return 2;
-    }
+    app.add_option("--out", out, "the output folder")->type_name("DIR")->required()->check(commandline::NotEmpty("a folder"));
+    if (const auto status = commandline::Parse(app, argc, argv, 2)) return *status;
     const artgen::GenerateResult result = artgen::Generate(out);
     for (const std::string& e : result.errors) {
         std::fprintf(stderr, "artgen: %s\n", e.c_str());

@@ -5,25 +5,20 @@
 // the messages sent. Exit codes: 0 the script ran, 1 a bad command line or an unreadable file,
 // 2 the stage was refused, 3 a script error, 4 the board never came to rest.
 
-#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
-#include <string_view>
 
+#include "app/CommandLine.h"
 #include "board/BoardSim.h"
 #include "level/StageData.h"
 
 namespace {
-
-int Usage(const std::string& why) {
-    std::cerr << "board_sim: " << why << "\n"
-              << "usage: board_sim --stage FILE [--seed N] [--dt SECONDS] [--script FILE]\n";
-    return 1;
-}
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -38,27 +33,24 @@ int main(int argc, char** argv) {
     std::string stagePath;
     std::string scriptPath;
     BoardSimOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (i + 1 >= argc) return Usage("missing value after " + std::string(arg));
-        const std::string value = argv[++i];
-        if (arg == "--stage") {
-            stagePath = value;
-        } else if (arg == "--script") {
-            scriptPath = value;
-        } else if (arg == "--seed") {
-            const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), options.seed);
-            if (ec != std::errc() || ptr != value.data() + value.size()) return Usage("--seed takes a whole number");
-        } else if (arg == "--dt") {
-            char* end = nullptr;
-            const float dt = std::strtof(value.c_str(), &end);
-            if (end != value.c_str() + value.size() || !(dt > 0.0f)) return Usage("--dt takes a positive number");
-            options.dt = dt;
-        } else {
-            return Usage("unknown option " + std::string(arg));
-        }
-    }
-    if (stagePath.empty()) return Usage("--stage is required");
+    CLI::App app("Plays a stage file headless from a script and prints the result as JSON.", "board_sim");
+    app.add_option("--stage", stagePath, "the stage file to play")->type_name("FILE")->required();
+    app.add_option("--seed", options.seed, "the random seed (default: the stage file's)")
+        ->type_name("N")
+        ->check(commandline::Check(
+            [](const std::string& text) { return commandline::IsWholeNumber<int>(text, std::numeric_limits<int>::min()); },
+            "takes a whole number"));
+    app.add_option("--dt", options.dt, "the frame time in seconds (default 1/60)")
+        ->type_name("SECONDS")
+        ->check(commandline::Check(
+            [](const std::string& text) {
+                char* end = nullptr;
+                const float dt = std::strtof(text.c_str(), &end);
+                return !text.empty() && end == text.c_str() + text.size() && dt > 0.0f && std::isfinite(dt);
+            },
+            "takes a positive number"));
+    app.add_option("--script", scriptPath, "the script to play (default: standard input)")->type_name("FILE");
+    if (const auto status = commandline::Parse(app, argc, argv, 1)) return *status;
 
     std::string stageText;
     if (!ReadFile(stagePath, stageText)) {

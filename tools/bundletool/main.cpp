@@ -5,42 +5,44 @@
 //              --catalogue build/generated/resources [--extra NAME=FOLDER]... [--remote NAME]...
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "tools/bundletool/BundlePacker.h"
 
 int main(int argc, char** argv) {
     bundletool::PackOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--source" && hasValue) {
-            options.source = argv[++i];
-        } else if (arg == "--out" && hasValue) {
-            options.bundlesOut = argv[++i];
-        } else if (arg == "--catalogue" && hasValue) {
-            options.catalogueOut = argv[++i];
-        } else if (arg == "--remote" && hasValue) {
-            options.remote.insert(argv[++i]);
-        } else if (arg == "--extra" && hasValue) {
-            const std::string pair = argv[++i];
-            const auto eq = pair.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                std::fprintf(stderr, "bundletool: --extra takes NAME=FOLDER, not %s\n", pair.c_str());
-                return 2;
-            }
-            options.extra.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
-        } else {
-            std::fprintf(stderr,
-                         "usage: bundletool --source DIR --out DIR --catalogue DIR [--extra NAME=DIR]... "
-                         "[--remote NAME]...\n");
-            return 2;
-        }
-    }
-    if (options.bundlesOut.empty() || options.catalogueOut.empty()) {
-        std::fprintf(stderr, "bundletool: --out and --catalogue are required\n");
-        return 2;
+    CLI::App app("Packs asset folders into bundle files, the manifest bundle and the bundle catalogue.", "bundletool");
+    std::string source, bundlesOut, catalogueOut;
+    std::vector<std::string> extra, remote;
+    app.add_option("--source", source, "the folder of bundle folders")->type_name("DIR");
+    app.add_option("--out", bundlesOut, "where the bundle files and the manifest bundle go")
+        ->type_name("DIR")
+        ->required()
+        ->check(commandline::NotEmpty("a folder"));
+    app.add_option("--catalogue", catalogueOut, "where BundleStructure.json goes")
+        ->type_name("DIR")
+        ->required()
+        ->check(commandline::NotEmpty("a folder"));
+    app.add_option("--extra", extra, "a further bundle NAME packed from FOLDER")
+        ->type_name("NAME=FOLDER")
+        ->allow_extra_args(false)
+        ->check(commandline::Check(
+            [](const std::string& pair) {
+                const auto eq = pair.find('=');
+                return eq != std::string::npos && eq != 0;
+            },
+            "takes NAME=FOLDER"));
+    app.add_option("--remote", remote, "a bundle the package does not carry")->type_name("NAME")->allow_extra_args(false);
+    if (const auto status = commandline::Parse(app, argc, argv, 2)) return *status;
+    options.source = source;
+    options.bundlesOut = bundlesOut;
+    options.catalogueOut = catalogueOut;
+    options.remote.insert(remote.begin(), remote.end());
+    for (const std::string& pair : extra) {
+        const auto eq = pair.find('=');
+        options.extra.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
     }
     std::vector<bundletool::PackedBundle> packed;
     std::string error;

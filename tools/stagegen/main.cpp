@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "level/StageData.h"
 #include "level/StageJson.h"
 #include "level/StageValidator.h"
@@ -83,21 +84,27 @@ bool WriteAll(const std::filesystem::path& src, const std::filesystem::path& dst
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: stagegen write IN.txt OUT.json | read IN.json OUT.txt | all SRC_DIR OUT_DIR\n";
-        return 2;
-    }
-    const std::string command = argv[1];
+    CLI::App app("Converts stages between the compact text form and the stage file.", "stagegen");
+    app.require_subcommand(1);
+    std::string in, out;
+    CLI::App* write = app.add_subcommand("write", "text form IN.txt -> stage file OUT.json (the stage must pass the loader's checks)");
+    write->add_option("IN", in, "the text form")->required();
+    write->add_option("OUT", out, "the stage file written")->required();
+    CLI::App* read = app.add_subcommand("read", "stage file IN.json -> text form OUT.txt");
+    read->add_option("IN", in, "the stage file")->required();
+    read->add_option("OUT", out, "the text form written")->required();
+    CLI::App* all = app.add_subcommand("all", "every SRC_DIR/stage*.txt -> OUT_DIR/<same name>.json");
+    all->add_option("SRC_DIR", in, "the folder of text forms")->required();
+    all->add_option("OUT_DIR", out, "the folder the stage files go to")->required();
+    if (const auto status = commandline::Parse(app, argc, argv, 2)) return *status;
+
     bool ok = false;
-    if (command == "write") {
-        ok = WriteStage(argv[2], argv[3]);
-    } else if (command == "read") {
-        ok = ReadStage(argv[2], argv[3]);
-    } else if (command == "all") {
-        ok = WriteAll(argv[2], argv[3]);
+    if (write->parsed()) {
+        ok = WriteStage(in, out);
+    } else if (read->parsed()) {
+        ok = ReadStage(in, out);
     } else {
-        std::cerr << "stagegen: unknown command " << command << "\n";
-        return 2;
+        ok = WriteAll(in, out);
     }
     return ok ? 0 : 1;
 }

@@ -115,7 +115,7 @@ public:
     static constexpr const char* kClassName = "BoosterPriceConfig";
     enum class PackageType { Single = 0, Double = 1 };
     struct BoosterItem {
-        GameItem item = SettingIds::ItemPreGame_Rainbow;
+        GameItem item = GameItem::ItemPreGame_Rainbow;
         int count = 1;
     };
     struct BoosterPackage {

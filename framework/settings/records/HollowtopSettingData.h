@@ -43,12 +43,12 @@ public:
     int HeartPrice = 400;
     // Per pre-level booster, the reached stage from which it opens; the boosters offered.
     std::vector<int> PreGameBoosterLevel;
-    std::vector<GameItem> PreGameBoosters{SettingIds::ItemPreGame_Bomb, SettingIds::ItemPreGame_Line,
-                                          SettingIds::ItemPreGame_Rainbow};
+    std::vector<GameItem> PreGameBoosters{GameItem::ItemPreGame_Bomb, GameItem::ItemPreGame_Line,
+                                          GameItem::ItemPreGame_Rainbow};
     // The same for the in-level boosters.
     std::vector<int> InGameBoosterLevel;
-    std::vector<GameItem> InGameBoosters{SettingIds::ItemInGame_Hammer, SettingIds::ItemInGame_EatLineVer,
-                                         SettingIds::ItemInGame_EatLineHor};
+    std::vector<GameItem> InGameBoosters{GameItem::ItemInGame_Hammer, GameItem::ItemInGame_EatLineVer,
+                                         GameItem::ItemInGame_EatLineHor};
     // Extra bundles the map state subscribes; dimensions with their own step tables.
     std::vector<std::string> remoteBundle;
     std::vector<int> stepConfigDimension;

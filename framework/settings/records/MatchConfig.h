@@ -9,7 +9,7 @@
 
 // One element of the coin-bomb pool, added to the pool `weight` times.
 struct BombCoinConfig {
-    GameElements element = SettingIds::NoElement;
+    GameElements element = GameElements::None;
     int weight = 0;
 };
 
@@ -17,7 +17,7 @@ struct BombCoinConfig {
 // build their own values of it to describe extra steps and items.
 struct AddStepConfig {
     struct AddStepExtras {
-        GameItem item = SettingIds::ItemPreGame_Rainbow;
+        GameItem item = GameItem::ItemPreGame_Rainbow;
         int count = 0;
     };
     int price = 0;

@@ -22,9 +22,9 @@ public:
     // Minutes between two lives requests; received lives allowed to wait before a new request.
     int livesInterval = 240;
     int livesLimit = 10;
-    CommonReward joinReward{SettingIds::Coin, SettingIds::ItemPreGame_Rainbow, 50, 0};
-    CommonReward helpReward{SettingIds::Coin, SettingIds::ItemPreGame_Rainbow, 5, 0};
-    CommonReward battlePassGift{SettingIds::Money, SettingIds::ItemPreGame_Rainbow, 10, 0};
+    CommonReward joinReward{ResType::Coin, GameItem::ItemPreGame_Rainbow, 50, 0};
+    CommonReward helpReward{ResType::Coin, GameItem::ItemPreGame_Rainbow, 5, 0};
+    CommonReward battlePassGift{ResType::Money, GameItem::ItemPreGame_Rainbow, 10, 0};
     // Emblem sprites are logoHead + 0 .. logoCount - 1.
     std::string logoHead = "team_logo_";
     int logoCount = 10;

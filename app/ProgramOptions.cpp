@@ -1,0 +1,34 @@
+#include "app/ProgramOptions.h"
+
+#include "app/CommandLine.h"
+
+namespace hollowtop {
+
+std::optional<int> ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& options) {
+    CLI::App app("Plays Hollowtop in a window, or headless with --headless.", "hollowtop");
+    app.set_help_flag("-h,--help", "show this text");
+    app.add_flag("--headless", options.headless, "run the frame loop without a window, with a fixed 1/60 s step");
+    long long frames = 0;
+    CLI::Option* framesOption =
+        app.add_option("--frames", frames, "stop after N frames")->type_name("N")->check(commandline::Check(
+            [](const std::string& text) { return commandline::IsWholeNumber<long long>(text, 0); },
+            "needs a whole number of frames, 0 or more"));
+    std::string screenshot;
+    app.add_option("--screenshot", screenshot, "at the end of the run, write the last frame drawn as a PNG file")
+        ->type_name("FILE")
+        ->check(commandline::NotEmpty("a file name"));
+    std::string dataDir;
+    app.add_option("--data-dir", dataDir,
+                   "keep the preference store and caches in DIR\n"
+                   "(default: $XDG_DATA_HOME/hollowtop or ~/.local/share/hollowtop)")
+        ->type_name("DIR")
+        ->check(commandline::NotEmpty("a folder"));
+    app.add_flag("--develop", options.develop, "honour develop mode as stored (developer runs)");
+    if (auto status = commandline::Parse(app, argc, argv, 2)) return status;
+    if (*framesOption) options.frames = frames;
+    options.screenshot = screenshot;
+    options.dataDir = dataDir;
+    return std::nullopt;
+}
+
+}  // namespace hollowtop
