@@ -1,21 +1,27 @@
 #pragma once
-// The game's sound facade as the match controller uses it: sounds by id, the music's pause and
-// resume. Without an audio device it only records what it was asked, in order, for tests.
+// The game's sound facade. Sounds are played by their string id through the engine's audio
+// player; a run without an audio player (a tool that never started audio) plays nothing.
 
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "engine/core/Event.h"
 
 class GameAudioManager {
 public:
-    static void PlaySound(std::string_view id);
-    // Pauses the music (and with `all` every sound).
+    // Plays a sound once. A blank id plays nothing. Returns whether the player took it.
+    static bool PlaySound(const std::string& soundId);
+
+    // Raised for every sound asked for (before the player is asked), so that tools and tests can
+    // follow what the game wanted to hear even on a silent device.
+    static inline engine::Event<const std::string&> OnSoundRequested;
+
+    // Pauses the music (and with `all` every sound), and resumes it after `fadeSeconds`.
     static void Pause(bool all);
-    // Resumes the music after `fadeSeconds`.
     static void UnPause(float fadeSeconds);
     static bool MusicPaused() { return s_paused; }
-
-    // Every call, in order: the sound id, or "Pause" / "UnPause".
+    // Every sound asked for and every pause and resume ("Pause", "UnPause"), in order, for tests
+    // and tools on a silent device.
     static const std::vector<std::string>& Played() { return s_played; }
     static void Reset();
 

@@ -1,10 +1,25 @@
 #include "presentation/agile/AgileManager.h"
 
 #include <algorithm>
-
 #include "engine/json/Json.h"
+#include "engine/render/Camera.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/time/Timer.h"
+
+void AgileManager::SetAgileCamera(engine::Camera* camera) {
+    agileCamera = camera;
+    MeasureScreen();
+}
+
+void AgileManager::MeasureScreen() {
+    if (!agileCamera) {
+        screenWidth = 0;
+        screenHeight = 0;
+        return;
+    }
+    screenWidth = agileCamera->pixelWidth();
+    screenHeight = agileCamera->pixelHeight();
+}
 
 namespace {
 

@@ -1,8 +1,11 @@
 #pragma once
-// The animation player as the match controller uses it, without drawing: every play is a timed
-// record on the engine clock (Timer::s_currentTime). A play waits its delay, starts (its start
-// callback runs), lasts its Agile's length divided by its time scale, and completes (its
-// completion callback runs). An Agile without data completes at once, inside Play.
+// What the animation system shares across every animated object: the camera through which
+// animated objects see the screen, and the screen's size in pixels as that camera sees it.
+//
+// It also times the plays that the match controller asks for (Mode1, Mode2), without drawing:
+// every play is a timed record on the engine clock (Timer::s_currentTime). A play waits its
+// delay, starts (its start callback runs), lasts its Agile's length divided by its time scale,
+// and completes (its completion callback runs). An Agile without data completes at once.
 //
 // The lengths come from the animation tables: the "Agile" table (each Agile's steps) and the
 // tweener tables (each step's channel records with their delay and duration). Update works
@@ -15,11 +18,24 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 
 class AgileManager {
 public:
+    // The camera of the scene object "AgileCamera"; null until the game sets it.
+    static inline engine::Ref<engine::Camera> agileCamera;
+    // The screen size in pixels as the agile camera sees it; 0 while no camera is set.
+    static inline int screenWidth = 0;
+    static inline int screenHeight = 0;
+
+    // Sets the agile camera and measures the screen through it.
+    static void SetAgileCamera(engine::Camera* camera);
+    // Measures the screen again through the agile camera (the screen's size may have changed).
+    static void MeasureScreen();
+
+    // ---- Headless plays ----
     // One play as it was asked for, kept for tests and tools.
     struct PlayRecord {
         std::string agile;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "framework/tools/text/DotNet.h"
 
 namespace {
@@ -52,6 +54,62 @@ TEST(DotNetTest, WeekOfYear) {
     EXPECT_EQ(GetWeekOfYear(d(2026, 1, 5), CalendarWeekRule::FirstFourDayWeek, DayOfWeek::Monday), 2);
     EXPECT_EQ(GetWeekOfYear(d(2026, 1, 1), CalendarWeekRule::FirstFullWeek, DayOfWeek::Monday), 52);
     EXPECT_EQ(GetWeekOfYear(d(2026, 12, 26), CalendarWeekRule::FirstDay, DayOfWeek::Sunday), 52);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DotNetTest, FixedAndPercentForms) {
+    struct Case {
+        double value;
+        const char* fixed;
+        const char* percent;
+    } cases[] = {
+        {0.0, "0.00", "0.00 %"},
+        {1.0, "1.00", "100.00 %"},
+        {0.125, "0.13", "12.50 %"},           // an exact half rounds away from zero
+        {-0.125, "-0.13", "-12.50 %"},
+        {2.675, "2.68", "267.50 %"},          // taken to 15 digits first, then rounded
+        {1.005, "1.01", "100.50 %"},
+        {0.12345, "0.12", "12.35 %"},
+        {-0.004, "0.00", "-0.40 %"},          // a value that rounds to zero has no sign
+        {-0.00004, "0.00", "0.00 %"},
+        {9.995, "10.00", "999.50 %"},         // the carry adds a digit
+        {-1234.5, "-1234.50", "-123,450.00 %"},
+        {12345678.9, "12345678.90", "1,234,567,890.00 %"},
+        {1e20, "100000000000000000000.00", "10,000,000,000,000,000,000,000.00 %"},
+        {0.000049999, "0.00", "0.00 %"},
+        {0.00005, "0.00", "0.01 %"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatFixed2(c.value), c.fixed) << c.value;
+        EXPECT_EQ(FormatPercent2(c.value), c.percent) << c.value;
+    }
+    // A float is taken to 7 digits: 1.005f is 1.00499999523 in binary.
+    EXPECT_EQ(FormatFixed2(1.005f), "1.01");
+    EXPECT_EQ(FormatPercent2(0.33333334f), "33.33 %");
+    EXPECT_EQ(FormatFixed2(std::numeric_limits<double>::quiet_NaN()), "NaN");
+    EXPECT_EQ(FormatPercent2(-std::numeric_limits<double>::infinity()), "-Infinity");
+}
+
+TEST(DotNetTest, PaddedWholeNumbersAndDottedDates) {
+    struct Case {
+        std::int64_t value;
+        const char* text;
+    } cases[] = {{0, "0000"},
+                 {7, "0007"},
+                 {42, "0042"},
+                 {9999, "9999"},
+                 {123456, "123456"},
+                 {-5, "-0005"},
+                 {-12345, "-12345"},
+                 {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}};
+    for (const auto& c : cases) EXPECT_EQ(FormatD4(c.value), c.text) << c.value;
+
+    EXPECT_EQ(DateTime::FromParts(2026, 3, 7, 23, 59, 59).ToDottedDate(), "2026.03.07");
+    EXPECT_EQ(DateTime::FromParts(987, 12, 31).ToDottedDate(), "0987.12.31");
+    EXPECT_EQ(DateTime{0}.ToDottedDate(), "0001.01.01");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 
@@ -140,6 +141,107 @@ std::string DateTime::ToString() const {
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", Year(), Month(), Day(), Hour(), Minute(),
                   Second());
     return buf;
+}
+
+std::string DateTime::ToDottedDate() const {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d.%02d.%02d", Year(), Month(), Day());
+    return buf;
+}
+
+namespace {
+
+// The value's magnitude as decimal digits rounded to `significant` digits, then to `decimals`
+// places after the point with halves away from zero; `shift` moves the point right first (2 for a
+// percent). Returns the integer and fraction digits; `zero` tells whether every digit is 0.
+struct FixedDigits {
+    std::string whole;
+    std::string fraction;
+    bool zero = true;
+};
+
+FixedDigits RoundDecimal(double magnitude, int significant, int decimals, int shift) {
+    significant = std::clamp(significant, 1, 17);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, magnitude);
+    // buf is "d.ddde[+-]XX": gather the digits and the power of ten of the first one.
+    std::string digits;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') digits.push_back(*p);
+    }
+    int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    exponent += shift;
+    // Digits before the point: exponent + 1 (may be 0 or negative for values below 1).
+    int pointAt = exponent + 1;
+    const int keep = pointAt + decimals;  // digits that stay
+    if (keep < 0) {
+        digits.clear();
+        pointAt = 0;
+    } else if (keep < int(digits.size())) {
+        const bool up = digits[std::size_t(keep)] >= '5';
+        digits.resize(std::size_t(keep));
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[std::size_t(i)] == '9') digits[std::size_t(i--)] = '0';
+            if (i >= 0) {
+                ++digits[std::size_t(i)];
+            } else {
+                digits.insert(digits.begin(), '1');
+                ++pointAt;
+            }
+        }
+    }
+    // Place the point: pad with zeros on either side as needed.
+    if (pointAt <= 0) {
+        digits.insert(0, std::size_t(-pointAt), '0');
+        pointAt = 0;
+    }
+    const std::size_t needed = std::size_t(pointAt + decimals);
+    if (digits.size() < needed) digits.append(needed - digits.size(), '0');
+    FixedDigits out;
+    out.whole = digits.substr(0, std::size_t(pointAt));
+    out.fraction = digits.substr(std::size_t(pointAt));
+    const auto first = out.whole.find_first_not_of('0');
+    out.whole = first == std::string::npos ? "0" : out.whole.substr(first);
+    out.zero = digits.find_first_not_of('0') == std::string::npos;
+    return out;
+}
+
+std::string GroupThousands(const std::string& whole) {
+    std::string out;
+    const std::size_t n = whole.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+        out.push_back(whole[i]);
+    }
+    return out;
+}
+
+std::string FixedForm(double value, int significant, int shift, bool group, const char* suffix) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    const FixedDigits d = RoundDecimal(std::fabs(value), significant, 2, shift);
+    std::string out = (value < 0 && !d.zero) ? "-" : "";
+    out += group ? GroupThousands(d.whole) : d.whole;
+    out += '.';
+    out += d.fraction;
+    out += suffix;
+    return out;
+}
+
+}  // namespace
+
+std::string FormatFixed2(double value, int significant) { return FixedForm(value, significant, 0, false, ""); }
+
+std::string FormatPercent2(double value, int significant) { return FixedForm(value, significant, 2, true, " %"); }
+
+std::string FormatD4(std::int64_t value) {
+    // The magnitude in unsigned arithmetic, so the smallest value has one too.
+    const std::uint64_t magnitude = value < 0 ? ~std::uint64_t(value) + 1 : std::uint64_t(value);
+    std::string digits = std::to_string(magnitude);
+    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+    return value < 0 ? "-" + digits : digits;
 }
 
 int GetWeekOfYear(DateTime date, CalendarWeekRule rule, DayOfWeek firstDayOfWeek) {

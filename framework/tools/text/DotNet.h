@@ -20,6 +20,21 @@ inline std::string FormatDouble(double value) { return FormatG(value, 15); }
 // "True" / "False", as .NET writes booleans.
 inline const char* FormatBool(bool value) { return value ? "True" : "False"; }
 
+// Fixed and percent forms as the game's runtime writes them: the value is first taken to
+// `significant` digits (15 for a double, 7 for a float), then rounded to two decimals with halves
+// away from zero, so 2.675 gives "2.68" and 0.125f gives "0.13". A result that rounds to zero
+// has no sign. Not-a-number and infinities print as in FormatG.
+// "F2": two decimals, no grouping ("-1234.50").
+std::string FormatFixed2(double value, int significant = 15);
+inline std::string FormatFixed2(float value) { return FormatFixed2(double(value), 7); }
+// "P2": the value times 100 with two decimals, thousands grouped by ",", a space and "%"
+// ("12.35 %", "-1,234.50 %"). The scaling is done on the decimal digits, so it adds no error.
+std::string FormatPercent2(double value, int significant = 15);
+inline std::string FormatPercent2(float value) { return FormatPercent2(double(value), 7); }
+// "{0:D4}": the whole number with at least four digits, zero-padded after the sign ("0007",
+// "-0042", "123456").
+std::string FormatD4(std::int64_t value);
+
 // Invariant-culture parsing of a whole text (surrounding blanks allowed, nothing else); nullopt
 // when the text is not a number of that kind or does not fit.
 std::optional<int> ParseInt(std::string_view text);
@@ -78,6 +93,8 @@ struct DateTime {
 
     // "yyyy-MM-dd HH:mm:ss".
     std::string ToString() const;
+    // "yyyy.MM.dd".
+    std::string ToDottedDate() const;
 
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
 };
