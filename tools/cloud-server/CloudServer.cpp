@@ -1200,6 +1200,8 @@ bool CloudServer::Start(int port, std::string* error) {
     }
     impl.EnsureFileServer();
     impl.thread = std::thread([&server] { server.listen_after_bind(); });
+    // A stop before the listening loop runs would be lost: wait until it does.
+    for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
