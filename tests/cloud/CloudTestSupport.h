@@ -26,6 +26,7 @@
 #include "engine/net/WebRequests.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/store/PlayerPrefs.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDir.h"
 #include "tools/cloud-server/CloudServer.h"
 
