@@ -726,7 +726,8 @@ Reply CloudServer::Impl::UserRequest(const httplib::Request& req, Dialect dialec
 
     if (method == "GET") {
         J reply = *record;
-        if (dialect == Dialect::Maker) reply["_time"] = GeneralDateUtc();
+        // The token login measures the server clock; other reads carry only the record.
+        if (dialect == Dialect::Maker && who == "me") reply["_time"] = GeneralDateUtc();
         return Json(200, reply);
     }
     if (id != caller.userId) return Error(403, "ACCESS_DENIED", "an account changes only itself");
