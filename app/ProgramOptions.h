@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/WebUrl.h"
+
 namespace hollowtop {
 
 // The preference store's file inside the data folder.
@@ -23,6 +25,7 @@ inline constexpr const char* kUsage =
     "  --data-dir DIR   keep the preference store and caches in DIR\n"
     "                   (default: $XDG_DATA_HOME/hollowtop or ~/.local/share/hollowtop)\n"
     "  --develop        honour develop mode as stored (developer runs)\n"
+    "  --cloud-url URL  use URL (http or https) as the base of every cloud site for this run\n"
     "  --help           show this text\n";
 
 struct ProgramOptions {
@@ -34,6 +37,8 @@ struct ProgramOptions {
     std::filesystem::path screenshot;
     bool develop = false;
     bool help = false;
+    // The base URL of every cloud site for this run; empty for the settings' table.
+    std::string cloudUrl;
 };
 
 // The XDG data folder for hollowtop; empty when neither XDG_DATA_HOME nor HOME is usable.
@@ -86,6 +91,14 @@ inline std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::
                 return std::nullopt;
             }
             options.screenshot = *text;
+        } else if (arg == "--cloud-url") {
+            const std::string* text = value("--cloud-url");
+            if (!text) return std::nullopt;
+            if (!engine::IsWebUrl(*text)) {
+                error = "--cloud-url needs an http or https URL";
+                return std::nullopt;
+            }
+            options.cloudUrl = *text;
         } else if (arg == "--data-dir") {
             const std::string* text = value("--data-dir");
             if (!text) return std::nullopt;

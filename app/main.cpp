@@ -19,6 +19,7 @@
 
 #include "app/ProgramLoader.h"
 #include "app/ProgramOptions.h"
+#include "cloud/CloudSettings.h"
 #include "engine/assets/BundleCache.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -100,6 +101,8 @@ int Run(const hollowtop::ProgramOptions& options) {
     const std::filesystem::path settings = dataDir / kSettingsFileName;
     std::error_code ec;
     if (std::filesystem::exists(settings, ec)) engine::SdkSettings::LoadFile(settings.string());
+
+    if (!options.cloudUrl.empty()) CloudSettings::SetOverrideUrl(options.cloudUrl);
 
     engine::RenderSystem::SetBackend(backend.get());
     engine::RenderSystem::InstallFrameHook();

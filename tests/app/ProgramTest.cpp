@@ -129,7 +129,7 @@ TEST_F(ProgramTest, TwoHeadlessRunsKeepTheBooksInTheDataFolder) {
 TEST_F(ProgramTest, CommandLine) {
     const RunResult help = RunProgram({"--help"}, scratch);
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--headless", "--frames", "--data-dir", "--develop", "--help"}) {
+    for (const char* option : {"--headless", "--frames", "--data-dir", "--develop", "--cloud-url", "--help"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     struct Case {
@@ -141,6 +141,8 @@ TEST_F(ProgramTest, CommandLine) {
         {{"--frames", "three"}, "--frames needs a whole number"},
         {{"--frames", "-1"}, "--frames needs a whole number"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--cloud-url"}, "--cloud-url needs a value"},
+        {{"--cloud-url", "ftp://127.0.0.1/"}, "--cloud-url needs an http or https URL"},
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},
     };
     for (const Case& c : bad) {
