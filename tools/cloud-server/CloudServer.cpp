@@ -927,6 +927,8 @@ Reply CloudServer::Impl::SaveObject(const httplib::Request& req, Dialect dialect
     if (create && !givenId.empty() && !replace) return Error(404, "OBJECT_NOT_FOUND", "no such record");
     if (create && !id.empty() && givenId.empty() && records.count(id))
         return Error(409, "OBJECT_ALREADY_EXISTS", "a record with that id exists");
+    if (!create && req.get_header_value("If-None-Match") == "*")
+        return Error(409, "OBJECT_ALREADY_EXISTS", "a record with that id exists");
     if (!create) {
         Record& r = found->second;
         if (r.owner != caller.userId) return Error(403, "ACCESS_DENIED", "only the owner changes a record");
@@ -959,17 +961,16 @@ Reply CloudServer::Impl::SaveObject(const httplib::Request& req, Dialect dialect
     records[updated.id] = updated;
 
     Reply reply;
-    if (create) {
+    if (create && replace) {
+        reply = Json(dialect == Dialect::Kii ? 201 : 200, J{{"createdAt", updated.created}, {"modifiedAt", updated.modified}});
+    } else if (create) {
         reply = Json(dialect == Dialect::Kii ? 201 : 200,
                      J{{"objectID", updated.id}, {"createdAt", updated.created}, {"modifiedAt", updated.modified},
                        {"dataType", "application/vnd." + appId + ".mydata+json"}});
+    } else if (replace) {
+        reply = Json(200, J{{"createdAt", updated.created}, {"modifiedAt", updated.modified}});
     } else {
-        J out = updated.ToJson();
-        if (dialect == Dialect::Kii) {
-            out["createdAt"] = updated.created;
-            out["modifiedAt"] = updated.modified;
-        }
-        reply = Json(200, out);
+        reply = Json(200, updated.ToJson());
     }
     reply.headers.emplace_back("ETag", std::to_string(updated.version));
     return reply;
