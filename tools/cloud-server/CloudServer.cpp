@@ -1136,6 +1136,9 @@ bool CloudServer::Start(int port, std::string* error) {
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_payload_max_length(kMaxRecordBody + 1024);
     server.set_keep_alive_max_count(1000);
+    // Headers and body go out in separate writes: without this each answer waits on the peer's
+    // delayed acknowledgement.
+    server.set_tcp_nodelay(true);
 
     server.set_pre_routing_handler([&impl](const httplib::Request& req, httplib::Response& res) {
         res.set_header("Date", HttpDate());
