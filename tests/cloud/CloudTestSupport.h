@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,16 @@ protected:
             out.push_back({j["method"], j["path"], j["headers"], j["body"], j["status"]});
         }
         return out;
+    }
+
+    // The last logged request of a method whose path contains `pathPart` (requests that other
+    // work sent meanwhile, such as the file-server load after a login, are passed over).
+    LoggedRequest Last(const std::string& method, const std::string& pathPart) const {
+        const auto all = Requests();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (it->method == method && it->path.find(pathPart) != std::string::npos) return *it;
+        ADD_FAILURE() << "no " << method << " request to " << pathPart;
+        return {};
     }
 
     // Registers and logs in an account; returns the logged-in user.

@@ -61,7 +61,7 @@ TEST_F(CloudFaultTest, EachFaultEndsEachOperationOnceAndNoChangeIsLost) {
     SetFaults("this is not a fault file");
     auto [saved, state] = Await([&](auto cb) { record->Save(cb); });
     ASSERT_EQ(state.Result, CloudRequestResult::Success) << state.Message;
-    EXPECT_EQ(Requests().back().body, (J{{"n", n}}));
+    EXPECT_EQ(Last("POST", "/buckets/Faulty/objects/").body, (J{{"n", n}}));
     SetFaults(R"({"rules":[]})");
     auto copy = bucket->CreateNewObj();
     copy->SetItem("_id", record->Id());

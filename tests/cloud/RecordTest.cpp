@@ -187,7 +187,7 @@ TEST_F(CloudRecordTest, SavesSendTheDifferenceAndStaleSavesLoseNothing) {
     ASSERT_EQ(state.Result, CloudRequestResult::Success) << state.Message;
     EXPECT_EQ(record->Id(), *user->UserId());
     EXPECT_TRUE(record->Has("_modified"));
-    EXPECT_EQ(Requests().back().body, (J{{"name", "red"}, {"level", 5}, {"note", ""}, {"coverid", 1}}));
+    EXPECT_EQ(Last("POST", "/buckets/Teams/objects").body, (J{{"name", "red"}, {"level", 5}, {"note", ""}, {"coverid", 1}}));
     // Saving again at once sends nothing; the number 5 over the text "5" is no change.
     record->SetItem("level", "5");
     EXPECT_FALSE(record->SaveBody(false));
@@ -201,7 +201,7 @@ TEST_F(CloudRecordTest, SavesSendTheDifferenceAndStaleSavesLoseNothing) {
     copy->SetItem("level", 6);
     auto [copySaved, copyState] = Await([&](auto cb) { copy->Save(cb); });
     ASSERT_EQ(copyState.Result, CloudRequestResult::Success);
-    EXPECT_EQ(Requests().back().Header("X-HTTP-Method-Override"), "PATCH");
+    EXPECT_EQ(Last("POST", "/buckets/Teams/objects/").Header("X-HTTP-Method-Override"), "PATCH");
 
     record->SetItem("name", "blue");
     auto [stale, staleState] = Await([&](auto cb) { record->SafeSave(cb, true); });
@@ -247,7 +247,7 @@ TEST_F(CloudRecordTest, KiiDialectSavesTheWholeCopyAndHonoursVersions) {
     EXPECT_TRUE(record->m_serverdata.empty());
     auto [updated, updateState] = Await([&](auto cb) { record->Save(cb); });
     ASSERT_EQ(updateState.Result, CloudRequestResult::Success);
-    const J body = Requests().back().body;
+    const J body = Last("POST", "/buckets/KiiThings/objects/").body;
     EXPECT_EQ(body.value("a", 0), 1);
     EXPECT_EQ(body.value("_id", ""), record->Id());
 }
@@ -397,14 +397,14 @@ TEST_F(CloudRecordTest, FileBucketSpeaksKiiOnceTheFileServerLoadedAndPublishes) 
     });
     ASSERT_TRUE(PumpUntil([&] { return upload.has_value(); }));
     ASSERT_EQ(upload->Result, CloudRequestResult::Success);
-    EXPECT_EQ(Requests().back().Header("Content-Type"), "image/jpeg");
+    EXPECT_EQ(Last("PUT", "/body").Header("Content-Type"), "image/jpeg");
 
     std::optional<std::optional<std::string>> url;
     head->Body->Publish([&](const std::optional<std::string>& u) { url = u; });
     ASSERT_TRUE(PumpUntil([&] { return url.has_value(); }));
     ASSERT_TRUE(*url);
     // The publish body is a tick count 50 years ahead, not milliseconds.
-    const auto publishBody = Requests().back().body;
+    const auto publishBody = Last("POST", "/body/publish").body;
     EXPECT_GT(publishBody["expiresAt"].get<std::int64_t>(), DateTime::FromParts(2070, 1, 1).Ticks);
     auto fetch = engine::WebRequest::Get(**url);
     fetch->Send();
@@ -413,9 +413,10 @@ TEST_F(CloudRecordTest, FileBucketSpeaksKiiOnceTheFileServerLoadedAndPublishes) 
     EXPECT_EQ(fetch->Text(), picture);
 
     std::optional<std::string> text;
-    head->Body->UploadTextBody("hello", nullptr);
+    bool textUploaded = false;
+    head->Body->UploadTextBody("hello", [&](const CloudObject::Ptr&, const CloudRequestState&) { textUploaded = true; });
     bool downloaded = false;
-    ASSERT_TRUE(PumpUntil([&] { return Requests().back().method == "PUT"; }));
+    ASSERT_TRUE(PumpUntil([&] { return textUploaded; }));
     head->Body->DownLoadText([&](const CloudObject::Ptr&, const std::optional<std::string>& t, const CloudRequestState&) {
         text = t;
         downloaded = true;

@@ -106,17 +106,15 @@ TEST_F(CloudUserTest, UpdateSendsOnlyTheDifferenceAndNeverThePassword) {
     ASSERT_TRUE(PumpUntil([&] { return state.has_value(); }));
     EXPECT_EQ(state->Result, CloudRequestResult::Success);
     EXPECT_EQ(changed, (std::vector<std::string>{"Level", "Name"}));
-    auto requests = Requests();
-    const LoggedRequest& first = requests.back();
-    EXPECT_EQ(first.body, (J{{"Level", 5}, {"Name", "x"}}));
+    const std::string updatePath = "/users/" + *user->UserId();
+    EXPECT_EQ(Last("POST", updatePath).body, (J{{"Level", 5}, {"Name", "x"}}));
 
     // The number 5 replaced by the text "5" is no change; the in-flight change is sent now.
     user->SetItem("Level", "5");
     state.reset();
     user->Update([&](const CloudUser::Ptr&, const CloudRequestState& s) { state = s; });
     ASSERT_TRUE(PumpUntil([&] { return state.has_value(); }));
-    requests = Requests();
-    EXPECT_EQ(requests.back().body, (J{{"Name", "y"}}));
+    EXPECT_EQ(Last("POST", updatePath).body, (J{{"Name", "y"}}));
     EXPECT_EQ(user->LoginTime(), DateTime::FromParts(2026, 12, 20, 13, 22, 35));
     EXPECT_EQ(user->Get<std::string>("LoginTime"), "12/20/2026 13:22:35");
 

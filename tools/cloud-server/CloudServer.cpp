@@ -1190,7 +1190,12 @@ bool CloudServer::Start(int port, std::string* error) {
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) res.set_content(Error(res.status, "INVALID_REQUEST", "the request was refused").body, "application/json");
     });
-    server.set_logger([&impl](const httplib::Request& req, const httplib::Response& res) { impl.WriteLog(req, res.status); });
+    // The request log is written before the answer goes out, so a client that has its answer
+    // finds the request in the log.
+    server.set_post_routing_handler([&impl](const httplib::Request& req, httplib::Response& res) {
+        if (!res.has_header("Date")) res.set_header("Date", HttpDate());
+        impl.WriteLog(req, res.status);
+    });
 
     const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) {
