@@ -14,14 +14,6 @@ namespace {
 
 using J = engine::OrderedJson;
 
-std::string Fill(std::string templ, const std::vector<std::string>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string slot = "{" + std::to_string(i) + "}";
-        for (std::size_t at; (at = templ.find(slot)) != std::string::npos;) templ.replace(at, slot.size(), values[i]);
-    }
-    return templ;
-}
-
 // Group buckets are not supported: no bucket field holds a group id.
 void ReportGroup(const std::string& name) {
     GameDebug::LogError("Cloud", "bucket \"" + name + "\": group buckets are not supported; the request fails");
@@ -54,7 +46,7 @@ std::string CloudBucket::CreateUrl(BucketOpt opt) const {
             return {};
         }
     }
-    return Fill(m_url, {HeadPars.Url, HeadPars.AppId, Name, part});
+    return FillUrlTemplate(m_url, {HeadPars.Url, HeadPars.AppId, Name, part});
 }
 
 void CloudBucket::Query(const CloudQuery* query, QueryCallback callback) {

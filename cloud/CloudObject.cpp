@@ -13,16 +13,6 @@ namespace {
 
 using J = engine::OrderedJson;
 
-std::string FillRecordUrl(std::string templ, const std::string& base, const std::string& app, const std::string& name,
-                          const std::string& part) {
-    const std::string values[] = {base, app, name, part};
-    for (int i = 0; i < 4; ++i) {
-        const std::string slot = "{" + std::to_string(i) + "}";
-        for (std::size_t at; (at = templ.find(slot)) != std::string::npos;) templ.replace(at, slot.size(), values[i]);
-    }
-    return templ;
-}
-
 // Milliseconds since 1970 as text or number; nullopt when it is neither.
 std::optional<std::int64_t> Millis(const J* value) {
     if (!value) return std::nullopt;
@@ -108,7 +98,7 @@ std::string CloudObject::CreateUrl() const {
         BelongBucket->Scope != BucketScope::User)
         return {};
     const auto& pars = BelongBucket->HeadPars;
-    return FillRecordUrl(m_url, pars.Url, pars.AppId, BelongBucket->Name, GetBucketOptString(Id()));
+    return FillUrlTemplate(m_url, {pars.Url, pars.AppId, BelongBucket->Name, GetBucketOptString(Id())});
 }
 
 // ---- Loading and copying ---------------------------------------------------------------------

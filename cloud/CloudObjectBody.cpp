@@ -39,14 +39,8 @@ CloudObjectBody::CloudObjectBody(const std::shared_ptr<CloudObject>& record) : B
 std::string CloudObjectBody::BodyUrl() const {
     auto record = BelongObject.lock();
     if (!record || !record->BelongBucket || !m_url) return {};
-    std::string url = *m_url;
     const auto& pars = record->BelongBucket->HeadPars;
-    const std::string values[] = {pars.Url, pars.AppId, record->BelongBucket->Name, record->Id()};
-    for (int i = 0; i < 4; ++i) {
-        const std::string slot = "{" + std::to_string(i) + "}";
-        for (std::size_t at; (at = url.find(slot)) != std::string::npos;) url.replace(at, slot.size(), values[i]);
-    }
-    return url;
+    return FillUrlTemplate(*m_url, {pars.Url, pars.AppId, record->BelongBucket->Name, record->Id()});
 }
 
 void CloudObjectBody::DownLoadText(

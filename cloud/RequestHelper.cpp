@@ -42,6 +42,14 @@ std::string RequestHelper::BodyText(const engine::OrderedJson& body) {
     return body.dump(2);
 }
 
+std::string FillUrlTemplate(std::string templ, const std::vector<std::string>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string slot = "{" + std::to_string(i) + "}";
+        for (std::size_t at; (at = templ.find(slot)) != std::string::npos;) templ.replace(at, slot.size(), values[i]);
+    }
+    return templ;
+}
+
 engine::OrderedJson ParseReplyObject(std::string_view text) {
     auto json = engine::OrderedJson::parse(text, nullptr, false);
     if (json.is_discarded()) throw std::runtime_error("reply is not JSON");

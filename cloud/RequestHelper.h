@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cloud/CloudRequestState.h"
 #include "engine/json/Json.h"
@@ -50,6 +51,9 @@ struct CloudFrame {
     // Sends the request through the client and runs the frame on its answer.
     static void Run(const std::shared_ptr<engine::WebRequest>& request, CloudFrame frame);
 };
+
+// Fills the slots {0}, {1}, ... of a URL template with the values, in order.
+std::string FillUrlTemplate(std::string templ, const std::vector<std::string>& values);
 
 // Parses a reply text as one JSON object; throws std::runtime_error when it is not one.
 engine::OrderedJson ParseReplyObject(std::string_view text);
