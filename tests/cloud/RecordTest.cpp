@@ -1,4 +1,5 @@
 #include "cloud/CloudQuery.h"
+#include "engine/render/PixelBuffer.h"
 #include "engine/net/WebRequest.h"
 #include "tests/cloud/CloudTestSupport.h"
 
@@ -435,6 +436,42 @@ TEST_F(CloudRecordTest, FileBucketSpeaksKiiOnceTheFileServerLoadedAndPublishes) 
     });
     ASSERT_TRUE(PumpUntil([&] { return missing.has_value(); }));
     EXPECT_EQ(missing->ResponseCode, 404);
+}
+
+}  // namespace
+}  // namespace cloud_test
+
+namespace cloud_test {
+namespace {
+
+TEST_F(CloudRecordTest, ImageBodiesDecodeAndOtherBytesFail) {
+    ASSERT_TRUE(LoginNew("imager"));
+    const std::string file = dir.File("head.png");
+    ASSERT_TRUE(engine::PixelBuffer(3, 2, 0xff336699u).SavePng(file));
+    std::ifstream in(file, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), {});
+    auto bucket = CloudBucket::Create("Heads", BucketScope::Application);
+    for (const auto& [bytes, decodes] : {std::pair<std::string, bool>{png, true}, {"not an image", false}}) {
+        auto record = bucket->CreateNewObj();
+        record->SetItem("kind", "head");
+        ASSERT_EQ(Await([&](auto cb) { record->Save(cb); }).second.Result, CloudRequestResult::Success);
+        bool uploaded = false;
+        record->Body->UploadTextBody(bytes, [&](const CloudObject::Ptr&, const CloudRequestState&) { uploaded = true; });
+        ASSERT_TRUE(PumpUntil([&] { return uploaded; }));
+        std::optional<CloudRequestState> state;
+        std::shared_ptr<engine::PixelBuffer> image;
+        record->Body->DownLoadImg(
+            [&](const CloudObject::Ptr&, const std::shared_ptr<engine::PixelBuffer>& i, const CloudRequestState& s) {
+                image = i;
+                state = s;
+            });
+        ASSERT_TRUE(PumpUntil([&] { return state.has_value(); }));
+        EXPECT_EQ(state->Result, decodes ? CloudRequestResult::Success : CloudRequestResult::ProtocolError);
+        EXPECT_EQ(image != nullptr, decodes);
+        if (image) {
+            EXPECT_EQ(image->width(), 3);
+        }
+    }
 }
 
 }  // namespace
