@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "framework/tools/text/DotNet.h"
 
@@ -113,3 +114,61 @@ TEST(DotNetTest, PaddedWholeNumbersAndDottedDates) {
 }
 
 }  // namespace
+TEST(DotNetDates, GeneralAndIsoFormsWriteAndReadBack) {
+    const DateTime t = DateTime::FromParts(2026, 12, 20, 13, 22, 35);
+    EXPECT_EQ(FormatInvariantGeneralDate(t), "12/20/2026 13:22:35");
+    EXPECT_EQ(FormatInvariantGeneralDate(DateTime::FromParts(2026, 1, 2, 3, 4, 5)), "01/02/2026 03:04:05");
+    EXPECT_EQ(FormatIso8601(t), "2026-12-20T13:22:35");
+    EXPECT_EQ(FormatIso8601(t.AddTicks(1'230'000)), "2026-12-20T13:22:35.123");
+
+    struct Case {
+        const char* text;
+        std::optional<DateTime> expected;
+    };
+    const Case cases[] = {
+        {"12/20/2026 13:22:35", t},
+        {"1/2/2026 3:04:05", DateTime::FromParts(2026, 1, 2, 3, 4, 5)},
+        {"12/20/2026", DateTime::FromParts(2026, 12, 20)},
+        {"2026-12-20T13:22:35", t},
+        {"2026-12-20 13:22:35", t},
+        {"2026-12-20T21:22:35+08:00", t},
+        {"2026-12-20T13:22:35Z", t},
+        {"2026-12-20T13:22:35.5", t.AddTicks(5'000'000)},
+        {"02/30/2026 10:00:00", std::nullopt},
+        {"13/01/2026", std::nullopt},
+        {"20/12/2026 25:00:00", std::nullopt},
+        {"yesterday", std::nullopt},
+        {"", std::nullopt},
+        {"12/20/2026 13:22:35 junk", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseInvariantDate(c.text), c.expected) << c.text;
+}
+
+TEST(DotNetDates, HttpDatesReadAsUtc) {
+    const DateTime expected = DateTime::FromParts(1994, 11, 6, 8, 49, 37);
+    EXPECT_EQ(ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), expected);
+    EXPECT_EQ(ParseHttpDate("Sun, 06 Nov 1994 16:49:37 +0800"), expected);
+    EXPECT_EQ(ParseHttpDate("Sun, 06 Nov 1994 16:49:37 GMT+08:00"), expected);
+    EXPECT_EQ(ParseHttpDate("11/06/1994 08:49:37"), expected);
+    EXPECT_EQ(ParseHttpDate("Sun, 31 Feb 1994 08:49:37 GMT"), std::nullopt);
+    EXPECT_EQ(ParseHttpDate("not a date GMT"), std::nullopt);
+    EXPECT_EQ(ParseHttpDate(""), std::nullopt);
+}
+
+TEST(DotNetJson, ValueTextsFollowThePlainForms) {
+    using J = nlohmann::ordered_json;
+    struct Case {
+        J value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {J("5"), "5"},          {J(5), "5"},
+        {J(-12), "-12"},        {J(2.5), "2.5"},
+        {J(0.1), "0.1"},        {J(true), "True"},
+        {J(false), "False"},    {J(nullptr), ""},
+        {J::parse(R"({"a":[1,"x"]})"), R"({"a":[1,"x"]})"},
+        {J::array(), "[]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonValueText(c.value), c.text) << c.value.dump();
+    EXPECT_EQ(JsonValueText(J(5)), JsonValueText(J("5")));
+}

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 
 
 // General ("G") format of a float: at most `precision` significant digits, no trailing zeros,
@@ -104,4 +106,25 @@ int DaysInMonth(int year, int month);
 // Week of the year as .NET's calendar computes it for the given rule and first day of the week.
 int GetWeekOfYear(DateTime date, CalendarWeekRule rule, DayOfWeek firstDayOfWeek);
 
+// Date texts of the invariant culture.
+// General date, "MM/dd/yyyy HH:mm:ss" (12/20/2026 13:22:35).
+std::string FormatInvariantGeneralDate(DateTime value);
+// Reads the invariant culture's date forms: month/day/year with an optional 24-hour time
+// (one or two digits each, as the general form writes and as people type it), and ISO 8601
+// ("2026-12-20", "2026-12-20 13:22:35", "2026-12-20T13:22:35.123", with "Z" or an offset such as
+// "+08:00", which is turned into UTC). Nullopt for anything else or an impossible date.
+std::optional<DateTime> ParseInvariantDate(std::string_view text);
+// ISO 8601 form of a date-time as JSON writers put it, "2026-12-20T13:22:35" with the fraction of
+// a second (up to seven digits, no trailing zeros) when there is one.
+std::string FormatIso8601(DateTime value);
+// An HTTP date header as UTC: "Sun, 06 Nov 1994 08:49:37 GMT", or with a numeric offset
+// ("Sun, 06 Nov 1994 16:49:37 +0800", "+08:00"), which is turned into UTC; otherwise the general
+// invariant reading above. Nullopt when it cannot be read.
+std::optional<DateTime> ParseHttpDate(std::string_view text);
 
+// The plain text of a JSON value, as .NET gives a value's text: a string's own text, a number's
+// plain form (integers in decimal, other numbers in the shortest form that reads back), "True" or
+// "False", "" for null, and the compact JSON text of an object or array. Two values whose texts are
+// equal count as unchanged in difference uploads (the number 5 and the text "5").
+std::string JsonValueText(const nlohmann::ordered_json& value);
+std::string JsonValueText(const nlohmann::json& value);
