@@ -163,13 +163,8 @@ bool CloudObject::StartSave(Callback callback, bool safety, std::shared_ptr<bool
         if (callback) callback(self, state);
         return false;
     }
-    const std::string url = CreateUrl();
-    if (url.empty()) GameDebug::LogError("Cloud", "record of bucket \"" + (BelongBucket ? BelongBucket->Name : "") +
-                                                      "\" has no address; the save fails");
     const std::string text = RequestHelper::BodyText(*body);
-    auto request = RequestHelper::POST(url, text);
-    if (!Id().empty()) request->SetRequestHeader("X-HTTP-Method-Override", "PATCH");
-    HeadLoader::Instance()->SetUpdateObjectHead(*request, BelongBucket ? BelongBucket->HeadPars : HeadParameters{});
+    auto request = SaveRequest(text);
     CloudFrame frame;
     frame.body = text;
     const J sent = *body;
@@ -177,14 +172,8 @@ bool CloudObject::StartSave(Callback callback, bool safety, std::shared_ptr<bool
         J reply = ParseReplyObject(reqDone.Text());
         const bool maker = self->Maker();
         if (self->Id().empty()) {
-            auto objectId = reply.find("objectID");
-            if (objectId == reply.end() || objectId->is_null()) throw std::runtime_error("create reply has no \"objectID\"");
-            self->m_clientdata["_id"] = JsonValueText(*objectId);
-            if (auto created = reply.find("createdAt"); created != reply.end())
-                self->m_clientdata["_created"] = JsonValueText(*created);
+            self->TakeCreateReply(reply, maker);
             if (maker) {
-                if (auto modified = reply.find("modifiedAt"); modified != reply.end())
-                    self->m_clientdata["_modified"] = JsonValueText(*modified);
                 // The server copy takes what was sent and what the answer reported; a field
                 // changed while the request was in flight still differs and is sent next time.
                 for (auto it = sent.begin(); it != sent.end(); ++it)
@@ -212,6 +201,26 @@ bool CloudObject::StartSave(Callback callback, bool safety, std::shared_ptr<bool
     return true;
 }
 
+std::shared_ptr<engine::WebRequest> CloudObject::SaveRequest(const std::string& text) const {
+    const std::string url = CreateUrl();
+    if (url.empty()) GameDebug::LogError("Cloud", "record of bucket \"" + (BelongBucket ? BelongBucket->Name : "") +
+                                                      "\" has no address; the save fails");
+    auto request = RequestHelper::POST(url, text);
+    if (!Id().empty()) request->SetRequestHeader("X-HTTP-Method-Override", "PATCH");
+    HeadLoader::Instance()->SetUpdateObjectHead(*request, BelongBucket ? BelongBucket->HeadPars : HeadParameters{});
+    return request;
+}
+
+void CloudObject::TakeCreateReply(const J& reply, bool withModified) {
+    auto objectId = reply.find("objectID");
+    if (objectId == reply.end() || objectId->is_null()) throw std::runtime_error("create reply has no \"objectID\"");
+    m_clientdata["_id"] = JsonValueText(*objectId);
+    if (auto created = reply.find("createdAt"); created != reply.end()) m_clientdata["_created"] = JsonValueText(*created);
+    if (!withModified) return;
+    if (auto modified = reply.find("modifiedAt"); modified != reply.end())
+        m_clientdata["_modified"] = JsonValueText(*modified);
+}
+
 void CloudObject::TakeUpdateReply(const J& reply, const J* sent) {
     const bool maker = Maker();
     for (auto it = reply.begin(); it != reply.end(); ++it) {
@@ -230,12 +239,7 @@ void CloudObject::TakeUpdateReply(const J& reply, const J* sent) {
 
 void CloudObject::StartDataSave(std::string text, std::function<void(const CloudRequestState&)> onSaved,
                                 std::function<void(const CloudRequestState&)> onFailure) {
-    const std::string url = CreateUrl();
-    if (url.empty()) GameDebug::LogError("Cloud", "record of bucket \"" + (BelongBucket ? BelongBucket->Name : "") +
-                                                      "\" has no address; the save fails");
-    auto request = RequestHelper::POST(url, text);
-    if (!Id().empty()) request->SetRequestHeader("X-HTTP-Method-Override", "PATCH");
-    HeadLoader::Instance()->SetUpdateObjectHead(*request, BelongBucket ? BelongBucket->HeadPars : HeadParameters{});
+    auto request = SaveRequest(text);
     CloudFrame frame;
     frame.body = std::move(text);
     auto self = shared_from_this();
@@ -244,13 +248,7 @@ void CloudObject::StartDataSave(std::string text, std::function<void(const Cloud
         if (self->Id().empty()) {
             // A create takes the id and the times on either dialect; the server copy stays, as
             // what was sent is not the client copy.
-            auto objectId = reply.find("objectID");
-            if (objectId == reply.end() || objectId->is_null()) throw std::runtime_error("create reply has no \"objectID\"");
-            self->m_clientdata["_id"] = JsonValueText(*objectId);
-            if (auto modified = reply.find("modifiedAt"); modified != reply.end())
-                self->m_clientdata["_modified"] = JsonValueText(*modified);
-            if (auto created = reply.find("createdAt"); created != reply.end())
-                self->m_clientdata["_created"] = JsonValueText(*created);
+            self->TakeCreateReply(reply, true);
         } else {
             self->TakeUpdateReply(reply, nullptr);
         }

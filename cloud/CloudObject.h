@@ -19,6 +19,9 @@
 #include "framework/tools/text/DotNet.h"
 
 class CloudObjectBody;
+namespace engine {
+class WebRequest;
+}
 
 class CloudObject : public std::enable_shared_from_this<CloudObject> {
 public:
@@ -86,6 +89,11 @@ private:
     // Sends a data object's text; `onSaved` runs once the answer has been taken in.
     void StartDataSave(std::string text, std::function<void(const CloudRequestState&)> onSaved,
                        std::function<void(const CloudRequestState&)> onFailure);
+    // The save POST of a body text: the PATCH override once the record has an id.
+    std::shared_ptr<engine::WebRequest> SaveRequest(const std::string& text) const;
+    // Takes the id, the creation time and, when asked, the modification time of a create answer
+    // into the client copy; throws when the answer has no id.
+    void TakeCreateReply(const engine::OrderedJson& reply, bool withModified);
     // Takes the fields of an update answer into the copies. `sent` is the difference that was
     // sent, or null: a field changed since it was sent keeps its local value.
     void TakeUpdateReply(const engine::OrderedJson& reply, const engine::OrderedJson* sent);
