@@ -49,7 +49,7 @@ std::string CloudBucket::CreateUrl(BucketOpt opt) const {
     return FillUrlTemplate(m_url, {HeadPars.Url, HeadPars.AppId, Name, part});
 }
 
-void CloudBucket::Query(const CloudQuery* query, QueryCallback callback) {
+void CloudBucket::SendQuery(const CloudQuery* query, ReadRecords onRecords, std::function<void(CloudRequestState&)> onFailure) {
     const CloudQuery all;
     const std::string body = (query ? *query : all).ToString();
     const std::string url = CreateUrl(BucketOpt::Query);
@@ -59,7 +59,7 @@ void CloudBucket::Query(const CloudQuery* query, QueryCallback callback) {
     CloudFrame frame;
     frame.body = body;
     auto self = shared_from_this();
-    frame.process = [self, callback](engine::WebRequest& done, CloudRequestState& state) -> std::function<void()> {
+    frame.process = [self, onRecords](engine::WebRequest& done, CloudRequestState& state) -> std::function<void()> {
         J reply = ParseReplyObject(done.Text());
         auto results = reply.find("results");
         if (results == reply.end() || !results->is_array()) throw std::runtime_error("reply has no \"results\" array");
@@ -70,13 +70,27 @@ void CloudBucket::Query(const CloudQuery* query, QueryCallback callback) {
             record->LoadFromJson(element, self);
             records.push_back(std::move(record));
         }
-        if (!callback) return {};
-        return [callback, records = std::move(records), state] { callback(records, state); };
+        return onRecords(*results, std::move(records), state);
     };
-    frame.onFailure = [self, callback](CloudRequestState& state) {
-        if (callback) callback(std::nullopt, state);
-    };
+    frame.onFailure = [self, onFailure](CloudRequestState& state) { onFailure(state); };
     CloudFrame::Run(request, std::move(frame));
+}
+
+void CloudBucket::Query(const CloudQuery* query, QueryCallback callback) {
+    SendQuery(
+        query,
+        [callback](const J&, Records records, CloudRequestState& state) -> std::function<void()> {
+            if (!callback) return {};
+            return [callback, records = std::move(records), state] { callback(records, state); };
+        },
+        [callback](CloudRequestState& state) {
+            if (callback) callback(std::nullopt, state);
+        });
+}
+
+void CloudBucket::ReportUnmapped(const std::string& what) const {
+    GameDebug::LogError("Cloud", "bucket \"" + Name + "\": query results do not map to the record type (" + what +
+                                     "); the query fails");
 }
 
 engine::Routine CloudBucket::QueryAsync(std::optional<CloudQuery> query, QueryCallback callback) {
@@ -85,7 +99,10 @@ engine::Routine CloudBucket::QueryAsync(std::optional<CloudQuery> query, QueryCa
         *done = true;
         if (callback) callback(records, state);
     });
-    co_await engine::WaitUntil{[done] { return *done; }};
+    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice when its
+    // predicate holds a shared pointer.
+    engine::WaitUntil answered{[done] { return *done; }};
+    co_await answered;
 }
 
 void CloudBucket::Count(const CloudQuery* query, std::function<void(std::int32_t, const CloudRequestState&)> callback) {

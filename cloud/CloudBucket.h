@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cloud/CloudQuery.h"
 #include "cloud/CloudRequestState.h"
 #include "engine/core/Routine.h"
+#include "engine/json/Json.h"
+#include "framework/tools/json/WFJson.h"
 
 class CloudObject;
 class CloudUser;
@@ -39,6 +42,14 @@ public:
     void Query(const CloudQuery* query, QueryCallback callback);
     // The same request, run as a routine that ends when the callback has run.
     engine::Routine QueryAsync(std::optional<CloudQuery> query, QueryCallback callback);
+    // The same request; on success the "results" array is also read through the record mapping
+    // into a list of T (passed first). A result that does not map fails the whole query as
+    // ProtocolError, logged once; every failure passes none for both lists.
+    template <class T>
+    void Query(const CloudQuery* query,
+               std::function<void(const std::optional<std::vector<T>>&, const std::optional<Records>&,
+                                  const CloudRequestState&)>
+                   callback);
     void Count(const CloudQuery* query, std::function<void(std::int32_t, const CloudRequestState&)> callback);
     void Delete(std::function<void(const Ptr&, const CloudRequestState&)> callback);
 
@@ -53,4 +64,42 @@ public:
 
 protected:
     CloudBucket(std::string name, BucketScope scope);
+
+private:
+    // Runs on a readable reply with its "results" array and the records made from its objects;
+    // returns what to run once processing is over (the caller's callback).
+    using ReadRecords =
+        std::function<std::function<void()>(const engine::OrderedJson&, Records, CloudRequestState&)>;
+    // Sends the query (match-all when none) and answers through the reply frame.
+    void SendQuery(const CloudQuery* query, ReadRecords onRecords, std::function<void(CloudRequestState&)> onFailure);
+    void ReportUnmapped(const std::string& what) const;
 };
+
+template <class T>
+void CloudBucket::Query(
+    const CloudQuery* query,
+    std::function<void(const std::optional<std::vector<T>>&, const std::optional<Records>&, const CloudRequestState&)>
+        callback) {
+    auto self = shared_from_this();
+    SendQuery(
+        query,
+        [self, callback](const engine::OrderedJson& results, Records records,
+                         CloudRequestState& state) -> std::function<void()> {
+            std::vector<T> items;
+            try {
+                items = WFJson::FromEngineJson<std::vector<T>>(results.dump()).value_or(std::vector<T>{});
+            } catch (const std::exception& e) {
+                self->ReportUnmapped(e.what());
+                state.Result = CloudRequestResult::ProtocolError;
+                if (!callback) return {};
+                return [callback, state] { callback(std::nullopt, std::nullopt, state); };
+            }
+            if (!callback) return {};
+            return [callback, items = std::move(items), records = std::move(records), state] {
+                callback(items, records, state);
+            };
+        },
+        [callback](CloudRequestState& state) {
+            if (callback) callback(std::nullopt, std::nullopt, state);
+        });
+}

@@ -163,13 +163,8 @@ bool CloudObject::StartSave(Callback callback, bool safety, std::shared_ptr<bool
         if (callback) callback(self, state);
         return false;
     }
-    const std::string url = CreateUrl();
-    if (url.empty()) GameDebug::LogError("Cloud", "record of bucket \"" + (BelongBucket ? BelongBucket->Name : "") +
-                                                      "\" has no address; the save fails");
     const std::string text = RequestHelper::BodyText(*body);
-    auto request = RequestHelper::POST(url, text);
-    if (!Id().empty()) request->SetRequestHeader("X-HTTP-Method-Override", "PATCH");
-    HeadLoader::Instance()->SetUpdateObjectHead(*request, BelongBucket ? BelongBucket->HeadPars : HeadParameters{});
+    auto request = SaveRequest(text);
     CloudFrame frame;
     frame.body = text;
     const J sent = *body;
@@ -177,14 +172,8 @@ bool CloudObject::StartSave(Callback callback, bool safety, std::shared_ptr<bool
         J reply = ParseReplyObject(reqDone.Text());
         const bool maker = self->Maker();
         if (self->Id().empty()) {
-            auto objectId = reply.find("objectID");
-            if (objectId == reply.end() || objectId->is_null()) throw std::runtime_error("create reply has no \"objectID\"");
-            self->m_clientdata["_id"] = JsonValueText(*objectId);
-            if (auto created = reply.find("createdAt"); created != reply.end())
-                self->m_clientdata["_created"] = JsonValueText(*created);
+            self->TakeCreateReply(reply, maker);
             if (maker) {
-                if (auto modified = reply.find("modifiedAt"); modified != reply.end())
-                    self->m_clientdata["_modified"] = JsonValueText(*modified);
                 // The server copy takes what was sent and what the answer reported; a field
                 // changed while the request was in flight still differs and is sent next time.
                 for (auto it = sent.begin(); it != sent.end(); ++it)
@@ -197,15 +186,7 @@ bool CloudObject::StartSave(Callback callback, bool safety, std::shared_ptr<bool
                 for (auto it = sent.begin(); it != sent.end(); ++it)
                     if (self->m_clientdata.contains(it.key())) self->m_serverdata[it.key()] = it.value();
             }
-            for (auto it = reply.begin(); it != reply.end(); ++it) {
-                const std::string& key = it.key();
-                auto local = self->m_clientdata.find(key);
-                auto wasSent = sent.find(key);
-                const bool changedSince = local != self->m_clientdata.end() && wasSent != sent.end() &&
-                                          JsonValueText(*local) != JsonValueText(*wasSent);
-                if (!changedSince) self->m_clientdata[key] = it.value();
-                if (maker) self->m_serverdata[key] = it.value();
-            }
+            self->TakeUpdateReply(reply, &sent);
         }
         return [self, callback, state, done] {
             if (done) *done = true;
@@ -220,6 +201,63 @@ bool CloudObject::StartSave(Callback callback, bool safety, std::shared_ptr<bool
     return true;
 }
 
+std::shared_ptr<engine::WebRequest> CloudObject::SaveRequest(const std::string& text) const {
+    const std::string url = CreateUrl();
+    if (url.empty()) GameDebug::LogError("Cloud", "record of bucket \"" + (BelongBucket ? BelongBucket->Name : "") +
+                                                      "\" has no address; the save fails");
+    auto request = RequestHelper::POST(url, text);
+    if (!Id().empty()) request->SetRequestHeader("X-HTTP-Method-Override", "PATCH");
+    HeadLoader::Instance()->SetUpdateObjectHead(*request, BelongBucket ? BelongBucket->HeadPars : HeadParameters{});
+    return request;
+}
+
+void CloudObject::TakeCreateReply(const J& reply, bool withModified) {
+    auto objectId = reply.find("objectID");
+    if (objectId == reply.end() || objectId->is_null()) throw std::runtime_error("create reply has no \"objectID\"");
+    m_clientdata["_id"] = JsonValueText(*objectId);
+    if (auto created = reply.find("createdAt"); created != reply.end()) m_clientdata["_created"] = JsonValueText(*created);
+    if (!withModified) return;
+    if (auto modified = reply.find("modifiedAt"); modified != reply.end())
+        m_clientdata["_modified"] = JsonValueText(*modified);
+}
+
+void CloudObject::TakeUpdateReply(const J& reply, const J* sent) {
+    const bool maker = Maker();
+    for (auto it = reply.begin(); it != reply.end(); ++it) {
+        const std::string& key = it.key();
+        bool changedSince = false;
+        if (sent) {
+            auto local = m_clientdata.find(key);
+            auto wasSent = sent->find(key);
+            changedSince = local != m_clientdata.end() && wasSent != sent->end() &&
+                           JsonValueText(*local) != JsonValueText(*wasSent);
+        }
+        if (!changedSince) m_clientdata[key] = it.value();
+        if (maker) m_serverdata[key] = it.value();
+    }
+}
+
+void CloudObject::StartDataSave(std::string text, std::function<void(const CloudRequestState&)> onSaved,
+                                std::function<void(const CloudRequestState&)> onFailure) {
+    auto request = SaveRequest(text);
+    CloudFrame frame;
+    frame.body = std::move(text);
+    auto self = shared_from_this();
+    frame.process = [self, onSaved](engine::WebRequest& done, CloudRequestState& state) -> std::function<void()> {
+        J reply = ParseReplyObject(done.Text());
+        if (self->Id().empty()) {
+            // A create takes the id and the times on either dialect; the server copy stays, as
+            // what was sent is not the client copy.
+            self->TakeCreateReply(reply, true);
+        } else {
+            self->TakeUpdateReply(reply, nullptr);
+        }
+        return [onSaved, state] { onSaved(state); };
+    };
+    frame.onFailure = [self, onFailure](CloudRequestState& state) { onFailure(state); };
+    CloudFrame::Run(request, std::move(frame));
+}
+
 void CloudObject::SafeSave(Callback callback, bool safety) {
     StartSave(std::move(callback), safety, nullptr);
 }
@@ -228,7 +266,10 @@ engine::Routine CloudObject::SafeSaveAsync(Callback callback, bool safety) {
     auto done = std::make_shared<bool>(false);
     auto keep = shared_from_this();
     if (!keep->StartSave(std::move(callback), safety, done)) co_return;
-    co_await engine::WaitUntil{[done] { return *done; }};
+    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice when its
+    // predicate holds a shared pointer.
+    engine::WaitUntil answered{[done] { return *done; }};
+    co_await answered;
 }
 
 void CloudObject::Refresh(Callback callback) {

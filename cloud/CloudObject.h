@@ -15,9 +15,13 @@
 #include "cloud/CloudRequestState.h"
 #include "engine/core/Routine.h"
 #include "engine/json/Json.h"
+#include "framework/tools/json/WFJson.h"
 #include "framework/tools/text/DotNet.h"
 
 class CloudObjectBody;
+namespace engine {
+class WebRequest;
+}
 
 class CloudObject : public std::enable_shared_from_this<CloudObject> {
 public:
@@ -60,6 +64,12 @@ public:
     void SafeSave(Callback callback, bool safety);
     engine::Routine SafeSaveAsync(Callback callback, bool safety);
     engine::Routine SaveAsync(Callback callback) { return SafeSaveAsync(std::move(callback), false); }
+    // Uploads the JSON mapping of a plain data object instead of the client copy (a create
+    // without an id, else a partial update). A create takes only the id and the times from the
+    // answer; an update takes the answer as a save does. The callback gets the data object, or
+    // none after a failure. A null data object is a caller's misuse and throws.
+    template <class T>
+    void Save(std::shared_ptr<T> data, std::function<void(const std::shared_ptr<T>&, const CloudRequestState&)> callback);
     void Refresh(Callback callback);
     void Delete(Callback callback);
 
@@ -76,6 +86,17 @@ public:
 
 private:
     bool Maker() const;
+    // Sends a data object's text; `onSaved` runs once the answer has been taken in.
+    void StartDataSave(std::string text, std::function<void(const CloudRequestState&)> onSaved,
+                       std::function<void(const CloudRequestState&)> onFailure);
+    // The save POST of a body text: the PATCH override once the record has an id.
+    std::shared_ptr<engine::WebRequest> SaveRequest(const std::string& text) const;
+    // Takes the id, the creation time and, when asked, the modification time of a create answer
+    // into the client copy; throws when the answer has no id.
+    void TakeCreateReply(const engine::OrderedJson& reply, bool withModified);
+    // Takes the fields of an update answer into the copies. `sent` is the difference that was
+    // sent, or null: a field changed since it was sent keeps its local value.
+    void TakeUpdateReply(const engine::OrderedJson& reply, const engine::OrderedJson* sent);
     // Starts the save request; false when there was nothing to send (the callback has run).
     bool StartSave(Callback callback, bool safety, std::shared_ptr<bool> done);
     // Keeps the record whose body this record took over alive, so that body keeps addressing it.
@@ -126,6 +147,20 @@ T CloudObject::Get(const std::string& key, T defaultValue) const {
 template <class T>
 T CloudObject::Get(const std::string& key) const {
     return Get<T>(key, T{});
+}
+
+template <class T>
+void CloudObject::Save(std::shared_ptr<T> data,
+                       std::function<void(const std::shared_ptr<T>&, const CloudRequestState&)> callback) {
+    std::string text = WFJson::ToEngineJson(data.get());
+    StartDataSave(
+        std::move(text),
+        [data, callback](const CloudRequestState& state) {
+            if (callback) callback(data, state);
+        },
+        [callback](const CloudRequestState& state) {
+            if (callback) callback(nullptr, state);
+        });
 }
 
 template <class T>
