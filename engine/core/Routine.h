@@ -18,6 +18,9 @@
 //   co_await WaitUntil{predicate}         the first frame the predicate is true
 //   co_await WaitWhile{predicate}         the first frame the predicate is false
 //   co_await OtherRoutine(...)            runs the nested routine at once; resumes when it ends
+// Await WaitUntil and WaitWhile as named locals (WaitUntil done{pred}; co_await done;) whenever the
+// predicate captures anything that owns memory (a shared_ptr, a string): GCC 12 destroys an awaited
+// temporary twice, which frees those captures twice.
 // A routine stops when it returns, when it is stopped through its component, or when the
 // component's scene object is deactivated or destroyed (switching the component itself off with
 // SetEnabled(false) leaves its routines running). An exception that leaves a routine is
