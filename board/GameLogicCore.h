@@ -83,6 +83,7 @@ public:
     void LockTopBarEvents() override {}
     bool AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
                     std::function<void()> onStart) override;
+    CollectResult CountCollect(int x, int y, GameElements element, TBlockColor color, float startDelay) override;
     void ProcessGridSprites(int, int) override {}
     void OnAddCollectEnd(int collectIndex) override;
     void RefreshCollectTarget(int, bool) override {}
@@ -153,6 +154,9 @@ private:
 
     // Runs `action` after `delay` seconds as a flight in the air.
     void Fly(float delay, std::function<void()> action);
+    // The count behind AddCollect and CountCollect.
+    CollectResult Collect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                          std::function<void()> onStart);
 
     int m_openingFills = 0;
     int m_flightsInAir = 0;
