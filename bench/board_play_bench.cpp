@@ -7,11 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BenchContent.h"
 #include "board/BoardSim.h"
 #include "board/GameLogicCore.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -20,16 +19,11 @@
 namespace {
 
 StageData LoadStage(int number) {
-    const char* dir = std::getenv("HOLLOWTOP_SOURCE_DIR");
-    const std::string root = dir ? dir : ".";
-    std::ifstream in(root + "/assets/bundles/datas/stage/stage" + std::to_string(number) + "_1.json",
-                     std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
+    const std::string text = bench::ReadSourceFile("assets/bundles/datas/stage/stage" + std::to_string(number) + "_1.json");
     StageData stage;
     std::string error;
-    if (!BoardSim::ReadStage(s.str(), stage, &error)) {
-        std::fprintf(stderr, "board_bench: stage %d: %s (set HOLLOWTOP_SOURCE_DIR)\n", number, error.c_str());
+    if (!BoardSim::ReadStage(text, stage, &error)) {
+        std::fprintf(stderr, "board_play_bench: stage %d: %s\n", number, error.c_str());
         std::exit(1);
     }
     return stage;

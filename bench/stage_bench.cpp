@@ -3,11 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "BenchContent.h"
 #include "engine/core/Log.h"
 #include "level/StageData.h"
 #include "level/StageJson.h"
@@ -17,14 +15,7 @@
 namespace {
 
 // The largest of the game's stages: a full 9 x 11 board.
-std::string StageText() {
-    const char* dir = std::getenv("HOLLOWTOP_SOURCE_DIR");
-    const std::string root = dir ? dir : ".";
-    std::ifstream in(root + "/assets/bundles/datas/stage/stage20_1.json", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string StageText() { return bench::ReadSourceFile("assets/bundles/datas/stage/stage20_1.json"); }
 
 // Stage services that hand out one text from memory, so the benchmark measures the loader and
 // not the disk.
@@ -43,7 +34,7 @@ private:
 void BM_ReadAndCheckStage(benchmark::State& state) {
     const std::string text = StageText();
     if (text.empty()) {
-        state.SkipWithError("stage20_1.json not found; set HOLLOWTOP_SOURCE_DIR");
+        state.SkipWithError("assets/bundles/datas/stage/stage20_1.json not found in the source folder");
         return;
     }
     for (auto _ : state) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/json/Json.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/tools/time/Timer.h"
@@ -181,10 +183,8 @@ bool BoardSim::ReadStage(std::string_view text, StageData& out, std::string* err
 
 void BoardSim::ResetRunState() {
     Timer::ClearDelayTask();
-    Timer::s_currentGameTime = 0.0f;
-    Timer::s_currentTime = 0.0f;
-    Timer::s_deltaGameTime = 0.0f;
-    Timer::s_deltaTime = 0.0f;
+    Timer::ResetClocks();
+    engine::Time::Reset();
     Position::add = 1000;
     BoardGeometry::SetCellSize(kPieceScale, kPieceScale);
 }
@@ -196,13 +196,17 @@ bool BoardSim::IsStill(GameLogicCore& core) {
 }
 
 void BoardSim::Frame(GameLogicCore& core, float dt) {
-    GameLogicCore::AdvanceClocks(dt);
+    // The clocks move as on screen: the engine's frame clocks first, then the game's clocks by the
+    // engine's scaled delta, with the delayed calls worked off; then the board's frame.
+    Timer::Tick(engine::Engine::HeadlessFrame(dt));
     core.Update();
 }
 
 bool BoardSim::RunUntilStill(GameLogicCore& core, float dt, int maxFrames) {
     for (int frame = 0; frame < maxFrames; ++frame) {
         if (IsStill(core)) return true;
+        // A level ended as unplayable never comes to rest.
+        if (core.Result() == GameLogicCore::StageResult::Unplayable) return false;
         Frame(core, dt);
     }
     return IsStill(core);
@@ -307,7 +311,12 @@ BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, co
         } else {
             return fail(3, "unknown command '" + std::string(cmd) + "'");
         }
-        if (settle && !RunUntilStill(core, options.dt)) {
+        const bool still = !settle || RunUntilStill(core, options.dt);
+        if (core.Result() == GameLogicCore::StageResult::Unplayable) {
+            return fail(2, "stage " + std::to_string(stage.StageNum) + " is unplayable: the board did not come to rest after " +
+                               std::to_string(GameLogicCore::kMaxCascades) + " cascades");
+        }
+        if (!still) {
             return fail(4, "the board did not come to rest within " + std::to_string(kMaxStillFrames) + " frames");
         }
         if (end == script.size()) break;

@@ -29,7 +29,8 @@ struct BoardSimOptions {
 };
 
 struct BoardSimResult {
-    // 0 the script ran; 2 the stage was refused; 3 a script error; 4 a still that never came.
+    // 0 the script ran; 2 the stage was refused, or the level ended as unplayable (the board
+    // never came to rest); 3 a script error; 4 a still that never came.
     int exitCode = 0;
     // The JSON report (exit 0 only).
     std::string output;
@@ -54,7 +55,8 @@ public:
     static bool IsStill(GameLogicCore& core);
     // One frame at `dt`.
     static void Frame(GameLogicCore& core, float dt);
-    // Steps frames until the board is still; false after `maxFrames` frames without rest.
+    // Steps frames until the board is still; false after `maxFrames` frames without rest, or
+    // once the level has ended as unplayable.
     static bool RunUntilStill(GameLogicCore& core, float dt, int maxFrames = kMaxStillFrames);
     // Clocks, delayed calls and the far-away position counter of a fresh run.
     static void ResetRunState();

@@ -57,6 +57,8 @@ void GameLogicCore::InitLogic() {
     TimeStageDuration = static_cast<float>(board.StageDuration);
     m_hasProgressFinished = false;
     m_result = StageResult::None;
+    m_cascades = 0;
+    m_wasEating = false;
     board.ClearArea();
     needCheckStage = false;
     m_help = ExchangeReslut::UnAvailableResult;
@@ -340,6 +342,7 @@ void GameLogicCore::OnHittingSome(GameElements element) {
 }
 
 void GameLogicCore::OnGameDropFinish() {
+    m_cascades = 0;
     ClearHelpPoint();
     if (IsNothingMoving()) CheckStageFinish();
 }
@@ -387,18 +390,27 @@ void GameLogicCore::StartFlyBombs(const Position& start, float delay, bool cross
 
 // ---- The frame ----
 
-void GameLogicCore::AdvanceClocks(float dt) {
-    Timer::s_deltaGameTime = dt;
-    Timer::s_currentGameTime += dt;
-    Timer::s_deltaTime = dt;
-    Timer::s_currentTime += dt;
-    Timer::Update();
+void GameLogicCore::CountCascade() {
+    const bool eating = gameArea->Eating;
+    if (eating && !m_wasEating) ++m_cascades;
+    m_wasEating = eating;
+    if (m_cascades <= kMaxCascades) return;
+    // The board would never accept input again: the level ends here instead.
+    GameDebug::LogError("GameLogic", "stage " + std::to_string(gameArea->StageNum) + ": the board did not come to rest after " +
+                                         std::to_string(kMaxCascades) + " cascades; the level ends as unplayable");
+    m_result = StageResult::Unplayable;
+    m_hasProgressFinished = true;
+    m_gameFlow = TGameFlow::EGameState_End;
 }
 
 void GameLogicCore::Update() {
+    // An unplayable level has ended; its board is left as it stood.
+    if (m_result == StageResult::Unplayable) return;
     StepEffectTime();
     gameArea->CurTime = Timer::s_currentGameTime;
     gameArea->Update();
+    CountCascade();
+    if (m_result == StageResult::Unplayable) return;
     if (needCheckStage && IsNothingMoving() && !gameArea->HasEatCommand()) {
         CheckStageFinish();
         needCheckStage = false;
@@ -427,6 +439,7 @@ ExchangeReslut GameLogicCore::TrySwap(const Position& p1, const Position& p2) {
         r.result = false;
         return r;
     }
+    m_cascades = 0;
     board.ProcessExchange(r);
     return r;
 }
@@ -438,6 +451,7 @@ bool GameLogicCore::TapSpecial(const Position& cell) {
     LogicBlock* piece = board.GetBlock(cell);
     if (!piece || !GameRule::ClickAble(piece->element) || piece->IsEating()) return false;
     board.CurTime = Timer::s_currentGameTime;
+    m_cascades = 0;
     if (piece->element == E::Rainbow) {
         const TBlockColor color = board.GetMaxColor();
         if (color == TBlockColor::None) return false;

@@ -22,10 +22,16 @@ class GameLogicCore : public BoardHost, public BoardPlayHost {
 public:
     // Steps of the board-wide effect.
     enum class TSpecialEffectStep : int { UnStart = 0, Playing = 1, WaittingToEnd = 2 };
-    // How a level ended on the rule side.
-    enum class StageResult : int { None = 0, Won = 1, Failed = 2 };
+    // How a level ended on the rule side. Unplayable: the board never came to rest, so the level
+    // ends as a stage refused before play does (the player keeps the heart).
+    enum class StageResult : int { None = 0, Won = 1, Failed = 2, Unplayable = 3 };
     // Fills counted by the opening before it gives up on finding a move.
     static constexpr int kMaxOpeningFills = 500;
+    // Waves of eating (frames in which the board starts eating again after a frame without) that
+    // one move may set off before the board has come to rest. Hinted play of the authored stages
+    // (13,536 moves, 60 seeds each) never needed more than 35; a board that matches itself
+    // without end (a single colour) passes 200 within about a minute of game time.
+    static constexpr int kMaxCascades = 200;
 
     GameLogicCore();
     ~GameLogicCore() override;
@@ -44,11 +50,8 @@ public:
     int OpeningFillCount() const { return m_openingFills; }
 
     // One frame: the effect phase, the board's update and the owed stage check. The game clock
-    // (Timer) must have been advanced for the frame.
+    // (Timer::Tick) must have been advanced for the frame.
     void Update();
-    // Advances the game clocks by `dt` and runs the queued delayed calls, as the application
-    // does once a frame; for headless runs.
-    static void AdvanceClocks(float dt);
 
     // A player's swap of two neighbouring cells, executed when the board accepts it; the result
     // with `result` false when it was refused.
@@ -68,6 +71,8 @@ public:
     void CheckStageFinish();
     bool IsNothingMoving() const;
     StageResult Result() const { return m_result; }
+    // Waves of eating since the last move or the last rest.
+    int CascadeCount() const { return m_cascades; }
     // Collect flights scheduled and not landed yet.
     int FlightsInAir() const { return m_flightsInAir; }
 
@@ -158,7 +163,12 @@ private:
     CollectResult Collect(int x, int y, GameElements element, TBlockColor color, float startDelay,
                           std::function<void()> onStart);
 
+    // Counts a wave of eating; past the bound the level ends as unplayable.
+    void CountCascade();
+
     int m_openingFills = 0;
+    int m_cascades = 0;
+    bool m_wasEating = false;
     int m_flightsInAir = 0;
     bool m_hasProgressFinished = false;
     StageResult m_result = StageResult::None;

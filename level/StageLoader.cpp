@@ -119,8 +119,10 @@ std::unique_ptr<StageData> StageData::LoadStage(int stage, int editDimension) {
     auto data = std::make_unique<StageData>(stage);
     std::string error = "no text";
     if (!text || !StageJson::Read(*text, *data, &error)) {
-        GameDebug::LogError(Tag, "Not found StageData:" + std::to_string(stage) + " (" +
-                                     StageAssetName(stage, loadedDimension) + ": " + error + ")");
+        // The error keeps its fixed text; why the text was not a stage goes on a trace line
+        // of its own, so the refusal stays one error line.
+        GameDebug::LogError(Tag, "Not found StageData:" + std::to_string(stage));
+        GameDebug::DebugTrace(Tag, StageAssetName(stage, loadedDimension) + ": " + error);
         return nullptr;
     }
     data->StageNum = stage;

@@ -1,5 +1,6 @@
 #include "level/StageValidator.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <type_traits>
@@ -163,7 +164,7 @@ std::optional<StageProblem> Checker::Run() {
 
 void Checker::Scalars() {
     Range("Type", static_cast<int>(m_s.Type), 0, 1) && Range("Difficuty", static_cast<int>(m_s.Difficuty), 0, 2) &&
-        Range("ColorCount", m_s.ColorCount, 1, StageLayout::MaxColorCount) &&
+        Range("ColorCount", m_s.ColorCount, 2, StageLayout::MaxColorCount) &&
         (m_s.TotalStep >= 0 || Fail("TotalStep", Str(m_s.TotalStep), "must not be negative")) &&
         (m_s.StageDuration >= 0 || Fail("StageDuration", Str(m_s.StageDuration), "must not be negative"));
 }
@@ -192,6 +193,13 @@ void Checker::Tables() {
         Collect("CollectTargets[" + std::to_string(i) + "]", m_s.CollectTargets[i]);
     }
     if (Ok()) Colors("ColorWeight.target", m_s.ColorWeight.target);
+    // A colour list replaces the colour count in every draw: one that names a single colour
+    // gives a board that matches itself without end.
+    const std::vector<int>& weights = m_s.ColorWeight.target;
+    if (Ok() && !weights.empty() &&
+        std::all_of(weights.begin(), weights.end(), [&](int c) { return c == weights.front(); })) {
+        Fail("ColorWeight.target", "only colour " + Str(weights.front()), "must name at least 2 colours");
+    }
 }
 
 void Checker::Drops() {

@@ -59,14 +59,16 @@ void RunHooks(FramePhase phase) {
     }
 }
 
-void FixedSteps() {
+// The fixed steps of a frame; without passes only the fixed-step clock moves, by the same whole
+// steps (a headless frame).
+void FixedSteps(bool runPasses = true) {
     Scene& s = Scene::Get();
     const double step = Time::fixedDeltaTime();
     s.fixedAccumulator += Time::deltaTime();
     int steps = 0;
     while (s.fixedAccumulator >= step && steps < s.maxFixedSteps) {
         Time::BeginFixedStep();
-        SceneAccess::UpdatePass(SceneAccess::Pass::Fixed);
+        if (runPasses) SceneAccess::UpdatePass(SceneAccess::Pass::Fixed);
         Time::EndFixedStep();
         s.fixedAccumulator -= step;
         ++steps;
@@ -97,6 +99,16 @@ void Engine::Step(float unscaledDelta) {
     RunHooks(FramePhase::Render);
     SceneAccess::ProcessPendingDestroys();
     RunHooks(FramePhase::EndOfFrame);
+}
+
+float Engine::HeadlessFrame(float unscaledDelta) {
+    if (Scene::Get().depth > 0) {
+        LogEngineError("Engine: HeadlessFrame was called from inside a frame; ignored");
+        return 0.0f;
+    }
+    Time::BeginFrame(unscaledDelta);
+    FixedSteps(false);
+    return Time::deltaTime();
 }
 
 void Engine::Pause(bool paused) {

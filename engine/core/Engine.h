@@ -33,6 +33,11 @@ using FrameHookId = std::uint64_t;
 class Engine {
 public:
     static void Step(float unscaledDelta);
+    // The clocks of one frame of a run that has no scene to update (a rules simulation, a
+    // benchmark, a test): every Time clock moves exactly as Step moves it (the frame clocks and
+    // the frame count, then the fixed-step clock by its whole steps), and nothing else runs. Returns
+    // the frame's scaled delta, which the run hands on to the game's own clocks.
+    static float HeadlessFrame(float unscaledDelta);
 
     // Application notifications. Each reaches components only when the state changes (a second
     // Pause(true) in a row is ignored). Quit is sent once per run.

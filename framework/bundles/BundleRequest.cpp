@@ -272,10 +272,14 @@ void GameBundleManager::BundleRequest::DownloadHandler() {
                 takeUpgrade(m_forceUpgradeBundlesVersions, kForceVersionsKey);
                 break;
             case State::RemoteLoad:
-                if (LoadContent(m_request->bundle()))
+                if (LoadContent(m_request->bundle())) {
                     GameDebug::Log(kTag, "<color=green>donwload and load release asset:" + m_bundleName + "</color> finished!");
-                else
+                } else {
+                    // The server's copy is the one the manifest names and still cannot be read:
+                    // fetching it again would give the same bytes, so the fallback ends here.
+                    m_downloadUnreadable = true;
                     m_errorHappened = true;
+                }
                 break;
             case State::Download:
                 m_downloadedBundles.insert(m_bundleName);
@@ -386,6 +390,10 @@ void GameBundleManager::BundleRequest::OnBundle404() {
         case State::Local: {
             if (!IsKnownBundle(m_bundleName)) {
                 fail("Remote load error! Server not found bundle:");
+                break;
+            }
+            if (m_downloadUnreadable) {
+                fail("Remote load error! The downloaded bundle cannot be read:");
                 break;
             }
             const std::string url = ReleaseBase() + std::to_string(App::BuildVersionNum()) + "/" + m_bundleName;

@@ -134,6 +134,9 @@ private:
     bool m_errorHappened = false;
     // Refused before sending (a name the catalogue does not know): fails for good, no retries.
     bool m_refused = false;
+    // A download from the release server matched the manifest but the reader refused it; the
+    // bundle then fails instead of being fetched once more.
+    bool m_downloadUnreadable = false;
     std::string m_group;
     std::shared_ptr<std::vector<std::string>> m_standbyUrls = std::make_shared<std::vector<std::string>>();
     // The engine's answer for the error-retry decision.

@@ -4,11 +4,9 @@
 // The script stays clear of a dead board and of the stage's end. When a rule change moves the
 // report on purpose, re-pin the hash from the failure message after checking the new report.
 
-#include <fstream>
-#include <sstream>
-
 #include "PlayTestSupport.h"
 #include "framework/tools/encoding/WrenfoldMd5Helper.h"
+#include "framework/tools/time/Timer.h"
 
 namespace {
 
@@ -35,15 +33,7 @@ constexpr const char* kPinnedHash = "b5f851526c0ecf129e00465f951967fd";
 
 class GoldenTest : public boardtest::SimFixture {
 protected:
-    static StageData Stage10() {
-        std::ifstream in(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/datas/stage/stage10_1.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        StageData s;
-        std::string error;
-        EXPECT_TRUE(BoardSim::ReadStage(text.str(), s, &error)) << error;
-        return s;
-    }
+    static StageData Stage10() { return boardtest::AuthoredStage(10); }
 };
 
 TEST_F(GoldenTest, AScriptedSessionReplaysToThePinnedHash) {
@@ -63,6 +53,38 @@ TEST_F(GoldenTest, AScriptedSessionReplaysToThePinnedHash) {
     for (const auto& move : report["moves"]) EXPECT_TRUE(move["accepted"].get<bool>());
     EXPECT_EQ(report["messages"].size(), 15u);  // the binding and every move
     EXPECT_EQ(WrenfoldMd5Helper::GetStringMD5(first.output), kPinnedHash);
+}
+
+// A level that ends in the middle of play (a cascade running, a delayed call queued on the
+// game clock, both clocks well on) leaves nothing behind: the next level in the same process reports exactly
+// what a fresh process reports.
+TEST_F(GoldenTest, ALevelEndedWithDelayedCallsPendingDoesNotChangeTheNextLevel) {
+    const StageData stage = Stage10();
+    bool strayCallRan = false;
+    {
+        BoardSim::ResetRunState();
+        GameLogicCore first;
+        ASSERT_TRUE(first.Init(stage, 7));
+        BoardSim::Frame(first, 1.0f / 60.0f);
+        bool swapped = false;
+        for (int x = BoardArea::BlockXStart; x < BoardArea::BlockXEnd && !swapped; ++x) {
+            for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd && !swapped; ++y) {
+                swapped = first.TrySwap(Position(x, y), Position(x + 1, y)).result;
+            }
+        }
+        ASSERT_TRUE(swapped);
+        for (int i = 0; i < 5; ++i) BoardSim::Frame(first, 1.0f / 60.0f);
+        ASSERT_FALSE(BoardSim::IsStill(first));
+        // A call of the level's own, due after the level has ended.
+        Timer::AddDelayFunc(0.5f, [&strayCallRan] { strayCallRan = true; });
+        ASSERT_GT(Timer::s_currentGameTime, 0.0f);
+    }
+    BoardSimOptions options;
+    options.seed = 4242;
+    const BoardSimResult second = BoardSim::Run(stage, kScript, options);
+    ASSERT_EQ(second.exitCode, 0) << second.error;
+    EXPECT_EQ(WrenfoldMd5Helper::GetStringMD5(second.output), kPinnedHash);
+    EXPECT_FALSE(strayCallRan);
 }
 
 }  // namespace

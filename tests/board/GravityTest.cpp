@@ -229,21 +229,44 @@ TEST_F(PathTest, ACellFedByTwoCellsTakesFromThemInTurn) {
 }
 
 TEST_F(PathTest, PathWalksStopOnACycleThatTheLoaderWouldRefuse) {
-    StageData s = boardtest::StageFromRows({"1.."});
+    // Bound as a plain path (0,0) -> (1,0) -> (2,0) -> (3,0), the end.
+    StageData s = boardtest::StageFromRows({"1..."});
     s.UsePathDrop = true;
     SetPath(s, 0, 0, {-1, -1, -1, -1}, 1);
     SetPath(s, 1, 0, {0, -1, -1, -1}, 2);
-    SetPath(s, 2, 0, {1, -1, -1, -1}, -1);
+    SetPath(s, 2, 0, {1, -1, -1, -1}, 3);
+    SetPath(s, 3, 0, {2, -1, -1, -1}, -1);
     BindStage(s);
-    Place({"1.."});
+    Place({"1..."});
     board->ClearArea();
-    // Close the path into a ring on the bound board: 2 -> 1 -> 2 ...
+    // On the bound board (1,0) and (2,0) now lead into each other, and the end is fed by (0,0):
+    // the piece's walk to the furthest free cell goes round the ring until its bound.
     board->GridDatas[2][0]->Path->toGrid = 1;
-    board->GridDatas[1][0]->Path->fromGrids = {2, 0, -1, -1};
+    board->GridDatas[1][0]->Path->fromGrids = {0, 2, -1, -1};
+    board->GridDatas[3][0]->Path->fromGrids = {0, -1, -1, -1};
     board->RefreshDropPath();
-    board->DropDown(0.0f);
+    LogicBlock* piece = board->GetBlock(0, 0);
+    ASSERT_NE(piece, nullptr);
+    OpenLocks();
+    ASSERT_TRUE(board->PathDropDown());
+    // 99 steps from (1,0), alternating (2,0), (1,0), ...: the odd last step leaves it on (2,0).
+    static_assert(GameArea::kMaxPathSteps == 99);
+    EXPECT_EQ(board->GetBlock(2, 0), piece);
+    EXPECT_EQ(board->GetBlock(0, 0), nullptr);
+    EXPECT_EQ(board->GetBlock(1, 0), nullptr);
+    EXPECT_EQ(board->GetBlock(3, 0), nullptr);
+    EXPECT_EQ(piece->droppingFrom, Position(0, 0));
+    EXPECT_EQ(piece->m_state, BlockState::Moving);
+
+    // Its fall ends on that cell, where it waits to go on into (1,0), which no walk from the end
+    // reaches: frame after frame the board stays as the stop left it, and nothing else moves.
     for (int i = 0; i < 60; ++i) Frame();
-    SUCCEED();  // the walks ended
+    EXPECT_EQ(board->GetBlock(2, 0), piece);
+    EXPECT_EQ(piece->m_state, BlockState::MovingEnd);
+    EXPECT_EQ(piece->color, TBlockColor::Color1);
+    EXPECT_EQ(piece->x_move, 0);
+    EXPECT_EQ(piece->y_move, 0);
+    for (int x : {0, 1, 3}) EXPECT_EQ(board->GetBlock(x, 0), nullptr) << x;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // of the controller, a fixture with the game's cell size and a running clock, frame stepping,
 // and lookups of the live eat commands of a cell.
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "board/BoardPlayHost.h"
 #include "board/BoardSim.h"
 #include "board/GameLogicCore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "framework/tools/time/Timer.h"
 #include "framework/settings/records/MatchConfig.h"
 
 namespace boardtest {
@@ -87,6 +92,18 @@ public:
     float FrameDeltaTime() override { return frameDelta; }
 };
 
+// An authored stage (assets/bundles/datas/stage/stage<N>_1.json) read as the simulator reads it.
+inline StageData AuthoredStage(int number) {
+    std::ifstream in(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/datas/stage/stage" + std::to_string(number) +
+                     "_1.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    StageData s;
+    std::string error;
+    EXPECT_TRUE(BoardSim::ReadStage(text.str(), s, &error)) << number << ": " << error;
+    return s;
+}
+
 // Runs of the board simulator: logging closed, no step tuning, and the run-wide state the
 // simulator prints from reset after each test.
 class SimFixture : public ::testing::Test {
@@ -111,9 +128,11 @@ protected:
         savedWidth = BoardGeometry::BLOCKWIDTH;
         savedHeight = BoardGeometry::BLOCKHEIGHT;
         BoardGeometry::SetCellSize(100.0f, 100.0f);
+        // The clocks of a run ten seconds in, reached by one headless frame from a fresh start.
         Timer::ClearDelayTask();
-        Timer::s_currentGameTime = 10.0f;
-        Timer::s_currentTime = 10.0f;
+        Timer::ResetClocks();
+        engine::Time::Reset();
+        Timer::Tick(engine::Engine::HeadlessFrame(10.0f));
         board->SetPlayHost(&play);
         board->CurTime = Timer::s_currentGameTime;
     }
@@ -145,7 +164,7 @@ protected:
 
     // One frame: the clocks advance, the board's clock follows, the board updates.
     void Frame(float dt = 1.0f / 60.0f) {
-        GameLogicCore::AdvanceClocks(dt);
+        Timer::Tick(engine::Engine::HeadlessFrame(dt));
         board->CurTime = Timer::s_currentGameTime;
         board->Update();
     }

@@ -100,8 +100,9 @@ TEST_F(RefillTest, ACustomColourListGivesTheColourOfNewPieces) {
 TEST_F(RefillTest, TheOpeningFillAvoidsReadyMadeLines) {
     StageData s = boardtest::StageFromRows({"11.", "22."});
     s.ColorCount = 3;
-    s.ColorWeight.target = {1};
     BindStage(s);
+    // Every draw gives colour 1 (a stage may not say so; the board's own list may).
+    board->ColorWeight = {1};
     Place({"11.", "22."});
     ASSERT_TRUE(board->CreateBlock(2, 0, 2, -1, true, true));
     EXPECT_EQ(board->GetBlock(2, 0)->color, TBlockColor::Color2);

@@ -120,6 +120,46 @@ TEST_F(EngineLoopTest, HooksMayAddAndRemoveHooksWhileTheirPhaseRuns) {
     EXPECT_EQ(errors.size(), 2u);
 }
 
+TEST_F(EngineLoopTest, AHeadlessFrameMovesEveryClockAsAFrameDoesAndRunsNothing) {
+    struct Clocks {
+        float time, unscaled, delta, realtime, fixed;
+        std::int64_t frames;
+        bool operator==(const Clocks&) const = default;
+    };
+    auto read = [] {
+        return Clocks{Time::time(), Time::unscaledTime(), Time::deltaTime(), Time::realtimeSinceStartup(),
+                      Time::fixedTime(), Time::frameCount()};
+    };
+    const std::vector<float> frames = {0.1f, 0.25f, -1.0f, 3.0f, 0.0625f};
+    std::vector<Clocks> stepped, headless;
+    std::vector<float> returned;
+    for (int pass = 0; pass < 2; ++pass) {
+        Engine::Reset();
+        Time::SetTimeScale(0.5f);
+        Time::SetFixedDeltaTime(0.125f);
+        for (float dt : frames) {
+            if (pass == 0) {
+                Engine::Step(dt);
+                stepped.push_back(read());
+            } else {
+                returned.push_back(Engine::HeadlessFrame(dt));
+                headless.push_back(read());
+            }
+        }
+    }
+    EXPECT_EQ(headless, stepped);
+    EXPECT_EQ(returned, (std::vector<float>{0.05f, 0.125f, 0.0f, 1.5f, 0.03125f}));
+
+    // Components, routines and hooks belong to a frame with a scene, not to a headless one.
+    int hookCalls = 0;
+    Engine::AddFrameHook(FramePhase::FrameStart, [&hookCalls] { ++hookCalls; });
+    Probe* p = GameObject::Create("go")->AddComponent<Probe>();
+    Engine::HeadlessFrame(0.5f);
+    EXPECT_EQ(hookCalls, 0);
+    EXPECT_EQ(p->updates, 0);
+    EXPECT_EQ(p->fixedUpdates, 0);
+}
+
 TEST_F(EngineLoopTest, ResetEmptiesTheSceneAndRestoresTheClocks) {
     GameObject* root = GameObject::Create("root");
     GameObject::Create("child", root->transform())->AddComponent<Probe>("c");

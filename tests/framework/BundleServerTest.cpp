@@ -189,6 +189,33 @@ TEST_F(BundleServerTest, CorruptDownloadIsRefusedByItsHash) {
     EXPECT_TRUE(engine::BundleCache::IsVersionCached("datas/gamedatas", upgrade["datas/gamedatas"].hash));
 }
 
+// The packaged copy and the server's copy both fail to read, though the server's bytes are the
+// ones the manifest names: one download, then the request fails with one line naming the bundle.
+TEST_F(BundleServerTest, AnUnreadableDownloadThatMatchesTheManifestFailsAfterOneRound) {
+    MakePackage({{"ui/b5", {{"b.json", "b"}}}});
+    WriteFile(dir.Path() / "package" / "ui" / "b5", "garbage");
+    WriteFile(dir.Path() / "main" / "release" / "android" / "1" / "ui" / "b5", "garbage");
+    ContentServer main(dir.Path() / "main");
+    ASSERT_TRUE(main.Start());
+    Boot(main.BaseUrl());
+    GameBundleManager::m_localBundleVersions.Find("ui/b5")->hash128 = engine::ContentHash::Of(std::string_view("garbage"));
+    LogCapture log;
+    int failures = 0;
+    GameBundleManager::OnBundleErrorHappen.AddListener([&](auto& r) {
+        ++failures;
+        EXPECT_EQ(r.GetBundleName(), "ui/b5");
+    });
+    bool completed = false;
+    GameBundleManager::LoadBundle("ui/b5")->OnComplete([&](auto&) { completed = true; }).Start();
+    ASSERT_TRUE(StepUntil([&] { return failures > 0; }, 300));
+    Step(30);
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(Count(main.RequestLog(), "/release/android/1/ui/b5"), 1);
+    EXPECT_EQ(log.Count("Remote load error! The downloaded bundle cannot be read:ui/b5"), 1);
+    EXPECT_TRUE(QueuesEmpty());
+}
+
 TEST_F(BundleServerTest, UpgradeCheckResults) {
     struct Case {
         const char* what;

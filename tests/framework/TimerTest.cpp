@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,18 +26,39 @@ protected:
     }
     static void Reset() {
         Timer::ClearDelayTask();
-        Timer::s_currentTime = Timer::s_currentGameTime = 0.0f;
-        Timer::s_deltaTime = Timer::s_deltaGameTime = 0.0f;
+        Timer::ResetClocks();
     }
-    // One frame as the game application runs it: both clocks advance, then the queue is worked.
-    static void Frame(float delta) {
-        Timer::s_currentGameTime += delta;
-        Timer::s_deltaGameTime = delta;
-        Timer::s_currentTime += delta;
-        Timer::s_deltaTime = delta;
-        Timer::Update();
-    }
+    static void Frame(float delta) { Timer::Tick(delta); }
 };
+
+TEST_F(TimerTest, TickAdvancesBothClocksBeforeItWorksTheQueue) {
+    std::vector<float> seen;
+    Timer::AddDelayFunc(0.1f, [&] {
+        seen = {Timer::s_currentGameTime, Timer::s_deltaGameTime, Timer::s_currentTime, Timer::s_deltaTime};
+    });
+    Timer::Tick(0.25f);
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.25f, 0.25f, 0.25f}));
+    Timer::Tick(0.5f);
+    EXPECT_EQ(Timer::s_currentGameTime, 0.75f);
+    EXPECT_EQ(Timer::s_currentTime, 0.75f);
+    EXPECT_EQ(Timer::s_deltaGameTime, 0.5f);
+    EXPECT_EQ(Timer::s_deltaTime, 0.5f);
+
+    // A bad frame length moves no clock; the queue is still worked.
+    int polls = 0;
+    Timer::AddIntervalFunc([&] { return ++polls == 2; });
+    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Timer::Tick(bad);
+        EXPECT_EQ(Timer::s_currentGameTime, 0.75f);
+        EXPECT_EQ(Timer::s_currentTime, 0.75f);
+        EXPECT_EQ(Timer::s_deltaTime, 0.0f);
+    }
+    EXPECT_EQ(polls, 2);
+
+    Timer::ResetClocks();
+    EXPECT_EQ(Timer::GetGameTimeSinceStartUp(), 0.0f);
+    EXPECT_EQ(Timer::GetSysTimeSinceStartUp(), 0.2f);
+}
 
 TEST_F(TimerTest, ClocksStartStillAndTheSystemClockReadsAFifthUntilItMoves) {
     EXPECT_EQ(Timer::GetGameTimeSinceStartUp(), 0.0f);

@@ -91,10 +91,13 @@ TEST_F(StageLoaderTest, TextThatIsNotAStageGivesNull) {
     services.PutStage(2, 1, R"({"ColorCount": "four"})");
     CapturedLog log;
     EXPECT_EQ(StageData::LoadStage(2), nullptr);
+    // The error line is the fixed text alone; the reason follows on a trace line.
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find("Not found StageData:2 (Stage2_1: ColorCount: expected an integer"),
-              std::string::npos)
-        << log.Errors()[0];
+    const std::string error = log.Errors()[0];
+    const std::string fixed = "---Not found StageData:2";
+    ASSERT_GE(error.size(), fixed.size());
+    EXPECT_EQ(error.substr(error.size() - fixed.size()), fixed) << error;
+    EXPECT_EQ(log.Count("Stage2_1: ColorCount: expected an integer"), 1);
 }
 
 TEST_F(StageLoaderTest, OldLayoutsComeBackUpgraded) {

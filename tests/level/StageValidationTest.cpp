@@ -37,7 +37,12 @@ StageData::PathData PathTo(int toGrid, std::vector<int> from = {-1, -1, -1, -1})
 // The small stage is a 3 x 3 board in the top-left corner: cells 0, 1, 2, 9, 10, 11, 18, 19, 20.
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
-        {"colour count 0", [](StageData& s) { s.ColorCount = 0; }, "ColorCount = 0 (must be 1 to 6)"},
+        {"colour count 0", [](StageData& s) { s.ColorCount = 0; }, "ColorCount = 0 (must be 2 to 6)"},
+        {"one colour", [](StageData& s) { s.ColorCount = 1; }, "ColorCount = 1 (must be 2 to 6)"},
+        {"colour list of one colour", [](StageData& s) { s.ColorWeight.target = {3}; },
+         "ColorWeight.target = only colour 3 (must name at least 2 colours)"},
+        {"colour list naming one colour often", [](StageData& s) { s.ColorWeight.target = {2, 2, 2, 2}; },
+         "ColorWeight.target = only colour 2"},
         {"colour count 7", [](StageData& s) { s.ColorCount = 7; }, "ColorCount = 7"},
         {"stage type", [](StageData& s) { s.Type = static_cast<StageData::StageType>(2); }, "Type = 2"},
         {"difficulty", [](StageData& s) { s.Difficuty = static_cast<StageData::StageDifficuty>(-1); }, "Difficuty = -1"},
@@ -234,7 +239,7 @@ TEST_F(StageValidationTest, BrokenTextsAreRefusedWithOneLine) {
         const char* expected;
     };
     const TextCase cases[] = {
-        {good.substr(0, good.size() / 2), "Not found StageData:1 (Stage1_1: "},
+        {good.substr(0, good.size() / 2), "Stage1_1: "},
         {replaced("\"TotalStep\":20", "\"TotalStep\":\"20\""), "TotalStep: expected an integer"},
         {replaced("\"UsePathDrop\":false", "\"UsePathDrop\":0"), "UsePathDrop: expected true or false"},
         {replaced("\"keys\":[0,1,2]", "\"keys\":[0,1,0]"), "dropData.keys[2]: key 0 is listed twice"},
@@ -246,7 +251,8 @@ TEST_F(StageValidationTest, BrokenTextsAreRefusedWithOneLine) {
         CapturedLog log;
         EXPECT_EQ(StageData::LoadStage(1), nullptr) << c.expected;
         ASSERT_EQ(log.Errors().size(), 1u);
-        EXPECT_NE(log.Errors()[0].find(c.expected), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find("Not found StageData:1"), std::string::npos) << log.Errors()[0];
+        EXPECT_TRUE(log.Contains(c.expected)) << c.expected;
     }
 }
 

@@ -99,6 +99,20 @@ void Timer::Update() {
     removeDone();
 }
 
+void Timer::Tick(float deltaTime) {
+    if (!(deltaTime >= 0.0f) || !std::isfinite(deltaTime)) deltaTime = 0.0f;
+    s_currentGameTime += deltaTime;
+    s_deltaGameTime = deltaTime;
+    s_currentTime += deltaTime;
+    s_deltaTime = deltaTime;
+    Update();
+}
+
+void Timer::ResetClocks() {
+    s_currentTime = s_currentGameTime = 0.0f;
+    s_deltaTime = s_deltaGameTime = 0.0f;
+}
+
 std::int64_t Timer::SystemTickCount() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();

@@ -2,9 +2,10 @@
 // The game's own clocks, its queue of delayed and condition-driven calls, and a millisecond
 // stopwatch on the game clock.
 //
-// The clocks never move by themselves: the game application adds the engine's scaled frame
-// delta to both of them once per frame (s_currentGameTime and s_deltaGameTime first, then
-// s_currentTime and s_deltaTime) and then calls Update, which works off the queue once.
+// The clocks never move by themselves: once per frame Tick adds the engine's scaled frame delta
+// to both of them (s_currentGameTime and s_deltaGameTime first, then s_currentTime and
+// s_deltaTime) and then calls Update, which works off the queue once. The game application's
+// frame and every headless run (simulator, tests, benchmarks, tools) go through Tick alike.
 //
 // A timed call is due in the first pass in which s_currentTime is strictly past its due time,
 // so a positive delay never runs in the pass that queued it. A condition-driven call runs when
@@ -30,7 +31,7 @@ struct DelayAction {
 class Timer {
 public:
     // The clock of timed calls and the game clock, in seconds, and the last frame's length on
-    // each. Advanced by the game application only.
+    // each. Advanced by Tick only; ResetClocks sets them back to 0.
     static inline float s_currentTime = 0.0f;
     static inline float s_currentGameTime = 0.0f;
     static inline float s_deltaTime = 0.0f;
@@ -55,6 +56,13 @@ public:
     static void ClearDelayTask();
     // One pass over the queue.
     static void Update();
+    // One frame: both clocks advance by `deltaTime` (the engine's scaled frame delta, seconds),
+    // each frame length is stored, then one pass over the queue. A delta that is negative or not
+    // a number moves no clock (the pass still runs), so a bad frame cannot run time backwards.
+    static void Tick(float deltaTime);
+    // Both clocks and both frame lengths back to 0, as at program start (a fresh headless run).
+    // The queue is left alone: ClearDelayTask drops it.
+    static void ResetClocks();
 
     // A small profiler: StartTicker(i) notes the system's millisecond tick count in slot i, and
     // LogTick(i, str) writes the milliseconds since then to the information log and restarts

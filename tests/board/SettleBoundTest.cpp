@@ -1,0 +1,100 @@
+// A board that never comes to rest: every birth cell drops a single colour, so each refill
+// matches again at once. The level ends as unplayable after the cascade bound, with one error
+// line, instead of running without end.
+
+#include "PlayTestSupport.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+// Element and colour of every cell's piece, row by row.
+std::string Pieces(GameLogicCore& core) {
+    std::string out;
+    for (int y = 0; y < 11; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const LogicBlock* p = core.Board().GetBlock(x, y);
+            out += p ? std::to_string(ToInt(p->element)) + ":" + std::to_string(ToInt(p->color)) + " " : ". ";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+class SettleBoundTest : public boardtest::SimFixture {
+protected:
+    // Stage 10 with every birth cell's colour list set to `colours`.
+    static StageData Stage10Dropping(std::vector<int> colours) {
+        StageData s = boardtest::AuthoredStage(10);
+        EXPECT_FALSE(s.dropData.target.Empty());
+        for (auto& [cell, rules] : s.dropData.target) rules.colorWeight = colours;
+        return s;
+    }
+
+    std::vector<std::string> errors;
+    void SetUp() override {
+        SimFixture::SetUp();
+        engine::Log::SetSink([this](engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Error) errors.push_back(line);
+        });
+    }
+    void TearDown() override {
+        engine::Log::SetSink({});
+        SimFixture::TearDown();
+    }
+};
+
+TEST_F(SettleBoundTest, ABoardThatNeverRestsEndsTheLevelAsUnplayable) {
+    const StageData stage = Stage10Dropping({1});
+    BoardSimOptions options;
+    options.seed = 4242;
+    const BoardSimResult r = BoardSim::Run(stage, "swap 1 3 2 3\nswap 5 9 6 9\n", options);
+    EXPECT_EQ(r.exitCode, 2) << r.error;
+    EXPECT_NE(r.error.find("line 1: stage 10 is unplayable"), std::string::npos) << r.error;
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("stage 10: the board did not come to rest after 200 cascades"), std::string::npos)
+        << errors[0];
+}
+
+TEST_F(SettleBoundTest, TheEndedLevelTakesNoMoveAndItsBoardStandsStill) {
+    const StageData stage = Stage10Dropping({1});
+    BoardSim::ResetRunState();
+    GameLogicCore core;
+    ASSERT_TRUE(core.Init(stage, 4242));
+    BoardSim::Frame(core, 1.0f / 60.0f);
+    ASSERT_TRUE(core.TrySwap(Position(1, 3), Position(2, 3)).result);
+    EXPECT_FALSE(BoardSim::RunUntilStill(core, 1.0f / 60.0f));
+    EXPECT_EQ(core.Result(), GameLogicCore::StageResult::Unplayable);
+    EXPECT_EQ(core.CascadeCount(), GameLogicCore::kMaxCascades + 1);
+    EXPECT_EQ(errors.size(), 1u);
+
+    EXPECT_FALSE(core.TrySwap(Position(5, 9), Position(6, 9)).result);
+    const std::string before = Pieces(core);
+    for (int i = 0; i < 60; ++i) BoardSim::Frame(core, 1.0f / 60.0f);
+    EXPECT_EQ(Pieces(core), before);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// Two colours from every birth cell cascade long but come to rest, and the count starts again
+// at every move.
+TEST_F(SettleBoundTest, TwoColoursComeToRestWithinTheBound) {
+    const StageData stage = Stage10Dropping({1, 2});
+    BoardSim::ResetRunState();
+    GameLogicCore core;
+    ASSERT_TRUE(core.Init(stage, 4242));
+    BoardSim::Frame(core, 1.0f / 60.0f);
+    int moves = 0;
+    while (moves < 10 && core.Board().leftSteps > 0 && !core.IsStageFinish() && core.Help(true)) {
+        const ExchangeReslut hint = core.m_help;
+        const bool accepted = hint.action == ExchangeReslut::ExchangeAction::P1_Click ? core.TapSpecial(hint.p1)
+                                                                                       : core.TrySwap(hint.p1, hint.p2).result;
+        ASSERT_TRUE(accepted);
+        ASSERT_TRUE(BoardSim::RunUntilStill(core, 1.0f / 60.0f)) << "move " << moves;
+        EXPECT_EQ(core.CascadeCount(), 0);
+        ++moves;
+    }
+    EXPECT_GT(moves, 0);
+    EXPECT_NE(core.Result(), GameLogicCore::StageResult::Unplayable);
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
