@@ -209,8 +209,8 @@ TEST_F(ObstacleRulesTest, CollectPresentationFinishesOnArrivalOnTheBoardInPlay) 
     EXPECT_TRUE(host.calls.empty());
 }
 
-// The doors on a board: the bowling box lets only a powerful hit in while it holds 7 hp or more;
-// the juice box's door lets every hit in.
+// The doors on a board: the bowling box lets only a powerful hit in while its door is shut (hp 7);
+// the first command of an action reaches the shut juice box.
 TEST_F(ObstacleRulesTest, DoorsDecideWhichHitsGoOn) {
     struct Case {
         int bowlingHp;
@@ -219,7 +219,6 @@ TEST_F(ObstacleRulesTest, DoorsDecideWhichHitsGoOn) {
     };
     const Case cases[] = {
         {7, HitType::Match, false},
-        {8, HitType::Match, false},
         {6, HitType::Match, true},
         {7, HitType::Bomb, true},
     };
