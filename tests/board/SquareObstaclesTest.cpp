@@ -470,6 +470,27 @@ TEST_F(SquareObstaclesTest, MoleBoxIsCountedOnceWhenItsLastHitEnds) {
     EXPECT_EQ(Slot(1).currentNum, 1);
 }
 
+TEST_F(SquareObstaclesTest, BindingDrawsOncePerDrawnColourMachineSlotAndNeverForExplodeBoxes) {
+    Start();
+    GameRandom& random = Board().m_gameRandom;
+    StageData::ListColorMachine machines;
+    StageData::ColorMachine& m = machines.Records().emplace_back();
+    m.point = {1, 1};
+    m.hp = 1;  // inactive slots draw their colour too
+    m.dataColors = {C::Color2, C::None, C::None, C::Color4};
+    StageData::ListExplodeBox boxes;
+    boxes.Records().emplace_back().point = {5, 5};
+    const long long before = random.DrawCount();
+    obstacles::InitData(Board(), machines);
+    EXPECT_EQ(random.DrawCount() - before, 2);
+    obstacles::InitData(Board(), boxes);
+    EXPECT_EQ(random.DrawCount() - before, 2);
+    // A powerful hit on the machine draws one slot among the standing ones.
+    obstacles::EatBlockStart(Board(), machines, 1, 1, HitType::Bomb, C::None);
+    EXPECT_EQ(random.DrawCount() - before, 3);
+    EXPECT_EQ(m.hits, (std::array<bool, 4>{true, true, true, true}));
+}
+
 TEST_F(SquareObstaclesTest, BindingAgainStartsFromTheStagesOwnRecords) {
     StageData::ColorMachine m;
     m.point = {4, 4};
