@@ -4,8 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -131,6 +133,24 @@ std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
             f.Col("color", t->color);
         };
         r["Button"] = [](GameObject& o, const Json&, const TemplateContext&) { o.AddComponent<Button>(); };
+        r["CanvasGroup"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+            auto* g = o.AddComponent<CanvasGroup>();
+            if (!g) return;
+            Fields f{j, c};
+            f.Number("alpha", g->alpha);
+            f.Bool("interactable", g->interactable);
+            f.Bool("blocksRaycasts", g->blocksRaycasts);
+            f.Bool("ignoreParentGroups", g->ignoreParentGroups);
+        };
+        r["SortingGroup"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+            auto* g = o.AddComponent<SortingGroup>();
+            if (!g) return;
+            Fields f{j, c};
+            f.Int("sortingOrder", g->sortingOrder);
+            std::string layer;
+            f.Text("sortingLayer", layer);
+            if (!layer.empty()) g->SetSortingLayerName(layer);
+        };
         r["LayoutElement"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
             auto* e = o.AddComponent<LayoutElement>();
             if (!e) return;

@@ -10,8 +10,8 @@
 //    "children": [ ...nodes... ]}
 //
 // Components are made by readers registered under their type name. The engine registers its own
-// drawing and UI components (SpriteRenderer, Image, Text, Button, LayoutElement and the layout
-// groups); later layers register theirs. An unknown type or a field of the wrong kind is skipped
+// drawing and UI components (SpriteRenderer, Image, Text, Button, CanvasGroup, SortingGroup,
+// LayoutElement and the layout groups); later layers register theirs. An unknown type or a field of the wrong kind is skipped
 // with one error line naming the template, so a template from a newer build still loads.
 // The tree's depth and size are bounded.
 

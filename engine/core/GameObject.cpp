@@ -42,6 +42,15 @@ GameObject* FindActiveByName(Transform* t, std::string_view name) {
     return nullptr;
 }
 
+GameObject* FindAnyByName(Transform* t, std::string_view name) {
+    GameObject* go = t->gameObject();
+    if (go->IsDestroyed()) return nullptr;
+    if (go->name() == name) return go;
+    for (Transform* child : t->children())
+        if (GameObject* hit = FindAnyByName(child, name)) return hit;
+    return nullptr;
+}
+
 }  // namespace
 
 Object* CloneMap::MapObject(const Object* original) const {
@@ -206,6 +215,13 @@ GameObject* GameObject::Find(std::string_view pathOrName) {
         if (go->m_activeInHierarchy && go->name() == parts[0])
             if (GameObject* hit = FollowActivePath(r, parts, 1)) return hit;
     }
+    return nullptr;
+}
+
+GameObject* GameObject::FindIncludingInactive(std::string_view name) {
+    if (name.empty()) return nullptr;
+    for (Transform* r : Scene::Get().roots)
+        if (GameObject* hit = FindAnyByName(r, name)) return hit;
     return nullptr;
 }
 

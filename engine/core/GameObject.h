@@ -59,6 +59,9 @@ public:
     // each root before its children), or, for a path "a/b/c", the active object reached from the
     // active root "a" (a leading "/" is allowed). Null when there is none.
     static GameObject* Find(std::string_view pathOrName);
+    // The first object with this name in scene order, active or not (objects being destroyed are
+    // skipped). Null when there is none.
+    static GameObject* FindIncludingInactive(std::string_view name);
 
     Transform* transform() const { return m_transform; }
 

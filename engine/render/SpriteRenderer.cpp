@@ -120,12 +120,12 @@ Bounds SpriteRenderer::bounds() const {
 
 void SpriteRenderer::Draw(RenderContext& ctx) {
     if (!sprite || !ctx.raster) return;
-    DrawSpriteQuad(*ctx.raster, *sprite, Quad(), ctx.ObjectToPixel(), TintOf(color), ToMaskTest(maskInteraction));
+    DrawSpriteQuad(*ctx.raster, *sprite, Quad(), ctx.ObjectToPixel(), TintOf(drawColor()), ToMaskTest(maskInteraction));
 }
 
 bool SpriteRenderer::CoversOpaquely(const RenderContext& ctx, const PixelRect& area) const {
     if (!sprite || !sprite->texture() || maskInteraction != SpriteMaskInteraction::None) return false;
-    if (drawMode == SpriteDrawMode::Tiled || pixel::A(TintOf(color)) != 255) return false;
+    if (drawMode == SpriteDrawMode::Tiled || pixel::A(TintOf(drawColor())) != 255) return false;
     if (sprite->texture()->pixels().alphaKind() != AlphaKind::Opaque) return false;
     // Only an axis-aligned picture is checked; its pixel rectangle must hold the centre of every
     // pixel of the area (with a quarter pixel to spare against rounding).

@@ -36,6 +36,8 @@ class SpriteRenderer : public Renderer {
 public:
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
+    // The colour of the renderer's material, multiplied into `color` when drawn.
+    Color materialColor = Color::white();
     bool flipX = false;
     bool flipY = false;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
@@ -44,7 +46,9 @@ public:
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
 
     Bounds bounds() const override;
-    bool IsDrawable() const override { return enabled() && sprite && color.a > 0.0f; }
+    bool IsDrawable() const override { return enabled() && sprite && drawColor().a > 0.0f; }
+    // The colour drawn: the renderer's own times its material's.
+    Color drawColor() const { return color * materialColor; }
     void Draw(RenderContext& context) override;
     bool CoversOpaquely(const RenderContext& context, const PixelRect& area) const override;
 

@@ -37,7 +37,7 @@ void Graphic::DrawGraphic(UiDrawContext& ctx) {
     if (!rt || !ctx.raster) return;
     const Rect r = rt->rect();
     ctx.raster->SetClip(ctx.clip);
-    ctx.raster->FillQuad(ctx.toPixel * RectMap(r.xMin(), r.yMin(), r.xMax(), r.yMax()), TintOf(color, ctx.alpha));
+    ctx.raster->FillQuad(ctx.toPixel * RectMap(r.xMin(), r.yMin(), r.xMax(), r.yMax()), TintOf(drawColor(), ctx.alpha));
 }
 
 void Image::DrawGraphic(UiDrawContext& ctx) {
@@ -60,7 +60,7 @@ void Image::DrawGraphic(UiDrawContext& ctx) {
         }
     }
     ctx.raster->SetClip(ctx.clip);
-    const std::uint32_t tint = TintOf(color, ctx.alpha);
+    const std::uint32_t tint = TintOf(drawColor(), ctx.alpha);
     SpriteQuad q{r.xMin(), r.yMin(), r.xMax(), r.yMax()};
     if (type == ImageType::Sliced || type == ImageType::Tiled) {
         q.sliced = true;
@@ -125,7 +125,7 @@ void RawImage::DrawGraphic(UiDrawContext& ctx) {
     const float v0 = (1.0f - uvRect.yMax()) * th, v1 = (1.0f - uvRect.yMin()) * th;
     ctx.raster->SetClip(ctx.clip);
     ctx.raster->DrawImage(texture->pixels(), u0, v0, u1, v1, ctx.toPixel * RectMap(r.xMin(), r.yMin(), r.xMax(), r.yMax()),
-                          TintOf(color, ctx.alpha));
+                          TintOf(drawColor(), ctx.alpha));
 }
 
 Vector2 RawImage::preferredSize() const {

@@ -29,6 +29,8 @@ struct UiDrawContext {
 class Graphic : public Component {
 public:
     Color color = Color::white();
+    // The colour of the graphic's material, multiplied into `color` when drawn.
+    Color materialColor = Color::white();
     bool raycastTarget = true;
 
     RectTransform* rectTransform() const;
@@ -42,6 +44,8 @@ public:
 
     // Unity-style helpers.
     void SetAlpha(float a) { color.a = a; }
+    // The colour drawn: the graphic's own times its material's.
+    Color drawColor() const { return color * materialColor; }
     virtual void SetNativeSize() {}
 };
 

@@ -66,7 +66,7 @@ TextSettings TextGraphic::Settings(float width, float height, float pixelScale) 
     s.fontSize = fontSize;
     s.fontStyle = fontStyle;
     s.richText = richText;
-    s.color = Bytes(color);
+    s.color = Bytes(drawColor());
     s.lineSpacing = lineSpacing;
     s.alignment = alignment;
     s.horizontalOverflow = horizontalOverflow;
@@ -85,7 +85,7 @@ void TextGraphic::DrawGraphic(UiDrawContext& ctx) {
     if (!rt || !ctx.raster || text.empty()) return;
     const Rect r = rt->rect();
     const TextSettings s = Settings(std::fabs(r.width), std::fabs(r.height), PixelScale(ctx.toPixel));
-    m_cache.Draw(*ctx.raster, s, r, ctx.toPixel, ctx.clip, color.a * ctx.alpha);
+    m_cache.Draw(*ctx.raster, s, r, ctx.toPixel, ctx.clip, drawColor().a * ctx.alpha);
 }
 
 Vector2 TextGraphic::preferredSize() const {

@@ -67,10 +67,11 @@ public:
     auto Pop(Window* window) {
         return Manager::template Pop<T>(window);
     }
-    // Records the template object's name, then has the manager make T's window from it.
+    // Records T's class name (the name the manager registers the window under), then has the
+    // manager make T's window from the template object.
     template <class Manager, class T>
     auto Create(engine::GameObject* templateObject) {
-        RecordTemplate(templateObject->name());
+        RecordTemplate(T::kClassName);
         return Manager::template Create<T>(templateObject);
     }
 

@@ -139,6 +139,19 @@ TEST_F(TransformTest, GameObjectFindSeesOnlyActiveObjects) {
     EXPECT_EQ(GameObject::Find("UI/Panel/Button"), nullptr);
 }
 
+TEST_F(TransformTest, FindIncludingInactiveSeesInactiveObjectsInSceneOrder) {
+    Transform* off = Make("Off");
+    Transform* inside = Make("Inside", off);
+    Transform* later = Make("Inside");
+    off->gameObject()->SetActive(false);
+    EXPECT_EQ(GameObject::FindIncludingInactive("Off"), off->gameObject());
+    EXPECT_EQ(GameObject::FindIncludingInactive("Inside"), inside->gameObject());
+    Object::DestroyImmediate(inside->gameObject());
+    EXPECT_EQ(GameObject::FindIncludingInactive("Inside"), later->gameObject());
+    EXPECT_EQ(GameObject::FindIncludingInactive(""), nullptr);
+    EXPECT_EQ(GameObject::FindIncludingInactive("None"), nullptr);
+}
+
 TEST_F(TransformTest, ComponentSearchesArePreOrderAndSkipInactiveUnlessAsked) {
     // top(p:top) ─ first ─ firstChild(p:firstChild)
     //            └ second(p:second, inactive)

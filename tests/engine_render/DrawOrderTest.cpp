@@ -217,3 +217,24 @@ TEST(RasterizerTest, DegenerateAndHugeMapsDrawNothingAndDoNotCrash) {
 
 }  // namespace
 }  // namespace render_test
+
+namespace render_test {
+namespace {
+
+// The material colour multiplies the renderer's own: a white sprite tinted red by its renderer
+// and kept at full red by its material draws red; a material of green removes the red.
+TEST_F(DrawOrderTest, MaterialColourMultipliesTheRenderersColour) {
+    auto* sr = AddSprite("white", SolidSprite(40, 40, kWhite), {0, 0});
+    sr->color = ColorOf(kYellow);
+    sr->materialColor = Color(1, 0, 0, 1);
+    Render();
+    EXPECT_EQ(Probe(100, 100), kRed);
+    sr->materialColor = Color(0, 0, 1, 1);
+    Render();
+    EXPECT_EQ(Probe(100, 100), kBlack);
+    sr->materialColor = Color(1, 1, 1, 0);
+    EXPECT_FALSE(sr->IsDrawable());
+}
+
+}  // namespace
+}  // namespace render_test

@@ -3,7 +3,8 @@
 // Plays the stage file headless from a script (standard input when no --script is given) and
 // prints one JSON object with the final board, the moves, the hits, the collected targets and
 // the messages sent. Exit codes: 0 the script ran, 1 a bad command line or an unreadable file,
-// 2 the stage was refused, 3 a script error, 4 the board never came to rest.
+// 2 the stage was refused or the level proved unplayable (its board kept cascading), 3 a script
+// error, 4 the board never came to rest.
 
 #include <cmath>
 #include <cstdlib>

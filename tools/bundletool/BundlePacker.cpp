@@ -151,6 +151,64 @@ bool PackOne(const std::string& name, const fs::path& folder, PackedBundle& pack
     return true;
 }
 
+bool PackArt(const ArtBundle& art, PackedBundle& packed, std::vector<std::uint8_t>& bytes, std::string* error) {
+    if (!engine::BundleFile::IsValidBundleName(art.name)) {
+        if (error) *error = "invalid bundle name " + art.name;
+        return false;
+    }
+    std::string manifestText;
+    if (!ReadFile(art.artFolder / "manifest.json", manifestText)) {
+        if (error) *error = "cannot read " + (art.artFolder / "manifest.json").string();
+        return false;
+    }
+    const auto manifest = engine::ParseJson(manifestText);
+    if (!manifest || !manifest->is_object() || !manifest->contains("sprites") || !(*manifest)["sprites"].is_array()) {
+        if (error) *error = "the art manifest of bundle " + art.name + " has no sprite list";
+        return false;
+    }
+    const std::string atlasName = fs::path(art.name).filename().string();
+    engine::BundleWriter writer(art.name);
+    engine::OrderedJson atlas;
+    atlas["sprites"] = engine::OrderedJson::array();
+    for (const auto& s : (*manifest)["sprites"]) {
+        if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() || !s["file"].is_string())
+            continue;
+        const std::string file = s["file"].get<std::string>();
+        const std::string group = fs::path(file).parent_path().generic_string();
+        if (std::find(art.groups.begin(), art.groups.end(), group) == art.groups.end()) continue;
+        std::string data;
+        if (!ReadFile(art.artFolder / file, data)) {
+            if (error) *error = "cannot read " + (art.artFolder / file).string();
+            return false;
+        }
+        const std::string path = Lower(atlasName + ".atlas/" + s["name"].get<std::string>() + ".png");
+        if (!writer.Add(path, data)) {
+            if (error) *error = "cannot pack " + file + " into bundle " + art.name;
+            return false;
+        }
+        engine::OrderedJson sprite;
+        sprite["name"] = s["name"].get<std::string>();
+        sprite["texture"] = path;
+        // The manifest gives left, top, right, bottom; the atlas keeps left, bottom, right, top.
+        const auto border = s.find("border");
+        if (border != s.end() && border->is_array() && border->size() == 4) {
+            const engine::Json& b = *border;
+            sprite["border"] = engine::OrderedJson::array({b[0], b[3], b[2], b[1]});
+        }
+        atlas["sprites"].push_back(std::move(sprite));
+    }
+    if (!writer.Add(atlasName + ".spriteatlas", engine::BundleAssetKind::SpriteAtlas, atlas.dump(2))) {
+        if (error) *error = "cannot pack the atlas of bundle " + art.name;
+        return false;
+    }
+    packed.atlases.push_back(atlasName);
+    bytes = writer.Build();
+    packed.name = art.name;
+    packed.size = bytes.size();
+    packed.hash = engine::ContentHash::Of(std::span<const std::uint8_t>(bytes));
+    return true;
+}
+
 }  // namespace
 
 bool Pack(const PackOptions& options, std::vector<PackedBundle>* packedOut, std::string* error) {
@@ -170,6 +228,15 @@ bool Pack(const PackOptions& options, std::vector<PackedBundle>* packedOut, std:
         }
         bundles[name] = dir;
     }
+    std::map<std::string, const ArtBundle*> artBundles;
+    for (const ArtBundle& art : options.art) {
+        if (bundles.count(art.name) || artBundles.count(art.name)) {
+            if (error) *error = "bundle " + art.name + " is given twice";
+            return false;
+        }
+        artBundles[art.name] = &art;
+        bundles[art.name] = art.artFolder;
+    }
     // A bundle name that is a folder of another ("a" and "a/b") cannot both be files.
     for (const auto& [name, dir] : bundles) {
         for (const auto& [other, otherDir] : bundles) {
@@ -188,7 +255,9 @@ bool Pack(const PackOptions& options, std::vector<PackedBundle>* packedOut, std:
         PackedBundle p;
         std::vector<std::uint8_t> bytes;
         const bool local = !options.remote.count(name);
-        if (!PackOne(name, dir, p, bytes, error)) return false;
+        const auto art = artBundles.find(name);
+        if (art != artBundles.end() ? !PackArt(*art->second, p, bytes, error) : !PackOne(name, dir, p, bytes, error))
+            return false;
         if (!WriteFile(options.bundlesOut / name, bytes.data(), bytes.size(), error)) return false;
         manifest.Set(name, p.hash, p.dependencies);
         engine::OrderedJson entry;

@@ -17,8 +17,18 @@
 
 namespace bundletool {
 
+// A bundle made of generated art: the pictures of some groups of an art folder (its
+// manifest.json lists every sprite with its file, group folder and nine-slice border) packed as
+// one sprite atlas named after the bundle's last path part, each sprite keeping its border.
+struct ArtBundle {
+    std::string name;                 // "ui/ui_common"
+    std::filesystem::path artFolder;  // the folder of manifest.json
+    std::vector<std::string> groups;  // "ui", "icons"
+};
+
 struct PackOptions {
     std::filesystem::path source;
+    std::vector<ArtBundle> art;
     // Further bundles from other folders: (bundle name, folder).
     std::vector<std::pair<std::string, std::filesystem::path>> extra;
     // Bundles the package does not carry (catalogue "local": false); they are still written, for

@@ -2,7 +2,8 @@
 // the catalogue "BundleStructure.json".
 //
 //   bundletool --source assets/bundles --out build/generated/bundles
-//              --catalogue build/generated/resources [--extra NAME=FOLDER]... [--remote NAME]...
+//              --catalogue build/generated/resources [--extra NAME=FOLDER]...
+//              [--art NAME=ARTFOLDER:GROUP,...]... [--remote NAME]...
 
 #include <cstdio>
 #include <string>
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     bundletool::PackOptions options;
     CLI::App app("Packs asset folders into bundle files, the manifest bundle and the bundle catalogue.", "bundletool");
     std::string source, bundlesOut, catalogueOut;
-    std::vector<std::string> extra, remote;
+    std::vector<std::string> extra, art, remote;
     app.add_option("--source", source, "the folder of bundle folders")->type_name("DIR");
     app.add_option("--out", bundlesOut, "where the bundle files and the manifest bundle go")
         ->type_name("DIR")
@@ -34,6 +35,16 @@ int main(int argc, char** argv) {
                 return eq != std::string::npos && eq != 0;
             },
             "takes NAME=FOLDER"));
+    app.add_option("--art", art, "a further bundle NAME packed as one atlas from the art generator's GROUPs in ARTFOLDER")
+        ->type_name("NAME=ARTFOLDER:GROUP,...")
+        ->allow_extra_args(false)
+        ->check(commandline::Check(
+            [](const std::string& spec) {
+                const auto eq = spec.find('=');
+                const auto colon = spec.rfind(':');
+                return eq != std::string::npos && eq != 0 && colon != std::string::npos && colon > eq;
+            },
+            "takes NAME=ARTFOLDER:GROUP,..."));
     app.add_option("--remote", remote, "a bundle the package does not carry")->type_name("NAME")->allow_extra_args(false);
     if (const auto status = commandline::Parse(app, argc, argv, 2)) return *status;
     options.source = source;
@@ -43,6 +54,23 @@ int main(int argc, char** argv) {
     for (const std::string& pair : extra) {
         const auto eq = pair.find('=');
         options.extra.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+    }
+    for (const std::string& spec : art) {
+        // NAME=FOLDER:GROUP,GROUP...
+        const auto eq = spec.find('=');
+        const auto colon = spec.rfind(':');
+        bundletool::ArtBundle bundle;
+        bundle.name = spec.substr(0, eq);
+        bundle.artFolder = spec.substr(eq + 1, colon - eq - 1);
+        const std::string groups = spec.substr(colon + 1);
+        for (std::size_t start = 0; start <= groups.size();) {
+            const auto comma = groups.find(',', start);
+            const std::string g = groups.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            if (!g.empty()) bundle.groups.push_back(g);
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        options.art.push_back(std::move(bundle));
     }
     std::vector<bundletool::PackedBundle> packed;
     std::string error;

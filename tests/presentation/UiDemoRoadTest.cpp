@@ -1,0 +1,182 @@
+// The window road on screen: tools/ui_demo runs the scripts beside this file headless; the test
+// reads its JSON event log and probes its screenshots at known points.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/json/Json.h"
+#include "engine/render/Texture.h"
+#include "tests/support/TempDir.h"
+
+namespace presentation_test {
+namespace {
+
+struct DemoRun {
+    int status = -1;
+    std::vector<engine::Json> events;
+    std::string errors;
+};
+
+DemoRun RunScript(const test_support::TempDir& dir, const std::string& script) {
+    const std::string bin = std::string(HOLLOWTOP_TEST_BINARY_DIR) + "/tools/ui_demo/ui_demo";
+    const std::string path = std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/tests/presentation/ui_demo/" + script;
+    const std::string out = (dir.Path() / (script + ".out")).string();
+    const std::string err = (dir.Path() / (script + ".err")).string();
+    const std::string command = "cd '" + dir.Path().string() + "' && '" + bin + "' --headless --data-dir data --script '" +
+                                path + "' > '" + out + "' 2> '" + err + "'";
+    DemoRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{')
+            if (auto json = engine::ParseJson(line)) run.events.push_back(*json);
+    std::ifstream e(err);
+    run.errors.assign(std::istreambuf_iterator<char>(e), {});
+    return run;
+}
+
+std::string Str(const engine::Json& j, const char* key) { return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : ""; }
+
+// Index of the event of the command on a script line.
+std::size_t CommandAt(const DemoRun& run, int line) {
+    for (std::size_t i = 0; i < run.events.size(); ++i)
+        if (run.events[i].contains("command") && run.events[i]["line"] == line) return i;
+    ADD_FAILURE() << "no command on line " << line;
+    return run.events.size();
+}
+
+// The state changes of a window between two event indices, as "State/ShowMode/HideMode".
+std::vector<std::string> States(const DemoRun& run, const std::string& window, std::size_t from, std::size_t to) {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < to && i < run.events.size(); ++i) {
+        const engine::Json& e = run.events[i];
+        if (Str(e, "window") == window && e.contains("state"))
+            out.push_back(Str(e, "state") + "/" + Str(e, "ShowMode") + "/" + Str(e, "HideMode"));
+    }
+    return out;
+}
+
+class UiDemoRoadTest : public ::testing::Test {
+protected:
+    test_support::TempDir dir{"ui-demo-road"};
+};
+
+// Screen points (top-left origin) of the demo's layout: B lies inside the dialog at full size
+// only, C inside it once it is grown past two thirds, A inside both pop-ups at any size, P on the
+// panel at the bottom.
+struct Px {
+    int x, y;
+};
+constexpr Px kA{400, 700}, kB{160, 860}, kC{290, 860}, kP{100, 1660};
+
+// The picture's pixel at a screen point given from the top-left corner (pictures count rows from
+// the bottom).
+engine::Color At(const std::shared_ptr<engine::Texture2D>& t, Px p) { return t->GetPixel(p.x, t->height() - 1 - p.y); }
+
+bool IsBackground(const engine::Color& c) {
+    return std::abs(c.r - 0.10f) < 0.02f && std::abs(c.g - 0.12f) < 0.02f && std::abs(c.b - 0.22f) < 0.02f;
+}
+
+TEST_F(UiDemoRoadTest, PanelDialogConfirmAndTwoCloses) {
+    const DemoRun run = RunScript(dir, "road.txt");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto shot = [&](const char* name) {
+        auto t = engine::Texture2D::LoadPNG((dir.Path() / name).string());
+        EXPECT_TRUE(t) << name;
+        return t;
+    };
+    auto mid = shot("1_dialog_mid.png"), shown = shot("2_dialog_shown.png"), confirm = shot("3_confirm.png"),
+         again = shot("4_dialog_again.png"), panel = shot("5_panel_only.png");
+    ASSERT_TRUE(mid && shown && confirm && again && panel);
+    // Mid-show: the panel lies between its start and its full size.
+    EXPECT_FALSE(IsBackground(At(mid, kA)));
+    EXPECT_FALSE(IsBackground(At(mid, kC)));
+    EXPECT_TRUE(IsBackground(At(mid, kB)));
+    // Fully shown.
+    const engine::Color dialog = At(shown, kA);
+    EXPECT_FALSE(IsBackground(At(shown, kB)));
+    EXPECT_FALSE(IsBackground(dialog));
+    // The confirm (orange) with the dialog hidden.
+    const engine::Color orange = At(confirm, kA);
+    EXPECT_TRUE(IsBackground(At(confirm, kB)));
+    EXPECT_GT(orange.r - orange.b, dialog.r - dialog.b + 0.2f);
+    // The dialog again after the first close.
+    EXPECT_FALSE(IsBackground(At(again, kB)));
+    EXPECT_NEAR(At(again, kA).b, dialog.b, 0.02f);
+    // Only the panel after the second.
+    EXPECT_TRUE(IsBackground(At(panel, kA)));
+    EXPECT_TRUE(IsBackground(At(panel, kB)));
+    EXPECT_FALSE(IsBackground(At(panel, kP)));
+    EXPECT_FALSE(IsBackground(At(shown, kP)));
+
+    // The log: a sub-pop and its close bring the dialog back as a pop ...
+    const std::size_t popsub = CommandAt(run, 9), close1 = CommandAt(run, 12), close2 = CommandAt(run, 15);
+    EXPECT_EQ(States(run, "UIDemoDialog", popsub, close1), (std::vector<std::string>{"Hiding/Pop/PopSub", "Hide/None/PopSub"}));
+    EXPECT_EQ(States(run, "UIDemoConfirm", popsub, close1), (std::vector<std::string>{"Showing/PopSub/None", "Show/PopSub/None"}));
+    EXPECT_EQ(States(run, "UIDemoConfirm", close1, close2), (std::vector<std::string>{"Hiding/PopSub/PopSub", "Hide/None/PopSub"}));
+    EXPECT_EQ(States(run, "UIDemoDialog", close1, close2), (std::vector<std::string>{"Showing/Pop/PopSub", "Show/Pop/PopSub"}));
+    EXPECT_EQ(States(run, "UIDemoDialog", close2, CommandAt(run, 18)), (std::vector<std::string>{"Hiding/Pop/Pop", "Hide/None/Pop"}));
+    // ... and after a plain pop over a pop, the close brings nothing back.
+    const std::size_t pop2 = CommandAt(run, 20), close3 = CommandAt(run, 22);
+    EXPECT_EQ(States(run, "UIDemoDialog", pop2, close3), (std::vector<std::string>{"Hiding/Pop/Pop", "Hide/None/Pop"}));
+    EXPECT_TRUE(States(run, "UIDemoDialog", close3, run.events.size()).empty());
+    EXPECT_EQ(States(run, "UIDemoConfirm", close3, run.events.size()), (std::vector<std::string>{"Hiding/Pop/Pop", "Hide/None/Pop"}));
+    // The panel was shown once, as a Normal window, and stayed.
+    EXPECT_EQ(States(run, "UIDemoPanel", 0, run.events.size()), (std::vector<std::string>{"Showing/Normal/None", "Show/Normal/None"}));
+}
+
+TEST_F(UiDemoRoadTest, BackKeyReachesTheShownPopInTheNextFrame) {
+    const DemoRun run = RunScript(dir, "backkey.txt");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::int64_t> backKeys;
+    for (const auto& e : run.events)
+        if (Str(e, "hook") == "OnBackKey") backKeys.push_back(e["frame"].get<std::int64_t>());
+    // Lost while showing, dropped without a validator, delivered once: the press is seen in the
+    // frame after the command and reaches the window in the frame after that.
+    ASSERT_EQ(backKeys.size(), 1u);
+    EXPECT_EQ(backKeys[0], run.events[CommandAt(run, 9)]["frame"].get<std::int64_t>() + 2);
+}
+
+TEST_F(UiDemoRoadTest, ClickGuardsThroughInjectedTouches) {
+    const DemoRun run = RunScript(dir, "clicks.txt");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> clicks;
+    int sounds = 0;
+    for (const auto& e : run.events) {
+        if (e.contains("click")) clicks.push_back(Str(e, "click") + (e.contains("guard") ? ":" + Str(e, "guard") : "") + " " + Str(e, "button"));
+        if (Str(e, "sound") == "sound_button1") ++sounds;
+    }
+    EXPECT_EQ(clicks, (std::vector<std::string>{"dropped:window locked Ok", "accepted Ok", "dropped:fast click Cancel",
+                                                "accepted Ok", "accepted Cancel", "dropped:lock all Ok", "refused ",
+                                                "accepted Ok", "accepted No"}));
+    EXPECT_EQ(sounds, 6);  // every click that passed the guards, the refused one included
+    EXPECT_NE(run.errors.find("[UIDemoConfirm] Click Event Error: EventObj:No ShowCount:1 PopPath:UIDemoDialog ErrorMsg:"),
+              std::string::npos);
+}
+
+TEST_F(UiDemoRoadTest, BadScriptsAndCommandLines) {
+    std::ofstream(dir.Path() / "bad.txt") << "pop UIDemoDialog\nfly away\n";
+    const std::string bin = std::string(HOLLOWTOP_TEST_BINARY_DIR) + "/tools/ui_demo/ui_demo";
+    const auto status = [&](const std::string& args) {
+        const int raw = std::system(("cd '" + dir.Path().string() + "' && '" + bin + "' " + args + " > /dev/null 2> err.txt").c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(status("--headless --script bad.txt"), 3);
+    std::ifstream err(dir.Path() / "err.txt");
+    std::string text((std::istreambuf_iterator<char>(err)), {});
+    EXPECT_NE(text.find("script line 2: unknown command fly"), std::string::npos) << text;
+    EXPECT_EQ(status("--headless --script missing.txt"), 1);
+    EXPECT_EQ(status("--headless --no-such-option"), 1);
+    std::ofstream(dir.Path() / "nowindow.txt") << "click UIDemoDialog/PopUpButtons/Ok\n";
+    EXPECT_EQ(status("--headless --data-dir data --script nowindow.txt"), 3);
+    // Without a display the program says so and stops.
+    EXPECT_EQ(status("--script nowindow.txt") == 1 || std::getenv("DISPLAY") != nullptr, true);
+}
+
+}  // namespace
+}  // namespace presentation_test
