@@ -26,7 +26,9 @@ std::string ReadFile(const std::filesystem::path& path) {
     return s.str();
 }
 
-constexpr int kStageCount = 20;
+constexpr int kStageCount = 30;
+// Stages 1 to 20 are plain; 21 to 29 each introduce one 2 x 2 obstacle kind and 30 mixes them.
+constexpr int kPlainStageCount = 20;
 
 class GameStagesTest : public leveltest::LoaderTest {};
 
@@ -92,7 +94,7 @@ TEST_F(GameStagesTest, LoaderAcceptsEveryStageAsAPlainStageWithRefill) {
     leveltest::CapturedLog log;
     int previousSteps = 0;
     int previousTarget = 0;
-    for (int n = 1; n <= kStageCount; ++n) {
+    for (int n = 1; n <= kPlainStageCount; ++n) {
         auto s = StageData::LoadStage(n);
         ASSERT_TRUE(s) << n;
         EXPECT_EQ(s->StageNum, n);
@@ -118,6 +120,14 @@ TEST_F(GameStagesTest, LoaderAcceptsEveryStageAsAPlainStageWithRefill) {
         EXPECT_LE(target * 10, s->TotalStep * 16) << n;
         previousSteps = s->TotalStep;
         previousTarget = target;
+    }
+    for (int n = kPlainStageCount + 1; n <= kStageCount; ++n) {
+        auto s = StageData::LoadStage(n);
+        ASSERT_TRUE(s) << n;
+        const int records = s->Machines.Count() + s->HardMachines.Count() + s->IceBoxes.Count() + s->JuiceBoxs.Count() +
+                            s->FruitBoxs.Count() + s->ColorMachines.Count() + s->ExplodeBoxs.Count() +
+                            s->BowlingBoxs.Count() + s->moleBox.Count();
+        EXPECT_EQ(records, n == kStageCount ? 6 : 1) << n;
     }
     EXPECT_TRUE(log.Errors().empty());
 
