@@ -58,32 +58,25 @@ protected:
     }
 };
 
+// A full machine at (3, 4) with Machine and Foam targets.
+void MachineStage(StageData& s) {
+    StageData::Machine m;
+    m.point = {3, 4};
+    s.Machines.Records().push_back(m);
+    s.CollectTargets[1] = TargetOf(E::Machine, 1);
+    s.CollectTargets[2] = TargetOf(E::Foam, 20);
+}
+
 const std::vector<SimCase>& Cases() {
     static const std::vector<SimCase> cases = {
-        {"machine breaks on its fourth hit",
-         [](StageData& s) {
-             StageData::Machine m;
-             m.point = {3, 4};
-             s.Machines.Records().push_back(m);
-             s.CollectTargets[1] = TargetOf(E::Machine, 1);
-             s.CollectTargets[2] = TargetOf(E::Foam, 20);
-         },
-         Repeat("hit 3 4 Bomb", 3),
+        {"machine keeps its last hp after three hits", MachineStage, Repeat("hit 3 4 Bomb", 3),
          [](const OrderedJson& j) {
              ASSERT_TRUE(j.contains("obstacles"));
              EXPECT_EQ(j["obstacles"][0]["kind"], "Machine");
              EXPECT_EQ(j["obstacles"][0]["hp"], 1);
              EXPECT_EQ(Collected(j, "Machine"), 0);
          }},
-        {"machine fourth hit",
-         [](StageData& s) {
-             StageData::Machine m;
-             m.point = {3, 4};
-             s.Machines.Records().push_back(m);
-             s.CollectTargets[1] = TargetOf(E::Machine, 1);
-             s.CollectTargets[2] = TargetOf(E::Foam, 20);
-         },
-         Repeat("hit 4 5 Bomb", 4),
+        {"machine breaks on its fourth hit", MachineStage, Repeat("hit 4 5 Bomb", 4),
          [](const OrderedJson& j) {
              EXPECT_FALSE(j.contains("obstacles"));
              EXPECT_EQ(Collected(j, "Machine"), 1);

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "../PlayTestSupport.h"
@@ -15,17 +13,6 @@
 namespace {
 
 using E = GameElements;
-
-StageData StageFile(int number) {
-    std::ifstream in(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/datas/stage/stage" +
-                     std::to_string(number) + "_1.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    StageData s;
-    std::string error;
-    EXPECT_TRUE(BoardSim::ReadStage(text.str(), s, &error)) << number << ": " << error;
-    return s;
-}
 
 // Each live record's footprint holds its element, and no cell holds one of these elements
 // without a record of its kind covering it; the first disagreement, or empty.
@@ -69,7 +56,7 @@ class ObstacleSoakTest : public boardtest::SimFixture {};
 TEST_F(ObstacleSoakTest, ObstacleStagesPlayToTheEndWithRandomSwaps) {
     constexpr float kDt = 1.0f / 60.0f;
     for (int number = 21; number <= 30; ++number) {
-        const StageData stage = StageFile(number);
+        const StageData stage = boardtest::AuthoredStage(number);
         for (int seed = 1; seed <= 20; ++seed) {
             SCOPED_TRACE("stage " + std::to_string(number) + " seed " + std::to_string(seed));
             BoardSim::ResetRunState();
