@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source cmake/install-deps.sh
 hollowtop_install_deps clang
+hollowtop_install_node
 
 jobs=$(nproc)
 werror=OFF

@@ -1,6 +1,7 @@
 #include "app/ProgramOptions.h"
 
 #include "app/CommandLine.h"
+#include "engine/net/WebUrl.h"
 
 namespace hollowtop {
 
@@ -24,6 +25,10 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
         ->type_name("DIR")
         ->check(commandline::NotEmpty("a folder"));
     app.add_flag("--develop", options.develop, "honour develop mode as stored (developer runs)");
+    app.add_option("--cloud-url", options.cloudUrl, "use URL (http or https) as the base of every cloud site for this run")
+        ->type_name("URL")
+        ->check(commandline::Check([](const std::string& text) { return engine::IsWebUrl(text); },
+                                   "needs an http or https URL"));
     if (auto status = commandline::Parse(app, argc, argv, 2)) return status;
     if (*framesOption) options.frames = frames;
     options.screenshot = screenshot;

@@ -19,6 +19,8 @@ struct ProgramOptions {
     // Where the last frame is written as PNG at the end of the run; empty for none.
     std::filesystem::path screenshot;
     bool develop = false;
+    // The base URL of every cloud site for this run; empty for the settings' table.
+    std::string cloudUrl;
 };
 
 // Parses the command line into `options`. Gives nothing when the program is to run; otherwise the

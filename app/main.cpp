@@ -20,6 +20,7 @@
 #include "app/ProgramLoader.h"
 #include "app/ProgramOptions.h"
 #include "app/ProgramSettings.h"
+#include "cloud/CloudSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/GameObject.h"
@@ -104,6 +105,8 @@ int Run(const hollowtop::ProgramOptions& options) {
     const std::filesystem::path settings = dataDir / kSettingsFileName;
     std::error_code ec;
     if (std::filesystem::exists(settings, ec)) engine::SdkSettings::LoadFile(settings.string());
+
+    if (!options.cloudUrl.empty()) CloudSettings::SetOverrideUrl(options.cloudUrl);
 
     engine::RenderSystem::SetBackend(backend.get());
     engine::RenderSystem::InstallFrameHook();

@@ -38,3 +38,21 @@ hollowtop_install_deps() {
     $sudo apt-get install -y --no-install-recommends "${missing[@]}"
   fi
 }
+
+# Node.js and npm for the outside check of the local cloud server. The check is on the commands,
+# not on package names: a nodejs package that brings npm itself conflicts with Debian's npm.
+hollowtop_install_node() {
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  if ! command -v node >/dev/null 2>&1; then
+    echo "Installing: nodejs"
+    $sudo apt-get install -y --no-install-recommends nodejs || { $sudo apt-get update && $sudo apt-get install -y --no-install-recommends nodejs; }
+  fi
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "Installing: npm"
+    $sudo apt-get install -y --no-install-recommends npm || { $sudo apt-get update && $sudo apt-get install -y --no-install-recommends npm; }
+  fi
+}

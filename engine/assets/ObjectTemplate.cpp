@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -92,6 +94,24 @@ struct Fields {
     }
 };
 
+// An enumeration field written as the name of one of its values, listed in the order of the enum.
+template <class Enum>
+void ReadChoice(const Fields& f, const char* key, Enum& out, std::initializer_list<std::string_view> names) {
+    const Json* v = f.Get(key);
+    if (!v) return;
+    if (v->is_string()) {
+        int index = 0;
+        for (std::string_view name : names) {
+            if (v->get<std::string>() == name) {
+                out = static_cast<Enum>(index);
+                return;
+            }
+            ++index;
+        }
+    }
+    Error(f.ctx, std::string("field ") + key + " is not one of its names");
+}
+
 std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
     static std::map<std::string, ObjectTemplates::Reader, std::less<>> readers = [] {
         std::map<std::string, ObjectTemplates::Reader, std::less<>> r;
@@ -123,6 +143,11 @@ std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
             if (sliced) img->type = ImageType::Sliced;
             f.Bool("preserveAspect", img->preserveAspect);
             f.Number("fillAmount", img->fillAmount);
+            // The image's own type: "type" already names the component.
+            ReadChoice(f, "imageType", img->type, {"Simple", "Sliced", "Tiled", "Filled"});
+            ReadChoice(f, "fillMethod", img->fillMethod,
+                       {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"});
+            f.Int("fillOrigin", img->fillOrigin);
         };
         r["Text"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
             auto* t = o.AddComponent<Text>();
@@ -150,6 +175,63 @@ std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
             std::string layer;
             f.Text("sortingLayer", layer);
             if (!layer.empty()) g->SetSortingLayerName(layer);
+        };
+        // An orthographic camera: "clearFlags" SolidColor, Depth or Nothing; "rect" the viewport
+        // as [x, y, width, height] fractions from the bottom-left corner.
+        r["Camera"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+            auto* cam = o.AddComponent<Camera>();
+            if (!cam) return;
+            Fields f{j, c};
+            f.Number("orthographicSize", cam->orthographicSize);
+            f.Number("depth", cam->depth);
+            f.Int("cullingMask", cam->cullingMask);
+            f.Col("backgroundColor", cam->backgroundColor);
+            ReadChoice(f, "clearFlags", cam->clearFlags, {"SolidColor", "Depth", "Nothing"});
+            float rect[4] = {cam->rect.x, cam->rect.y, cam->rect.width, cam->rect.height};
+            if (f.Floats("rect", rect, 4, 4)) cam->rect = Rect(rect[0], rect[1], rect[2], rect[3]);
+            f.Number("nearClipPlane", cam->nearClipPlane);
+            f.Number("farClipPlane", cam->farClipPlane);
+        };
+        // A canvas: "renderMode" ScreenSpaceOverlay, ScreenSpaceCamera or WorldSpace; "worldCamera"
+        // names the camera object it draws with, which must be built before it (earlier in the
+        // template) or be in the scene already; one under the same root wins.
+        r["Canvas"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+            auto* canvas = o.AddComponent<Canvas>();
+            if (!canvas) return;
+            Fields f{j, c};
+            ReadChoice(f, "renderMode", canvas->renderMode, {"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"});
+            f.Number("planeDistance", canvas->planeDistance);
+            f.Int("sortingOrder", canvas->sortingOrder);
+            f.Bool("overrideSorting", canvas->overrideSorting);
+            f.Number("referencePixelsPerUnit", canvas->referencePixelsPerUnit);
+            std::string layer;
+            f.Text("sortingLayer", layer);
+            if (!layer.empty()) canvas->sortingLayerID = SortingLayer::NameToID(layer);
+            std::string cameraName;
+            f.Text("worldCamera", cameraName);
+            if (!cameraName.empty()) {
+                Camera* found = nullptr;
+                Transform* root = o.transform()->root();
+                for (Camera* cam : Camera::allCameras()) {
+                    if (cam->gameObject()->name() != cameraName) continue;
+                    if (!found || cam->transform()->root() == root) found = cam;
+                    if (cam->transform()->root() == root) break;
+                }
+                if (found) canvas->worldCamera = found;
+                else Error(c, "camera " + cameraName + " for the canvas on " + o.name() + " is not built");
+            }
+        };
+        // Scales the canvas it sits beside: "uiScaleMode" ConstantPixelSize or ScaleWithScreenSize,
+        // "screenMatchMode" MatchWidthOrHeight, Expand or Shrink.
+        r["CanvasScaler"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+            auto* scaler = o.AddComponent<CanvasScaler>();
+            if (!scaler) return;
+            Fields f{j, c};
+            ReadChoice(f, "uiScaleMode", scaler->uiScaleMode, {"ConstantPixelSize", "ScaleWithScreenSize"});
+            f.Vec2("referenceResolution", scaler->referenceResolution);
+            ReadChoice(f, "screenMatchMode", scaler->screenMatchMode, {"MatchWidthOrHeight", "Expand", "Shrink"});
+            f.Number("matchWidthOrHeight", scaler->matchWidthOrHeight);
+            f.Number("scaleFactor", scaler->scaleFactor);
         };
         r["LayoutElement"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
             auto* e = o.AddComponent<LayoutElement>();

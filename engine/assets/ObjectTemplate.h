@@ -6,12 +6,14 @@
 //    "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
 //             "sizeDelta": [0, 0], "pivot": [0.5, 0.5]},          // optional: a UI rectangle
 //    "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
-//    "components": [{"type": "Image", "sprite": "c_board1", "color": [1, 1, 1, 1]}],
+//    "components": [{"type": "Image", "sprite": "c_board1", "color": [1, 1, 1, 1],
+//                    "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.5}],
 //    "children": [ ...nodes... ]}
 //
 // Components are made by readers registered under their type name. The engine registers its own
-// drawing and UI components (SpriteRenderer, Image, Text, Button, CanvasGroup, SortingGroup,
-// LayoutElement and the layout groups); later layers register theirs. An unknown type or a field of the wrong kind is skipped
+// drawing and UI components (SpriteRenderer, Image, Text, Button, CanvasGroup, SortingGroup, Camera,
+// Canvas, CanvasScaler, LayoutElement and the layout groups); later layers register theirs. Enumerations
+// are written as the names of their values ("clearFlags": "Depth"). An unknown type or a field of the wrong kind is skipped
 // with one error line naming the template, so a template from a newer build still loads.
 // The tree's depth and size are bounded.
 

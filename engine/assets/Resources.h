@@ -3,11 +3,16 @@
 // without extension ("Config/BadWords" finds Config/BadWords.txt or .json or .bytes).
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+class GameObject;
+class Sprite;
+class Transform;
 
 class Resources {
 public:
@@ -26,6 +31,18 @@ public:
     static std::optional<std::filesystem::path> Resolve(std::string_view path);
 
     static bool IsSafeRelativePath(std::string_view path);
+
+    // Built-in pictures and object templates, for what shows before any bundle has loaded.
+    // A PNG resource as a sprite over the whole picture (pivot at the centre, 100 pixels per
+    // unit, no nine-slice border); loaded once per file and shared. Null, with one error line,
+    // when there is no such resource or it is not a picture.
+    static std::shared_ptr<Sprite> LoadSprite(std::string_view path);
+    // Builds the object template a resource holds (a JSON node tree, see ObjectTemplate.h) under
+    // `parent` (a scene root when null). Its sprites are named by resource path and loaded with
+    // LoadSprite. Null, with one error line, when the resource is missing or not a node tree.
+    static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+    // Forgets the loaded sprites (tests).
+    static void ClearSprites();
 };
 
 }  // namespace engine

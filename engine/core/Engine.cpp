@@ -151,6 +151,14 @@ bool Engine::IsQuitting() {
     return Scene::Get().quitting;
 }
 
+void Engine::RequestQuit() {
+    Scene::Get().quitRequested = true;
+}
+
+bool Engine::QuitRequested() {
+    return Scene::Get().quitRequested;
+}
+
 FrameHookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook, int order) {
     const std::size_t index = PhaseIndex(phase);
     if (index >= 6 || !hook) {
@@ -231,6 +239,7 @@ void Engine::Reset() {
     s.paused = false;
     s.focused = true;
     s.quitting = false;
+    s.quitRequested = false;
     Time::Reset();
     Random::InitState(0);
 }

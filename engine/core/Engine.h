@@ -48,6 +48,12 @@ public:
     static bool IsFocused();
     static bool IsQuitting();
 
+    // Game code asks the program to end, as closing the window does: the frame that asks runs
+    // to its end, then the program's loop stops and the application's quit is sent (Quit). The
+    // request stays set until Reset; asking again changes nothing.
+    static void RequestQuit();
+    static bool QuitRequested();
+
     // Registers a function that the loop calls at a fixed point of every frame. Within a phase,
     // lower `order` runs first, then earlier registration. A hook added while its phase runs is
     // first called in the next frame. An exception from a hook is logged and the frame goes on.

@@ -280,7 +280,7 @@ bool Input::GetKeyUp(KeyCode key) {
 }
 bool Input::anyKeyDown() { return S().anyDown || S().mouseDown; }
 const std::string& Input::inputString() { return S().typed; }
-bool Input::quitRequested() { return S().quit; }
+bool Input::quitRequested() { return S().quit || Engine::QuitRequested(); }
 int Input::focusChange() { return S().focus; }
 int Input::pauseChange() { return S().pause; }
 void Input::SetObserver(Observer observer) { S().observer = std::move(observer); }

@@ -65,7 +65,8 @@ public:
     // Text typed this frame.
     static const std::string& inputString();
 
-    // The window asked to close (stays set).
+    // The window asked to close, or game code asked to end the program (Engine::RequestQuit):
+    // the program's loop ends after the current frame either way. Stays set.
     static bool quitRequested();
     // Focus changes seen this frame: +1 gained, -1 lost, 0 none.
     static int focusChange();

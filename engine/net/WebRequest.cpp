@@ -80,19 +80,19 @@ WebRequest::Ptr WebRequest::Get(std::string url) {
     return Ptr(new WebRequest("GET", std::move(url)));
 }
 
-WebRequest::Ptr WebRequest::Post(std::string url, std::string body, std::string contentType) {
+WebRequest::Ptr WebRequest::Post(std::string url, std::string body, std::optional<std::string> contentType) {
     Ptr request(new WebRequest("POST", std::move(url)));
     request->m_transfer->config.body = std::move(body);
     request->m_transfer->config.hasBody = true;
-    request->SetRequestHeader("Content-Type", contentType);
+    if (contentType) request->SetRequestHeader("Content-Type", *contentType);
     return request;
 }
 
-WebRequest::Ptr WebRequest::Put(std::string url, std::string body, std::string contentType) {
+WebRequest::Ptr WebRequest::Put(std::string url, std::string body, std::optional<std::string> contentType) {
     Ptr request(new WebRequest("PUT", std::move(url)));
     request->m_transfer->config.body = std::move(body);
     request->m_transfer->config.hasBody = true;
-    request->SetRequestHeader("Content-Type", contentType);
+    if (contentType) request->SetRequestHeader("Content-Type", *contentType);
     return request;
 }
 
@@ -140,6 +140,32 @@ WebRequest& WebRequest::SetTimeout(double seconds) {
 
 double WebRequest::Timeout() const {
     return m_transfer->config.timeoutSeconds;
+}
+
+WebRequest& WebRequest::SetConnectTimeout(double seconds) {
+    RequireUnsent("SetConnectTimeout");
+    if (std::isfinite(seconds) && seconds >= 0) m_transfer->config.connectTimeoutSeconds = seconds;
+    return *this;
+}
+
+WebRequest& WebRequest::SetLowSpeed(long bytesPerSecond, long seconds) {
+    RequireUnsent("SetLowSpeed");
+    const bool on = bytesPerSecond > 0 && seconds > 0;
+    m_transfer->config.lowSpeedBytes = on ? bytesPerSecond : 0;
+    m_transfer->config.lowSpeedSeconds = on ? seconds : 0;
+    return *this;
+}
+
+WebRequest& WebRequest::SetMaxResponseBytes(std::size_t bytes) {
+    RequireUnsent("SetMaxResponseBytes");
+    if (bytes > 0) m_transfer->config.maxResponseBytes = bytes;
+    return *this;
+}
+
+WebRequest& WebRequest::SetFollowRedirects(bool follow) {
+    RequireUnsent("SetFollowRedirects");
+    m_transfer->config.followRedirects = follow;
+    return *this;
 }
 
 WebRequest& WebRequest::SetDownloadFile(std::string path) {

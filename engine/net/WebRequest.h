@@ -17,6 +17,7 @@
 // connection, unknown host, broken transfer, a URL that is not http or https, a file that could
 // not be written), TimedOut when the time-out ran out first, and Aborted after Abort or Shutdown.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,11 +46,17 @@ public:
     using Callback = std::function<void(WebRequest&)>;
 
     static constexpr double kDefaultTimeoutSeconds = 30.0;
+    // An answer kept in memory larger than this is refused: a broken or hostile server must not be
+    // able to exhaust memory. Large content goes to files.
+    static constexpr std::size_t kDefaultMaxResponseBytes = 256u * 1024u * 1024u;
 
     static Ptr Get(std::string url);
-    // POST and PUT send `body` as it is (any bytes) with the given content type.
-    static Ptr Post(std::string url, std::string body, std::string contentType = "application/json");
-    static Ptr Put(std::string url, std::string body, std::string contentType = "application/json");
+    // POST and PUT send `body` as it is (any bytes) with the given content type; with nullopt no
+    // content type is sent at all (libcurl's own form type is suppressed too).
+    static Ptr Post(std::string url, std::string body,
+                    std::optional<std::string> contentType = std::string("application/json"));
+    static Ptr Put(std::string url, std::string body,
+                   std::optional<std::string> contentType = std::string("application/json"));
     static Ptr Delete(std::string url);
 
     ~WebRequest();
@@ -68,6 +75,17 @@ public:
     // ignored. The default is kDefaultTimeoutSeconds.
     WebRequest& SetTimeout(double seconds);
     double Timeout() const;
+    // Seconds the connection may take to be made; 0 (the default) leaves libcurl's own limit.
+    WebRequest& SetConnectTimeout(double seconds);
+    // An answer slower than `bytesPerSecond` for `seconds` in a row ends as TimedOut; 0 for
+    // either turns the rule off (the default).
+    WebRequest& SetLowSpeed(long bytesPerSecond, long seconds);
+    // The largest answer kept in memory; a larger one ends as ConnectionError "response body too
+    // large". 0 is ignored. The default is kDefaultMaxResponseBytes.
+    WebRequest& SetMaxResponseBytes(std::size_t bytes);
+    // Whether redirects are followed (up to 10, the default). Without, a 3xx answer is delivered
+    // as it came.
+    WebRequest& SetFollowRedirects(bool follow);
     // Writes a successful answer's body to `path`: it is written under a temporary name in the
     // same folder and renamed to `path` only when the transfer succeeded, so a failed download
     // never leaves a partial or replaced file. The folder must exist. An answer with an error

@@ -137,6 +137,11 @@ TEST_F(ProgramTest, TwoHeadlessRunsKeepTheBooksInTheDataFolder) {
 }
 
 TEST_F(ProgramTest, CommandLine) {
+    const RunResult help = RunProgram({"--help"}, scratch);
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--headless", "--frames", "--data-dir", "--develop", "--cloud-url", "--help"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -149,6 +154,8 @@ TEST_F(ProgramTest, CommandLine) {
         {{"--screenshot", ""}, "--screenshot: needs a file name"},
         {{"--headless", "--fullscreen"}, "unknown option \"--fullscreen\""},
         {{"extra"}, "unexpected argument \"extra\""},
+        {{"--cloud-url"}, "--cloud-url: 1 required URL missing"},
+        {{"--cloud-url", "ftp://127.0.0.1/"}, "--cloud-url: needs an http or https URL"},
     };
     for (const Case& c : bad) {
         const RunResult r = RunProgram(c.args, scratch);

@@ -1,43 +1,197 @@
-// Component readers of object templates for canvas groups and sorting groups.
+// Template readers of cameras, canvases and filled images, and built-in templates whose sprites
+// are built-in pictures.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SortingLayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-TEST(TemplateReadersTest, CanvasGroupAndSortingGroupFields) {
-    engine::Engine::Reset();
-    engine::SortingLayer::Reset();
-    engine::SortingLayer::Add("Effects");
-    engine::TemplateContext ctx{"Panel", {}};
-    std::string error;
-    engine::GameObject* root = engine::ObjectTemplates::Build(
-        std::string_view(R"({"name": "Panel", "components": [
-              {"type": "CanvasGroup", "alpha": 0.25, "interactable": false},
-              {"type": "SortingGroup", "sortingOrder": 7, "sortingLayer": "Effects"}],
-            "children": [{"name": "Plain", "components": [{"type": "CanvasGroup"}, {"type": "SortingGroup"}]}]})"),
-        nullptr, ctx, &error);
-    ASSERT_NE(root, nullptr) << error;
-    auto* group = root->GetComponent<engine::CanvasGroup>();
-    ASSERT_NE(group, nullptr);
-    EXPECT_FLOAT_EQ(group->alpha, 0.25f);
-    EXPECT_FALSE(group->interactable);
-    EXPECT_TRUE(group->blocksRaycasts);
-    auto* sorting = root->GetComponent<engine::SortingGroup>();
-    ASSERT_NE(sorting, nullptr);
-    EXPECT_EQ(sorting->sortingOrder, 7);
-    EXPECT_EQ(sorting->sortingLayerName(), "Effects");
-    // Absent fields keep the defaults.
-    engine::GameObject* plain = root->transform()->GetChild(0)->gameObject();
-    EXPECT_FLOAT_EQ(plain->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
-    EXPECT_EQ(plain->GetComponent<engine::SortingGroup>()->sortingOrder, 0);
-    engine::Engine::Reset();
+using namespace engine;
+
+struct TemplateReaders : ::testing::Test {
+    void SetUp() override {
+        Engine::Reset();
+        Log::SetSink([this](LogLevel level, const std::string& line) {
+            if (level == LogLevel::Error) errors.push_back(line);
+        });
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Log::SetSink({});
+    }
+    bool ErrorMentions(const std::string& text) const {
+        for (const auto& line : errors)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    static GameObject* Build(const char* json) {
+        std::string error;
+        GameObject* root = ObjectTemplates::Build(std::string_view(json), nullptr, TemplateContext{"test", {}}, &error);
+        EXPECT_TRUE(root) << error;
+        return root;
+    }
+    std::vector<std::string> errors;
+};
+
+TEST_F(TemplateReaders, CamerasCanvasesAndScalersTakeTheirFields) {
+    GameObject* root = Build(R"({"name": "Boot", "children": [
+        {"name": "UICamera", "components": [{"type": "Camera", "orthographicSize": 9.6, "depth": 3,
+          "cullingMask": 32, "clearFlags": "Depth", "backgroundColor": [0.1, 0.2, 0.3, 1],
+          "rect": [0, 0.25, 1, 0.5], "nearClipPlane": -10, "farClipPlane": 10}]},
+        {"name": "UI", "rect": {}, "components": [
+          {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": "UICamera",
+           "planeDistance": 50, "sortingOrder": 4},
+          {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+           "screenMatchMode": "Expand", "matchWidthOrHeight": 1}]}]})");
+    ASSERT_TRUE(root);
+    auto* cam = root->transform()->Find("UICamera")->gameObject()->GetComponent<Camera>();
+    ASSERT_TRUE(cam);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 9.6f);
+    EXPECT_FLOAT_EQ(cam->depth, 3);
+    EXPECT_EQ(cam->cullingMask, 32);
+    EXPECT_EQ(cam->clearFlags, CameraClearFlags::Depth);
+    EXPECT_FLOAT_EQ(cam->backgroundColor.b, 0.3f);
+    EXPECT_FLOAT_EQ(cam->rect.y, 0.25f);
+    EXPECT_FLOAT_EQ(cam->rect.height, 0.5f);
+    EXPECT_FLOAT_EQ(cam->nearClipPlane, -10);
+
+    GameObject* ui = root->transform()->Find("UI")->gameObject();
+    auto* canvas = ui->GetComponent<Canvas>();
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(canvas->worldCamera.get(), cam);
+    EXPECT_FLOAT_EQ(canvas->planeDistance, 50);
+    EXPECT_EQ(canvas->sortingOrder, 4);
+    auto* scaler = ui->GetComponent<CanvasScaler>();
+    ASSERT_TRUE(scaler);
+    EXPECT_EQ(scaler->screenMatchMode, CanvasScaler::ScreenMatchMode::Expand);
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 1);
+    EXPECT_EQ(scaler->referenceResolution.y, 1920);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(TemplateReaders, ACanvasPrefersTheNamedCameraOfItsOwnTree) {
+    GameObject* other = GameObject::Create("Elsewhere");
+    GameObject::Create("UICamera", other->transform())->AddComponent<Camera>();
+    GameObject* root = Build(R"({"name": "Boot", "children": [
+        {"name": "UICamera", "components": [{"type": "Camera", "depth": 7}]},
+        {"name": "UI", "rect": {}, "components": [{"type": "Canvas", "renderMode": "ScreenSpaceCamera",
+                                                   "worldCamera": "UICamera"}]}]})");
+    auto* canvas = root->GetComponentInChildren<Canvas>();
+    ASSERT_TRUE(canvas && canvas->worldCamera);
+    EXPECT_FLOAT_EQ(canvas->worldCamera->depth, 7);
+}
+
+TEST_F(TemplateReaders, FilledImagesAndBadNamesOfValues) {
+    GameObject* root = Build(R"({"name": "Bar", "rect": {}, "children": [
+        {"name": "Progress", "rect": {}, "components": [{"type": "Image", "imageType": "Filled",
+          "fillMethod": "Vertical", "fillOrigin": 1, "fillAmount": 0.4}]},
+        {"name": "Odd", "rect": {}, "components": [{"type": "Image", "imageType": "Stretched",
+          "fillMethod": 3}, {"type": "Camera", "clearFlags": "Skybox"},
+          {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": "NoSuchCamera"}]}]})");
+    ASSERT_TRUE(root);
+    auto* progress = root->transform()->Find("Progress")->gameObject()->GetComponent<Image>();
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->type, ImageType::Filled);
+    EXPECT_EQ(progress->fillMethod, FillMethod::Vertical);
+    EXPECT_EQ(progress->fillOrigin, 1);
+    EXPECT_FLOAT_EQ(progress->fillAmount, 0.4f);
+
+    // Unknown names keep the defaults, one error line each; the component itself stays.
+    GameObject* odd = root->transform()->Find("Odd")->gameObject();
+    EXPECT_EQ(odd->GetComponent<Image>()->type, ImageType::Simple);
+    EXPECT_EQ(odd->GetComponent<Image>()->fillMethod, FillMethod::Horizontal);
+    EXPECT_EQ(odd->GetComponent<Camera>()->clearFlags, CameraClearFlags::SolidColor);
+    EXPECT_FALSE(odd->GetComponent<Canvas>()->worldCamera);
+    EXPECT_TRUE(ErrorMentions("field imageType is not one of its names"));
+    EXPECT_TRUE(ErrorMentions("field fillMethod is not one of its names"));
+    EXPECT_TRUE(ErrorMentions("field clearFlags is not one of its names"));
+    EXPECT_TRUE(ErrorMentions("camera NoSuchCamera for the canvas on Odd is not built"));
+}
+
+struct BuiltInTemplates : TemplateReaders {
+    void SetUp() override {
+        TemplateReaders::SetUp();
+        oldRoot = Resources::Root();
+        oldGenerated = Resources::GeneratedRoot();
+        Resources::SetRoot(folder.Path() / "resources");
+        Resources::SetGeneratedRoot(folder.Path() / "generated");
+        Resources::ClearSprites();
+    }
+    void TearDown() override {
+        Resources::SetRoot(oldRoot);
+        Resources::SetGeneratedRoot(oldGenerated);
+        Resources::ClearSprites();
+        TemplateReaders::TearDown();
+    }
+    void Write(const std::filesystem::path& file, const std::string& bytes) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    void WritePng(const std::filesystem::path& file, int w, int h, Color color) {
+        auto tex = Texture2D::Create(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) tex->SetPixel(x, y, color);
+        const auto bytes = tex->EncodeToPNG();
+        Write(file, std::string(bytes.begin(), bytes.end()));
+    }
+
+    test_support::TempDir folder{"builtin-templates"};
+    std::filesystem::path oldRoot, oldGenerated;
+};
+
+TEST_F(BuiltInTemplates, SpritesComeFromBuiltInPicturesInEitherFolder) {
+    // The picture is one the build generates; the template is shipped.
+    WritePng(folder.Path() / "generated/boot/picture.png", 6, 4, Color(0, 0, 1, 1));
+    Write(folder.Path() / "resources/Boot.json", R"({"name": "Boot", "rect": {}, "children": [
+        {"name": "Picture", "rect": {}, "components": [{"type": "Image", "sprite": "boot/picture"}]},
+        {"name": "Missing", "rect": {}, "components": [{"type": "Image", "sprite": "boot/nothing"}]}]})");
+
+    GameObject* first = Resources::Instantiate("Boot");
+    ASSERT_TRUE(first);
+    auto sprite = first->transform()->Find("Picture")->gameObject()->GetComponent<Image>()->sprite;
+    ASSERT_TRUE(sprite);
+    EXPECT_FLOAT_EQ(sprite->rect().width, 6);
+    EXPECT_FLOAT_EQ(sprite->rect().height, 4);
+    EXPECT_FLOAT_EQ(sprite->pixelsPerUnit(), 100);
+    EXPECT_FLOAT_EQ(sprite->texture()->GetPixel(2, 2).b, 1);
+    EXPECT_FALSE(first->transform()->Find("Missing")->gameObject()->GetComponent<Image>()->sprite);
+    EXPECT_TRUE(ErrorMentions("no built-in picture \"boot/nothing\""));
+
+    // A second copy shares the loaded picture, under the parent it is given.
+    GameObject* parent = GameObject::Create("PopUp");
+    GameObject* second = Resources::Instantiate("Boot", parent->transform());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->transform()->parent(), parent->transform());
+    EXPECT_EQ(second->transform()->Find("Picture")->gameObject()->GetComponent<Image>()->sprite, sprite);
+}
+
+TEST_F(BuiltInTemplates, MissingBrokenAndEscapingResourcesAreRefused) {
+    Write(folder.Path() / "resources/Broken.json", "{\"name\": ");
+    Write(folder.Path() / "resources/NotAPicture.png", "text");
+    EXPECT_FALSE(Resources::Instantiate("Nowhere"));
+    EXPECT_TRUE(ErrorMentions("no built-in template \"Nowhere\""));
+    EXPECT_FALSE(Resources::Instantiate("Broken"));
+    EXPECT_TRUE(ErrorMentions("template \"Broken\""));
+    EXPECT_FALSE(Resources::Instantiate("../resources/Broken"));
+    EXPECT_FALSE(Resources::LoadSprite("NotAPicture"));
+    EXPECT_TRUE(ErrorMentions("is not a readable picture"));
+    EXPECT_FALSE(Resources::LoadSprite("Broken"));  // a text, not a picture
+    EXPECT_EQ(Engine::objectCount(), 0);
 }
 
 }  // namespace

@@ -179,3 +179,53 @@ TEST_F(EngineLoopTest, ResetEmptiesTheSceneAndRestoresTheClocks) {
 
 }  // namespace
 }  // namespace coretest
+
+namespace coretest {
+namespace {
+
+// The program's loop: step headless frames until a quit is asked for, then send the quit.
+int RunHeadless(int maxFrames) {
+    int frames = 0;
+    while (frames < maxFrames) {
+        Engine::Step(0.25f);
+        ++frames;
+        if (Engine::QuitRequested()) break;
+    }
+    Engine::Quit();
+    return frames;
+}
+
+TEST_F(EngineLoopTest, AQuitRequestEndsTheLoopAfterTheFrameThatAsked) {
+    auto* first = GameObject::Create("first")->AddComponent<Probe>("a");
+    GameObject::Create("second")->AddComponent<Probe>("b");
+    first->onUpdate = [](Probe& p) {
+        if (p.updates == 3) {
+            Engine::RequestQuit();
+            Engine::RequestQuit();  // a second ask changes nothing
+        }
+    };
+    EXPECT_FALSE(Engine::QuitRequested());
+
+    EXPECT_EQ(RunHeadless(100), 3);
+    const Lines trace = Take();
+    // The third frame ran to its end: the later component's Update and both LateUpdates.
+    ASSERT_GE(trace.size(), 8u);
+    const Lines tail(trace.end() - 8, trace.end());
+    EXPECT_EQ(tail, (Lines{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate",
+                           "a.Quit", "b.Quit"}));
+    EXPECT_TRUE(Engine::IsQuitting());
+    EXPECT_TRUE(Engine::QuitRequested());
+
+    Engine::Reset();
+    EXPECT_FALSE(Engine::QuitRequested());
+}
+
+TEST_F(EngineLoopTest, AQuitRequestedBetweenFramesEndsTheLoopAfterOneMore) {
+    GameObject::Create("only")->AddComponent<Probe>("a");
+    Engine::RequestQuit();
+    EXPECT_EQ(RunHeadless(100), 1);
+    EXPECT_EQ(Take().back(), "a.Quit");
+}
+
+}  // namespace
+}  // namespace coretest

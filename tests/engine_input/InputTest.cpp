@@ -237,6 +237,23 @@ TEST_F(InputTest, WindowChangesAreSeenForOneFrameAndSurviveARecording) {
     EXPECT_TRUE(parsed[0].event.flag);
 }
 
+// The program's loop stops on quitRequested: a closed window and a quit asked by game code end
+// it alike.
+TEST_F(InputTest, AClosedWindowAndAQuitAskedByTheGameBothEndTheLoop) {
+    EXPECT_FALSE(Input::quitRequested());
+    Input::Inject(InputEvent::Of(InputEventKind::Quit));
+    Frame();
+    EXPECT_TRUE(Input::quitRequested());
+
+    Input::Reset();
+    Frame();
+    EXPECT_FALSE(Input::quitRequested());
+    Engine::RequestQuit();
+    EXPECT_TRUE(Input::quitRequested());
+    Engine::Reset();
+    EXPECT_FALSE(Input::quitRequested());
+}
+
 TEST_F(InputTest, ARecordedSessionReplaysInTheSameFrames) {
     auto session = [&] {
         std::vector<std::string> log;

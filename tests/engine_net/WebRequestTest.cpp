@@ -451,3 +451,53 @@ TEST_F(WebRequestTest, TheFrameLoopDeliversAtTheStartOfEachStep) {
 }
 
 }  // namespace
+
+TEST_F(WebRequestTest, PerRequestLimitsAndRedirectRuleApplyToThatRequestOnly) {
+    server.Handle("GET", "/old", HttpResponse{302, {{"Location", "/new"}}, ""});
+    server.Handle("GET", "/new", HttpResponse{200, {}, "moved"});
+    server.Handle("GET", "/big", HttpResponse{200, {}, std::string(4096, 'b')});
+    HttpResponse slow{200, {}, "late"};
+    slow.delay = 3s;
+    server.Handle("GET", "/slow", slow);
+
+    auto unfollowed = WebRequest::Get(server.Url("/old"));
+    unfollowed->SetFollowRedirects(false);
+    auto capped = WebRequest::Get(server.Url("/big"));
+    capped->SetMaxResponseBytes(1000);
+    auto uncapped = WebRequest::Get(server.Url("/big"));
+    auto stalled = WebRequest::Get(server.Url("/slow"));
+    stalled->SetLowSpeed(64, 1).SetConnectTimeout(5);
+    for (auto* r : {&unfollowed, &capped, &uncapped, &stalled}) (*r)->Send();
+    ASSERT_TRUE(PumpUntil([&] {
+        return unfollowed->IsDone() && capped->IsDone() && uncapped->IsDone() && stalled->IsDone();
+    }));
+
+    // A 3xx that is not followed arrives as it is, as a success of the transport.
+    EXPECT_EQ(unfollowed->Error(), WebError::None);
+    EXPECT_EQ(unfollowed->ResponseCode(), 302);
+    EXPECT_EQ(capped->Error(), WebError::ConnectionError);
+    EXPECT_EQ(capped->ErrorText(), "response body too large");
+    EXPECT_EQ(uncapped->Error(), WebError::None);
+    EXPECT_EQ(uncapped->Text().size(), 4096u);
+    EXPECT_EQ(stalled->Error(), WebError::TimedOut);
+}
+
+TEST_F(WebRequestTest, BodiesWithoutContentTypeCarryOnlyTheHeadersSet) {
+    server.Handle("*", "/raw", HttpResponse{200, {}, "ok"});
+    auto post = WebRequest::Post(server.Url("/raw"), "abc", std::nullopt);
+    auto put = WebRequest::Put(server.Url("/raw"), "", std::nullopt);
+    put->SetRequestHeader("X-One", "1");
+    post->Send();
+    put->Send();
+    ASSERT_TRUE(PumpUntil([&] { return post->IsDone() && put->IsDone(); }));
+    ASSERT_EQ(server.RequestCount(), 2u);
+    for (const auto& request : server.Requests()) {
+        EXPECT_FALSE(request.HasHeader("Content-Type")) << request.method;
+        EXPECT_FALSE(request.HasHeader("Accept")) << request.method;
+        EXPECT_FALSE(request.HasHeader("User-Agent")) << request.method;
+        for (const auto& [name, value] : request.headers) {
+            const bool known = name == "Host" || name == "Content-Length" || name == "X-One";
+            EXPECT_TRUE(known) << request.method << " carried " << name;
+        }
+    }
+}

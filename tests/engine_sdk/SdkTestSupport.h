@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/sdk/AndroidBridge.h"
+#include "engine/sdk/EventAnalytics.h"
+#include "engine/sdk/GameAnalytics.h"
 #include "engine/sdk/SdkLog.h"
+#include "engine/sdk/SdkPump.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/SystemInfo.h"
+#include "engine/sdk/UserAnalytics.h"
 
 class SdkTest : public ::testing::Test {
 protected:
@@ -28,6 +33,10 @@ protected:
         engine::SdkSettings::Reset();
         engine::SystemInfo::Reset();
         engine::AndroidBridge::Reset();
+        engine::SdkPump::Reset();
+        engine::GameAnalytics::Reset();
+        engine::EventAnalytics::Reset();
+        engine::UserAnalytics::Reset();
         engine::SdkLog::Clear();
     }
     bool ErrorMentions(const std::string& text) const {
@@ -35,6 +44,13 @@ protected:
             if (line.find(text) != std::string::npos) return true;
         }
         return false;
+    }
+
+    // The actions of one service in the SDK log, in order.
+    static std::vector<std::string> Actions(std::string_view service) {
+        std::vector<std::string> out;
+        for (const auto& entry : engine::SdkLog::Entries(service)) out.push_back(entry.action);
+        return out;
     }
 
     std::vector<std::string> errors;

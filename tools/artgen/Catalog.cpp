@@ -994,6 +994,121 @@ void AddInterface(Builder& b) {
     b.Add("icon_star", "icons", 96, 96, DrawStarIcon);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The boot screen: its picture, the logo and the loading bar. They are built-in pictures (the
+// screen shows before any bundle has loaded), drawn at the size they are shown on a 1080 x 1920
+// screen, so none needs a nine-slice border.
+
+// Rolling hills: a band whose top edge is a sum of two waves, filled down to the bottom.
+void Hill(cairo_t* cr, double w, double h, double base, double amplitude, double phase, Rgb color) {
+    cairo_move_to(cr, 0, h);
+    for (int i = 0; i <= 48; ++i) {
+        const double x = w * i / 48.0;
+        const double t = x / w * 2 * kPi;
+        cairo_line_to(cr, x, base - amplitude * (std::sin(t + phase) * 0.7 + std::sin(2.3 * t + phase * 1.7) * 0.3));
+    }
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    FillShaded(cr, color, base - amplitude, h, 0);
+}
+
+// A small house with a pointed roof, a chimney and two lit windows, standing on (cx, ground).
+void House(cairo_t* cr, double cx, double ground, double size) {
+    const double bw = size, bh = size * 0.7;
+    const double left = cx - bw / 2, top = ground - bh;
+    cairo_rectangle(cr, cx + bw * 0.18, top - size * 0.5, bw * 0.14, size * 0.4);  // chimney
+    FillShaded(cr, Hex(0x8a4b3c), top - size * 0.5, top, size * 0.02);
+    cairo_rectangle(cr, left, top, bw, bh);
+    FillShaded(cr, Hex(0xf1d9b0), top, ground, size * 0.025);
+    cairo_move_to(cr, left - bw * 0.12, top + size * 0.02);
+    cairo_line_to(cr, cx, top - size * 0.55);
+    cairo_line_to(cr, left + bw * 1.12, top + size * 0.02);
+    cairo_close_path(cr);
+    FillShaded(cr, Hex(0xc8463a), top - size * 0.55, top, size * 0.03);
+    for (int i = 0; i < 2; ++i) {
+        const double wx = left + bw * (i == 0 ? 0.14 : 0.62);
+        RoundRectPath(cr, wx, top + bh * 0.2, bw * 0.24, bh * 0.3, size * 0.03);
+        FillShaded(cr, Hex(0xffd75e), top + bh * 0.2, top + bh * 0.5, size * 0.02);
+    }
+    RoundRectPath(cr, cx - bw * 0.1, ground - bh * 0.5, bw * 0.2, bh * 0.5, size * 0.04);
+    FillShaded(cr, Hex(0x6b3f2a), ground - bh * 0.5, ground, size * 0.02);
+}
+
+void DrawBootPicture(cairo_t* cr, double w, double h) {
+    // Evening sky: deep blue above, warm near the horizon.
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h * 0.7);
+    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.16, 0.2, 0.45);
+    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.55, 0.45, 0.75);
+    cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.98, 0.72, 0.55);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    // Stars from a fixed sequence, so every run places them alike.
+    std::uint32_t seed = 12345u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1u << 24);
+    };
+    for (int i = 0; i < 60; ++i) {
+        const double x = next() * w, y = next() * h * 0.35, r = 1.5 + next() * 3.0;
+        cairo_arc(cr, x, y, r, 0, 2 * kPi);
+        cairo_set_source_rgba(cr, 1, 1, 0.9, 0.5 + next() * 0.5);
+        cairo_fill(cr);
+    }
+    // A low sun behind the hills.
+    cairo_arc(cr, w * 0.72, h * 0.5, w * 0.16, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1.0, 0.86, 0.45, 0.9);
+    cairo_fill(cr);
+    Hill(cr, w, h, h * 0.6, h * 0.04, 0.8, Hex(0x7fb86a));
+    // The house on a knoll of its own, the top of the hill; the nearer hills hide its foot.
+    cairo_move_to(cr, 0, h);
+    cairo_line_to(cr, 0, h * 0.74);
+    cairo_curve_to(cr, w * 0.2, h * 0.66, w * 0.28, h * 0.555, w * 0.5, h * 0.555);
+    cairo_curve_to(cr, w * 0.72, h * 0.555, w * 0.8, h * 0.66, w, h * 0.74);
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    FillShaded(cr, Hex(0x6cae5c), h * 0.545, h * 0.75, 0);
+    House(cr, w * 0.5, h * 0.56, w * 0.2);
+    Hill(cr, w, h, h * 0.68, h * 0.05, 2.6, Hex(0x5ea452));
+    Hill(cr, w, h, h * 0.8, h * 0.03, 4.1, Hex(0x3f8a45));
+    // The six pieces floating up like balloons, in two loose rows.
+    const double piece = w * 0.13;
+    const double spots[6][2] = {{0.12, 0.76}, {0.3, 0.84}, {0.52, 0.79}, {0.72, 0.86}, {0.88, 0.77}, {0.2, 0.93}};
+    for (int c = 1; c <= 6; ++c) {
+        cairo_save(cr);
+        cairo_translate(cr, w * spots[c - 1][0] - piece / 2, h * spots[c - 1][1] - piece / 2);
+        DrawPiece(cr, piece, piece, c);
+        cairo_restore(cr);
+    }
+}
+
+void DrawLogo(cairo_t* cr, double w, double h) {
+    // A ribbon banner under the name, a roof over it.
+    DrawBanner(cr, w, h, Hex(0x9b5ad6));
+    cairo_move_to(cr, w * 0.36, h * 0.26);
+    cairo_line_to(cr, w * 0.5, h * 0.04);
+    cairo_line_to(cr, w * 0.64, h * 0.26);
+    cairo_close_path(cr);
+    FillShaded(cr, Hex(0xe5493a), h * 0.04, h * 0.26, h * 0.02);
+    StrokeTextCentered(cr, "HOLLOWTOP", w / 2, h * 0.56, h * 0.2, Hex(0xffe07a), h * 0.032);
+}
+
+void AddBoot(Builder& b) {
+    b.Add("loading_bg", "boot", 1080, 1920, DrawBootPicture);
+    b.Add("loading_logo", "boot", 800, 360, DrawLogo);
+    b.Add("loading_bar_bg", "boot", 840, 72, [](cairo_t* cr, double w, double h) {
+        DrawPanel(cr, w, h, Hex(0x3b2d5c), h * 0.45);
+    });
+    b.Add("loading_bar_fill", "boot", 840, 72, [](cairo_t* cr, double w, double h) {
+        RoundRectPath(cr, 6, 8, w - 12, h - 16, (h - 16) * 0.5);
+        FillShaded(cr, Hex(0x7ed957), 8, h - 8, 2);
+        RoundRectPath(cr, 18, 14, w - 36, (h - 16) * 0.3, (h - 16) * 0.15);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.4);
+        cairo_fill(cr);
+    });
+}
+
 }  // namespace
 
 std::vector<SpriteSpec> BuildSprites() {
@@ -1005,6 +1120,7 @@ std::vector<SpriteSpec> BuildSprites() {
     AddLayerParts(b);
     AddItems(b);
     AddInterface(b);
+    AddBoot(b);
     return std::move(b.sprites);
 }
 

@@ -84,6 +84,10 @@ GenerateResult Generate(const std::string& outDir) {
             continue;
         }
         result.written += WriteIfChanged(root / "art" / file, png, result.errors) ? 1 : 0;
+        // The boot screen's pictures are also built-in resources: it shows before any bundle.
+        if (s.group == kBuiltInGroup) {
+            result.written += WriteIfChanged(root / "resources" / file, png, result.errors) ? 1 : 0;
+        }
         ++result.sprites;
         art << "    {\"name\": \"" << s.name << "\", \"file\": \"" << file << "\", \"width\": " << s.width
             << ", \"height\": " << s.height << ", \"border\": [" << s.border.left << ", " << s.border.top << ", "

@@ -4,6 +4,7 @@
 //   <out>/art/manifest.json         every sprite: name, file, size, nine-slice border
 //   <out>/sound/<name>.wav          one clip per sound name
 //   <out>/sound/manifest.json       every sound: name, file, whether it is music
+//   <out>/resources/boot/<name>.png the boot screen's pictures again, as built-in resources
 // A file whose bytes would not change is left untouched, so a rebuild keeps its time stamps.
 
 #include <cstdint>
@@ -13,6 +14,9 @@
 #include "tools/artgen/Catalog.h"
 
 namespace artgen {
+
+// The group whose pictures are also written as built-in resources.
+inline constexpr const char* kBuiltInGroup = "boot";
 
 // The picture as PNG bytes; empty when cairo fails.
 std::vector<std::uint8_t> RenderPng(const SpriteSpec& sprite);

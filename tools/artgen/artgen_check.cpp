@@ -138,9 +138,18 @@ int main(int argc, char** argv) {
         "neonbox_3_0", "neonbox_6_9", "neonbox_shadow6", "link1", "link4", "link_ex3", "bubble2_6",
         "tapeline_1_down_2", "tapeline_1_up_3", "tapeline_1_1", "rocket5", "c_item_rainbow", "c_item_hammer_big",
         "c_item_5moves", "c_flag_double", "c_inf_heart", "c_item_gems", "c_coin_1", "c_heart_1", "c_collect_star1",
-        "c_btn_green_red", "c_board1_1", "c_close_btn1", "c_gift_3_open2", "c_language_english", "c_language_thai"};
+        "c_btn_green_red", "c_board1_1", "c_close_btn1", "c_gift_3_open2", "c_language_english", "c_language_thai",
+        "loading_bg", "loading_logo", "loading_bar_bg", "loading_bar_fill"};
     for (const char* name : required) {
         if (!names.count(name)) Fail(std::string("no sprite ") + name);
+    }
+
+    // The boot screen's pictures are built-in resources too, the same bytes as in the art folder.
+    for (const auto& s : sprites) {
+        if (s.group != artgen::kBuiltInGroup) continue;
+        const std::string file = s.group + "/" + s.name + ".png";
+        const auto builtIn = a.find("resources/" + file);
+        if (builtIn == a.end() || builtIn->second != a.at("art/" + file)) Fail(s.name + ": no built-in copy");
     }
 
     // The six pieces differ in silhouette, not only in colour.

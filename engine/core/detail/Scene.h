@@ -77,6 +77,7 @@ struct Scene {
     bool paused = false;
     bool focused = true;
     bool quitting = false;
+    bool quitRequested = false;
 
     static Scene& Get();
 };

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,9 +17,6 @@ namespace engine::detail {
 
 namespace {
 
-// An answer kept in memory larger than this is refused: a broken or hostile server must not be
-// able to exhaust memory. Large content goes to files.
-constexpr std::size_t kMaxMemoryBody = 256u * 1024u * 1024u;
 constexpr long kMaxRedirects = 10;
 
 std::string_view Trim(std::string_view s) {
@@ -96,7 +94,7 @@ struct NetworkThread::Active {
             }
         } else {
             std::string& body = self->transfer->result.body;
-            if (body.size() + length > kMaxMemoryBody) {
+            if (body.size() + length > self->transfer->config.maxResponseBytes) {
                 self->writeError = "response body too large";
                 return 0;
             }
@@ -207,7 +205,7 @@ void NetworkThread::StartTransfer(std::shared_ptr<Transfer> transfer,
     curl_easy_setopt(easy, CURLOPT_URL, config.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, config.followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a->errorBuffer);
@@ -222,6 +220,14 @@ void NetworkThread::StartTransfer(std::shared_ptr<Transfer> transfer,
     if (config.timeoutSeconds > 0) {
         const double ms = std::min(config.timeoutSeconds * 1000.0, 2147483647.0);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(std::ceil(ms))));
+    }
+    if (config.connectTimeoutSeconds > 0) {
+        const double ms = std::min(config.connectTimeoutSeconds * 1000.0, 2147483647.0);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, static_cast<long>(std::ceil(ms))));
+    }
+    if (config.lowSpeedBytes > 0 && config.lowSpeedSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, config.lowSpeedBytes);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, config.lowSpeedSeconds);
     }
 
     if (config.method == "GET") {
@@ -241,8 +247,23 @@ void NetworkThread::StartTransfer(std::shared_ptr<Transfer> transfer,
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         a->headers = curl_slist_append(a->headers, line.c_str());
     }
-    // No "Expect: 100-continue" round trip before bodies: our servers answer at once.
+    // No "Expect: 100-continue" round trip before bodies: our servers answer at once. Nor the
+    // headers libcurl would add of its own ("Accept: */*", a form content type for a body sent
+    // without one): a request carries only the headers set, "Host" and "Content-Length".
     a->headers = curl_slist_append(a->headers, "Expect:");
+    auto isSet = [&config](std::string_view wanted) {
+        for (const auto& header : config.headers) {
+            if (header.first.size() != wanted.size()) continue;
+            bool same = true;
+            for (std::size_t i = 0; i < wanted.size() && same; ++i)
+                same = std::tolower(static_cast<unsigned char>(header.first[i])) ==
+                       std::tolower(static_cast<unsigned char>(wanted[i]));
+            if (same) return true;
+        }
+        return false;
+    };
+    if (!isSet("accept")) a->headers = curl_slist_append(a->headers, "Accept:");
+    if (config.hasBody && !isSet("content-type")) a->headers = curl_slist_append(a->headers, "Content-Type:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, a->headers);
 
     a->wantsFile = !config.filePath.empty();

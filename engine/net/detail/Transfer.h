@@ -7,6 +7,7 @@
 // live byte counters are atomics that the pump copies into `shown` once per pump.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ struct TransferConfig {
     std::string body;
     bool hasBody = false;
     double timeoutSeconds = WebRequest::kDefaultTimeoutSeconds;
+    double connectTimeoutSeconds = 0;  // 0: libcurl's own connect limit
+    long lowSpeedBytes = 0;            // 0: no lowest speed
+    long lowSpeedSeconds = 0;
+    std::size_t maxResponseBytes = WebRequest::kDefaultMaxResponseBytes;
+    bool followRedirects = true;
     std::string filePath;  // empty: the body is kept in memory
 };
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 
 
 // General ("G") format of a float: at most `precision` significant digits, no trailing zeros,
@@ -19,6 +21,21 @@ inline std::string FormatFloat(float value) { return FormatG(value, 7); }
 inline std::string FormatDouble(double value) { return FormatG(value, 15); }
 // "True" / "False", as .NET writes booleans.
 inline const char* FormatBool(bool value) { return value ? "True" : "False"; }
+
+// Fixed and percent forms as the game's runtime writes them: the value is first taken to
+// `significant` digits (15 for a double, 7 for a float), then rounded to two decimals with halves
+// away from zero, so 2.675 gives "2.68" and 0.125f gives "0.13". A result that rounds to zero
+// has no sign. Not-a-number and infinities print as in FormatG.
+// "F2": two decimals, no grouping ("-1234.50").
+std::string FormatFixed2(double value, int significant = 15);
+inline std::string FormatFixed2(float value) { return FormatFixed2(double(value), 7); }
+// "P2": the value times 100 with two decimals, thousands grouped by ",", a space and "%"
+// ("12.35 %", "-1,234.50 %"). The scaling is done on the decimal digits, so it adds no error.
+std::string FormatPercent2(double value, int significant = 15);
+inline std::string FormatPercent2(float value) { return FormatPercent2(double(value), 7); }
+// "{0:D4}": the whole number with at least four digits, zero-padded after the sign ("0007",
+// "-0042", "123456").
+std::string FormatD4(std::int64_t value);
 
 // Invariant-culture parsing of a whole text (surrounding blanks allowed, nothing else); nullopt
 // when the text is not a number of that kind or does not fit.
@@ -78,6 +95,8 @@ struct DateTime {
 
     // "yyyy-MM-dd HH:mm:ss".
     std::string ToString() const;
+    // "yyyy.MM.dd".
+    std::string ToDottedDate() const;
 
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
 };
@@ -87,4 +106,25 @@ int DaysInMonth(int year, int month);
 // Week of the year as .NET's calendar computes it for the given rule and first day of the week.
 int GetWeekOfYear(DateTime date, CalendarWeekRule rule, DayOfWeek firstDayOfWeek);
 
+// Date texts of the invariant culture.
+// General date, "MM/dd/yyyy HH:mm:ss" (12/20/2026 13:22:35).
+std::string FormatInvariantGeneralDate(DateTime value);
+// Reads the invariant culture's date forms: month/day/year with an optional 24-hour time
+// (one or two digits each, as the general form writes and as people type it), and ISO 8601
+// ("2026-12-20", "2026-12-20 13:22:35", "2026-12-20T13:22:35.123", with "Z" or an offset such as
+// "+08:00", which is turned into UTC). Nullopt for anything else or an impossible date.
+std::optional<DateTime> ParseInvariantDate(std::string_view text);
+// ISO 8601 form of a date-time as JSON writers put it, "2026-12-20T13:22:35" with the fraction of
+// a second (up to seven digits, no trailing zeros) when there is one.
+std::string FormatIso8601(DateTime value);
+// An HTTP date header as UTC: "Sun, 06 Nov 1994 08:49:37 GMT", or with a numeric offset
+// ("Sun, 06 Nov 1994 16:49:37 +0800", "+08:00"), which is turned into UTC; otherwise the general
+// invariant reading above. Nullopt when it cannot be read.
+std::optional<DateTime> ParseHttpDate(std::string_view text);
 
+// The plain text of a JSON value, as .NET gives a value's text: a string's own text, a number's
+// plain form (integers in decimal, other numbers in the shortest form that reads back), "True" or
+// "False", "" for null, and the compact JSON text of an object or array. Two values whose texts are
+// equal count as unchanged in difference uploads (the number 5 and the text "5").
+std::string JsonValueText(const nlohmann::ordered_json& value);
+std::string JsonValueText(const nlohmann::json& value);
