@@ -381,7 +381,7 @@ void GridEatingCommand::SendGrid() {
         }
         case E::BowlingBox: {
             const auto* r = a.Bowlings.GetBowlingBox(x, y);
-            if (!obstacles::ObstacleRules<StageData::BowlingBox>::DoorOpen(r) && !IsPowerful()) accepted = false;
+            if (r && !obstacles::ObstacleRules<StageData::BowlingBox>::IsOpenBowlingDoor(*r) && !IsPowerful()) accepted = false;
             break;
         }
         case E::BlueBasket:
