@@ -161,9 +161,13 @@ TEST_F(ObstacleSimTest, ScriptedHitsGiveTheExpectedReport) {
         SCOPED_TRACE(c.name);
         StageData s = StageFromRows(kFull);
         c.build(s);
+        boardtest::CapturedLog log;
         const BoardSimResult r = Run(s, c.script);
         ASSERT_EQ(r.exitCode, 0) << r.error;
         c.check(OrderedJson::parse(r.output));
+        // An obstacle's end clears its cells while its own hit is being settled; nothing on the
+        // way may close that hit a second time.
+        for (const auto& [level, line] : log.lines) EXPECT_NE(level, engine::LogLevel::Error) << line;
         BoardSim::ResetRunState();
     }
 }
