@@ -92,6 +92,24 @@ public:
 
     // A new piece for the board's pool; the controller makes pieces with views.
     virtual std::unique_ptr<LogicBlock> NewBlock() = 0;
+
+    // ---- Collect results and the obstacle kinds' controller calls ----
+    // Who counted an element that AddCollect was given.
+    enum class CollectTaker : int { None = 0, Target = 1, Curtain = 2, Rocket = 3, TreasureMap = 4 };
+    struct CollectResult {
+        CollectTaker taker = CollectTaker::None;
+        int index = -1;        // the stage target's slot when a target counted it
+        bool answer = false;   // what AddCollect answers for the same call
+        bool ByTarget() const { return taker == CollectTaker::Target && index >= 0; }
+    };
+    // AddCollect, reporting which taker counted the element. A host that cannot tell reports a
+    // count by an unknown target slot (index -1), which no kind finishes.
+    virtual CollectResult CountCollect(int x, int y, GameElements element, TBlockColor color, float startDelay) {
+        const bool counted = AddCollect(x, y, element, color, startDelay, {});
+        return {counted ? CollectTaker::Target : CollectTaker::None, -1, counted};
+    }
+    // The controller's ice glow on a cell.
+    virtual void ShowIceEffect(int /*x*/, int /*y*/) {}
 };
 
 // A host with no controller behind it: its answers are the public values below, and it keeps a

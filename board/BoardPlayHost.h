@@ -106,6 +106,42 @@ public:
     virtual void CheckLantern() {}
     virtual void ChangeBowTieHPState() {}
 
+    // ---- Obstacle presentation (the views play it; it changes nothing on the board) ----
+    // Where and how an obstacle effect plays: at a cell, at the centre of a size x size
+    // footprint from that cell, or at a named child ("Box5", "hp3") of the cell's layer view of
+    // `layer`; scaled, with a sound, after a delay.
+    struct ObstacleFx {
+        std::string name;
+        Position cell;
+        int size = 1;
+        GameElements layer = GameElements::None;
+        std::string child;
+        float scale = 100.0f;
+        std::string sound;
+        float delay = 0.0f;
+    };
+    // A particle or animation effect; the completion runs when it has played (at once without
+    // views).
+    virtual void PlayObstacleEffect(const ObstacleFx&, std::function<void()> onComplete) {
+        if (onComplete) onComplete();
+    }
+    // A clip of a cell's layer view, and a redraw of that view for an hp.
+    virtual void PlayLayerClip(int /*x*/, int /*y*/, GameElements /*layer*/, const std::string& /*clip*/) {}
+    virtual void RefreshLayerGraphics(int /*x*/, int /*y*/, GameElements /*layer*/, TBlockColor, int /*hp*/) {}
+    // A flight (`agile`) of a sprite, or of a pooled `templ` showing the sprite, from where
+    // `from` places it to the top bar's slot of a collect target; the completion runs when it
+    // lands.
+    virtual void FlyToCollectSlot(const std::string& /*agile*/, const std::string& /*templ*/,
+                                  const std::string& /*sprite*/, const ObstacleFx& /*from*/, int /*collectIndex*/,
+                                  std::function<void()> onArrive) {
+        if (onArrive) onArrive();
+    }
+    // An animation on a cell's layer view, or on the board's root when the cell is unavailable.
+    virtual void PlayObstacleAgile(const std::string& /*agile*/, const Position& /*cell*/, GameElements /*layer*/,
+                                   std::function<void()> onComplete) {
+        if (onComplete) onComplete();
+    }
+
     // The host that does nothing.
     static BoardPlayHost& Null();
 };

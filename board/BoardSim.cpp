@@ -3,7 +3,9 @@
 #include <any>
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 #include "board/BoardGeometry.h"
@@ -113,6 +115,73 @@ std::vector<std::string_view> BoardSim::Tokens(std::string_view line) {
     return out;
 }
 
+namespace {
+
+// ---- The 2 x 2 obstacles' live records, in binding order ----
+
+OrderedJson ColorList(std::span<const TBlockColor> colors) {
+    OrderedJson out = OrderedJson::array();
+    for (const TBlockColor c : colors) out.push_back(ColorName(c));
+    return out;
+}
+
+OrderedJson ObstacleRecords(const GameArea& board) {
+    OrderedJson out = OrderedJson::array();
+    auto add = [&out](const auto& list, auto&& fields) {
+        for (const auto& r : list.Records()) {
+            OrderedJson j;
+            j["kind"] = BoardSim::ElementText(std::decay_t<decltype(r)>::kElement);
+            j["anchor"] = Cell(r.Anchor());
+            fields(r, j);
+            out.push_back(j);
+        }
+    };
+    auto hp = [](const auto& r, OrderedJson& j) { j["hp"] = r.hp; };
+    add(board.IceBoxes, hp);
+    add(board.Machines, hp);
+    add(board.ExplodeBoxs, [](const StageData::ExplodeBox& r, OrderedJson& j) {
+        j["hp"] = nullptr;
+        j["color"] = ColorList(r.color);
+    });
+    add(board.ColorMachines, [](const StageData::ColorMachine& r, OrderedJson& j) {
+        j["hp"] = r.hp;
+        j["runColors"] = ColorList(r.runColors);
+        OrderedJson hits = OrderedJson::array();
+        for (const bool h : r.hits) hits.push_back(h);
+        j["hits"] = hits;
+    });
+    add(board.FruitBoxs, [](const StageData::FruitBox& r, OrderedJson& j) {
+        j["hp"] = r.hp;
+        OrderedJson cells = OrderedJson::array();
+        for (const Position& p : r.genPos) cells.push_back(Cell(p));
+        j["genPos"] = cells;
+    });
+    add(board.HardMachines, hp);
+    add(board.Bowlings, hp);
+    add(board.JuiceBoxs, [](const StageData::JuiceBox& r, OrderedJson& j) {
+        j["hp"] = r.hp;
+        j["firstHitted"] = r.firstHitted;
+    });
+    add(board.moleBox, [](const StageData::MoleBox& r, OrderedJson& j) {
+        j["hp"] = r.hp;
+        j["HasBlow"] = r.HasBlow;
+    });
+    return out;
+}
+
+// The hit type named in a script, or false.
+bool ParseHitType(std::string_view token, HitType& out) {
+    for (int v = 0; v <= 12; ++v) {
+        if (HitName(static_cast<HitType>(v)) == token) {
+            out = static_cast<HitType>(v);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 OrderedJson BoardSim::Move(const Position& p1, const Position& p2, bool accepted, ExchangeReslut::ExchangeAction action,
                            GameElements gen) {
     OrderedJson m;
@@ -165,6 +234,7 @@ OrderedJson BoardSim::Report(GameLogicCore& core, const std::vector<Hit>& hitLis
         }
     }
     out["cells"] = cells;
+    if (OrderedJson obstacles = ObstacleRecords(board); !obstacles.empty()) out["obstacles"] = obstacles;
 
     OrderedJson collected = OrderedJson::array();
     for (const StageData::CollectItem& t : board.CollectTargets) {
@@ -319,6 +389,26 @@ BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, co
     for (const ScriptLine& line : ScriptLines(script)) {
         lineNumber = line.number;
         const std::vector<std::string_view>& t = line.tokens;
+        // hit X Y HITTYPE [COLOR]: one eat command on the cell as a fresh action; no step.
+        if (t[0] == "hit") {
+            int x = 0;
+            int y = 0;
+            int color = 0;
+            HitType type = HitType::None;
+            if (t.size() < 4 || t.size() > 5 || !ParseInt(t[1], x) || !ParseInt(t[2], y) || !ParseHitType(t[3], type) ||
+                (t.size() == 5 && (!ParseInt(t[4], color) || color < 0 || color > 6))) {
+                return fail(3, "hit takes X Y HITTYPE [COLOR 0 to 6]");
+            }
+            core.Board()
+                .CreateEatCommand(Position(x, y), Position::UnAvailablePos.GetMegaPosition(), E::None)
+                .SetHitBy(type)
+                .SetHitByColor(static_cast<TBlockColor>(color))
+                .Start();
+            if (!RunUntilStill(core, options.dt)) {
+                return fail(4, "the board did not come to rest within " + std::to_string(kMaxStillFrames) + " frames");
+            }
+            continue;
+        }
         std::vector<int> n(t.size() - 1, 0);
         for (std::size_t i = 1; i < t.size(); ++i) {
             if (!ParseInt(t[i], n[i - 1])) return fail(3, "'" + std::string(t[i]) + "' is not a whole number");

@@ -41,6 +41,7 @@ void GridEatingCommand::Reset(GameArea* area, Position eatPos, Position actionPo
     m_onCompleteEnd = nullptr;
     m_using = true;
     m_clearGrid = false;
+    m_settling = false;
     m_genElement = E::None;
     m_animDuration = 0.0f;
     m_startDelay = 0.0f;
@@ -202,6 +203,7 @@ void GridEatingCommand::Release() {
         return;
     }
     m_using = false;
+    m_settling = false;
     Index = -1;
     // A free command carries nothing of its last use into the next one.
     m_onCompleteStart = nullptr;
@@ -381,7 +383,7 @@ void GridEatingCommand::SendGrid() {
         }
         case E::BowlingBox: {
             const auto* r = a.Bowlings.GetBowlingBox(x, y);
-            if (!obstacles::ObstacleRules<StageData::BowlingBox>::DoorOpen(r) && !IsPowerful()) accepted = false;
+            if (r && !obstacles::ObstacleRules<StageData::BowlingBox>::IsOpenBowlingDoor(*r) && !IsPowerful()) accepted = false;
             break;
         }
         case E::BlueBasket:
@@ -568,7 +570,7 @@ GridEatingCommand* GridCommandContainer::GetValidGridCommand() {
     for (std::size_t i = 0; i < m_gridCmds.size(); ++i) {
         GridEatingCommand* c = m_gridCmds[i];
         if (!c) continue;
-        if (c->AbandonGridEatting()) {
+        if (!c->IsSettling() && c->AbandonGridEatting()) {
             c->Abandon();
             CloseGridCommand(c);
             continue;

@@ -111,6 +111,12 @@ public:
     // Slot in the holding container's list; -1 when not held.
     int Index = -1;
 
+    // Marks the command whose end the board is settling. Its own end removes the element it hit,
+    // and board queries made meanwhile (a layer cleared refreshes the flying bombs' targets) must
+    // not abandon and close it under the settling code, which closes it itself.
+    void SetSettling(bool settling) { m_settling = settling; }
+    bool IsSettling() const { return m_settling; }
+
 private:
     friend class GridCommandContainer;
 
@@ -148,6 +154,7 @@ private:
     int m_savedBlockId = 0;
     bool m_using = false;
     bool m_clearGrid = false;
+    bool m_settling = false;
     Callback m_onCompleteStart;
     Callback m_onAbandon;
     Callback m_onCompleteEnd;

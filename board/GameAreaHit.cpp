@@ -291,6 +291,9 @@ bool GameArea::ProcessPowerDownEatChanges(int x, int y) {
         const StageData::GridData* layer = LayerOf(x, y, element);
         cmd->GridEatEndTrigger(layer ? layer->hp : 0);
         PlayHost().ReduceGridSnapshot(x, y, element);
+        // The command stays held through its own end: the end clears the element it hit, and
+        // what runs meanwhile must not close it before it is closed below.
+        cmd->SetSettling(true);
         switch (element) {
             case E::JuiceBox: obstacles::EatBlockEnd(*this, JuiceBoxs, x, y); break;
             case E::ColorMachine: obstacles::EatBlockEnd(*this, ColorMachines, x, y); break;
@@ -329,6 +332,7 @@ bool GameArea::ProcessPowerDownEatChanges(int x, int y) {
                 break;
         }
         cmd->CompleteEnd();
+        cmd->SetSettling(false);
         container->CloseGridCommand(cmd);
         if (GetBlock(x, y)) TryEatFruit(x, y);
         if (s.clearGrid) CreateEatCommand(Position(x, y), s.actionPos, E::None).ClearGrid(true).Start();

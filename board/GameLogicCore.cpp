@@ -232,17 +232,30 @@ float GameLogicCore::StaggerDelay(GameElements element) {
 
 bool GameLogicCore::AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
                                std::function<void()> onStart) {
+    return Collect(x, y, element, color, startDelay, std::move(onStart)).answer;
+}
+
+BoardHost::CollectResult GameLogicCore::CountCollect(int x, int y, GameElements element, TBlockColor color,
+                                                     float startDelay) {
+    return Collect(x, y, element, color, startDelay, {});
+}
+
+BoardHost::CollectResult GameLogicCore::Collect(int x, int y, GameElements element, TBlockColor color,
+                                                float startDelay, std::function<void()> onStart) {
+    using T = CollectTaker;
     GameArea& board = *gameArea;
     // Curtains collect what they want themselves; their flight needs the curtain's view, so
     // without views nothing is taken here.
-    if (obstacles::ObstacleRules<StageData::Curtain>::IsTarget(board.Curtains, element, color)) return false;
-    if (obstacles::ObstacleRules<StageData::Rocket>::AddCollect(board, board.Rockets, x, y, color, element, startDelay)) return true;
+    if (obstacles::ObstacleRules<StageData::Curtain>::IsTarget(board.Curtains, element, color)) return {T::Curtain, -1, false};
+    if (obstacles::ObstacleRules<StageData::Rocket>::AddCollect(board, board.Rockets, x, y, color, element, startDelay)) {
+        return {T::Rocket, -1, true};
+    }
     if (obstacles::ObstacleRules<StageData::TreasureMap>::AddCollect(board, board.TreasureMaps, element)) {
         GameDebug::LogError("GameLogic", "TreasureBottle被回收");
-        return true;
+        return {T::TreasureMap, -1, true};
     }
     if (board.StageType == stagedata::StageType::TimeReward) {
-        if (element != E::Reward) return false;
+        if (element != E::Reward) return {};
         const float stagger = StaggerDelay(element);
         const float delay = startDelay < 0.0f ? stagger : startDelay;
         const int coins = board.RewardCoin;
@@ -251,10 +264,10 @@ bool GameLogicCore::AddCollect(int x, int y, GameElements element, TBlockColor c
             if (onStart) onStart();
             m_stageRewardCoin += coins;
         });
-        return true;
+        return {T::Target, -1, true};
     }
     const int slot = board.GetCollectTargetIndex(element, color);
-    if (slot < 0 || CollectItemIsFinished(slot)) return false;
+    if (slot < 0 || CollectItemIsFinished(slot)) return {};
     const float stagger = StaggerDelay(element);
     board.CollectTargets[Ux(slot)].currentNum += 1;
     if (OnTargetCollect) OnTargetCollect();
@@ -265,17 +278,17 @@ bool GameLogicCore::AddCollect(int x, int y, GameElements element, TBlockColor c
                 OnAddCollectEnd(slot);
                 RefreshCollectTarget(slot, true);
             });
-            return false;
+            return {T::Target, slot, false};
         case CollectEffectType::FlyEffect:
             Fly(delay, [this, slot, onStart = std::move(onStart)] {
                 if (onStart) onStart();
                 OnAddCollectEnd(slot);
                 RefreshCollectTarget(slot, true);
             });
-            return true;
-        case CollectEffectType::BySelf: return true;
+            return {T::Target, slot, true};
+        case CollectEffectType::BySelf: return {T::Target, slot, true};
     }
-    return true;
+    return {T::Target, slot, true};
 }
 
 void GameLogicCore::Fly(float delay, std::function<void()> action) {
@@ -287,6 +300,10 @@ void GameLogicCore::Fly(float delay, std::function<void()> action) {
 }
 
 void GameLogicCore::OnAddCollectEnd(int collectIndex) {
+    if (collectIndex < 0 || collectIndex >= StageLayout::CollectTargetCount) {
+        GameDebug::LogError("GameLogic", "OnAddCollectEnd: no collect target " + std::to_string(collectIndex));
+        return;
+    }
     if (!CollectItemIsFinished(collectIndex)) return;
     if (!needCheckStage && GameRule::IsBlock(gameArea->CollectTargets[Ux(collectIndex)].target)) {
         gameArea->RefreshCollectBlockColors();

@@ -90,6 +90,7 @@ public:
     void LockTopBarEvents() override {}
     bool AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
                     std::function<void()> onStart) override;
+    CollectResult CountCollect(int x, int y, GameElements element, TBlockColor color, float startDelay) override;
     void ProcessGridSprites(int, int) override {}
     void OnAddCollectEnd(int collectIndex) override;
     void RefreshCollectTarget(int, bool) override {}
@@ -164,6 +165,9 @@ protected:
 
     bool m_hasProgressFinished = false;
     StageResult m_result = StageResult::None;
+    // The count behind AddCollect and CountCollect.
+    CollectResult Collect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                          std::function<void()> onStart);
 
     // Counts a wave of eating; past the bound the level ends as unplayable.
     void CountCascade();

@@ -5,6 +5,7 @@
 std::uint32_t GameRandom::Draw() {
     // A Weyl sequence over the seed with an avalanche mix of the new state (the finaliser of
     // MurmurHash3). Every 32-bit seed is a valid state and the sequence has period 2^32.
+    ++m_draws;
     std::uint32_t state = static_cast<std::uint32_t>(m_seed) + 0x9E3779B9u;
     m_seed = static_cast<int>(state);
     std::uint32_t z = state;

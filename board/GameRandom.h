@@ -30,9 +30,13 @@ public:
     // 0 when no index qualifies (no weights, or all 0). A negative weight counts as 0.
     int GetWeightRandomIndex(std::span<const int> weight);
 
+    // Draws made since construction (a test hook: tests pin the draws a rule makes).
+    long long DrawCount() const { return m_draws; }
+
 private:
     // Advances the seed once and returns 32 well-mixed bits of the new state.
     std::uint32_t Draw();
 
     int m_seed = 0;
+    long long m_draws = 0;
 };

@@ -12,7 +12,9 @@ namespace {
 using namespace stagedata;
 constexpr int kCells = StageLayout::CellCount;
 
-std::string Str(int v) { return std::to_string(v); }
+std::string Str(int v) {
+    return std::to_string(v);
+}
 
 // A field name, or a callable that makes one: names are only composed for the problem reported.
 template <class F>
@@ -23,7 +25,9 @@ std::string Name(F&& field) {
         return std::string(field);
     }
 }
-std::string Str(const Position& p) { return p.ToString(); }
+std::string Str(const Position& p) {
+    return p.ToString();
+}
 
 // Collects the first problem; every check after it is skipped.
 class Checker {
@@ -46,7 +50,8 @@ private:
         return cell && !cell->IsHole();
     }
     bool IsBoardIndex(int index) const {
-        return index >= 0 && index < kCells && IsBoardCell(index % Position::GRID_COUNT, index / Position::GRID_COUNT);
+        return index >= 0 && index < kCells &&
+               IsBoardCell(index % Position::GRID_COUNT, index / Position::GRID_COUNT);
     }
 
     template <class F>
@@ -68,7 +73,8 @@ private:
     }
     bool Colors(const std::string& field, const std::vector<int>& list) {
         for (std::size_t i = 0; i < list.size() && Ok(); ++i) {
-            Range([&] { return field + "[" + std::to_string(i) + "]"; }, list[i], 1, StageLayout::MaxColorCount);
+            Range([&] { return field + "[" + std::to_string(i) + "]"; }, list[i], 1,
+                  StageLayout::MaxColorCount);
         }
         return Ok();
     }
@@ -83,7 +89,8 @@ private:
         bool ok = true;
         r.ForEachCell([&](int x, int y) {
             if (ok && !IsBoardCell(x, y)) {
-                ok = Fail(field, "cell " + Str(Position(x, y)), "every cell of the obstacle must be a board cell");
+                ok = Fail(field, "cell " + Str(Position(x, y)),
+                          "every cell of the obstacle must be a board cell");
             }
         });
         return ok;
@@ -116,7 +123,8 @@ private:
         int i = 0;
         for (const auto& e : d) {
             const int at = i++;
-            if (!CellIndex([&] { return field + ".keys[" + std::to_string(at) + "]"; }, e.first)) return false;
+            if (!CellIndex([&] { return field + ".keys[" + std::to_string(at) + "]"; }, e.first))
+                return false;
         }
         return true;
     }
@@ -145,6 +153,7 @@ private:
     void Flags();
     void Maps();
     void Obstacles();
+    void SquareObstacles();
 
     const StageData& m_s;
     std::optional<StageProblem> m_problem;
@@ -159,11 +168,13 @@ std::optional<StageProblem> Checker::Run() {
     if (Ok()) Flags();
     if (Ok()) Maps();
     if (Ok()) Obstacles();
+    if (Ok()) SquareObstacles();
     return m_problem;
 }
 
 void Checker::Scalars() {
-    Range("Type", static_cast<int>(m_s.Type), 0, 1) && Range("Difficuty", static_cast<int>(m_s.Difficuty), 0, 2) &&
+    Range("Type", static_cast<int>(m_s.Type), 0, 1) &&
+        Range("Difficuty", static_cast<int>(m_s.Difficuty), 0, 2) &&
         Range("ColorCount", m_s.ColorCount, 2, StageLayout::MaxColorCount) &&
         (m_s.TotalStep >= 0 || Fail("TotalStep", Str(m_s.TotalStep), "must not be negative")) &&
         (m_s.StageDuration >= 0 || Fail("StageDuration", Str(m_s.StageDuration), "must not be negative"));
@@ -247,7 +258,9 @@ void Checker::Cells() {
             return;
         }
         for (std::size_t l = 0; l < cell.Grids.size(); ++l) {
-            const auto layer = [&](const char* member) { return grids() + "[" + std::to_string(l) + "]." + member; };
+            const auto layer = [&](const char* member) {
+                return grids() + "[" + std::to_string(l) + "]." + member;
+            };
             if (!Element([&] { return layer("element"); }, cell.Grids[l].element) ||
                 !Color([&] { return layer("color"); }, cell.Grids[l].color)) {
                 return;
@@ -270,7 +283,9 @@ void Checker::Paths() {
             if (!cell || cell->IsHole() || !cell->Path) continue;
             const int index = Position::ToInt(x, y);
             const PathData& p = *cell->Path;
-            const auto path = [&] { return "Datas.values[" + std::to_string(y + StageLayout::BlockCountY * x) + "].Path"; };
+            const auto path = [&] {
+                return "Datas.values[" + std::to_string(y + StageLayout::BlockCountY * x) + "].Path";
+            };
             if (p.fromGrids.size() != 4) {
                 Fail(path() + ".fromGrids entries", std::to_string(p.fromGrids.size()), "must be 4");
                 return;
@@ -278,7 +293,8 @@ void Checker::Paths() {
             for (int k = 0; k < 4; ++k) {
                 const int src = p.fromGrids[static_cast<std::size_t>(k)];
                 if (src != -1 && !IsBoardIndex(src)) {
-                    Fail(path() + ".fromGrids[" + std::to_string(k) + "]", Str(src), "must be -1 or the index of a board cell");
+                    Fail(path() + ".fromGrids[" + std::to_string(k) + "]", Str(src),
+                         "must be -1 or the index of a board cell");
                     return;
                 }
                 from[static_cast<std::size_t>(index)][static_cast<std::size_t>(k)] = src;
@@ -296,7 +312,8 @@ void Checker::Paths() {
         int at = start;
         for (int steps = 0; at != -1; ++steps) {
             if (steps > kCells) {
-                Fail("Datas: drop path through cell " + Str(Position::FromInt(start)), "toGrid " + Str(next[static_cast<std::size_t>(start)]),
+                Fail("Datas: drop path through cell " + Str(Position::FromInt(start)),
+                     "toGrid " + Str(next[static_cast<std::size_t>(start)]),
                      "drop paths must not form a cycle");
                 return;
             }
@@ -324,8 +341,8 @@ void Checker::Paths() {
             const int src = from[static_cast<std::size_t>(cell)][static_cast<std::size_t>(slot++)];
             if (src < 0) continue;
             if (state[static_cast<std::size_t>(src)] == kOpen) {
-                Fail("Datas: drop path sources of cell " + Str(Position::FromInt(cell)), "fromGrids " + Str(src),
-                     "drop paths must not form a cycle");
+                Fail("Datas: drop path sources of cell " + Str(Position::FromInt(cell)),
+                     "fromGrids " + Str(src), "drop paths must not form a cycle");
                 return;
             }
             if (state[static_cast<std::size_t>(src)] == kNew) {
@@ -349,8 +366,10 @@ void Checker::Flags() {
             Fail(f() + " entries", std::to_string(flags.size()), "must be 0 or 5");
             return;
         }
-        if (!flags.empty() && flags[ToInt(GridFlag::Portal)] > 0 && !m_s.PortalMap.target.ContainsKey(static_cast<int>(i))) {
-            Fail(f() + ".Portal", Str(flags[ToInt(GridFlag::Portal)]), "a portal cell needs an entry in PortalMap");
+        if (!flags.empty() && flags[ToInt(GridFlag::Portal)] > 0 &&
+            !m_s.PortalMap.target.ContainsKey(static_cast<int>(i))) {
+            Fail(f() + ".Portal", Str(flags[ToInt(GridFlag::Portal)]),
+                 "a portal cell needs an entry in PortalMap");
             return;
         }
     }
@@ -361,7 +380,8 @@ void Checker::Maps() {
     int i = 0;
     for (const auto& [key, portal] : m_s.PortalMap.target) {
         const std::string f = "PortalMap.values[" + std::to_string(i++) + "]";
-        for (const auto& [name, p] : {std::pair<const char*, Position>{"from", portal.from}, {"to", portal.to}}) {
+        for (const auto& [name, p] :
+             {std::pair<const char*, Position>{"from", portal.from}, {"to", portal.to}}) {
             if (p != Position::UnAvailablePos && !p.IsAvailable()) {
                 Fail(f + "." + name, Str(p), "must be a cell of the board or (-99999,-99999)");
                 return;
@@ -379,7 +399,8 @@ void Checker::Maps() {
     i = 0;
     for (const auto& entry : m_s.IceCages.target) {
         const std::string f = "IceCages.values[" + std::to_string(i++) + "]";
-        if (!Element(f + ".elements", entry.second.elements) || !Color(f + ".color", entry.second.color)) return;
+        if (!Element(f + ".elements", entry.second.elements) || !Color(f + ".color", entry.second.color))
+            return;
     }
     if (!Keys("FukubukuroDatas", m_s.FukubukuroDatas.target)) return;
     i = 0;
@@ -454,7 +475,8 @@ void Checker::Obstacles() {
     }
     if (!ListFootprints("FourFlowers", s.FourFlowers)) return;
 
-    if (!Lines("BandTapes", s.BandTapes) || !Lines("HardPipes", s.HardPipes) || !Lines("GrowGrasses", s.GrowGrasses)) {
+    if (!Lines("BandTapes", s.BandTapes) || !Lines("HardPipes", s.HardPipes) ||
+        !Lines("GrowGrasses", s.GrowGrasses)) {
         return;
     }
 
@@ -463,7 +485,8 @@ void Checker::Obstacles() {
         const std::string f = "Curtains.curtains[" + std::to_string(i) + "]";
         const Curtain& c = curtains[i];
         if (c.pointStart.x > c.pointEnd.x || c.pointStart.y > c.pointEnd.y) {
-            Fail(f + ".pointEnd", Str(c.pointEnd), "must not lie left of or above pointStart " + Str(c.pointStart));
+            Fail(f + ".pointEnd", Str(c.pointEnd),
+                 "must not lie left of or above pointStart " + Str(c.pointStart));
             return;
         }
         if (!c.pointStart.IsAvailable() || !c.pointEnd.IsAvailable()) {
@@ -511,7 +534,8 @@ void Checker::Obstacles() {
     const auto& maps = s.treasureMap.mapList();
     for (std::size_t i = 0; i < maps.size(); ++i) {
         if (!maps[i].point.IsAvailable()) {
-            Fail("treasureMap.mapList[" + std::to_string(i) + "].point", Str(maps[i].point), "must be a cell of the board");
+            Fail("treasureMap.mapList[" + std::to_string(i) + "].point", Str(maps[i].point),
+                 "must be a cell of the board");
             return;
         }
     }
@@ -520,10 +544,87 @@ void Checker::Obstacles() {
         KeyedFootprints("SeedBox", s.SeedBox);
 }
 
+// The 2 x 2 kinds: a stored hp from 1 to the kind's maximum hp (a record outside that range
+// never breaks, never heals right, names presentation that does not exist, or starts spent and
+// blocks its cells); no footprint cell whose layer for the kind holds another element in the
+// cell data or is claimed by a record of another kind (records of one kind may overlap); and a
+// Fruit target only where a fruit-exit cell can collect the fruit.
+void Checker::SquareObstacles() {
+    const StageData& s = m_s;
+    // Owner of each cell's layer: the field of the record that claimed it, and its kind.
+    struct Claim {
+        GameElements kind = GameElements::None;
+        std::string field;
+    };
+    std::vector<Claim> claims(static_cast<std::size_t>(kCells * StageLayout::LayerCount));
+
+    auto kind = [&](const std::string& container, const auto& list, auto hpOf) {
+        using List = std::decay_t<decltype(list)>;
+        using Record = typename List::RecordType;
+        constexpr GameElements element = Record::kElement;
+        const int maxHp = ElementTable::GetElementMaxHp(element);
+        // The stage's layer for the kind when it names one of the ten layers, else the default.
+        const std::size_t e = static_cast<std::size_t>(ToInt(element));
+        const int fileLayer = e < s.ElementLayerIndex.size() ? s.ElementLayerIndex[e] : 0;
+        const int layer =
+            fileLayer >= 1 && fileLayer <= 10 ? fileLayer : ElementTable::GetElementLayer(element);
+        const auto& records = list.Records();
+        for (std::size_t i = 0; i < records.size() && Ok(); ++i) {
+            const std::string f = container + "." + List::kStoredName + "[" + std::to_string(i) + "]";
+            if (const int* hp = hpOf(records[i]); hp && !Range(f + ".hp", *hp, 1, maxHp)) return;
+            records[i].ForEachCell([&](int x, int y) {
+                if (!Ok() || !IsBoardCell(x, y)) return;
+                const std::string at = "cell " + Str(Position(x, y)) + " layer " + Str(layer);
+                const DataItem* cell = m_s.Datas.target(x, y);
+                if (layer >= 0 && static_cast<std::size_t>(layer) < cell->Grids.size()) {
+                    const GameElements there = cell->Grids[static_cast<std::size_t>(layer)].element;
+                    if (there != GameElements::None && there != element) {
+                        Fail(f, at + " holds " + std::string(ElementName(there)),
+                             "the obstacle's layer must not hold another element");
+                        return;
+                    }
+                }
+                Claim& claim =
+                    claims[static_cast<std::size_t>(Position::ToInt(x, y) * StageLayout::LayerCount + layer)];
+                if (claim.kind != GameElements::None && claim.kind != element) {
+                    Fail(f, at + " of " + claim.field,
+                         "obstacles of different kinds must not share a layer of a cell");
+                    return;
+                }
+                if (claim.kind == GameElements::None) claim = {element, f};
+            });
+        }
+    };
+    auto storedHp = [](const auto& r) -> const int* { return &r.hp; };
+    auto noHp = [](const auto&) -> const int* { return nullptr; };
+    kind("IceBoxes", s.IceBoxes, storedHp);
+    if (Ok()) kind("Machines", s.Machines, storedHp);
+    if (Ok()) kind("ExplodeBoxs", s.ExplodeBoxs, noHp);
+    if (Ok()) kind("ColorMachines", s.ColorMachines, storedHp);
+    if (Ok()) kind("FruitBoxs", s.FruitBoxs, storedHp);
+    if (Ok()) kind("HardMachines", s.HardMachines, storedHp);
+    if (Ok()) kind("BowlingBoxs", s.BowlingBoxs, storedHp);
+    if (Ok()) kind("JuiceBoxs", s.JuiceBoxs, storedHp);
+    if (Ok()) kind("moleBox", s.moleBox, storedHp);
+    if (!Ok()) return;
+
+    if (s.FruitExitMap.empty()) {
+        for (std::size_t i = 0; i < s.CollectTargets.size(); ++i) {
+            if (s.CollectTargets[i].target == GameElements::Fruit) {
+                Fail("CollectTargets[" + std::to_string(i) + "].target", "Fruit",
+                     "a Fruit target needs a fruit-exit cell in FruitExitMap");
+                return;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 namespace StageValidator {
 
-std::optional<StageProblem> Check(const StageData& stage) { return Checker(stage).Run(); }
+std::optional<StageProblem> Check(const StageData& stage) {
+    return Checker(stage).Run();
+}
 
 }  // namespace StageValidator

@@ -38,13 +38,14 @@ void PlayEatEffect(GameArea& area, const R& r) {
     area.Host().PlayEatEffect(R::kElement, r.Anchor());
 }
 
-// The record's own collect presentation: when the stage has a target for the element, the host
-// shows the flight, and when it lands the collect is finished on the controller and the top bar
-// of the level then in play (none when the level has ended meanwhile).
+// The record's own collect presentation, for a count that a stage target made (`counted`, the
+// answer of CountCollect): the host shows the flight, and when it lands the collect is finished
+// on the controller and the top bar of the level then in play (none when the level has ended
+// meanwhile). A count by any other taker, or none, shows nothing.
 template <class R>
-void PlayCollectEffect(GameArea& area, const R& r) {
-    const int index = area.GetCollectTargetIndex(R::kElement, TBlockColor::None);
-    if (index < 0) return;
+void PlayCollectEffect(GameArea& area, const R& r, const BoardHost::CollectResult& counted) {
+    if (!counted.ByTarget()) return;
+    const int index = counted.index;
     area.Host().PlayCollectEffect(R::kElement, r.Anchor(), index, [index] {
         if (GameArea* board = GameArea::Current()) {
             board->Host().OnAddCollectEnd(index);

@@ -62,22 +62,36 @@ using ObstacleRules = typename RuleTable<Record>::Rules;
 
 // Whether the table has an entry for the record kind.
 template <class Record>
-concept HasRuleEntry = requires { typename RuleTable<Record>::Rules; };
+concept HasRuleEntry = requires {
+    typename RuleTable<Record>::Rules;
+};
 
 template <class List>
 struct EveryKindHasRules;
 template <class... Records>
-struct EveryKindHasRules<stagedata::RecordKindList<Records...>> : std::bool_constant<(HasRuleEntry<Records> && ...)> {};
+struct EveryKindHasRules<stagedata::RecordKindList<Records...>>
+    : std::bool_constant<(HasRuleEntry<Records> && ...)> {};
 
 static_assert(EveryKindHasRules<StageData::ObstacleRecordKinds>::value,
               "an obstacle record kind of the stage data has no entry in the board's rule table");
 
 // ---- What every container does ----
 
+// Places one record: by the kind's own placement when its rules declare one (run-time state
+// set up, colours drawn), else on its footprint.
+template <class Record>
+void PlaceRecord(GameArea& area, Record& r) {
+    if constexpr (requires { ObstacleRules<Record>::InitBlock(area, r); }) {
+        ObstacleRules<Record>::InitBlock(area, r);
+    } else {
+        InitBlock(area, r);
+    }
+}
+
 // Places every record of a list, in list order, or of a dictionary, in its order.
 template <class Record>
-void InitData(GameArea& area, const stagedata::ObstacleList<Record>& list) {
-    for (const Record& r : list.Records()) InitBlock(area, r);
+void InitData(GameArea& area, stagedata::ObstacleList<Record>& list) {
+    for (Record& r : list.Records()) PlaceRecord(area, r);
 }
 template <class Record>
 void InitData(GameArea& area, const stagedata::ObstacleDictionary<Record>& dictionary) {
@@ -87,17 +101,22 @@ void InitData(GameArea& area, const stagedata::ObstacleDictionary<Record>& dicti
 // Appends a fresh copy of the record to a list, places it and redraws its anchor cell.
 template <class List>
 void AddBlock(GameArea& area, List& list, const typename List::RecordType& record) {
-    const auto& placed = list.Append(record);
-    InitBlock(area, placed);
+    auto& placed = list.Append(record);
+    PlaceRecord(area, placed);
     const Position anchor = placed.Anchor();
     area.Host().ProcessGridSprites(anchor.x, anchor.y);
 }
 
-// One hit on the record covering the cell of a list; no record, no effect.
+// One hit on a list: by the kind's own container rule when it has one, else on the record
+// covering the cell; no record, no effect.
 template <class List>
 void EatBlockStart(GameArea& area, List& list, int x, int y, HitType hitType, TBlockColor color) {
     using Record = typename List::RecordType;
-    if (Record* r = list.Covering(x, y)) ObstacleRules<Record>::EatBlockStart(area, *r, hitType, color);
+    if constexpr (requires { ObstacleRules<Record>::EatBlockStart(area, list, x, y, hitType, color); }) {
+        ObstacleRules<Record>::EatBlockStart(area, list, x, y, hitType, color);
+    } else if (Record* r = list.Covering(x, y)) {
+        ObstacleRules<Record>::EatBlockStart(area, *r, hitType, color);
+    }
 }
 
 // Settles a hit on the record covering the cell of a list, by the kind's settling rule.

@@ -3,6 +3,7 @@
 // 2 x 2 kinds (machine, hard machine, ice box, juice box, colour machine, explode box, fruit box,
 // bowling box, mole box) and the 3 x 3 neon box.
 
+#include <array>
 #include <vector>
 
 #include "level/ObstacleFrame.h"
@@ -58,6 +59,11 @@ struct IceBox : SquareHpRecord<IceBox, GameElements::IceBox, 2> {
 };
 
 struct JuiceBox : SquareHpRecord<JuiceBox, GameElements::JuiceBox, 2> {
+    // Run-time: the door is open; the action position of the first hit let through to the shut
+    // door (a fresh unique position once the door has opened).
+    bool firstHitted = false;
+    Position firstActionPos = Position::UnAvailablePos;
+
     JuiceBox() = default;
     JuiceBox(const JuiceBox& o, FreshCopy) {
         point = o.point;
@@ -66,6 +72,12 @@ struct JuiceBox : SquareHpRecord<JuiceBox, GameElements::JuiceBox, 2> {
 };
 
 struct FruitBox : SquareHpRecord<FruitBox, GameElements::FruitBox, 2> {
+    static constexpr int GenFruitCount = 3;
+    // Run-time: the cells chosen for fruit, in draw order, and the candidates of the row being
+    // scanned, in the order they were added.
+    std::vector<Position> genPos;
+    std::vector<Position> tmpContainer;
+
     FruitBox() = default;
     FruitBox(const FruitBox& o, FreshCopy) {
         point = o.point;
@@ -76,6 +88,9 @@ struct FruitBox : SquareHpRecord<FruitBox, GameElements::FruitBox, 2> {
 struct ColorMachine : SquareHpRecord<ColorMachine, GameElements::ColorMachine, 2> {
     // The fixed colour of each of the four slots, None for a colour drawn at placement.
     std::vector<TBlockColor> dataColors = std::vector<TBlockColor>(4, TBlockColor::None);
+    // Run-time: each slot's colour in play and whether it has been knocked out.
+    std::array<TBlockColor, 4> runColors{TBlockColor::None, TBlockColor::None, TBlockColor::None, TBlockColor::None};
+    std::array<bool, 4> hits{};
 
     ColorMachine() = default;
     ColorMachine(const ColorMachine& o, FreshCopy) : dataColors(o.dataColors) {
@@ -86,6 +101,10 @@ struct ColorMachine : SquareHpRecord<ColorMachine, GameElements::ColorMachine, 2
 
 // Stores only its anchor; its strength is its colour slots, so the frame's hp rule does not apply.
 struct ExplodeBox : ObstacleRecordFrame<ExplodeBox>, SquarePlacement<GameElements::ExplodeBox, 2> {
+    // Run-time: the eight charges, None once removed (all None until placed).
+    std::array<TBlockColor, 8> color{TBlockColor::None, TBlockColor::None, TBlockColor::None, TBlockColor::None,
+                                     TBlockColor::None, TBlockColor::None, TBlockColor::None, TBlockColor::None};
+
     ExplodeBox() = default;
     ExplodeBox(const ExplodeBox& o, FreshCopy) { point = o.point; }
 
@@ -126,6 +145,8 @@ struct MoleBox : ObstacleRecordFrame<MoleBox> {
     static constexpr GameElements kElement = GameElements::MoleBox;
     Position position;
     int hp = ElementTable::GetElementMaxHp(kElement);
+    // Run-time: the box has been hit since the last accepted move.
+    bool HasBlow = false;
 
     MoleBox() = default;
     MoleBox(const MoleBox& o, FreshCopy) : position(o.position), hp(o.hp) {}

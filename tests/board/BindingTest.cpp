@@ -529,7 +529,7 @@ TEST_F(BoardTest, HpAndAnchorOfAnElementAtACell) {
 
     EXPECT_EQ(board->GetGridElementHp(1, 1, E::Machine, true), 3);
     EXPECT_EQ(board->GetVaildPosition(1, 1, E::Machine, true), Position(0, 0));
-    EXPECT_EQ(board->GetGridElementHp(3, 1, E::JuiceBox, true), 6);
+    EXPECT_EQ(board->GetGridElementHp(3, 1, E::JuiceBox, true), 7);  // the shut door is one more hit
     EXPECT_EQ(board->GetVaildPosition(3, 1, E::JuiceBox, true), Position(3, 1));  // hit per cell
     EXPECT_EQ(board->GetVaildPosition(3, 1, E::JuiceBox, false), Position(2, 0));  // drawn at the anchor
     EXPECT_EQ(board->GetGridElementHp(2, 2, E::BandTape, true), 3);

@@ -115,21 +115,23 @@ TEST_F(ObstacleRulesTest, PlacingWritesTheFootprintCellsOnTheBoardAndSkipsHoles)
 }
 
 TEST_F(ObstacleRulesTest, HitRuleCountsOnlyTheLastHitAndTheRecordStaysUntilItsHitSettles) {
-    StageData::ListMachine list;
-    list.Records().push_back(MachineAt(2, 2, 2));
+    StageData::ListNeonBox list;
+    StageData::NeonBox& neon = list.Records().emplace_back();
+    neon.point = {2, 2};
+    neon.hp = 2;
     obstacles::InitData(*board, list);
 
     obstacles::EatBlockStart(*board, list, 3, 3, HitType::Match, TBlockColor::Color1);  // any cell of the square
-    EXPECT_EQ(list.machines()[0].hp, 1);
+    EXPECT_EQ(list.neonBoxs()[0].hp, 1);
     EXPECT_EQ(host.calls, std::vector<std::string>{"redraw (2,2)"});
     obstacles::EatBlockEnd(*board, list, 3, 3);  // hp above 0: stays
     EXPECT_EQ(list.Count(), 1);
 
     host.calls.clear();
     obstacles::EatBlockStart(*board, list, 2, 3, HitType::Match, TBlockColor::Color1);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"collect (2,2) Machine -1", "effect Machine (2,2)", "redraw (2,2)"}));
-    EXPECT_EQ(LayerOf(2, 2, E::Machine), 0);  // the board sees the machine spent at its anchor
-    EXPECT_EQ(LayerOf(3, 3, E::Machine), 1);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"collect (2,2) NeonBox -1", "effect NeonBox (2,2)", "redraw (2,2)"}));
+    EXPECT_EQ(LayerOf(2, 2, E::NeonBox), 0);  // the board sees the machine spent at its anchor
+    EXPECT_EQ(LayerOf(3, 3, E::NeonBox), 1);
     EXPECT_EQ(list.Count(), 1);
     host.calls.clear();
     obstacles::EatBlockStart(*board, list, 2, 2, HitType::Match, TBlockColor::Color1);  // spent: ignored
@@ -137,8 +139,8 @@ TEST_F(ObstacleRulesTest, HitRuleCountsOnlyTheLastHitAndTheRecordStaysUntilItsHi
 
     obstacles::EatBlockEnd(*board, list, 2, 2);
     EXPECT_EQ(list.Count(), 0);
-    for (const Position p : {Position(2, 2), Position(2, 3), Position(3, 2), Position(3, 3)}) {
-        EXPECT_FALSE(board->HasGridElement(p.x, p.y, E::Machine)) << p.ToString();
+    for (int x = 2; x <= 4; ++x) {
+        for (int y = 2; y <= 4; ++y) EXPECT_FALSE(board->HasGridElement(x, y, E::NeonBox)) << Position(x, y).ToString();
     }
 
     // No record covers the cell: nothing happens.
@@ -180,19 +182,26 @@ TEST_F(ObstacleRulesTest, AddedRecordsAreCopiesAndTakingOffClearsTheFootprint) {
 }
 
 TEST_F(ObstacleRulesTest, CollectPresentationFinishesOnArrivalOnTheBoardInPlay) {
-    StageData::FourFlower flower;  // the stage has no FourFlower target: nothing to show
-    obstacles::PlayCollectEffect(*board, flower);
+    using Taker = BoardHost::CollectTaker;
+    const StageData::Machine m = MachineAt(6, 7, 1);
+    // Only a count that a stage target made is shown: not a curtain's, nor a target's without
+    // its slot, nor none.
+    for (const BoardHost::CollectResult other :
+         {BoardHost::CollectResult{}, BoardHost::CollectResult{Taker::Curtain, -1, true},
+          BoardHost::CollectResult{Taker::Target, -1, true}, BoardHost::CollectResult{Taker::Rocket, 2, true}}) {
+        obstacles::PlayCollectEffect(*board, m, other);
+    }
     EXPECT_TRUE(host.calls.empty());
 
-    const StageData::Machine m = MachineAt(6, 7, 1);
-    obstacles::PlayCollectEffect(*board, m);
+    const BoardHost::CollectResult counted{Taker::Target, 1, true};
+    obstacles::PlayCollectEffect(*board, m, counted);
     ASSERT_TRUE(host.pendingArrival);
     EXPECT_EQ(host.calls, std::vector<std::string>{"fly Machine (6,7) 1"});
     host.pendingArrival();
     EXPECT_EQ(host.calls, (std::vector<std::string>{"fly Machine (6,7) 1", "collectend 1", "topbar 1 arrived"}));
 
     // A flight that lands after its level ended finishes nothing.
-    obstacles::PlayCollectEffect(*board, m);
+    obstacles::PlayCollectEffect(*board, m, counted);
     const std::function<void()> late = host.pendingArrival;
     host.calls.clear();
     board.reset();
@@ -200,8 +209,8 @@ TEST_F(ObstacleRulesTest, CollectPresentationFinishesOnArrivalOnTheBoardInPlay) 
     EXPECT_TRUE(host.calls.empty());
 }
 
-// The doors on a board: the bowling box lets only a powerful hit in while it holds 7 hp or more;
-// the juice box's door lets every hit in.
+// The doors on a board: the bowling box lets only a powerful hit in while its door is shut (hp 7);
+// the first command of an action reaches the shut juice box.
 TEST_F(ObstacleRulesTest, DoorsDecideWhichHitsGoOn) {
     struct Case {
         int bowlingHp;
@@ -210,7 +219,6 @@ TEST_F(ObstacleRulesTest, DoorsDecideWhichHitsGoOn) {
     };
     const Case cases[] = {
         {7, HitType::Match, false},
-        {8, HitType::Match, false},
         {6, HitType::Match, true},
         {7, HitType::Bomb, true},
     };

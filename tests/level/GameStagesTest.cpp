@@ -26,7 +26,9 @@ std::string ReadFile(const std::filesystem::path& path) {
     return s.str();
 }
 
-constexpr int kStageCount = 20;
+constexpr int kStageCount = 30;
+// Stages 1 to 20 are plain; 21 to 29 each introduce one 2 x 2 obstacle kind and 30 mixes them.
+constexpr int kPlainStageCount = 20;
 
 class GameStagesTest : public leveltest::LoaderTest {};
 
@@ -92,7 +94,7 @@ TEST_F(GameStagesTest, LoaderAcceptsEveryStageAsAPlainStageWithRefill) {
     leveltest::CapturedLog log;
     int previousSteps = 0;
     int previousTarget = 0;
-    for (int n = 1; n <= kStageCount; ++n) {
+    for (int n = 1; n <= kPlainStageCount; ++n) {
         auto s = StageData::LoadStage(n);
         ASSERT_TRUE(s) << n;
         EXPECT_EQ(s->StageNum, n);
@@ -118,6 +120,14 @@ TEST_F(GameStagesTest, LoaderAcceptsEveryStageAsAPlainStageWithRefill) {
         EXPECT_LE(target * 10, s->TotalStep * 16) << n;
         previousSteps = s->TotalStep;
         previousTarget = target;
+    }
+    for (int n = kPlainStageCount + 1; n <= kStageCount; ++n) {
+        auto s = StageData::LoadStage(n);
+        ASSERT_TRUE(s) << n;
+        const int records = s->Machines.Count() + s->HardMachines.Count() + s->IceBoxes.Count() + s->JuiceBoxs.Count() +
+                            s->FruitBoxs.Count() + s->ColorMachines.Count() + s->ExplodeBoxs.Count() +
+                            s->BowlingBoxs.Count() + s->moleBox.Count();
+        EXPECT_EQ(records, n == kStageCount ? 6 : 1) << n;
     }
     EXPECT_TRUE(log.Errors().empty());
 
@@ -171,7 +181,7 @@ TEST(StageTextTest, MalformedSourcesNameTheirLine) {
     EXPECT_FALSE(StageText::Parse(bad, s, &error));
     EXPECT_NE(error.find("two elements in layer 4"), std::string::npos) << error;
 
-    // The form carries cell layers, flags and drop rules; obstacle records are refused by name.
+    // The form carries cell layers, flags and drop rules; other obstacle records are refused by name.
     std::string good = head + "drop a Block:1:0 Bomb:1:2 colors 1 2 percent 40\n" + grid;
     good.replace(good.find(". . ."), 1, "3~xf^a+Ice:2+Box:3:1");
     ASSERT_TRUE(StageText::Parse(good, s, &error)) << error;
@@ -187,9 +197,46 @@ TEST(StageTextTest, MalformedSourcesNameTheirLine) {
     ASSERT_TRUE(StageText::Parse(text, again, &error)) << error;
     EXPECT_EQ(StageJson::Write(again), StageJson::Write(s));
 
-    s.Machines.Records().emplace_back();
+    s.Palettes.Records().emplace_back();
     EXPECT_FALSE(StageText::Format(s, text, &error));
-    EXPECT_NE(error.find("Machines cannot be written"), std::string::npos);
+    EXPECT_NE(error.find("Palettes cannot be written"), std::string::npos);
+}
+
+TEST(StageTextTest, SquareObstacleRecordsAndFruitExitsReadBackUnchanged) {
+    std::string grid = "grid\n";
+    for (int y = 0; y < 11; ++y) grid += ". . . . . . . . .\n";
+    const std::string records =
+        "icebox 0 0 hp=2\nmachine 3 4 hp=4\nmachine 4 4 hp=1\nexplodebox 6 0\ncolormachine 3 0 hp=2 colors=3,0,5,1\n"
+        "fruitbox 0 7 hp=5\nhardmachine 2 2 hp=3\nbowlingbox 6 8 hp=7\njuicebox 0 4 hp=10\nmolebox 7 4 hp=2\n"
+        "fruitexits 94 95\n";
+    const std::string text = "stage 1\nsteps 10\ncolors 4\n" + records + grid;
+    StageData s(0);
+    std::string error;
+    ASSERT_TRUE(StageText::Parse(text, s, &error)) << error;
+    ASSERT_EQ(s.Machines.Count(), 2);
+    EXPECT_EQ(s.Machines.machines()[1].hp, 1);
+    EXPECT_EQ(s.ColorMachines.colorMachines()[0].dataColors,
+              (std::vector<TBlockColor>{TBlockColor::Color3, TBlockColor::None, TBlockColor::Color5, TBlockColor::Color1}));
+    EXPECT_EQ(s.BowlingBoxs.Bowlings()[0].boxPosition, Position(6, 8));
+    EXPECT_EQ(s.moleBox.moleBoxs()[0].position, Position(7, 4));
+    EXPECT_EQ(s.FruitExitMap, (std::vector<int>{94, 95}));
+    std::string written;
+    ASSERT_TRUE(StageText::Format(s, written, &error)) << error;
+    EXPECT_EQ(written, text);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"machine 1 1\n", "machine needs hp="},
+        {"machine 1 x hp=2\n", "\"x\" is not an integer"},
+        {"explodebox 1 1 hp=2\n", "explodebox has no field hp"},
+        {"juicebox 1 1 hp=2 door=1\n", "juicebox has no field door"},
+        {"molebox 1 1 hp\n", "\"hp\" must be name=value"},
+        {"colormachine 1 1 hp=2 colors=1,a\n", "\"a\" is not an integer"},
+    };
+    for (const auto& [line, expected] : bad) {
+        StageData t(0);
+        EXPECT_FALSE(StageText::Parse(std::string("stage 1\nsteps 10\ncolors 4\n") + line + grid, t, &error));
+        EXPECT_NE(error.find(std::string("line 4: ") + expected), std::string::npos) << line << " -> " << error;
+    }
 }
 
 }  // namespace

@@ -115,6 +115,62 @@ const std::vector<Case>& Cases() {
          "FukubukuroDatas.values[0].Weight[2] = -2"},
         {"no weight", [](StageData& s) { s.FukubukuroDatas.target.Add(0, StageData::FukubukuroData({0, 0, 0, 0, 0})); },
          "Weight = all 0"},
+        {"machine hp 0", [](StageData& s) {
+             auto m = At<StageData::Machine>(0, 0);
+             m.hp = 0;
+             s.Machines.Records().push_back(m);
+         }, "Machines.machines[0].hp = 0 (must be 1 to 4)"},
+        {"hard machine hp 6", [](StageData& s) {
+             auto m = At<StageData::HardMachine>(1, 1);
+             m.hp = 6;
+             s.HardMachines.Records().push_back(m);
+         }, "HardMachines.hardMachines[0].hp = 6 (must be 1 to 5)"},
+        {"ice box hp 6", [](StageData& s) {
+             auto m = At<StageData::IceBox>(0, 0);
+             m.hp = 6;
+             s.IceBoxes.Records().push_back(m);
+         }, "IceBoxes.IceBoxs[0].hp = 6 (must be 1 to 5)"},
+        {"juice box hp 11", [](StageData& s) {
+             auto m = At<StageData::JuiceBox>(0, 0);
+             m.hp = 11;
+             s.JuiceBoxs.Records().push_back(m);
+         }, "JuiceBoxs.juiceBoxs[0].hp = 11 (must be 1 to 10)"},
+        {"fruit box hp 6", [](StageData& s) {
+             auto m = At<StageData::FruitBox>(0, 0);
+             m.hp = 6;
+             s.FruitBoxs.Records().push_back(m);
+         }, "FruitBoxs.fruitBoxs[0].hp = 6 (must be 1 to 5)"},
+        {"colour machine hp 5", [](StageData& s) {
+             auto m = At<StageData::ColorMachine>(0, 0);
+             m.hp = 5;
+             s.ColorMachines.Records().push_back(m);
+         }, "ColorMachines.colorMachines[0].hp = 5 (must be 1 to 4)"},
+        {"bowling box hp 8", [](StageData& s) {
+             StageData::BowlingBox m;
+             m.boxPosition = {1, 0};
+             m.hp = 8;
+             s.BowlingBoxs.Records().push_back(m);
+         }, "BowlingBoxs.Bowlings[0].hp = 8 (must be 1 to 7)"},
+        {"mole box hp 5", [](StageData& s) {
+             StageData::MoleBox m;
+             m.position = {0, 1};
+             m.hp = 5;
+             s.moleBox.Records().push_back(m);
+         }, "moleBox.moleBoxs[0].hp = 5 (must be 1 to 4)"},
+        {"two kinds in one layer", [](StageData& s) {
+             s.Machines.Records().push_back(At<StageData::Machine>(0, 0));
+             s.JuiceBoxs.Records().push_back(At<StageData::JuiceBox>(1, 1));
+         }, "JuiceBoxs.juiceBoxs[0] = cell (1,1) layer 7 of Machines.machines[0] (obstacles of different kinds must not "
+            "share a layer of a cell)"},
+        {"layer holds another element", [](StageData& s) {
+             s.Datas.target(1, 0)->Grids[7] = {GameElements::Box, TBlockColor::None, 1};
+             s.FruitBoxs.Records().push_back(At<StageData::FruitBox>(0, 0));
+         }, "FruitBoxs.fruitBoxs[0] = cell (1,0) layer 7 holds Box (the obstacle's layer must not hold another element)"},
+        {"fruit target without exit", [](StageData& s) {
+             s.FruitExitMap.clear();
+             s.CollectTargets[2].target = GameElements::Fruit;
+             s.CollectTargets[2].targetNum = 3;
+         }, "CollectTargets[2].target = Fruit (a Fruit target needs a fruit-exit cell in FruitExitMap)"},
         {"machine over a hole", [](StageData& s) { s.Machines.Records().push_back(At<StageData::Machine>(2, 2)); },
          "Machines.machines[0] = cell (2,3) (every cell of the obstacle must be a board cell)"},
         {"neon box leaves the board", [](StageData& s) { s.NeonBoxes.Records().push_back(At<StageData::NeonBox>(1, 0)); },
@@ -208,6 +264,12 @@ TEST_F(StageValidationTest, SmallStageAndItsFittingObstaclesPass) {
     s.Datas.target(0, 0)->Path = PathTo(9);
     s.Datas.target(0, 1)->Path = PathTo(-1, {0, -1, -1, -1});
     s.BlueBaskets.target.Add(10, At<StageData::BlueBasket>(1, 1));
+    // Records of one kind may overlap; a cell may carry the kind's own element in its layer.
+    s.Machines.Records().push_back(At<StageData::Machine>(0, 0));
+    s.Machines.Records().push_back(At<StageData::Machine>(1, 1));
+    s.Datas.target(1, 1)->Grids[7] = {GameElements::Machine, TBlockColor::None, 1};
+    s.CollectTargets[2].target = GameElements::Fruit;
+    s.FruitExitMap = {20};
     const auto problem = StageValidator::Check(s);
     EXPECT_FALSE(problem) << problem->ToString();
 }

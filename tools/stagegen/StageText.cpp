@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 #include "framework/tools/text/DotNet.h"
@@ -75,7 +77,8 @@ private:
     }
     bool Int(const std::string& word, int& out) {
         const auto v = ParseInt(word);
-        if (!v || word.find_first_of(" \t") != std::string::npos) return Fail("\"" + word + "\" is not an integer");
+        if (!v || word.find_first_of(" \t") != std::string::npos)
+            return Fail("\"" + word + "\" is not an integer");
         out = *v;
         return true;
     }
@@ -87,7 +90,8 @@ private:
     // "Name:n:m..." with exactly `count` integers after the name.
     bool ElementInts(const std::string& word, std::size_t count, GameElements& e, std::vector<int>& ints) {
         const auto parts = SplitOn(word, ':');
-        if (parts.size() != count + 1) return Fail("\"" + word + "\" must be Name and " + std::to_string(count) + " numbers");
+        if (parts.size() != count + 1)
+            return Fail("\"" + word + "\" must be Name and " + std::to_string(count) + " numbers");
         if (!Element(parts[0], e)) return false;
         ints.assign(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
@@ -96,6 +100,7 @@ private:
         return true;
     }
     bool Header(const std::vector<std::string>& w);
+    bool ObstacleLine(const std::vector<std::string>& w, bool& handled);
     bool GridRow(const std::vector<std::string>& w, int y);
     bool CellCode(const std::string& code, int x, int y);
 
@@ -162,8 +167,84 @@ bool Parser::Run(std::string* error) {
     return true;
 }
 
+// The 2 x 2 obstacle records, one line each: "KIND X Y hp=N" (the explode box stores no hp; a
+// colour machine adds "colors=a,b,c,d"), and "fruitexits I J ...", the fruit-exit cell indexes.
+bool Parser::ObstacleLine(const std::vector<std::string>& w, bool& handled) {
+    handled = true;
+    const std::string& key = w[0];
+    if (key == "fruitexits") {
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            int index = 0;
+            if (!Int(w[i], index)) return false;
+            m_s.FruitExitMap.push_back(index);
+        }
+        return true;
+    }
+    // Anchor and "name=value" fields of a record line.
+    const auto fields = [&](Position& anchor, std::map<std::string, std::string>& named) {
+        if (w.size() < 3) return Fail(key + " takes X Y and its fields");
+        if (!Int(w[1], anchor.x) || !Int(w[2], anchor.y)) return false;
+        for (std::size_t i = 3; i < w.size(); ++i) {
+            const std::size_t eq = w[i].find('=');
+            if (eq == std::string::npos) return Fail("\"" + w[i] + "\" must be name=value");
+            named[w[i].substr(0, eq)] = w[i].substr(eq + 1);
+        }
+        return true;
+    };
+    const auto take = [&](std::map<std::string, std::string>& named, const char* name, bool required,
+                          const std::function<bool(const std::string&)>& read) {
+        const auto it = named.find(name);
+        if (it == named.end()) return !required || Fail(key + " needs " + name + "=");
+        const std::string value = it->second;
+        named.erase(it);
+        return read(value);
+    };
+    const auto record = [&](auto& list, auto& anchorOf, bool hasHp) {
+        using Record = typename std::decay_t<decltype(list)>::RecordType;
+        Record r;
+        std::map<std::string, std::string> named;
+        if (!fields(anchorOf(r), named)) return false;
+        if constexpr (requires { r.hp; }) {
+            if (hasHp && !take(named, "hp", true, [&](const std::string& v) { return Int(v, r.hp); }))
+                return false;
+        }
+        if constexpr (std::is_same_v<Record, StageData::ColorMachine>) {
+            const bool ok = take(named, "colors", false, [&](const std::string& v) {
+                r.dataColors.clear();
+                for (const std::string& c : SplitOn(v, ',')) {
+                    int n = 0;
+                    if (c.empty()) continue;
+                    if (!Int(c, n)) return false;
+                    r.dataColors.push_back(static_cast<TBlockColor>(n));
+                }
+                return true;
+            });
+            if (!ok) return false;
+        }
+        if (!named.empty()) return Fail(key + " has no field " + named.begin()->first);
+        list.Records().push_back(std::move(r));
+        return true;
+    };
+    const auto point = [](auto& r) -> Position& { return r.point; };
+    const auto box = [](StageData::BowlingBox& r) -> Position& { return r.boxPosition; };
+    const auto mole = [](StageData::MoleBox& r) -> Position& { return r.position; };
+    if (key == "icebox") return record(m_s.IceBoxes, point, true);
+    if (key == "machine") return record(m_s.Machines, point, true);
+    if (key == "explodebox") return record(m_s.ExplodeBoxs, point, false);
+    if (key == "colormachine") return record(m_s.ColorMachines, point, true);
+    if (key == "fruitbox") return record(m_s.FruitBoxs, point, true);
+    if (key == "hardmachine") return record(m_s.HardMachines, point, true);
+    if (key == "bowlingbox") return record(m_s.BowlingBoxs, box, true);
+    if (key == "juicebox") return record(m_s.JuiceBoxs, point, true);
+    if (key == "molebox") return record(m_s.moleBox, mole, true);
+    handled = false;
+    return true;
+}
+
 bool Parser::Header(const std::vector<std::string>& w) {
     const std::string& key = w[0];
+    bool obstacle = false;
+    if (!ObstacleLine(w, obstacle) || obstacle) return m_error.empty();
     const auto one = [&](int& out) {
         if (w.size() != 2) return Fail(key + " takes one number");
         return Int(w[1], out);
@@ -203,7 +284,8 @@ bool Parser::Header(const std::vector<std::string>& w) {
         return true;
     }
     if (key == "targets") {
-        if (w.size() - 1 > static_cast<std::size_t>(StageLayout::CollectTargetCount)) return Fail("at most 4 targets");
+        if (w.size() - 1 > static_cast<std::size_t>(StageLayout::CollectTargetCount))
+            return Fail("at most 4 targets");
         for (std::size_t i = 1; i < w.size(); ++i) {
             GameElements e;
             std::vector<int> n;
@@ -225,7 +307,8 @@ bool Parser::Header(const std::vector<std::string>& w) {
         return true;
     }
     if (key == "dropcounts") {
-        if (w.size() - 1 > static_cast<std::size_t>(StageLayout::MaxDropCounts)) return Fail("at most 7 drop counts");
+        if (w.size() - 1 > static_cast<std::size_t>(StageLayout::MaxDropCounts))
+            return Fail("at most 7 drop counts");
         for (std::size_t i = 1; i < w.size(); ++i) {
             GameElements e;
             std::vector<int> n;
@@ -245,7 +328,8 @@ bool Parser::Header(const std::vector<std::string>& w) {
         return true;
     }
     if (key == "drop") {
-        if (w.size() < 2 || w[1].size() != 1 || w[1][0] < 'a' || w[1][0] > 'z') return Fail("drop takes a rule letter a to z");
+        if (w.size() < 2 || w[1].size() != 1 || w[1][0] < 'a' || w[1][0] > 'z')
+            return Fail("drop takes a rule letter a to z");
         const char name = w[1][0];
         if (m_rules.count(name)) return Fail(std::string("drop rule ") + name + " is defined twice");
         DropData rule;
@@ -275,7 +359,8 @@ bool Parser::Header(const std::vector<std::string>& w) {
 }
 
 bool Parser::GridRow(const std::vector<std::string>& w, int y) {
-    if (w.size() != static_cast<std::size_t>(StageLayout::BlockCountX)) return Fail("a grid row has 9 cell codes");
+    if (w.size() != static_cast<std::size_t>(StageLayout::BlockCountX))
+        return Fail("a grid row has 9 cell codes");
     for (int x = 0; x < StageLayout::BlockCountX; ++x) {
         if (!CellCode(w[static_cast<std::size_t>(x)], x, y)) return false;
     }
@@ -299,9 +384,11 @@ bool Parser::CellCode(const std::string& code, int x, int y) {
     std::size_t i = 0;
     const auto put = [&](GameElements e, int hp, TBlockColor color) {
         const int layer = LayerOf(m_s, e);
-        if (layer < 0 || layer >= StageLayout::LayerCount) return Fail(where + "layer of the element is out of range");
+        if (layer < 0 || layer >= StageLayout::LayerCount)
+            return Fail(where + "layer of the element is out of range");
         GridData& g = cell->Grids[static_cast<std::size_t>(layer)];
-        if (g.element != GameElements::None) return Fail(where + "two elements in layer " + std::to_string(layer));
+        if (g.element != GameElements::None)
+            return Fail(where + "two elements in layer " + std::to_string(layer));
         g = {e, color, hp};
         return true;
     };
@@ -314,8 +401,10 @@ bool Parser::CellCode(const std::string& code, int x, int y) {
     // Flags, then the birth rule, then layers, each at most once and in this order.
     std::size_t nextFlag = 0;
     while (i < code.size() && code[i] != '^' && code[i] != '+') {
-        const auto it = std::find(kFlagLetters.begin() + static_cast<std::ptrdiff_t>(nextFlag), kFlagLetters.end(), code[i]);
-        if (it == kFlagLetters.end()) return Fail(where + "unknown or misplaced flag '" + std::string(1, code[i]) + "'");
+        const auto it = std::find(kFlagLetters.begin() + static_cast<std::ptrdiff_t>(nextFlag),
+                                  kFlagLetters.end(), code[i]);
+        if (it == kFlagLetters.end())
+            return Fail(where + "unknown or misplaced flag '" + std::string(1, code[i]) + "'");
         const std::size_t f = static_cast<std::size_t>(it - kFlagLetters.begin());
         flags[f] = f == 0 ? 0 : 1;
         nextFlag = f + 1;
@@ -324,7 +413,8 @@ bool Parser::CellCode(const std::string& code, int x, int y) {
     if (i < code.size() && code[i] == '^') {
         if (i + 1 >= code.size()) return Fail(where + "^ needs a rule letter");
         const char rule = code[i + 1];
-        if (!m_rules.count(rule)) return Fail(where + "drop rule " + std::string(1, rule) + " is not defined above the grid");
+        if (!m_rules.count(rule))
+            return Fail(where + "drop rule " + std::string(1, rule) + " is not defined above the grid");
         m_ruleUsed[rule] = true;
         m_births.emplace_back(index, rule);
         i += 2;
@@ -332,8 +422,10 @@ bool Parser::CellCode(const std::string& code, int x, int y) {
     while (i < code.size()) {
         if (code[i] != '+') return Fail(where + "expected +Element");
         const std::size_t next = code.find('+', i + 1);
-        const auto parts = SplitOn(code.substr(i + 1, next == std::string::npos ? std::string::npos : next - i - 1), ':');
-        if (parts.empty() || parts.size() > 3) return Fail(where + "a layer is +Name, +Name:hp or +Name:hp:colour");
+        const auto parts =
+            SplitOn(code.substr(i + 1, next == std::string::npos ? std::string::npos : next - i - 1), ':');
+        if (parts.empty() || parts.size() > 3)
+            return Fail(where + "a layer is +Name, +Name:hp or +Name:hp:colour");
         GameElements e;
         if (!Element(parts[0], e)) return false;
         int hp = 1;
@@ -364,6 +456,7 @@ private:
     bool Expressible();
     bool Cell(int x, int y, std::string& code);
     std::string RuleText(char name, const DropData& d) const;
+    void ObstacleLines(std::ostringstream& t) const;
 
     const StageData& m_s;
     std::string m_error;
@@ -373,7 +466,8 @@ private:
 std::string Formatter::RuleText(char name, const DropData& d) const {
     std::string t = "drop " + std::string(1, name);
     for (const DropConfig& c : d.specialDropConfigs) {
-        t += " " + std::string(ElementName(c.element)) + ":" + std::to_string(c.hp) + ":" + std::to_string(c.count);
+        t += " " + std::string(ElementName(c.element)) + ":" + std::to_string(c.hp) + ":" +
+             std::to_string(c.count);
     }
     if (!d.colorWeight.empty()) {
         t += " colors";
@@ -383,17 +477,47 @@ std::string Formatter::RuleText(char name, const DropData& d) const {
     return t;
 }
 
+// The record lines of the 2 x 2 obstacles, in binding kind order, and the fruit exits.
+void Formatter::ObstacleLines(std::ostringstream& t) const {
+    const StageData& s = m_s;
+    const auto lines = [&t](const char* key, const auto& list, bool hasHp) {
+        for (const auto& r : list.Records()) {
+            t << key << " " << r.Anchor().x << " " << r.Anchor().y;
+            if constexpr (requires { r.hp; }) {
+                if (hasHp) t << " hp=" << r.hp;
+            }
+            if constexpr (requires { r.dataColors; }) {
+                t << " colors=";
+                for (std::size_t i = 0; i < r.dataColors.size(); ++i)
+                    t << (i ? "," : "") << ToInt(r.dataColors[i]);
+            }
+            t << "\n";
+        }
+    };
+    lines("icebox", s.IceBoxes, true);
+    lines("machine", s.Machines, true);
+    lines("explodebox", s.ExplodeBoxs, false);
+    lines("colormachine", s.ColorMachines, true);
+    lines("fruitbox", s.FruitBoxs, true);
+    lines("hardmachine", s.HardMachines, true);
+    lines("bowlingbox", s.BowlingBoxs, true);
+    lines("juicebox", s.JuiceBoxs, true);
+    lines("molebox", s.moleBox, true);
+    if (!s.FruitExitMap.empty()) {
+        t << "fruitexits";
+        for (int index : s.FruitExitMap) t << " " << index;
+        t << "\n";
+    }
+}
+
 bool Formatter::Expressible() {
     const StageData& s = m_s;
     const std::pair<const char*, bool> unsupported[] = {
         {"PortalMap", !s.PortalMap.target.Empty()},
-        {"FruitExitMap", !s.FruitExitMap.empty()},
         {"SpBoxTargets", !s.SpBoxTargets.target.Empty()},
         {"IceCages", !s.IceCages.target.Empty()},
         {"GlassBoxes", !s.GlassBoxes.empty()},
         {"FukubukuroDatas", !s.FukubukuroDatas.target.Empty()},
-        {"Machines", s.Machines.Count() > 0},
-        {"JuiceBoxs", s.JuiceBoxs.Count() > 0},
         {"Palettes", s.Palettes.Count() > 0},
         {"BandTapes", s.BandTapes.Count() > 0},
         {"HardPipes", s.HardPipes.Count() > 0},
@@ -401,30 +525,26 @@ bool Formatter::Expressible() {
         {"FourFlowers", s.FourFlowers.Count() > 0},
         {"Curtains", s.Curtains.Count() > 0},
         {"GrowGrasses", s.GrowGrasses.Count() > 0},
-        {"ColorMachines", s.ColorMachines.Count() > 0},
-        {"FruitBoxs", s.FruitBoxs.Count() > 0},
-        {"HardMachines", s.HardMachines.Count() > 0},
         {"NeonBoxes", s.NeonBoxes.Count() > 0},
-        {"IceBoxes", s.IceBoxes.Count() > 0},
-        {"ExplodeBoxs", s.ExplodeBoxs.Count() > 0},
         {"CupsGroups", s.CupsGroups.Count() > 0},
         {"LinkGroups", s.LinkGroups.Count() > 0},
         {"Rockets", s.Rockets.Count() > 0},
-        {"BowlingBoxs", s.BowlingBoxs.Count() > 0},
         {"Crucibles", s.Crucibles.Count() > 0},
         {"SeedBox", s.SeedBox.Count() > 0},
         {"SoftSweetsBoxData", s.SoftSweetsBoxData.Count() > 0},
-        {"moleBox", s.moleBox.Count() > 0},
         {"treasureMap", s.treasureMap.Count() > 0},
         {"MaxLayerCount", s.MaxLayerCount != StageLayout::LayerCount},
         {"MaxGameElementCount", s.MaxGameElementCount != StageLayout::ElementCount},
         {"MaxGridFlagCount", s.MaxGridFlagCount != StageLayout::FlagCount},
         {"Type", static_cast<int>(s.Type) < 0 || static_cast<int>(s.Type) > 1},
         {"Difficuty", static_cast<int>(s.Difficuty) < 0 || static_cast<int>(s.Difficuty) > 2},
-        {"CollectTargets", s.CollectTargets.size() != static_cast<std::size_t>(StageLayout::CollectTargetCount)},
+        {"CollectTargets",
+         s.CollectTargets.size() != static_cast<std::size_t>(StageLayout::CollectTargetCount)},
         {"dropCount", s.dropCount.size() != static_cast<std::size_t>(StageLayout::MaxDropCounts)},
-        {"ElementLayerIndex", s.ElementLayerIndex.size() != static_cast<std::size_t>(StageLayout::ElementCount)},
-        {"ElementFlyBombScore", s.ElementFlyBombScore.size() != static_cast<std::size_t>(StageLayout::ElementCount)},
+        {"ElementLayerIndex",
+         s.ElementLayerIndex.size() != static_cast<std::size_t>(StageLayout::ElementCount)},
+        {"ElementFlyBombScore",
+         s.ElementFlyBombScore.size() != static_cast<std::size_t>(StageLayout::ElementCount)},
         {"GridSettings", s.GridSettings.target.size() != static_cast<std::size_t>(StageLayout::CellCount)},
         {"Datas", s.Datas.row != StageLayout::BlockCountX || s.Datas.col != StageLayout::BlockCountY ||
                       !s.Datas.SizeMatches()},
@@ -433,10 +553,12 @@ bool Formatter::Expressible() {
         if (bad) return Fail(std::string(field) + " cannot be written in the text form");
     }
     for (const auto& t : s.CollectTargets) {
-        if (!IsElementValue(ToInt(t.target))) return Fail("CollectTargets: element " + std::to_string(ToInt(t.target)));
+        if (!IsElementValue(ToInt(t.target)))
+            return Fail("CollectTargets: element " + std::to_string(ToInt(t.target)));
     }
     for (const auto& d : s.dropCount) {
-        if (!IsElementValue(ToInt(d.element))) return Fail("dropCount: element " + std::to_string(ToInt(d.element)));
+        if (!IsElementValue(ToInt(d.element)))
+            return Fail("dropCount: element " + std::to_string(ToInt(d.element)));
     }
     // Keys in cell order, so that writing the text back gives the same dictionary order.
     int last = -1;
@@ -446,7 +568,8 @@ bool Formatter::Expressible() {
         }
         last = key;
         for (const DropConfig& c : drop.specialDropConfigs) {
-            if (!IsElementValue(ToInt(c.element))) return Fail("dropData: element " + std::to_string(ToInt(c.element)));
+            if (!IsElementValue(ToInt(c.element)))
+                return Fail("dropData: element " + std::to_string(ToInt(c.element)));
         }
         const DataItem* cell = s.Datas.target(key % Position::GRID_COUNT, key / Position::GRID_COUNT);
         if (!cell || cell->IsHole()) return Fail("dropData: a hole cannot be a birth cell");
@@ -468,12 +591,14 @@ bool Formatter::Cell(int x, int y, std::string& code) {
     if (flags.size() != static_cast<std::size_t>(StageLayout::FlagCount)) {
         return Fail(where + "a board cell needs 5 flags");
     }
-    if (cell->Grids.size() != static_cast<std::size_t>(StageLayout::LayerCount)) return Fail(where + "needs 11 layers");
+    if (cell->Grids.size() != static_cast<std::size_t>(StageLayout::LayerCount))
+        return Fail(where + "needs 11 layers");
 
     const int blockLayer = LayerOf(m_s, GameElements::Block);
     const GridData& piece = cell->Grids[static_cast<std::size_t>(blockLayer)];
     bool pieceAsHead = false;
-    if (piece.element == GameElements::Block && piece.hp == 1 && ToInt(piece.color) >= 0 && ToInt(piece.color) <= 6) {
+    if (piece.element == GameElements::Block && piece.hp == 1 && ToInt(piece.color) >= 0 &&
+        ToInt(piece.color) <= 6) {
         code = std::to_string(ToInt(piece.color));
         pieceAsHead = true;
     } else {
@@ -510,10 +635,12 @@ bool Formatter::Cell(int x, int y, std::string& code) {
         const GridData& g = cell->Grids[static_cast<std::size_t>(layer)];
         if (layer == blockLayer && pieceAsHead) continue;
         if (g.element == GameElements::None) {
-            if (g.hp != 0 || g.color != TBlockColor::None) return Fail(where + "an empty layer with hp or colour");
+            if (g.hp != 0 || g.color != TBlockColor::None)
+                return Fail(where + "an empty layer with hp or colour");
             continue;
         }
-        if (!IsElementValue(ToInt(g.element))) return Fail(where + "element " + std::to_string(ToInt(g.element)));
+        if (!IsElementValue(ToInt(g.element)))
+            return Fail(where + "element " + std::to_string(ToInt(g.element)));
         if (LayerOf(m_s, g.element) != layer) {
             return Fail(where + std::string(ElementName(g.element)) + " is not in its layer");
         }
@@ -547,7 +674,8 @@ bool Formatter::Run(std::string& out, std::string* error) {
     if (s.StageDuration != 0) t << "duration " << s.StageDuration << "\n";
     if (s.RewardCoin != 0) t << "rewardcoin " << s.RewardCoin << "\n";
     t << "colors " << s.ColorCount << "\n";
-    const bool options[] = {s.useIntervalDrop, s.HoldingStage, s.UsePathDrop, s.CloseSubWeight, s.StartWithoutDrop};
+    const bool options[] = {s.useIntervalDrop, s.HoldingStage, s.UsePathDrop, s.CloseSubWeight,
+                            s.StartWithoutDrop};
     if (std::any_of(std::begin(options), std::end(options), [](bool b) { return b; })) {
         t << "options";
         for (std::size_t i = 0; i < kOptionNames.size(); ++i) {
@@ -577,9 +705,8 @@ bool Formatter::Run(std::string& out, std::string* error) {
         for (int c : s.ColorWeight.target) t << " " << c;
         t << "\n";
     }
-    const std::size_t counts = lastUsed(s.dropCount, [](const auto& d) {
-        return d.element == GameElements::None && d.totalCount == 0;
-    });
+    const std::size_t counts = lastUsed(
+        s.dropCount, [](const auto& d) { return d.element == GameElements::None && d.totalCount == 0; });
     if (counts > 0) {
         t << "dropcounts";
         for (std::size_t i = 0; i < counts; ++i) {
@@ -587,17 +714,20 @@ bool Formatter::Run(std::string& out, std::string* error) {
         }
         t << "\n";
     }
-    for (const auto& [key, table] : {std::pair<const char*, const std::vector<int>*>{"layers", &s.ElementLayerIndex},
-                                     {"flybomb", &s.ElementFlyBombScore}}) {
+    for (const auto& [key, table] :
+         {std::pair<const char*, const std::vector<int>*>{"layers", &s.ElementLayerIndex},
+          {"flybomb", &s.ElementFlyBombScore}}) {
         std::string line;
         for (std::size_t e = 0; e < table->size(); ++e) {
             if ((*table)[e] != 0) {
-                line += " " + std::string(ElementName(static_cast<GameElements>(e))) + ":" + std::to_string((*table)[e]);
+                line += " " + std::string(ElementName(static_cast<GameElements>(e))) + ":" +
+                        std::to_string((*table)[e]);
             }
         }
         if (!line.empty()) t << key << line << "\n";
     }
     for (const auto& [name, rule] : m_rules) t << RuleText(name, rule) << "\n";
+    ObstacleLines(t);
     t << "grid\n";
     std::size_t width = 1;
     for (const auto& row : codes) {

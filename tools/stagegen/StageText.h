@@ -18,6 +18,11 @@
 //   flybomb Box:20              ElementFlyBombScore entries that are not 0
 //   drop a Block:1:0 Bomb:1:2 colors 1 2 percent 80    a birth-cell drop rule named by one letter:
 //                               configs element:hp:count, then optional colour list and percent
+//   machine 3 4 hp=4            a 2 x 2 obstacle record, one line each, in this kind order:
+//                               icebox, machine, explodebox (no hp), colormachine (adds
+//                               colors=3,0,5,1, its dataColors), fruitbox, hardmachine,
+//                               bowlingbox, juicebox, molebox
+//   fruitexits 85 86            FruitExitMap, the fruit-exit cell indexes
 //   grid                        then 11 rows of 9 cell codes, row 0 (the top) first
 //
 // A cell code is "#" for a hole, or a head followed by modifiers:
@@ -30,8 +35,8 @@
 // Lines are "key value ..."; blank lines are ignored. The writer emits this layout in a fixed
 // order, so a text it wrote reads back and writes again unchanged.
 //
-// Stages with features this form does not carry (obstacle records, portals, drop paths, ice cages,
-// lucky bags, fruit exits, glass boxes, special-box targets, old layouts) cannot be written as
+// Stages with features this form does not carry (the other obstacle records, portals, drop paths,
+// ice cages, lucky bags, glass boxes, special-box targets, old layouts) cannot be written as
 // text; Format names the field.
 
 #include <string>
