@@ -119,10 +119,16 @@ void EatBlockStart(GameArea& area, List& list, int x, int y, HitType hitType, TB
     }
 }
 
-// Settles a hit on the record covering the cell of a list, by the kind's settling rule.
+// Settles a hit on the record covering the cell of a list, by the kind's settling rule (the
+// bowling box's rule keeps its own spelling, EatBloackEnd).
 template <class List>
 void EatBlockEnd(GameArea& area, List& list, int x, int y) {
-    ObstacleRules<typename List::RecordType>::EatBlockEnd(area, list, x, y);
+    using Record = typename List::RecordType;
+    if constexpr (std::is_same_v<Record, StageData::BowlingBox>) {
+        ObstacleRules<Record>::EatBloackEnd(area, list, x, y);
+    } else {
+        ObstacleRules<Record>::EatBlockEnd(area, list, x, y);
+    }
 }
 
 // A hit and its settling on a record kept by cell index (null: no record, no effect).
