@@ -97,6 +97,26 @@ public:
     bool Refused() const { return m_refused; }
     bool Busy() const;
 
+    // ---- Time-reward clock ----
+    // The top bar's start button: on a time-reward stage the clock starts running.
+    void StartRewardGame();
+    // The shop's pre-show and hide-over: on a time-reward stage whose time has not run out, the
+    // clock stops and runs again.
+    void PauseRewardTime();
+    void ResumeRewardTime();
+    float GetTimeStageDuration() const { return TimeStageDuration; }
+    // A booster-use overlay or window is up (the time-up step waits for it).
+    bool HasPopUI = false;
+    bool IsTimeRewardPlaying = false;
+    bool IsStartTimeReward = false;
+
+    // ---- Developer switches ----
+    // DebugSwitch.AutoPass and AutoTest as this run honours them: only in develop mode; a
+    // release run ignores a switch that is on and logs that it did.
+    static bool DebugAutoPass();
+    static bool DebugAutoTest();
+    bool AutoPassing() const { return AutoPassMode; }
+
     // ---- Result ----
     int GetFinishRewardCoin() const { return m_finishRewardCoin; }
     int GetExtraRewardCoin() const { return m_extraRewardCoin; }
@@ -284,9 +304,6 @@ private:
     bool m_shownLevelPassEffect = false;
     bool AutoPassMode = false;
     bool m_resortSuccess = false;
-    bool HasPopUI = false;
-    bool IsTimeRewardPlaying = false;
-    bool IsStartTimeReward = false;
     bool playTimeEndEffect = false;
     int m_endEatingScans = 0;
     std::vector<int> m_endEatingCommanded;

@@ -250,5 +250,9 @@ void GameLogic::StatePrePlaying() {
     if (!m_prePlayingItem.empty()) return;
     m_usedPrePlayingItemPos.clear();
     SetGameFlow(TGameFlow::EGameState_Playing);
+    if (DebugAutoPass()) {
+        needCheckStage = true;
+        AutoPassMode = true;
+    }
     gameArea->MatchGameZone();
 }
