@@ -233,9 +233,10 @@ float GameLogicCore::StaggerDelay(GameElements element) {
 bool GameLogicCore::AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
                                std::function<void()> onStart) {
     GameArea& board = *gameArea;
-    // Curtains collect what they want themselves; their flight needs the curtain's view, so
-    // without views nothing is taken here.
-    if (obstacles::ObstacleRules<StageData::Curtain>::IsTarget(board.Curtains, element, color)) return false;
+    // Curtains collect what they want themselves, on their own path.
+    if (obstacles::ObstacleRules<StageData::Curtain>::IsTarget(board.Curtains, element, color)) {
+        return AddCurtainCollect(x, y, element, color, startDelay, std::move(onStart));
+    }
     if (obstacles::ObstacleRules<StageData::Rocket>::AddCollect(board, board.Rockets, x, y, color, element, startDelay)) return true;
     if (obstacles::ObstacleRules<StageData::TreasureMap>::AddCollect(board, board.TreasureMaps, element)) {
         GameDebug::LogError("GameLogic", "TreasureBottle被回收");

@@ -159,6 +159,9 @@ protected:
     // Runs `action` after `delay` seconds as a flight in the air; the controller flies it as a
     // timed animation.
     virtual void Fly(float delay, std::function<void()> action);
+    // The curtain path of a collect: the controller flies the icon to the curtain that wants it;
+    // the rule side alone has no curtain views and takes nothing.
+    virtual bool AddCurtainCollect(int, int, GameElements, TBlockColor, float, std::function<void()>) { return false; }
     void FlightLanded() { --m_flightsInAir; }
     void FlightStarted() { ++m_flightsInAir; }
 

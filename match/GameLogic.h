@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "board/BoardGeometry.h"
@@ -249,8 +251,23 @@ public:
     int ResortCount() const { return m_resortCount; }
     int HelpAnimCount() const { return m_helpAnimCount; }
 
+    // ---- Collect flights with their own paths ----
+    bool AddHatCollect(int x, int y) override;
+    bool AddBowTieBoxCollect(int x, int y) override;
+    float PlayRainbowLineEffect(const Position& start, const Position& end, bool genSpecial, float startDelay,
+                                float rainbowDelay) override;
+    // Flies an icon from `from` to `to`; on landing the cell's plain piece is counted and turns
+    // into `elements` of `color` at full hp, and `action` runs. Nothing on an empty cell.
+    void EatBlockFlyCreationElement(const engine::Vector3& from, const engine::Vector3& to, int eatPos_x, int eatPos_y,
+                                    GameElements elements, TBlockColor color, const std::string& sprite,
+                                    const std::string& agile, std::function<void()> action);
+    // The icons of those flights, in order (views show them; tests read them).
+    const std::vector<std::string>& FlyCreationSprites() const { return m_flyCreationSprites; }
+
 protected:
     void Fly(float delay, std::function<void()> action) override;
+    bool AddCurtainCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                           std::function<void()> onStart) override;
 
 private:
     void InitLogicExtras();
@@ -282,6 +299,14 @@ private:
     bool CanTouch() const;
     void BindBombCoinConfig();
     void FillStepContext();
+    engine::Vector3 CollectSlotPosition(int slot) const;
+    void FlyCollect(const std::string& agile, const engine::Vector3& from, const engine::Vector3& to,
+                    const std::string& sound, float delay, std::function<void()> onStart,
+                    std::function<void()> onLanded);
+    float CurtainStagger(GameElements element);
+    float m_curtainCollectDely = 0.0f;
+    float m_lastCurtainCollectTime = 0.0f;
+    std::vector<std::string> m_flyCreationSprites;
 
     static inline GameLogic* s_instance = nullptr;
 
