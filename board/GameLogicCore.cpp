@@ -219,15 +219,15 @@ int GameLogicCore::FindUnFinishedCollectIndex(GameElements element, TBlockColor 
 
 // ---- Collect targets ----
 
-float GameLogicCore::StaggerDelay(GameElements element) {
+float GameLogicCore::StaggerDelay(GameElements element, float& delay, float& lastTime) {
     const float now = Timer::s_currentTime;
-    if (now - m_lastCollectTime < 0.05f) {
-        m_collectDely = std::min(m_collectDely + 0.05f, GameUitil::GetEatDuration(element, 1));
+    if (now - lastTime < 0.05f) {
+        delay = std::min(delay + 0.05f, GameUitil::GetEatDuration(element, 1));
     } else {
-        m_collectDely = 0.0f;
+        delay = 0.0f;
     }
-    m_lastCollectTime = now;
-    return m_collectDely;
+    lastTime = now;
+    return delay;
 }
 
 bool GameLogicCore::AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,

@@ -170,9 +170,11 @@ protected:
 
     // Counts a wave of eating; past the bound the level ends as unplayable.
     void CountCascade();
+    // The stagger rule on one pair of fields (the stage's collects, or the curtains' own).
+    static float StaggerDelay(GameElements element, float& delay, float& lastTime);
 
 private:
-    float StaggerDelay(GameElements element);
+    float StaggerDelay(GameElements element) { return StaggerDelay(element, m_collectDely, m_lastCollectTime); }
     void FillOnce(int r, bool& broken);
 
     int m_openingFills = 0;

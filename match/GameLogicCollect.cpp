@@ -82,23 +82,13 @@ bool GameLogic::AddBowTieBoxCollect(int x, int y) {
     return true;
 }
 
-float GameLogic::CurtainStagger(GameElements element) {
-    const float now = Timer::s_currentTime;
-    if (now - m_lastCurtainCollectTime < 0.05f) {
-        m_curtainCollectDely = std::min(m_curtainCollectDely + 0.05f, GameUitil::GetEatDuration(element, 1));
-    } else {
-        m_curtainCollectDely = 0.0f;
-    }
-    m_lastCurtainCollectTime = now;
-    return m_curtainCollectDely;
-}
 
 bool GameLogic::AddCurtainCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
                                   std::function<void()> onStart) {
     StageData::Curtain* curtain = obstacles::CurtainRules::WantedBy(gameArea->Curtains, element, color);
     if (!curtain) return false;
     curtain->collectItem.currentNum += 1;
-    const float stagger = CurtainStagger(element);
+    const float stagger = StaggerDelay(element, m_curtainCollectDely, m_lastCurtainCollectTime);
     const float delay = startDelay <= 0.0f ? stagger : startDelay;
     // The icon flies to the curtain's own target, at its start cell.
     const Position at = curtain->pointStart;
