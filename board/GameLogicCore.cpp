@@ -219,15 +219,15 @@ int GameLogicCore::FindUnFinishedCollectIndex(GameElements element, TBlockColor 
 
 // ---- Collect targets ----
 
-float GameLogicCore::StaggerDelay(GameElements element) {
+float GameLogicCore::StaggerDelay(GameElements element, float& delay, float& lastTime) {
     const float now = Timer::s_currentTime;
-    if (now - m_lastCollectTime < 0.05f) {
-        m_collectDely = std::min(m_collectDely + 0.05f, GameUitil::GetEatDuration(element, 1));
+    if (now - lastTime < 0.05f) {
+        delay = std::min(delay + 0.05f, GameUitil::GetEatDuration(element, 1));
     } else {
-        m_collectDely = 0.0f;
+        delay = 0.0f;
     }
-    m_lastCollectTime = now;
-    return m_collectDely;
+    lastTime = now;
+    return delay;
 }
 
 bool GameLogicCore::AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
@@ -244,9 +244,10 @@ BoardHost::CollectResult GameLogicCore::Collect(int x, int y, GameElements eleme
                                                 float startDelay, std::function<void()> onStart) {
     using T = CollectTaker;
     GameArea& board = *gameArea;
-    // Curtains collect what they want themselves; their flight needs the curtain's view, so
-    // without views nothing is taken here.
-    if (obstacles::ObstacleRules<StageData::Curtain>::IsTarget(board.Curtains, element, color)) return {T::Curtain, -1, false};
+    // Curtains collect what they want themselves, on their own path.
+    if (obstacles::ObstacleRules<StageData::Curtain>::IsTarget(board.Curtains, element, color)) {
+        return {T::Curtain, -1, AddCurtainCollect(x, y, element, color, startDelay, std::move(onStart))};
+    }
     if (obstacles::ObstacleRules<StageData::Rocket>::AddCollect(board, board.Rockets, x, y, color, element, startDelay)) {
         return {T::Rocket, -1, true};
     }

@@ -160,6 +160,9 @@ protected:
     // Runs `action` after `delay` seconds as a flight in the air; the controller flies it as a
     // timed animation.
     virtual void Fly(float delay, std::function<void()> action);
+    // The curtain path of a collect: the controller flies the icon to the curtain that wants it;
+    // the rule side alone has no curtain views and takes nothing.
+    virtual bool AddCurtainCollect(int, int, GameElements, TBlockColor, float, std::function<void()>) { return false; }
     void FlightLanded() { --m_flightsInAir; }
     void FlightStarted() { ++m_flightsInAir; }
 
@@ -171,9 +174,11 @@ protected:
 
     // Counts a wave of eating; past the bound the level ends as unplayable.
     void CountCascade();
+    // The stagger rule on one pair of fields (the stage's collects, or the curtains' own).
+    static float StaggerDelay(GameElements element, float& delay, float& lastTime);
 
 private:
-    float StaggerDelay(GameElements element);
+    float StaggerDelay(GameElements element) { return StaggerDelay(element, m_collectDely, m_lastCollectTime); }
     void FillOnce(int r, bool& broken);
 
     int m_openingFills = 0;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "framework/data/DB.h"
+#include "match/GameLogic.h"
+#include "ui/level/LevelWindows.h"
 
 namespace {
 
@@ -44,4 +46,18 @@ int GameUserItemManager::GetTotalItemCount() {
     long long total = 0;
     for (int i = 0; i < static_cast<int>(GameItem::None); ++i) total += GetItemCount(static_cast<GameItem>(i));
     return total > INT_MAX ? INT_MAX : static_cast<int>(total);
+}
+
+void UIShop::Show() {
+    if (s_shown) return;
+    s_shown = true;
+    if (GameLogic* logic = GameLogic::Instance()) logic->PauseRewardTime();
+    UIWindows::Pop("UIShop");
+}
+
+void UIShop::Hide() {
+    if (!s_shown) return;
+    s_shown = false;
+    UIWindows::Close("UIShop");
+    if (GameLogic* logic = GameLogic::Instance()) logic->ResumeRewardTime();
 }

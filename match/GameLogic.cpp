@@ -190,7 +190,7 @@ void GameLogic::ClearLogic(bool keepStateTime) {
     if (!keepStateTime) m_stateStartTime = 0.0f;
     m_quickEnd = false;
     // The auto-pass switch changes results, so only develop runs honour it.
-    AutoPassMode = false;
+    AutoPassMode = DebugAutoPass();
     m_lastHelpTime = 0.0f;
     gameArea->ClearArea();
     gameArea->ClearLogic();
@@ -305,6 +305,45 @@ void GameLogic::ProcessStageDuration() {
         SetGameFlow(TGameFlow::EGameState_RewardTimeEnd);
     }
 }
+
+void GameLogic::StartRewardGame() {
+    if (gameArea->StageType != stagedata::StageType::TimeReward) return;
+    IsTimeRewardPlaying = true;
+    IsStartTimeReward = true;
+}
+
+void GameLogic::PauseRewardTime() {
+    if (gameArea->StageType != stagedata::StageType::TimeReward) return;
+    if (m_gameFlow == TGameFlow::EGameState_RewardTimeEnd) return;
+    IsTimeRewardPlaying = false;
+}
+
+void GameLogic::ResumeRewardTime() {
+    if (gameArea->StageType != stagedata::StageType::TimeReward) return;
+    if (m_gameFlow == TGameFlow::EGameState_RewardTimeEnd) return;
+    // The clock runs again only where it ran before the shop: never before the start button,
+    // and never once the time is up (a clock restarted at 0 would send the ended level back
+    // to its time-up state, which then waits for ever).
+    if (!IsStartTimeReward || TimeStageDuration <= 0.0f) return;
+    IsTimeRewardPlaying = true;
+}
+
+// ---- Developer switches ----
+
+namespace {
+// A developer switch that is on counts only in develop mode; a release run says it ignored it.
+bool HonourDebugSwitch(bool DebugSwitch::*field, const char* name) {
+    const DebugSwitch* debug = DebugSwitch::Instance();
+    if (!debug || !(debug->*field)) return false;
+    if (App::DevelopMode()) return true;
+    GameDebug::Log("GameLogic", std::string("DebugSwitch.") + name + " is on but ignored outside develop mode");
+    return false;
+}
+}  // namespace
+
+bool GameLogic::DebugAutoPass() { return HonourDebugSwitch(&DebugSwitch::AutoPass, "AutoPass"); }
+
+bool GameLogic::DebugAutoTest() { return HonourDebugSwitch(&DebugSwitch::AutoTest, "AutoTest"); }
 
 // ---- Geometry ----
 

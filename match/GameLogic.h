@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "board/BoardGeometry.h"
@@ -96,6 +98,26 @@ public:
     // The level was refused before play (binding failed, or no reshuffle before the first move).
     bool Refused() const { return m_refused; }
     bool Busy() const;
+
+    // ---- Time-reward clock ----
+    // The top bar's start button: on a time-reward stage the clock starts running.
+    void StartRewardGame();
+    // The shop's pre-show and hide-over: on a time-reward stage whose time has not run out, the
+    // clock stops and runs again.
+    void PauseRewardTime();
+    void ResumeRewardTime();
+    float GetTimeStageDuration() const { return TimeStageDuration; }
+    // A booster-use overlay or window is up (the time-up step waits for it).
+    bool HasPopUI = false;
+    bool IsTimeRewardPlaying = false;
+    bool IsStartTimeReward = false;
+
+    // ---- Developer switches ----
+    // DebugSwitch.AutoPass and AutoTest as this run honours them: only in develop mode; a
+    // release run ignores a switch that is on and logs that it did.
+    static bool DebugAutoPass();
+    static bool DebugAutoTest();
+    bool AutoPassing() const { return AutoPassMode; }
 
     // ---- Result ----
     int GetFinishRewardCoin() const { return m_finishRewardCoin; }
@@ -229,8 +251,23 @@ public:
     int ResortCount() const { return m_resortCount; }
     int HelpAnimCount() const { return m_helpAnimCount; }
 
+    // ---- Collect flights with their own paths ----
+    bool AddHatCollect(int x, int y) override;
+    bool AddBowTieBoxCollect(int x, int y) override;
+    float PlayRainbowLineEffect(const Position& start, const Position& end, bool genSpecial, float startDelay,
+                                float rainbowDelay) override;
+    // Flies an icon from `from` to `to`; on landing the cell's plain piece is counted and turns
+    // into `elements` of `color` at full hp, and `action` runs. Nothing on an empty cell.
+    void EatBlockFlyCreationElement(const engine::Vector3& from, const engine::Vector3& to, int eatPos_x, int eatPos_y,
+                                    GameElements elements, TBlockColor color, const std::string& sprite,
+                                    const std::string& agile, std::function<void()> action);
+    // The icons of those flights, in order (views show them; tests read them).
+    const std::vector<std::string>& FlyCreationSprites() const { return m_flyCreationSprites; }
+
 protected:
     void Fly(float delay, std::function<void()> action) override;
+    bool AddCurtainCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                           std::function<void()> onStart) override;
 
 private:
     void InitLogicExtras();
@@ -262,6 +299,13 @@ private:
     bool CanTouch() const;
     void BindBombCoinConfig();
     void FillStepContext();
+    engine::Vector3 CollectSlotPosition(int slot) const;
+    void FlyCollect(const std::string& agile, const engine::Vector3& from, const engine::Vector3& to,
+                    const std::string& sound, float delay, std::function<void()> onStart,
+                    std::function<void()> onLanded);
+    float m_curtainCollectDely = 0.0f;
+    float m_lastCurtainCollectTime = 0.0f;
+    std::vector<std::string> m_flyCreationSprites;
 
     static inline GameLogic* s_instance = nullptr;
 
@@ -284,9 +328,6 @@ private:
     bool m_shownLevelPassEffect = false;
     bool AutoPassMode = false;
     bool m_resortSuccess = false;
-    bool HasPopUI = false;
-    bool IsTimeRewardPlaying = false;
-    bool IsStartTimeReward = false;
     bool playTimeEndEffect = false;
     int m_endEatingScans = 0;
     std::vector<int> m_endEatingCommanded;

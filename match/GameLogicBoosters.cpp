@@ -7,6 +7,7 @@
 #include "board/GameUitil.h"
 #include "economy/Economy.h"
 #include "framework/data/DB.h"
+#include "framework/settings/records/FeatureSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
@@ -147,6 +148,19 @@ void GameLogic::SetPrePlayingData() {
         AddPrePlayingItem(item, PrePlayingItems::Type::PreGameItem);
         GameUserItemManager::UseItem(item);
     }
+    // The retry watched by ad: the reward for the losses in a row on this stage.
+    if (UseAdsItem) {
+        const int losses = SameStageFailCount();
+        if (losses > 0) {
+            if (const auto reward = RetryAdsRewardConfig::InstanceOrDefault().GetItem(losses)) {
+                if (reward->step > 0) {
+                    m_addStepCount = reward->step;
+                    ++m_useItemCount;
+                }
+                for (GameItem item : reward->items) AddPrePlayingItem(item, PrePlayingItems::Type::PreGameItem);
+            }
+        }
+    }
     StartStageItemList.clear();
     UseAdsItem = false;
 }
@@ -185,7 +199,7 @@ Position GameLogic::GetPrePlayingItemPosition(bool isRainbow) {
 }
 
 void GameLogic::PlayPrePlayingItemAnim() {
-    if (m_prePlayingItem.empty()) return;
+    if (m_prePlayingItem.empty() && m_addStepCount < 1) return;
     GameArea& board = *gameArea;
     if (m_randomKeepDistanceForRainbow) {
         std::stable_partition(m_prePlayingItem.begin(), m_prePlayingItem.end(), [&board](const PrePlayingItems& i) {
@@ -250,5 +264,9 @@ void GameLogic::StatePrePlaying() {
     if (!m_prePlayingItem.empty()) return;
     m_usedPrePlayingItemPos.clear();
     SetGameFlow(TGameFlow::EGameState_Playing);
+    if (DebugAutoPass()) {
+        needCheckStage = true;
+        AutoPassMode = true;
+    }
     gameArea->MatchGameZone();
 }

@@ -139,7 +139,9 @@ void GameLogic::ProcessState() {
     switch (m_gameFlow) {
         case TGameFlow::EGameState_Playing: {
             const GameArea& b = *gameArea;
-            if (!m_prePlayingItem.empty() && !FtueManager::Working() && !b.Droping && !b.Eating && timerMoveBlock.GetState()) {
+            // Steps of a retry ad come with the items; a reward of steps alone is placed too, so
+            // that it is never lost.
+            if ((!m_prePlayingItem.empty() || m_addStepCount >= 1) && !FtueManager::Working() && !b.Droping && !b.Eating && timerMoveBlock.GetState()) {
                 if (m_needRefreshPrePlayingItemValidatePos) {
                     m_PrePlayingItemValidatePos = GetItemCanUsePos(false);
                     m_needRefreshPrePlayingItemValidatePos = false;

@@ -98,6 +98,7 @@ void LevelDriver::ResetRunState(bool reloadSettings) {
     EffectManager::Reset();
     GameAudioManager::Reset();
     UIWindows::Reset();
+    UIShop::Reset();
     GamePopManager::ClearWindow();
     AnalyticsLog::Reset();
     engine::SdkLog::Clear();
@@ -168,7 +169,7 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
     } else {
         engine::PlayerPrefs::Open(std::filesystem::path(options.dataDir) / "prefs.db");
     }
-    if (options.develop) App::SetDevelopMode(true);
+    App::UseDevelopOption(options.develop);
     // The level's text assets (step tables) come from the same bundle folders as the settings.
     FolderStageServices services(AssetLookup::BundleSourceRoot().string());
     StageServices::SetCurrent(&services);

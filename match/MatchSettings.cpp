@@ -6,6 +6,7 @@
 
 #include "framework/settings/AssetLookup.h"
 #include "framework/settings/ModuleSwitch.h"
+#include "framework/settings/records/FeatureSettings.h"
 #include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -34,6 +35,7 @@ void MatchSettings::Load() {
     LoadRecord<MatchConfig>();
     LoadRecord<HollowtopSettingData>();
     LoadRecord<ModuleSwitch>();
+    LoadRecord<RetryAdsRewardConfig>();
     // Until the shell chooses the release step in force, the setting's default step is it.
     if (!HollowtopSettingData::CurrentStageToRoomConfig) {
         HollowtopSettingData::CurrentStageToRoomConfig = []() -> const StageToRoom* {

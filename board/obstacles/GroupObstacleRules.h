@@ -12,6 +12,9 @@ namespace obstacles {
 // to the rockets, the maps and the stage's targets.
 struct CurtainRules : NoHitRule<StageData::Curtain> {
     static bool IsTarget(const StageData::ListCurtain&, GameElements, TBlockColor) { return false; }
+    // The curtain that wants the element and colour (none yet), and its news of one collected.
+    static StageData::Curtain* WantedBy(StageData::ListCurtain&, GameElements, TBlockColor) { return nullptr; }
+    static void OnCollect(GameArea&, StageData::Curtain&) {}
 };
 
 // No cup is hit yet, so a group stands until it is taken off; its settling needs no cell.

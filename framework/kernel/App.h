@@ -145,6 +145,10 @@ public:
     void SetOpenHighQuality(bool open);
     static bool DevelopMode() { return s_developMode; }
     static void SetDevelopMode(bool on);
+    // A tool that runs the game's code without a loader (board_sim) and was started with
+    // --develop: develop mode holds for the run, as the loader's develop option would give it.
+    // Nothing is stored.
+    static void UseDevelopOption(bool on) { s_developMode = on; }
     static RemoteServerType BundleServerType() { return s_bundleServerType; }
     static void SetBundleServerType(RemoteServerType kind);
 

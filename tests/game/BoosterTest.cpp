@@ -78,4 +78,53 @@ TEST_F(BoosterTest, PreGameRainbowsKeepTheirDistanceAndTheBombGoesFirst) {
     EXPECT_TRUE(logic->PrePlayingItemQueue().empty());
 }
 
+// The retry by ad gives the authored reward for the losses in a row: its steps land on the
+// counter and its boosters are placed on the board. Without a loss, or without the ad, nothing.
+TEST_F(BoosterTest, TheRetryAdRewardFollowsTheLossesInARow) {
+    struct Case {
+        int losses;
+        bool ad;
+        int steps;
+        std::vector<E> placed;
+    };
+    const Case cases[] = {
+        {0, true, 0, {}},
+        {2, false, 0, {}},
+        {1, true, 3, {}},  // steps alone are never lost for want of an item
+        {2, true, 3, {E::LineHorizontal}},
+        {3, true, 5, {E::Bomb}},
+        {4, true, 5, {E::Bomb, E::Rainbow}},
+        {9, true, 5, {E::Bomb, E::Rainbow}},  // past the list: its last entry
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.losses);
+        if (logic) logic->UnloadGame();
+        logic.reset();
+        GameLogic::SetSameStageFailCount(c.losses);
+        GameLogic::UseAdsItem = c.ad;
+        ASSERT_TRUE(Start(FullStage(1)));
+        // The stage's steps as tuned for the losses; the reward comes on top.
+        const int tuned = Board().leftSteps;
+        EXPECT_FALSE(GameLogic::UseAdsItem);
+        // The placement runs over a few frames; then the board rests in play.
+        for (int i = 0; i < 30; ++i) Frame();
+        ASSERT_TRUE(RunUntil([this] { return Flow() == TGameFlow::EGameState_Playing && LevelDriver::IsStill(*logic); }));
+        EXPECT_TRUE(logic->PrePlayingItemQueue().empty());
+        EXPECT_EQ(Board().leftSteps, tuned + c.steps);
+        std::vector<E> specials;
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 11; ++y) {
+                const LogicBlock* p = Board().GetBlock(x, y);
+                if (!p || p->element == E::Block) continue;
+                // A line item draws its direction.
+                specials.push_back(p->element == E::LineVertical ? E::LineHorizontal : p->element);
+            }
+        }
+        std::sort(specials.begin(), specials.end());
+        std::vector<E> expected = c.placed;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(specials, expected);
+    }
+}
+
 }  // namespace

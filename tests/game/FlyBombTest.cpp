@@ -1,6 +1,8 @@
 // Flying bombs through the controller: the launch of three planes, a plane that finds no
 // target hovers and flies on more slowly, and the target picks of carrying planes.
 
+#include <cmath>
+
 #include "GameTestSupport.h"
 
 namespace {
@@ -93,6 +95,84 @@ TEST_F(FlyBombTest, CarryingPlanesPickTheDensestSquareAndRowAndASeedReplaysThem)
         Board().m_gameRandom.SetSeed(seed);
         EXPECT_EQ(snap.GetSpecialPos(E::LineHorizontal).y, 3);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Planes on stages with grid obstacles: where they aim and where their flights end.
+class FlyBombTargetTest : public gametest::LevelTest {
+protected:
+    std::vector<const AgileManager::PlayRecord*> Flights() const {
+        std::vector<const AgileManager::PlayRecord*> out;
+        for (const AgileManager::PlayRecord& r : AgileManager::Plays()) {
+            if (r.agile == "FlyBomb_StartFly") out.push_back(&r);
+        }
+        return out;
+    }
+    static bool Near(const engine::Vector3& a, const engine::Vector3& b) {
+        return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f;
+    }
+};
+
+TEST_F(FlyBombTargetTest, APlaneAtAMachineFliesToTheCentreOfItsSquare) {
+    StageData s = FullStage(1);
+    StageData::Machine machine;
+    machine.point = {3, 4};
+    machine.hp = 4;
+    s.Machines.Records().push_back(machine);
+    ASSERT_TRUE(Start(s));
+    ASSERT_TRUE(Settle());
+    const FlyBombManager::FlyBombSnapshot& snap = logic->FlyBombs().SnapShot;
+    // One grid target at the anchor, worth the machine's four hits; its other cells count 0.
+    EXPECT_EQ(snap.At(3, 4).canHitCount, 4);
+    EXPECT_EQ(snap.At(4, 4).canHitCount, 0);
+    EXPECT_EQ(snap.At(3, 5).canHitCount, 0);
+    EXPECT_EQ(snap.At(4, 5).canHitCount, 0);
+
+    logic->StartFlyBombs(Position(7, 9), 0.0f, false, GameElements::None);
+    ASSERT_TRUE(RunUntil([this] { return !Flights().empty(); }, 600));
+    const auto* flight = Flights().front();
+    const engine::Vector3 centre = logic->GetBigTransPos(3, 4, 2, 2);
+    EXPECT_TRUE(Near(flight->to, centre)) << flight->to.x << "," << flight->to.y;
+    // The centre lies between the four cells, not on the anchor.
+    EXPECT_FALSE(Near(centre, logic->GetTransPos(3, 4)));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(logic->GetFlyBombCount(), 0);
+}
+
+// A hat's layer hp does not limit the planes: for the board a hat takes any number of hits
+// (its logic hp is the maximum), so the snapshot keeps it a free grid target for every plane
+// and all three planes of a launch aim at it before any piece.
+TEST_F(FlyBombTargetTest, AHatOfOneHpStaysATargetForEveryPlane) {
+    StageData s = FullStage(1);
+    boardtest::PutLayer(s, 6, 2, GameElements::Hat, 1);
+    s.CollectTargets[1].target = GameElements::Hat;
+    s.CollectTargets[1].targetNum = 1;
+    ASSERT_TRUE(Start(s));
+    ASSERT_TRUE(Settle());
+    FlyBombManager::FlyBombSnapshot& snap = logic->FlyBombs().SnapShot;
+    EXPECT_EQ(snap.At(6, 2).canHitCount, GameRule::MAX_HP);
+    ASSERT_EQ(snap.GetGridListAvaliableCount(), 1);
+    for (int seed : {1, 2, 3, 4}) {
+        Board().m_gameRandom.SetSeed(seed);
+        snap.ClearAimingPos();
+        for (int plane = 0; plane < 3; ++plane) {
+            const Position p = snap.GetPos();
+            EXPECT_EQ(p, Position(6, 2)) << "seed " << seed << " plane " << plane;
+            snap.AddAimingPos(Position::ToInt(p.x, p.y));
+        }
+        EXPECT_EQ(snap.AimingAt(6, 2), 3);
+    }
+    snap.ClearAimingPos();
+    // Once the hat target is done the hat's cell leaves the snapshot and planes take pieces.
+    snap.ClearGridSnapshot(6, 2);
+    EXPECT_EQ(snap.GetGridListAvaliableCount(), 0);
+    Board().m_gameRandom.SetSeed(1);
+    const Position p = snap.GetPos();
+    EXPECT_TRUE(GameArea::CheckPosAvailable(p));
+    EXPECT_NE(p, Position(6, 2));
 }
 
 }  // namespace

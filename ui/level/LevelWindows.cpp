@@ -66,6 +66,8 @@ void UIQuickEnd::Show() {
     s_shown = true;
     UIWindows::Pop("UIQuickEnd");
     UIWindows::Close("UIQuickEnd");
+    // In the developer auto-test mode the window presses its own button as it shows.
+    if (GameLogic::DebugAutoTest()) Press();
 }
 
 void UIQuickEnd::Hide() { s_shown = false; }
@@ -90,4 +92,11 @@ bool UIStage::Retry() {
     }
     UIWindows::CloseCurrent();
     return logic->RetryInPlace();
+}
+
+bool UIGameTop::PressStart() {
+    GameLogic* logic = GameLogic::Instance();
+    if (!logic) return false;
+    logic->StartRewardGame();
+    return true;
 }

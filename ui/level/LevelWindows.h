@@ -92,4 +92,6 @@ public:
     static void UnlockStepNum() { stepNumLocked = false; }
     static void OnUseItem(bool) {}
     static void SwitchCoinAndTarget(bool) {}
+    // The start button of a time-reward stage: the level's clock starts.
+    static bool PressStart();
 };
