@@ -1,5 +1,7 @@
 #include "framework/settings/ModuleSwitch.h"
 
+#include "framework/kernel/App.h"
+
 DebugSwitch::DebugSwitch() {
     if (!s_instance) s_instance = this;
 }
@@ -24,7 +26,8 @@ DebugSwitch::~DebugSwitch() {
 }
 
 bool ModuleSwitch::SwitchItem::IsActive() const {
-    if (const DebugSwitch* debug = DebugSwitch::Instance(); debug && debug->AutoTest) return false;
+    // The developer's auto-test switch turns every feature off, in develop runs only.
+    if (const DebugSwitch* debug = DebugSwitch::Instance(); debug && debug->AutoTest && App::DevelopMode()) return false;
     if (cloudKey.empty()) return false;
     return CloudFlag::GetInt(kFlagPrefix + cloudKey, state ? 1 : 0) == 1;
 }

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkSettings.h"
+#include "framework/kernel/App.h"
 #include "framework/settings/CloudFlag.h"
 #include "framework/settings/LocalFileFlag.h"
 #include "framework/settings/ModuleSwitch.h"
@@ -188,7 +189,8 @@ TEST_F(RemoteFlagTest, SwitchIsOnOnlyWhenItsFlagIsOne) {
     }
 }
 
-TEST_F(RemoteFlagTest, AutoTestTurnsEverySwitchOff) {
+TEST_F(RemoteFlagTest, AutoTestTurnsEverySwitchOffInDevelopRunsOnly) {
+    App::UseDevelopOption(true);
     const ModuleSwitch::SwitchItem item{"Ads", true};
     EXPECT_TRUE(item.IsActive());
     engine::GameObject* object = engine::GameObject::Create("Debug");
@@ -199,6 +201,9 @@ TEST_F(RemoteFlagTest, AutoTestTurnsEverySwitchOff) {
     EXPECT_TRUE(item.IsActive());
     first->AutoTest = true;
     EXPECT_FALSE(item.IsActive());
+    // A release run ignores the switch.
+    App::UseDevelopOption(false);
+    EXPECT_TRUE(item.IsActive());
     EXPECT_FALSE(first->EditStageMode());
     first->SetEditStageMode(true);
     EXPECT_FALSE(first->EditStageMode());
