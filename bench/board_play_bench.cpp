@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchContent.h"
+#include "BenchStages.h"
 #include "board/BoardSim.h"
 #include "board/GameLogicCore.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -18,16 +18,7 @@
 
 namespace {
 
-StageData LoadStage(int number) {
-    const std::string text = bench::ReadSourceFile("assets/bundles/datas/stage/stage" + std::to_string(number) + "_1.json");
-    StageData stage;
-    std::string error;
-    if (!BoardSim::ReadStage(text, stage, &error)) {
-        std::fprintf(stderr, "board_play_bench: stage %d: %s\n", number, error.c_str());
-        std::exit(1);
-    }
-    return stage;
-}
+StageData LoadStage(int number) { return bench::LoadAuthoredStage(number, "board_play_bench"); }
 
 // Every neighbouring pair of the used rectangle, from its left or upper cell.
 std::vector<std::pair<Position, Position>> Pairs() {

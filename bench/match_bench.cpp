@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchContent.h"
+#include "BenchStages.h"
 #include "board/BoardSim.h"
 #include "engine/assets/Resources.h"
 #include "board/GameLogicCore.h"
@@ -31,17 +31,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-StageData LoadStage(int number) {
-    const std::string text = bench::ReadSourceFile("assets/bundles/datas/stage/stage" + std::to_string(number) + "_1.json");
-    StageData stage;
-    std::string error;
-    if (!BoardSim::ReadStage(text, stage, &error)) {
-        std::fprintf(stderr, "match_bench: stage %d: %s\n", number, error.c_str());
-        std::exit(1);
-    }
-    if (stage.StageNum == 0) stage.StageNum = number;
-    return stage;
-}
+StageData LoadStage(int number) { return bench::LoadAuthoredStage(number, "match_bench"); }
 
 void Prepare() {
     GameDebug::CloseLog = true;
