@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
         ->type_name("NAME=ARTFOLDER:GROUP,...")
         ->allow_extra_args(false)
         ->check(commandline::Check(
-            [](const std::string& spec) {
-                const auto eq = spec.find('=');
-                const auto colon = spec.rfind(':');
+            [](const std::string& artValue) {
+                const auto eq = artValue.find('=');
+                const auto colon = artValue.rfind(':');
                 return eq != std::string::npos && eq != 0 && colon != std::string::npos && colon > eq;
             },
             "takes NAME=ARTFOLDER:GROUP,..."));
@@ -55,14 +55,14 @@ int main(int argc, char** argv) {
         const auto eq = pair.find('=');
         options.extra.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
     }
-    for (const std::string& spec : art) {
-        // NAME=FOLDER:GROUP,GROUP...
-        const auto eq = spec.find('=');
-        const auto colon = spec.rfind(':');
+    for (const std::string& artValue : art) {
+        // One --art value: NAME=FOLDER:GROUP,GROUP...
+        const auto eq = artValue.find('=');
+        const auto colon = artValue.rfind(':');
         bundletool::ArtBundle bundle;
-        bundle.name = spec.substr(0, eq);
-        bundle.artFolder = spec.substr(eq + 1, colon - eq - 1);
-        const std::string groups = spec.substr(colon + 1);
+        bundle.name = artValue.substr(0, eq);
+        bundle.artFolder = artValue.substr(eq + 1, colon - eq - 1);
+        const std::string groups = artValue.substr(colon + 1);
         for (std::size_t start = 0; start <= groups.size();) {
             const auto comma = groups.find(',', start);
             const std::string g = groups.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
