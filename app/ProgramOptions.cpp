@@ -29,10 +29,15 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
         ->type_name("URL")
         ->check(commandline::Check([](const std::string& text) { return engine::IsWebUrl(text); },
                                    "needs an http or https URL"));
+    std::string replay;
+    app.add_option("--replay", replay, "play the input recording FILE from the first frame (presses and keys)")
+        ->type_name("FILE")
+        ->check(commandline::NotEmpty("a file name"));
     if (auto status = commandline::Parse(app, argc, argv, 2)) return status;
     if (*framesOption) options.frames = frames;
     options.screenshot = screenshot;
     options.dataDir = dataDir;
+    options.replay = replay;
     return std::nullopt;
 }
 
