@@ -24,7 +24,6 @@ protected:
     void SetUp() override {
         engine::PlayerPrefs::OpenInMemory();
         MapPopManager::Reset();
-        FtueManager::working = false;
         engine::Log::SetSink([this](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Error) errors.push_back(line);
         });
@@ -163,16 +162,36 @@ TEST_F(MapPopManagerTest, SetPopImmediatilyAppendsOnceWithoutRebuilding) {
     EXPECT_TRUE(errors.empty());
 }
 
+// Stands in for the tutorial overlay: the manager counts as working only with one.
+class SilentAdapter : public FtueManager::IFtueAdapter {
+public:
+    void SetData(const FtueData::FTUE&) override {}
+    void Start() override {}
+    void End() override {}
+    void OnEventTrigger(const FtueManager::Objects&) override {}
+    bool IsFtueObj(const FtueManager::Objects&) override { return false; }
+    void ContinuePauseFtue() override {}
+    engine::Camera* GetCamera() override { return nullptr; }
+    bool IsAction(FtueData::FTUE::ContinueType) override { return false; }
+};
+
 TEST_F(MapPopManagerTest, NeedPopWindowWaitsForTheTutorialAndKeepsEntriesReady) {
+    FtueManager manager;
+    SilentAdapter adapter;
+    FtueManager::SetFtue(&adapter);
     EXPECT_FALSE(MapPopManager::NeedPopWindow());  // nothing ready
     Entry("A", Priority::Normal, 0);
     MapPopManager::CheckPopWindow();
     EXPECT_TRUE(MapPopManager::NeedPopWindow());
-    FtueManager::working = true;
+    // A tutorial prepared but not yet started already holds the pop-ups back.
+    FtueData::FTUE record;
+    record.condition.type = FtueData::FTUE::TriggerType::ShowHUD;
+    FtueManager::Prepare().Test(&record);
     EXPECT_FALSE(MapPopManager::NeedPopWindow());
     EXPECT_EQ(MapPopManager::ReadyNames(), std::vector<std::string>{"A"});
-    FtueManager::working = false;
+    FtueManager::End(true);
     EXPECT_TRUE(MapPopManager::NeedPopWindow());
+    FtueManager::ResetClassWide();
 }
 
 TEST_F(MapPopManagerTest, LogEventTodayIsFalseOncePerDay) {
