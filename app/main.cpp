@@ -136,7 +136,22 @@ int Run(const hollowtop::ProgramOptions& options) {
 
     // The engine awakes the loader as it is added: the application is made and started here.
     HollowtopLoader::BuildBootScene();
-    HollowtopLoader::Start({HOLLOWTOP_VERSION, HOLLOWTOP_BUILD_NUMBER, options.develop, false});
+    HollowtopLoader::BuildSettings build;
+    build.version = HOLLOWTOP_VERSION;
+    build.buildNumber = HOLLOWTOP_BUILD_NUMBER;
+    build.developOption = options.develop;
+    // A develop run that names a stage, a stage file, a script or the auto-player enters the
+    // level launcher in place of the start state.
+    if (options.stage || options.seed || options.autoplay || !options.script.empty() || !options.stageFile.empty()) {
+        LauncherOptions launcher;
+        launcher.stage = options.stage;
+        launcher.seed = options.seed;
+        launcher.autoPlay = options.autoplay;
+        launcher.scriptFile = options.script.string();
+        launcher.stageFile = options.stageFile.string();
+        build.launcher = launcher;
+    }
+    HollowtopLoader::Start(build);
 
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (g_stopRequested) break;

@@ -29,6 +29,7 @@
 #include "services/IpDetector.h"
 #include "services/WrenfoldPlugin.h"
 #include "services/WrenfoldPluginSetting.h"
+#include "shell/FtueManager.h"
 #include "shell/GlobalVars.h"
 #include "shell/HollowtopAudioController.h"
 #include "shell/StartState.h"
@@ -65,7 +66,9 @@ HollowetopApp::HollowetopApp() : App(App::MainUpdate::Update) {}
 
 HollowetopApp::~HollowetopApp() {
     DetachBundleHandlers();
-    // The window manager goes with the application; its windows' objects belong to the scene.
+    // The managers go last made first, then the window manager; its windows' objects belong to
+    // the scene.
+    while (!m_managers.empty()) m_managers.pop_back();
     m_windowManager.reset();
 }
 
@@ -78,6 +81,7 @@ HollowetopApp* HollowetopApp::RealInstance() {
 }
 
 void HollowetopApp::ResetStatics() {
+    s_maskWanted = false;
     m_gaOnceOnlyKey.clear();
     m_onceEvents.clear();
     m_progressStep = 0;
@@ -282,7 +286,10 @@ void HollowetopApp::InitApp() {
         [this](UIWindowManager::UIWindow* w, engine::Component* b) { OnWindowButtonBeforeClick(w, b); });
     // 6.
     HollowtopAudioController::DefaultClickSound = kDefaultClickSound;
-    // 7. to 12. The cloud objects, the play-time stamp, the tutorial switch, the subscriptions,
-    // the A/B tests and the analytics object come with their subsystems.
+    // 7. and 8. The cloud objects and the play-time stamp come with their subsystems.
     GameDebug::Log("WrenfoldPlayTime", "Set play time success! On App Start");
+    // 9.
+    FtueManager::IsOpen = ModuleSwitch::InstanceOrDefault().Ftue.IsActive();
+    // 10. to 12. The subscriptions, the A/B tests and the analytics object come with their
+    // subsystems.
 }

@@ -81,6 +81,23 @@ public:
     // clears it.
     bool NeedReloadStageBundle = false;
 
+    // Whether the pop-up input mask is wanted, as the window handlers set it; the mask follows
+    // it once it exists.
+    static bool MaskWanted() { return s_maskWanted; }
+    static void SetMaskWanted(bool wanted) { s_maskWanted = wanted; }
+
+    // Makes one of the game's managers and keeps it for the whole run (they go in reverse
+    // order with the application); the class names are kept in creation order.
+    template <class T, class... Args>
+    T* MakeManager(const char* className, Args&&... args) {
+        auto manager = std::make_shared<T>(std::forward<Args>(args)...);
+        T* raw = manager.get();
+        m_managers.push_back(std::move(manager));
+        m_managerOrder.emplace_back(className);
+        return raw;
+    }
+    const std::vector<std::string>& ManagerOrder() const { return m_managerOrder; }
+
 protected:
     void OnConnectNet(NetState net, bool isFirst) override;
     void OnPing(NetState net, const std::string& pingTag, float pingDuration) override;
@@ -103,6 +120,9 @@ private:
     std::unique_ptr<UIWindowManager> m_windowManager;
     int m_initAppCount = 0;
     std::vector<std::function<void()>> m_detach;
+    std::vector<std::shared_ptr<void>> m_managers;
+    std::vector<std::string> m_managerOrder;
+    static inline bool s_maskWanted = false;
 
     static inline std::vector<std::string> m_gaOnceOnlyKey;
     static inline std::vector<std::string> m_onceEvents;

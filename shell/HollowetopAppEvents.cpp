@@ -18,7 +18,9 @@
 #include "shell/GameState.h"
 #include "shell/HollowetopApp.h"
 #include "shell/HollowtopAudioController.h"
+#include "shell/FtueManager.h"
 #include "shell/LocalUser.h"
+#include "shell/MapPopManager.h"
 #include "shell/StartState.h"
 #include "shell/UIMainLoading.h"
 
@@ -135,8 +137,9 @@ void HollowetopApp::OnQuit() {}
 bool HollowetopApp::OnWindowStateValidate(UIWindowManager::UIWindow*) { return CurrentStateLoaded(); }
 
 bool HollowetopApp::OnClickValidate(UIWindowManager::UIWindow* window) {
-    if (FtueManager::GetState() != FtueManager::State::Playing) return true;
-    return window && window->Name() == "UIFtue";
+    if (!FtueManager::Instance()) return true;
+    if (window && window->Name() == "UIFtue") return true;
+    return FtueManager::GetState() != FtueManager::FtueState::Playing;
 }
 
 bool HollowetopApp::OnValidateWindowBackKey(UIWindowManager::UIWindow*) {
@@ -152,12 +155,36 @@ void HollowetopApp::OnWindowStageChange(UIWindowManager::UIWindow* window) {
     App* app = App::Instance();
     if (!window || !app || !app->CurentState()) return;
     using WS = UIWindowManager::UIWindowState;
+    using Trigger = FtueManager::TriggerType;
     const std::string& name = window->Name();
-    if (window->State() == WS::Show) {
-        if (IsOneOf(name, {"UIGetMoreHeart", "UIAddStep", "UIShop", "UIGiveUp", "UIGameWin"})) {
-            FireBaseDimension::LogEvent("Show_" + name);
-            GA::LogEvent("Show:" + name);
+    switch (window->State()) {
+        case WS::Show: {
+            FtueManager::Start(Trigger::ShowUI);
+            const bool always = IsOneOf(name, {"UIGetMoreHeart", "UIAddStep", "UIShop", "UIGiveUp", "UIGameWin"});
+            // The sailing window once a day; the call records today.
+            const bool sailing = name == "UISettingSail" && !MapPopManager::LogEventToday(*window);
+            if (always || sailing) {
+                FireBaseDimension::LogEvent("Show_" + name);
+                GA::LogEvent("Show:" + name);
+            }
+            break;
         }
+        case WS::Showing:
+            FtueManager::Prepare().ShowUI(name).Stage(LocalUser::AvailabeStage()).Trigger(Trigger::ShowUI);
+            if (window->GetLayerType() == UIWindowAnimation::LayerType::PopUp) {
+                if (IsOneOf(name, {"UIBuild", "UIAddStep", "UIFtue"})) s_maskWanted = false;
+                else if (!IsOneOf(name, {"UIGameTips", "UIMessageBox"})) s_maskWanted = true;
+            }
+            break;
+        case WS::Hide:
+            FtueManager::Start(Trigger::HideUI);
+            break;
+        case WS::Hiding:
+            FtueManager::Prepare().HideUI(name).Stage(LocalUser::AvailabeStage()).Trigger(Trigger::HideUI);
+            if (!IsOneOf(name, {"UIGameTips", "UIGameTop", "UIMessageBox"})) s_maskWanted = false;
+            break;
+        default:
+            break;
     }
 }
 

@@ -30,11 +30,23 @@ void RegisterDebugSwitchReader() {
         });
 }
 
+// A develop run's application that enters the level launcher and nothing else.
+class LauncherApp final : public App {
+public:
+    explicit LauncherApp(LauncherOptions options) : App(App::MainUpdate::Update), m_options(std::move(options)) {}
+
+protected:
+    void OnInit(AppLoader*) override { ChangeState(std::make_unique<LevelLauncher>(m_options)); }
+
+private:
+    LauncherOptions m_options;
+};
+
 }  // namespace
 
 HollowtopLoader::HollowtopLoader() : HollowtopLoader(BuildSettings{}) {}
 
-HollowtopLoader::HollowtopLoader(const BuildSettings& settings) {
+HollowtopLoader::HollowtopLoader(const BuildSettings& settings) : m_launcher(settings.launcher) {
     Version = settings.version;
     BuildVersionNum = settings.buildNumber;
     DevelopOption = settings.developOption;
@@ -47,6 +59,12 @@ HollowtopLoader* HollowtopLoader::Start(const BuildSettings& settings) {
 }
 
 std::unique_ptr<App> HollowtopLoader::CreateApp() {
+    if (m_launcher) {
+        // The launcher plays its level on its own; the boot screen does not cover it.
+        if (engine::GameObject* boot = engine::GameObject::Find("UIMainLoading")) boot->SetActive(false);
+        LevelLauncher::InstallServices();
+        return std::make_unique<LauncherApp>(*m_launcher);
+    }
     // Every state carries its window wrapper and object pool.
     StateCompanionSet::Install();
     return std::make_unique<HollowetopApp>();

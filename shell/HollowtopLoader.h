@@ -7,9 +7,11 @@
 // boot scene (BuildBootScene), then add this loader to a scene object.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/kernel/AppLoader.h"
+#include "match/LevelLauncher.h"
 
 namespace engine {
 class GameObject;
@@ -27,6 +29,8 @@ public:
         // Started with --develop.
         bool developOption = false;
         bool developPackage = false;
+        // A develop run's level launcher, entered in place of the start state.
+        std::optional<LauncherOptions> launcher;
     };
 
     HollowtopLoader();
@@ -43,4 +47,7 @@ public:
     // canvas "UI" with its layers and the boot screen, and the developer switches, each a root
     // of the scene. Gives the canvas "UI"; null (logged) when the template cannot be built.
     static engine::GameObject* BuildBootScene();
+
+private:
+    std::optional<LauncherOptions> m_launcher;
 };

@@ -13,6 +13,7 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/time/Timer.h"
 #include "services/Analytics.h"
+#include "shell/FtueManager.h"
 #include "shell/GlobalVars.h"
 #include "shell/HollowetopApp.h"
 #include "shell/LocalUser.h"
@@ -105,8 +106,14 @@ void StartState::OnLoadComplete() {
     LogStateLoadTime(*this, kClassName);
     // 6.
     if (UIMainLoading* screen = UIMainLoading::Instance()) screen->SetProcess(1.0f);
-    // 7. to 14. The animation player, the audio controller, the game's managers, the profile,
-    // the tutorial, the hearts and the cloud login come with their subsystems.
+    // 7. to 10. The animation player, the audio controller, the game's first managers and the
+    // profile come with their subsystems.
+    // 11.
+    if (HollowetopApp* app = HollowetopApp::RealInstance()) {
+        app->MakeManager<FtueManager>("FtueManager");
+        FtueManager::LoadMapData();
+    }
+    // 12. to 14. The other managers, the hearts and the cloud login come with their subsystems.
     // 15.
     if (App* app = App::Instance()) app->RefreshAppLanuchInfo();
     // 16.

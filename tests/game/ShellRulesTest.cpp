@@ -11,6 +11,7 @@
 #include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/LocalFileFlag.h"
+#include "shell/FtueManager.h"
 #include "shell/LocalUser.h"
 #include "shell/StartState.h"
 #include "shell/UILoading.h"
@@ -77,9 +78,10 @@ TEST_F(AppRulesTest, ClickAndBackKeyGuards) {
     UIWindowManager::UIWindow* login = UIWindowManager::Instance()->TryGetWindow(UILogin::kClassName);
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(app->OnClickValidate(login));
-    FtueManager::state = FtueManager::State::Playing;
+    ASSERT_NE(FtueManager::Instance(), nullptr);
+    FtueManager::ChangeState(FtueManager::FtueState::Playing);
     EXPECT_FALSE(app->OnClickValidate(login)) << "a playing tutorial takes the clicks";
-    FtueManager::state = FtueManager::State::None;
+    FtueManager::ChangeState(FtueManager::FtueState::None);
     EXPECT_TRUE(app->OnValidateWindowBackKey(login));
     EXPECT_TRUE(app->OnWindowStateValidate(login));
 }
