@@ -12,6 +12,8 @@
 
 #include "account/CloudSyncManager.h"
 
+#include "shell/FtueManager.h"
+
 class LocalUser {
 public:
     // The one profile, made on first use.
@@ -110,17 +112,4 @@ public:
 
 private:
     bool m_listeningPurchases = false;
-};
-
-// The tutorial director. No stage has a tutorial unless a test installs one.
-class FtueManager {
-public:
-    enum class State : int { None = 0, Playing = 1, Pause = 2, WaitingAction = 3 };
-    static inline bool working = false;
-    static inline State state = State::None;
-    static inline bool stageHasFtue = false;
-    static bool Working() { return working; }
-    static State GetState() { return state; }
-    static bool HasStageFtue(int, int, bool) { return stageHasFtue; }
-    static void Start(std::string_view) {}
 };
