@@ -16,6 +16,8 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "match/views/GameBlock.h"
+#include "match/views/layers/GridSprites.h"
+#include "match/views/layers/LayerItem.h"
 #include "match/views/ViewComponents.h"
 #include "presentation/effects/EffectManager.h"
 #include "shell/GlobalVars.h"
@@ -24,11 +26,6 @@ namespace {
 
 using CacheLevel = StateObjectPool::CacheLevel;
 using BackPoolMode = StateObjectPool::BackPoolMode;
-
-BoardView::PainterFactory& PainterFactorySlot() {
-    static BoardView::PainterFactory factory;
-    return factory;
-}
 
 float Cx(int x) { return BoardGeometry::GetXPos(static_cast<float>(x)); }
 float Cy(int y) { return BoardGeometry::GetYPos(static_cast<float>(y)); }
@@ -74,10 +71,8 @@ int CaptureHeight() { return static_cast<int>(static_cast<float>(BoardView::kCap
 
 }  // namespace
 
-void BoardView::SetLayerPainterFactory(PainterFactory factory) { PainterFactorySlot() = std::move(factory); }
-
-BoardView::BoardView(StateObjectPool& pool, engine::Transform* matchRoot) : m_pool(pool) {
-    if (PainterFactorySlot()) m_painter = PainterFactorySlot()();
+BoardView::BoardView(StateObjectPool& pool, engine::Transform* matchRoot)
+    : m_pool(pool), m_cells(std::make_unique<BoardCellSprites>()) {
     engine::GameObject* board = m_pool.CreateTemplate("GameArea", CacheLevel::NoRelease, true);
     if (!board) return;
     m_root = board->transform();
@@ -110,15 +105,27 @@ BoardView::BoardView(StateObjectPool& pool, engine::Transform* matchRoot) : m_po
 
 BoardView::~BoardView() {
     ReleaseAll();
+    if (LayerViewContext::Current().pool == &m_pool) LayerViewContext::Unbind();
     ReleaseBackground();
     if (s_current == this) s_current = nullptr;
     if (m_root) m_pool.BackToPool(m_root->gameObject(), BackPoolMode::Hide);
 }
 
-const CellSprites* BoardView::CellAt(int x, int y) const {
-    if (!GameArea::CheckPosAvailable(x, y)) return nullptr;
-    const auto& cell = m_cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    return cell ? &*cell : nullptr;
+const GridSprites* BoardView::CellAt(int x, int y) const { return m_cells->At(x, y); }
+
+void BoardView::BindCellContext(GameArea& board) {
+    LayerViewContext context;
+    context.pool = &m_pool;
+    context.gridNode = m_gridPanel ? m_gridPanel : m_root;
+    context.particleNode = m_particleNode;
+    context.board = &board;
+    context.emptyFloor = m_emptyFloor;
+    context.emptyZone = m_emptyZone;
+    context.floor = m_floor;
+    context.runtimeZone = m_runtimeZone;
+    context.layerAt = m_cells->LayerLookup();
+    LayerViewContext::Bind(std::move(context));
+    m_foamLayer = 0;
 }
 
 // ---- Layout ----
@@ -128,6 +135,8 @@ void BoardView::Layout(GameArea& board) {
     for (engine::GameObject* angle : m_angle4DirInstances)
         if (angle) angle->SetActive(true);
     if (m_gameZonePanel) m_gameZonePanel->gameObject()->SetActive(true);
+    BindCellContext(board);
+    m_cells->MakeContainers();
     RefreshPortal(board);
     RefreshFruitExit(board);
     DrawGridImg(board);
@@ -139,8 +148,7 @@ void BoardView::Layout(GameArea& board) {
 }
 
 void BoardView::ReleaseAll() {
-    for (int x = 0; x < GameArea::kCountX; ++x)
-        for (int y = 0; y < GameArea::kCountY; ++y) ReleaseCell(x, y);
+    m_cells->ReleaseAll();
     ReleaseAngles();
     DestroyMarkers(portalFromList);
     DestroyMarkers(portalToList);
@@ -149,48 +157,14 @@ void BoardView::ReleaseAll() {
 }
 
 void BoardView::DrawGridImg(GameArea& board) {
-    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x)
-        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y)
-            if (board.CellExists(x, y)) ProcessGridSprites(board, x, y);
-}
-
-void BoardView::ReleaseCell(int x, int y) {
-    auto& cell = m_cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    if (!cell) return;
-    if (m_painter) m_painter->ReleaseCell(*this, x, y);
-    if (cell->gridImg) m_pool.BackToPool(cell->gridImg->gameObject(), BackPoolMode::Hide);
-    if (cell->trans) m_pool.BackToPool(cell->trans->gameObject(), BackPoolMode::Hide);
-    cell.reset();
+    if (LayerViewContext::Current().board != &board) BindCellContext(board);
+    m_cells->DrawGridImg();
 }
 
 void BoardView::ProcessGridSprites(GameArea& board, int x, int y) {
-    if (!GameArea::CheckPosAvailable(x, y) || !Loaded()) return;
-    if (!board.CellExists(x, y)) {
-        ReleaseCell(x, y);
-        return;
-    }
-    auto& cell = m_cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    if (!cell) cell.emplace();
-    const engine::Vector3 centre{Cx(x), -Cy(y), 0.0f};
-    if (!cell->trans && m_emptyFloor) {
-        if (engine::GameObject* node = m_pool.CreateObject(m_emptyFloor, CacheLevel::NoRelease)) {
-            node->transform()->SetParent(m_emptyZone, false);
-            node->SetActive(false);
-            node->transform()->localPosition = centre;
-            cell->trans = node->transform();
-        }
-    }
-    if (!cell->gridImg && m_floor) {
-        if (engine::GameObject* tile = m_pool.CreateObject(m_floor, CacheLevel::NoRelease)) {
-            tile->transform()->SetParent(m_runtimeZone, false);
-            tile->transform()->localScale = GameBlock::BLOCK_SCALE;
-            tile->transform()->localPosition = centre;
-            tile->SetActive(true);
-            cell->gridImg = tile->GetComponent<engine::SpriteRenderer>();
-            AppExtensions::SetSprite(cell->gridImg, "grid" + std::to_string(((x % 2) + y) % 2));
-        }
-    }
-    if (m_painter) m_painter->ProcessCell(*this, board, x, y);
+    if (!Loaded()) return;
+    if (LayerViewContext::Current().board != &board) BindCellContext(board);
+    m_cells->ProcessGridSprites(x, y);
 }
 
 // ---- Border ----
@@ -480,7 +454,10 @@ void BoardView::VerticalEntry(GameArea& board, GameBlock& piece, int x, int y) {
     } else {
         piece.SetTransScale(engine::Vector3::zero());
     }
-    if (m_painter && board.HasGridElement(x, y, GameElements::Foam)) m_painter->FoamEntry(*this, x, y);
+    if (board.HasGridElement(x, y, GameElements::Foam)) {
+        if (m_foamLayer == 0) m_foamLayer = board.GetElementLayerIndex(GameElements::Foam);
+        if (LayerItem* foam = m_cells->LayerAt(x, y, m_foamLayer)) foam->PlayAnimation("Bubble1Move", {});
+    }
 }
 
 void BoardView::PathEntry(GameArea& board, GameBlock& piece, int x, int y) {
