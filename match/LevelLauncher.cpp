@@ -152,15 +152,16 @@ void LevelLauncher::BuildScene() {
     // The board node sits at GameLogic::GameAreaOffetset, (0, -100, 0) below the match root.
     engine::GameObject* root = engine::GameObject::Create("MatchRoot");
     m_matchRoot = root->transform();
-    m_matchRoot->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y + 100.0f, 0.0f};
+    m_matchRoot->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y + GameLogic::kCameraAboveBoard, 0.0f};
     GlobalVars::matchRoot = m_matchRoot;
     if (engine::Transform* cam = m_scene->transform()->Find("GameCamera")) {
         GlobalVars::cameraGame = cam->GetComponent<engine::Camera>();
-        cam->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y, -10.0f};
+        cam->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y + GameLogic::kCameraAboveBoard, -10.0f};
     }
     if (!GlobalVars::cameraGame) {
         auto* cam = engine::GameObject::Create("GameCamera", m_scene->transform());
-        cam->transform()->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y, -10.0f};
+        cam->transform()->localPosition = {GameLogic::GameAreaOffetset.x,
+                                           GameLogic::GameAreaOffetset.y + GameLogic::kCameraAboveBoard, -10.0f};
         GlobalVars::cameraGame = cam->AddComponent<engine::Camera>();
         GlobalVars::cameraGame->orthographicSize = GameLogic::kScreenHeight / 2.0f;
     }

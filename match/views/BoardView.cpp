@@ -346,8 +346,10 @@ void BoardView::SetBackground() {
     m_bgClip->sprite = WholeSprite(m_bgTexture);
     m_bgClip->transform()->localPosition = {0.0f, 100.0f, 0.0f};
     const float k = FillScale(m_bgClip);
+    // The scale is set here too: the adaptation leaves its object alone while the screen's
+    // aspect is not known.
+    m_bgClip->transform()->localScale = {k, k, k};
     if (auto* adapt = m_bgClip->GetComponent<AdaptationScale>()) adapt->SetDefaultScale({k, k, k});
-    else m_bgClip->transform()->localScale = {k, k, k};
     m_bgClip->gameObject()->SetActive(true);
 }
 

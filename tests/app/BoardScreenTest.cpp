@@ -96,8 +96,8 @@ Rgb PieceCentre(int color) {
             static_cast<int>(std::lround(c.b * 255))};
 }
 
-// Screen geometry of a board: the used rectangle is centred on the 1080 x 1920 screen, one world
-// unit a pixel, 110 per cell.
+// Screen geometry of a board: the used rectangle is centred on the board node, which the board
+// camera (one world unit a pixel, 110 per cell) shows 100 pixels below the screen's centre.
 struct Geometry {
     int xStart = 99, xEnd = -1, yStart = 99, yEnd = -1;
     explicit Geometry(const engine::Json& report) {
@@ -109,7 +109,7 @@ struct Geometry {
         }
     }
     int Left() const { return 540 - (xEnd - xStart + 1) * 55; }
-    int Top() const { return 960 - (yEnd - yStart + 1) * 55; }
+    int Top() const { return 1060 - (yEnd - yStart + 1) * 55; }
     int Cx(int x) const { return Left() + (x - xStart) * 110 + 55; }
     int Cy(int y) const { return Top() + (y - yStart) * 110 + 55; }
 };
