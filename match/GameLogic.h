@@ -262,6 +262,12 @@ public:
     void ProcessGridSprites(int x, int y) override;
     // Puts every piece view where the board says it is.
     void DrawGraphics();
+    // The board's effects as the views show them (nothing without views).
+    void LineBombEffect(GameElements element, const std::string& audio, int x, int y, float delay) override;
+    void BombExplodeEffect(const std::string& effect, const std::string& audio, int x, int y, int eatRange,
+                           int impactRange, float delay) override;
+    void PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) override;
+    void ShowIceEffect(int x, int y) override;
 
     // ---- Collect flights with their own paths ----
     bool AddHatCollect(int x, int y) override;

@@ -1,6 +1,7 @@
 #include "match/views/BoardView.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
@@ -15,6 +16,7 @@
 #include "framework/kernel/StateWindows.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
+#include "framework/tools/time/Timer.h"
 #include "match/views/GameBlock.h"
 #include "match/views/layers/GridSprites.h"
 #include "match/views/layers/LayerItem.h"
@@ -148,6 +150,7 @@ void BoardView::Layout(GameArea& board) {
 }
 
 void BoardView::ReleaseAll() {
+    ReleaseEffects();
     m_cells->ReleaseAll();
     ReleaseAngles();
     DestroyMarkers(portalFromList);
@@ -544,4 +547,72 @@ void BoardView::DrawGraphics(GameArea& board) {
                                      -(Cy(y) + static_cast<float>(piece->y_move)), 0.0f});
         }
     }
+}
+
+// ---- Board effects ----
+
+engine::Vector3 BoardView::EffectPoint(int x, int y) {
+    return {std::trunc(Cx(x)), -std::trunc(Cy(y)), 0.0f};
+}
+
+bool BoardView::PlayTimedEffect(const std::string& name, engine::Vector3 local, float rotationZ, engine::Vector3 scale,
+                                float delay, float lifetime) {
+    if (!Loaded()) return false;
+    engine::GameObject* fx = m_pool.CreateTemplate(name, CacheLevel::NoRelease, true);
+    if (!fx) return false;
+    fx->transform()->SetParent(m_particleNode, false);
+    fx->transform()->localPosition = local;
+    fx->transform()->localScale = scale;
+    fx->transform()->SetLocalEulerAngles({0.0f, 0.0f, rotationZ});
+    fx->SetActive(false);
+    m_effects.push_back(fx);
+    engine::Ref<engine::GameObject> ref(fx);
+    const auto show = [this, ref]() {
+        engine::GameObject* o = ref.get();
+        if (o && std::find(m_effects.begin(), m_effects.end(), o) != m_effects.end()) o->SetActive(true);
+    };
+    if (delay > 0.0f) Timer::AddDelayFunc(delay, show);
+    else show();
+    Timer::AddDelayFunc(std::max(0.0f, delay) + std::max(0.0f, lifetime), [this, ref]() {
+        engine::GameObject* o = ref.get();
+        const auto it = std::find(m_effects.begin(), m_effects.end(), o);
+        if (!o || it == m_effects.end()) return;
+        m_effects.erase(it);
+        m_pool.BackToPool(o, BackPoolMode::HideReset);
+    });
+    return true;
+}
+
+void BoardView::ReleaseEffects() {
+    for (engine::GameObject* o : m_effects) m_pool.BackToPool(o, BackPoolMode::HideReset);
+    m_effects.clear();
+}
+
+int BoardView::LiveEffects() const { return static_cast<int>(m_effects.size()); }
+
+std::vector<BoardView::Bump> BoardView::BumpRing(int x, int y, int eatRange, int impactRange, float delay, float interval,
+                                                 const std::function<bool(int, int)>& canDrop) {
+    std::vector<Bump> bumps;
+    const int r = eatRange + impactRange;
+    for (int i = x - r; i <= x + r; ++i) {
+        for (int j = y - r; j <= y + r; ++j) {
+            const int d = std::max(std::abs(i - x), std::abs(j - y));
+            if (d <= eatRange || d > r || !GameArea::CheckPosAvailable(i, j) || !canDrop(i, j)) continue;
+            const float factor = d == r ? 25.0f : (d == r - 1 ? 50.0f : 100.0f);
+            bumps.push_back({Position(i, j), {factor * static_cast<float>(i - x), factor * static_cast<float>(j - y)},
+                             delay + interval * static_cast<float>(d)});
+        }
+    }
+    return bumps;
+}
+
+std::pair<float, float> BoardView::RainbowBeam(const Position& from, const Position& to) {
+    // The view positions: y grows upward on screen.
+    const float dx = Cx(to.x) - Cx(from.x);
+    const float dy = -(Cy(to.y) - Cy(from.y));
+    // The beam is drawn along its local +y: it is turned from straight up toward the target.
+    float angle = std::atan2(dy, dx) * 180.0f / 3.14159265358979f - 90.0f;
+    while (angle < 0.0f) angle += 360.0f;
+    const float cells = std::sqrt(static_cast<float>((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y)));
+    return {angle, cells * 100.0f};
 }

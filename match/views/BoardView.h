@@ -97,6 +97,31 @@ public:
     // The local z rotation of a portal's arrival (`arrival`) or departure view at `cell`.
     static float PortalRotation(GameArea& board, const Position& cell, bool arrival);
 
+    // ---- Board effects ----
+    // The point of a cell where its effects play, in the particle node: the cell centre in whole
+    // units.
+    static engine::Vector3 EffectPoint(int x, int y);
+    // Shows a pooled copy of an effect template under the particle node from `delay` seconds on
+    // the game clock for `lifetime` seconds; false when the template is not loaded.
+    bool PlayTimedEffect(const std::string& name, engine::Vector3 local, float rotationZ, engine::Vector3 scale,
+                         float delay, float lifetime);
+    // One bump of the ring around an explosion.
+    struct Bump {
+        Position cell;
+        engine::Vector2 speed;
+        float delay = 0.0f;
+    };
+    // The bumps of an explosion at (x, y): every cell of the ring eatRange < d <= eatRange +
+    // impactRange (Chebyshev distance d) on the grid, pushed along its offset by 100, 50 (one
+    // ring in) or 25 (the outer ring); `canDrop` says which cells hold a piece that may move.
+    static std::vector<Bump> BumpRing(int x, int y, int eatRange, int impactRange, float delay, float interval,
+                                      const std::function<bool(int, int)>& canDrop);
+    // The rainbow beam from one cell to another: the z rotation (0 to 360 degrees) that turns a
+    // beam drawn straight up toward the target, and its length (100 per cell of distance).
+    static std::pair<float, float> RainbowBeam(const Position& from, const Position& to);
+    // Effects shown now (their objects), for the release and for tests.
+    int LiveEffects() const;
+
     // ---- Entry squeeze ----
     // The width factor of a piece of which the part `inside` (0 to 1) has entered the board.
     static float EntryWidthFactor(float inside);
@@ -149,4 +174,6 @@ private:
     int m_foamLayer = 0;
     void BindCellContext(GameArea& board);
     std::vector<int> m_portalWarned;
+    std::vector<engine::GameObject*> m_effects;
+    void ReleaseEffects();
 };

@@ -199,3 +199,37 @@ TEST_F(BoardScreenTest, LauncherAndBoardSimReportTheSamePlay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardScreenTest, SpecialCombinationShowsTheCrossBlast) {
+    // Two line pieces side by side at (3, 5) and (4, 5) on a board of four colours without a match;
+    // a few frames after the swap the blast runs along row 5 and column 4.
+    const std::string shot = scratch.File("special-combination.png");
+    const std::string fixture =
+        (fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / "tests/app/fixtures/special-combination.json").string();
+    const RunOutput r = Play({"--stage-file", fixture, "--seed", "1"}, "swap 3 5 4 5\n", 22, shot);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const engine::Json report = LastJsonLine(r.out);
+    ASSERT_TRUE(report.contains("pieces")) << r.out;
+    const Shot png(shot);
+    ASSERT_TRUE(png.ok());
+    const Geometry g(report);
+    // The blast is a pale, bright band: every channel high.
+    const auto bright = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 150; };
+    // Between the cells of the row and of the column, where no piece covers the band.
+    for (int x = 0; x < 8; ++x) EXPECT_TRUE(bright(png.At(g.Cx(x) + 55, g.Cy(5)))) << "row 5 at column " << x;
+    for (int y = 1; y < 9; ++y) EXPECT_TRUE(bright(png.At(g.Cx(4), g.Cy(y) + 55))) << "column 4 at row " << y;
+    // Away from the cross the pieces of the board model.
+    int probed = 0;
+    for (const auto& p : report["pieces"]) {
+        const int x = p["x"].get<int>(), y = p["y"].get<int>();
+        if (x == 4 || y == 5 || !p["rest"].get<bool>() || p["element"] != "Block") continue;
+        ++probed;
+        EXPECT_LE(Distance(png.At(g.Cx(x), g.Cy(y)), PieceCentre(p["color"].get<int>())), 30) << x << ", " << y;
+        EXPECT_FALSE(bright(png.At(g.Cx(x) + 55, g.Cy(y) + 55))) << "no blast at " << x << ", " << y;
+    }
+    EXPECT_GT(probed, 40);
+}
+
+}  // namespace
