@@ -14,8 +14,11 @@
 namespace {
 
 // Re-pinned when the step tuning joined the level (the report's stored keys gained its counters)
-// and when flying bombs began to fly (their planes now hit).
-constexpr const char* kPinnedHash = "9de6ece8223a643ad9e1fd3bc89ef6bb";
+// and when flying bombs began to fly (their planes now hit), and when the animation player
+// replaced the timed stand-in (a start callback now runs inside Play, a delayed play starts on
+// the first frame past its time, waiting plays no longer count as moving, and a time scale
+// multiplies a play's length).
+constexpr const char* kPinnedHash = "d7e1fc25a55c1225d8500d1885fcefd5";
 
 TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
     const StageData stage = gametest::AuthoredStage(5);
