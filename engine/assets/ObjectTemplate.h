@@ -11,8 +11,8 @@
 //    "children": [ ...nodes... ]}
 //
 // Components are made by readers registered under their type name. The engine registers its own
-// drawing and UI components (SpriteRenderer, Image, Text, Button, CanvasGroup, SortingGroup, Camera,
-// Canvas, CanvasScaler, LayoutElement, the layout groups, ParticleSystem with
+// drawing and UI components (SpriteRenderer, Image, Text, Button, CanvasGroup, SortingGroup, SpriteMask,
+// Camera, Canvas, CanvasScaler, LayoutElement, the layout groups, ParticleSystem with
 // ParticleSystemRenderer and TrailRenderer, Animation with its clips by name, ScrollRect); later
 // layers register theirs. Enumerations
 // are written as the names of their values ("clearFlags": "Depth"). An unknown type or a field of the wrong kind is skipped
