@@ -85,7 +85,7 @@ float LayerItemLine::SlideBody(const std::string& agile, Position anchor, TDirec
                                std::function<void()> onDone) {
     const Vector3 from = CellWorld(BoardGeometry::GoTo(anchor, dir, n));
     const Vector3 to = CellWorld(BoardGeometry::GoTo(anchor, dir, n - 1));
-    auto mode = AgileManager::Mode2(agile);
+    auto& mode = AgileManager::Mode2(agile);
     mode.SetFrom(from).SetTo(to);
     engine::Ref<engine::Transform> group = leafGroup;
     mode.OnAllComplete([group, onDone = std::move(onDone)] {
@@ -557,7 +557,7 @@ void LayerItemIceBox::RefreshGraphics(GameElements, TBlockColor, int) {
     if (hp == 2) sound = "sound_icebox_hpdown";
     if (hp == 1) sound = "sound_icebox_hpdown1";
     playingAgile = true;
-    auto mode = AgileManager::Mode2("IceBox_" + N(hp + 1));
+    auto& mode = AgileManager::Mode2("IceBox_" + N(hp + 1));
     mode.SetSound(sound);
     const float duration = mode.GetDuration();
     mode.Play();
@@ -792,7 +792,7 @@ void LayerItemNeonBox::RefreshGraphics(GameElements, TBlockColor, int) {
         lastColorIndex = index;
         Show(subBg.get(), true);
         Show(subIconGroup.get(), true);
-        auto mode = AgileManager::Mode2("NeonBoxChangeColor");
+        auto& mode = AgileManager::Mode2("NeonBoxChangeColor");
         const float duration = mode.GetDuration();
         mode.Play();
         AfterDelay(duration, [this] {
