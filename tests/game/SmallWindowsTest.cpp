@@ -68,7 +68,7 @@ protected:
     T* FromTemplate() {
         const std::string name = T::kClassName;
         const std::string text =
-            ReadFile(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_common" / (name + ".template"));
+            ReadFile(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_shell" / (name + ".template"));
         engine::TemplateContext context;
         context.templateName = name;
         std::string error;
