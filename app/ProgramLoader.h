@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/kernel/AppLoader.h"
+#include "match/LevelLauncher.h"
 
 namespace hollowtop {
 
@@ -14,6 +15,8 @@ struct BuildSettings {
     int buildNumber = 1;
     // Started with --develop.
     bool developOption = false;
+    // What the level launcher plays first (develop runs only).
+    LauncherOptions launcher;
 };
 
 class ProgramLoader final : public AppLoader {
@@ -21,6 +24,9 @@ public:
     explicit ProgramLoader(const BuildSettings& settings);
 
     std::unique_ptr<App> CreateApp() override;
+
+private:
+    LauncherOptions m_launcher;
 };
 
 }  // namespace hollowtop

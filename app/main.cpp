@@ -119,8 +119,13 @@ int Run(const hollowtop::ProgramOptions& options) {
 
     // The engine awakes the loader as it is added: the application is made and started here.
     engine::GameObject* loaderObject = engine::GameObject::Create("HollowtopLoader");
-    loaderObject->AddComponent<hollowtop::ProgramLoader>(hollowtop::BuildSettings{
-        HOLLOWTOP_VERSION, HOLLOWTOP_BUILD_NUMBER, options.develop});
+    hollowtop::BuildSettings build{HOLLOWTOP_VERSION, HOLLOWTOP_BUILD_NUMBER, options.develop, {}};
+    build.launcher.stage = options.stage;
+    build.launcher.seed = options.seed;
+    build.launcher.autoPlay = options.autoplay;
+    build.launcher.scriptFile = options.script.string();
+    build.launcher.stageFile = options.stageFile.string();
+    loaderObject->AddComponent<hollowtop::ProgramLoader>(build);
 
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (g_stopRequested) break;
