@@ -154,9 +154,9 @@ TEST_F(SmallWindowsTest, TrackingGuideShowsTheOldSystemsPictureAndReportsEachSho
         EXPECT_NE(guide->textTips->text, LocalizationManager::GetLocalizationStr("UI_Tracking"));
         int ga = 0, firebase = 0;
         for (const AnalyticsLog::Event& e : AnalyticsLog::Events()) {
-            if (e.name != "IDFA:PopOpenGuide") continue;
-            ga += e.service == "GA";
-            firebase += e.service == "FireBase";
+            // The event-analytics wrapper sends ":" as "_".
+            ga += e.service == "GA" && e.name == "IDFA:PopOpenGuide";
+            firebase += e.service == "FireBase" && e.name == "IDFA_PopOpenGuide";
         }
         EXPECT_EQ(ga, showing);
         EXPECT_EQ(firebase, showing);
