@@ -22,12 +22,12 @@ extern char** environ;
 
 namespace {
 
-struct Run {
+struct ProgramRun {
     int status = -1;
     std::string err;
 };
 
-Run RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch) {
+ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch) {
     const std::string program = (std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -38,7 +38,7 @@ Run RunProgram(const std::vector<std::string>& args, const test_support::TempDir
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    Run result;
+    ProgramRun result;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
@@ -95,14 +95,14 @@ protected:
 // over); the login window's play button shows by frame 240.
 TEST_F(BootRoadTest, BootScreenThenLoginWindow) {
     const std::string boot = scratch.File("boot_screen.png");
-    const Run first = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "20", "--screenshot", boot}, scratch);
+    const ProgramRun first = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "20", "--screenshot", boot}, scratch);
     ASSERT_EQ(first.status, 0) << first.err;
     CheckProbes(boot, {{"the filled bar", 300, 1600, Probe::Green},
-                       {"the logo's banner", 240, 540, Probe::Purple},
+                       {"the logo's banner", 240, 430, Probe::Purple},
                        {"the picture's night sky", 20, 20, Probe::Blue}});
 
     const std::string login = scratch.File("login_window.png");
-    const Run second = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "240", "--screenshot", login}, scratch);
+    const ProgramRun second = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "240", "--screenshot", login}, scratch);
     ASSERT_EQ(second.status, 0) << second.err;
     CheckProbes(login, {{"the play button", 300, 1480, Probe::Green},
                         {"the play label", 540, 1480, Probe::Bright},
@@ -119,13 +119,13 @@ TEST_F(BootRoadTest, ARecordedPressReachesThePlayButton) {
     std::ofstream(recording) << "hollowtop-input 1\n"
                              << "200 down 0 540 440 0 0 -\n"
                              << "202 up 0 540 440 0 0 -\n";
-    const Run run = RunProgram({"--headless", "--develop", "--data-dir", data.string(), "--frames", "230", "--replay", recording},
+    const ProgramRun run = RunProgram({"--headless", "--develop", "--data-dir", data.string(), "--frames", "230", "--replay", recording},
                                scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("<UILogin>---["), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("]---play pressed"), std::string::npos) << run.err;
 
-    const Run missing = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "1", "--replay", scratch.File("none.txt")},
+    const ProgramRun missing = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "1", "--replay", scratch.File("none.txt")},
                                    scratch);
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("is not a readable input recording"), std::string::npos) << missing.err;
