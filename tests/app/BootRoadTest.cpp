@@ -24,8 +24,16 @@ namespace {
 
 struct ProgramRun {
     int status = -1;
+    std::string out;
     std::string err;
 };
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch) {
     const std::string program = (std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string();
@@ -33,9 +41,10 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const std::string errPath = scratch.File("stderr.txt");
+    const std::string outPath = scratch.File("stdout.txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     ProgramRun result;
@@ -44,10 +53,8 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(errPath);
-    std::ostringstream text;
-    text << in.rdbuf();
-    result.err = text.str();
+    result.out = ReadAll(outPath);
+    result.err = ReadAll(errPath);
     return result;
 }
 
@@ -125,6 +132,9 @@ TEST_F(BootRoadTest, ARecordedPressReachesThePlayButton) {
     EXPECT_NE(run.err.find("<UILogin>---["), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("]---play pressed"), std::string::npos) << run.err;
 
+    const ProgramRun help = RunProgram({"--help"}, scratch);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--replay FILE"), std::string::npos) << help.out;
     const ProgramRun missing = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "1", "--replay", scratch.File("none.txt")},
                                    scratch);
     EXPECT_EQ(missing.status, 1);
