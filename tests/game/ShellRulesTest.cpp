@@ -94,23 +94,24 @@ TEST_F(AppRulesTest, BackKeyAndStateChangesWaitForTheStateToLoad) {
     EXPECT_FALSE(app->OnWindowStateValidate(nullptr));
 }
 
-// The start state's hooks, opened for calling them in a chosen order.
-struct OpenStartState : StartState {
-    using StartState::OnSubscribeBundleLoadComplete;
+// The start state's bundle hook, reached for calling it in a chosen order.
+struct StartStateHook : StartState {
+    static auto BundleLoaded() { return &StartStateHook::OnSubscribeBundleLoadComplete; }
 };
 
 TEST_F(AppRulesTest, TextsLoadWhenTheLanguageBundleArrivesBeforeOrAfterTheGameData) {
     StartToLogin();
-    auto* start = static_cast<OpenStartState*>(app->GetState<StartState>());
+    StartState* start = app->GetState<StartState>();
+    const auto loaded = StartStateHook::BundleLoaded();
     for (bool languageFirst : {true, false}) {
         LocalizationManager::Reset();
         ASSERT_EQ(LocalizationManager::Count(), 0u);
         const std::vector<std::string> order =
             languageFirst ? std::vector<std::string>{"language/lang_en", "datas/gamedatas"}
                           : std::vector<std::string>{"datas/gamedatas", "language/lang_en"};
-        start->OnSubscribeBundleLoadComplete(order[0], 11, 1);
+        (start->*loaded)(order[0], 11, 1);
         EXPECT_EQ(LocalizationManager::Count() > 0, languageFirst) << "the texts come with the language bundle only";
-        start->OnSubscribeBundleLoadComplete(order[1], 11, 2);
+        (start->*loaded)(order[1], 11, 2);
         EXPECT_GT(LocalizationManager::Count(), 0u) << languageFirst;
     }
 }
