@@ -33,5 +33,6 @@ bool UILogin::PlayButtonShown() const {
 
 void UILogin::OnClickPlay() {
     ++m_presses;
-    GameDebug::Log(kClassName, "play pressed");
+    // Until the map exists a press only says so (in every run, so a recorded press shows).
+    GameDebug::DebugTrace(kClassName, "play pressed");
 }

@@ -31,6 +31,7 @@
 #include "services/WrenfoldPluginSetting.h"
 #include "shell/FtueManager.h"
 #include "shell/GlobalVars.h"
+#include "shell/HollowetopAppStageServices.h"
 #include "shell/HollowtopAudioController.h"
 #include "shell/StartState.h"
 #include "shell/UIMainLoading.h"
@@ -70,6 +71,7 @@ HollowetopApp::~HollowetopApp() {
     // the scene.
     while (!m_managers.empty()) m_managers.pop_back();
     m_windowManager.reset();
+    if (&StageServices::Current() == m_stageServices.get()) StageServices::SetCurrent(nullptr);
 }
 
 HollowetopApp* HollowetopApp::RealInstance() {
@@ -141,6 +143,10 @@ void HollowetopApp::OnInit(AppLoader* loader) {
                                               [] { GlobalVars::initIp = true; });
     // 17.
     InitGameBundleManager();
+    // Stages load through the game's own services from here on (the bundles, the flags, the
+    // store), never from the bundle source folders.
+    m_stageServices = std::make_unique<HollowetopAppStageServices>();
+    StageServices::SetCurrent(m_stageServices.get());
     // 18.
     const WFProject* project = MasterProjectSetting::GetCurrent();
     CloudInitializing::Init(loader, project ? project->logicServerGPId : std::string(), "us");

@@ -17,6 +17,7 @@
 
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
+#include "level/StageServices.h"
 #include "presentation/windows/UIWindowManager.h"
 
 class HollowetopApp : public App {
@@ -118,6 +119,7 @@ private:
 
     std::vector<std::function<void()>> m_unExceptFlow;
     std::unique_ptr<UIWindowManager> m_windowManager;
+    std::unique_ptr<StageServices> m_stageServices;
     int m_initAppCount = 0;
     std::vector<std::function<void()>> m_detach;
     std::vector<std::shared_ptr<void>> m_managers;

@@ -11,7 +11,9 @@
 #include "board/GameUitil.h"
 #include "match/GameLogic.h"
 #include "shell/GameState.h"
+#include "framework/data/DB.h"
 #include "shell/GlobalVars.h"
+#include "shell/HollowetopAppStageServices.h"
 #include "shell/StartState.h"
 #include "shell/UILoading.h"
 #include "tests/game/ShellTestSupport.h"
@@ -95,6 +97,15 @@ TEST_F(GameStateTest, TheLoadingWindowIsTheBarrierOfTheChange) {
     }));
     EXPECT_EQ(game->StartEffectPlays(), 1);
     EXPECT_EQ(game->GetFlow(), State::StateFlow::WaittingUnLoad);
+}
+
+TEST_F(GameStateTest, StagesLoadThroughTheGamesOwnServices) {
+    auto* services = dynamic_cast<HollowetopAppStageServices*>(&StageServices::Current());
+    ASSERT_NE(services, nullptr);
+    EXPECT_TRUE(services->GetTextAsset("datas/gamedatas", "HollowtopSettingData").has_value()) << "from the loaded bundle";
+    EXPECT_FALSE(services->GetTextAsset("datas/nothing", "x").has_value());
+    services->SetInt("StageServicesProbe", 3);
+    EXPECT_EQ(DB::GetInt("StageServicesProbe"), 3);
 }
 
 TEST_F(GameStateTest, AStageThatCannotBeBoundMakesNoController) {

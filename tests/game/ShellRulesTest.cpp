@@ -94,6 +94,41 @@ TEST_F(AppRulesTest, BackKeyAndStateChangesWaitForTheStateToLoad) {
     EXPECT_FALSE(app->OnWindowStateValidate(nullptr));
 }
 
+// The start state's bundle hook, reached for calling it in a chosen order.
+struct StartStateHook : StartState {
+    static auto BundleLoaded() { return &StartStateHook::OnSubscribeBundleLoadComplete; }
+};
+
+TEST_F(AppRulesTest, TextsLoadWhenTheLanguageBundleArrivesBeforeOrAfterTheGameData) {
+    StartToLogin();
+    StartState* start = app->GetState<StartState>();
+    const auto loaded = StartStateHook::BundleLoaded();
+    for (bool languageFirst : {true, false}) {
+        LocalizationManager::Reset();
+        ASSERT_EQ(LocalizationManager::Count(), 0u);
+        const std::vector<std::string> order =
+            languageFirst ? std::vector<std::string>{"language/lang_en", "datas/gamedatas"}
+                          : std::vector<std::string>{"datas/gamedatas", "language/lang_en"};
+        (start->*loaded)(order[0], 11, 1);
+        EXPECT_EQ(LocalizationManager::Count() > 0, languageFirst) << "the texts come with the language bundle only";
+        (start->*loaded)(order[1], 11, 2);
+        EXPECT_GT(LocalizationManager::Count(), 0u) << languageFirst;
+    }
+}
+
+TEST_F(AppRulesTest, PopUpsWantTheMaskWhileTheyShow) {
+    StartToLogin();
+    auto* loading = UIWindowManager::Create<UILoading>();
+    ASSERT_EQ(loading->GetLayerType(), UIWindowAnimation::LayerType::PopUp);
+    EXPECT_FALSE(HollowetopApp::MaskWanted());
+    loading->ShowLoading();
+    EXPECT_TRUE(HollowetopApp::MaskWanted()) << "an ordinary pop-up starting to show wants it";
+    ASSERT_TRUE(RunUntil([&] { return loading->State() == UIWindowManager::UIWindowState::Show; }, 600));
+    ASSERT_TRUE(RunUntil([&] { return loading->EndShow(); }, 200));
+    loading->HideLoading();
+    EXPECT_FALSE(HollowetopApp::MaskWanted()) << "and gives it up as it starts to hide";
+}
+
 TEST_F(AppRulesTest, OnceStepCountsEveryCallAndSendsANameOnce) {
     StartToLogin();
     AnalyticsLog::Reset();

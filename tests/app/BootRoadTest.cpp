@@ -1,0 +1,144 @@
+// The program's start road as a player sees it, run as a separate process: the boot screen (its
+// picture, the logo and the filled bar with its text) and then the login window with its play
+// button, checked by pixel probes at known points; the play button pressed through a recorded
+// input file.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch) {
+    const std::string program = (std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string errPath = scratch.File("stderr.txt");
+    const std::string outPath = scratch.File("stdout.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ProgramRun result;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = ReadAll(outPath);
+    result.err = ReadAll(errPath);
+    return result;
+}
+
+// A pixel of the screenshot, x from the left and y from the top.
+struct Probe {
+    const char* what;
+    int x, y;
+    // The colour family expected there.
+    enum Kind { Green, Blue, Bright, Purple } kind;
+};
+
+bool Matches(const engine::Color& c, Probe::Kind kind) {
+    switch (kind) {
+        case Probe::Green: return c.g > c.r + 0.1f && c.g > c.b + 0.1f;
+        case Probe::Blue: return c.b > c.r + 0.15f && c.b > c.g;
+        case Probe::Bright: return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+        case Probe::Purple: return c.r > c.g + 0.1f && c.b > c.g + 0.1f;
+    }
+    return false;
+}
+
+void CheckProbes(const std::string& png, const std::vector<Probe>& probes) {
+    auto shot = engine::Texture2D::LoadPNG(png);
+    ASSERT_NE(shot, nullptr) << png;
+    ASSERT_EQ(shot->width(), 1080);
+    ASSERT_EQ(shot->height(), 1920);
+    for (const Probe& p : probes) {
+        const engine::Color c = shot->GetPixel(p.x, shot->height() - 1 - p.y);
+        EXPECT_TRUE(Matches(c, p.kind)) << p.what << " at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " "
+                                        << c.b;
+    }
+}
+
+class BootRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}})";
+    }
+    test_support::TempDir scratch{"hollowtop-boot"};
+    std::filesystem::path data = scratch.Path() / "data";
+};
+
+// The boot screen is up at frame 20 (the start state's bundles have loaded, its second is not
+// over); the login window's play button shows by frame 240.
+TEST_F(BootRoadTest, BootScreenThenLoginWindow) {
+    const std::string boot = scratch.File("boot_screen.png");
+    const ProgramRun first = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "20", "--screenshot", boot}, scratch);
+    ASSERT_EQ(first.status, 0) << first.err;
+    CheckProbes(boot, {{"the filled bar", 300, 1600, Probe::Green},
+                       {"the logo's banner", 240, 430, Probe::Purple},
+                       {"the picture's night sky", 20, 20, Probe::Blue}});
+
+    const std::string login = scratch.File("login_window.png");
+    const ProgramRun second = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "240", "--screenshot", login}, scratch);
+    ASSERT_EQ(second.status, 0) << second.err;
+    CheckProbes(login, {{"the play button", 300, 1480, Probe::Green},
+                        {"the play label", 540, 1480, Probe::Bright},
+                        {"the sky behind", 540, 120, Probe::Blue}});
+    // The first run's books are the kernel's, its start line now under the game's tag.
+    EXPECT_NE(first.err.find("<HollowetopApp>---["), std::string::npos);
+    EXPECT_NE(first.err.find("]---End Init: LT = 1 OpenCount = 1 "), std::string::npos) << first.err;
+    EXPECT_NE(second.err.find("]---End Init: LT = 1 OpenCount = 2 "), std::string::npos) << second.err;
+}
+
+TEST_F(BootRoadTest, ARecordedPressReachesThePlayButton) {
+    // The button's centre is 440 pixels above the bottom of the 1080 x 1920 screen.
+    const std::string recording = scratch.File("press.txt");
+    std::ofstream(recording) << "hollowtop-input 1\n"
+                             << "200 down 0 540 440 0 0 -\n"
+                             << "202 up 0 540 440 0 0 -\n";
+    const ProgramRun run = RunProgram({"--headless", "--develop", "--data-dir", data.string(), "--frames", "230", "--replay", recording},
+                               scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("<UILogin>---["), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("]---play pressed"), std::string::npos) << run.err;
+
+    const ProgramRun help = RunProgram({"--help"}, scratch);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--replay FILE"), std::string::npos) << help.out;
+    const ProgramRun missing = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "1", "--replay", scratch.File("none.txt")},
+                                   scratch);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("is not a readable input recording"), std::string::npos) << missing.err;
+}
+
+}  // namespace
