@@ -325,8 +325,6 @@ private:
     void FlyCollect(const std::string& agile, const engine::Vector3& from, const engine::Vector3& to,
                     const std::string& sound, float delay, std::function<void()> onStart,
                     std::function<void()> onLanded);
-    float m_curtainCollectDely = 0.0f;
-    float m_lastCurtainCollectTime = 0.0f;
     std::vector<std::string> m_flyCreationSprites;
 
     static inline GameLogic* s_instance = nullptr;

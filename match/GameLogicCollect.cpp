@@ -117,7 +117,7 @@ float GameLogic::PlayRainbowLineEffect(const Position& start, const Position& en
     const float fireDelay = MatchConfig::InstanceOrDefault().RainbowLineFireDelay;
     LogicBlock* piece = gameArea->GetBlock(end);
     const int id = piece ? piece->id : -1;
-    AgileManager::BaseMode play = AgileManager::Mode2("RainbowGenSpecial");
+    AgileManager::BaseMode& play = AgileManager::Mode2("RainbowGenSpecial");
     play.SetTo(GetTransPos(end.x, end.y)).Delay(fireDelay + startDelay).OnStart([this, end, id] {
         LogicBlock* p = gameArea->GetBlock(end);
         if (p && p->id == id) p->RefreshTemplate();

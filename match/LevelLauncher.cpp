@@ -139,7 +139,7 @@ void LevelLauncher::OnLoadComplete() {
         }
     }
     BuildScene();
-    const int reached = LocalUser::AvailabeStage();
+    const int reached = LocalUser::Current()->AvailabeStage;
     StartStage(m_options.stage.value_or(reached > 0 ? reached : 1));
 }
 

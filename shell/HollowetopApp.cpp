@@ -112,8 +112,7 @@ void HollowetopApp::OnInit(AppLoader* loader) {
     // 9. Opens of this version: 1 after an install or upgrade, then one more per start up to
     // the cap.
     if (App::installState != App::InstallState::Normal) {
-        GlobalVars::VersionOpenTimes = 1;
-        DB::SetInt(kVersionOpenTimesKey, GlobalVars::VersionOpenTimes);
+        GlobalVars::VersionOpenTimes(1);
     } else {
         int stored = DB::GetInt(kVersionOpenTimesKey, 0);
         if (stored < 0 || stored > kMaxVersionOpenTimes) {
@@ -121,12 +120,7 @@ void HollowetopApp::OnInit(AppLoader* loader) {
                                           " is out of range; read as 0");
             stored = 0;
         }
-        GlobalVars::VersionOpenTimes = stored;
-        DB::SetInt(kVersionOpenTimesKey, GlobalVars::VersionOpenTimes);
-        if (GlobalVars::VersionOpenTimes <= kMaxVersionOpenTimes - 1) {
-            ++GlobalVars::VersionOpenTimes;
-            DB::SetInt(kVersionOpenTimesKey, GlobalVars::VersionOpenTimes);
-        }
+        GlobalVars::VersionOpenTimes(stored <= kMaxVersionOpenTimes - 1 ? stored + 1 : stored);
     }
     // 10. The attribution listener comes with the analytics wrapper.
     // 11.
@@ -142,7 +136,9 @@ void HollowetopApp::OnInit(AppLoader* loader) {
     // 15.
     DB::InitCoreResourcesSyncField({"UserCoin", "UserMoney"});
     // 16.
-    WrenfoldPlugin::Ip().GetUserIpInformation([] { GlobalVars::initIp = true; });
+    // The lookup has finished whether it answered or failed.
+    WrenfoldPlugin::Ip().GetUserIpInformation([](const IpDetector::IpData&) { GlobalVars::initIp = true; },
+                                              [] { GlobalVars::initIp = true; });
     // 17.
     InitGameBundleManager();
     // 18.
@@ -160,7 +156,7 @@ void HollowetopApp::OnInit(AppLoader* loader) {
 void HollowetopApp::InitGameBundleManager() {
     const WFProject* project = MasterProjectSetting::GetCurrent();
     WFProject::CDNResult cdn;
-    if (project) cdn = project->GetBestCDN(WrenfoldPlugin::Ip().GetCountryCode());
+    if (project) cdn = project->GetBestCDN(IpDetector::GetCountryCode());
     GameBundleManager::Init(App::BundleServerType(), cdn.bestCdnUrl, cdn.backupCdnUrls);
     // States load through the bundle manager; templates, setting records and language files
     // read the loaded bundles.

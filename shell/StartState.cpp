@@ -66,7 +66,8 @@ void StartState::SubscribeBundles() {
 }
 
 void StartState::OnFirstLoadStart() {
-    GlobalVars::sceneRoot = RootOf("Scene");
+    engine::Transform* scene = RootOf("Scene");
+    GlobalVars::sceneRoot = scene ? scene->gameObject() : nullptr;
     GlobalVars::matchRoot = RootOf("MatchRoot");
     GlobalVars::cameraGame = CameraOf("MatchCamera");
     GlobalVars::cameraMap = CameraOf("SceneCamera");
@@ -125,7 +126,7 @@ void StartState::OnLoadComplete() {
         UIWindowManager::Show<UILogin>();
     }
     // 17.
-    LocalUser::LogStageSection();
+    if (LocalUser* user = LocalUser::Current()) user->LogStageSection();
     // 18.
     if (App::StartPerDayLogic("GameSound")) {
         GA::LogEvent(App::OpenSFX() ? "Sound:Login:Open" : "Sound:Login:Close");
