@@ -98,8 +98,9 @@ void GameLogic::ShowIceEffect(int x, int y) {
 void GameLogic::ShowFlight(const std::string& agile, float delay, const std::string& icon, engine::Vector3 from,
                            engine::Vector3 to) {
     if (!m_view || icon.empty()) return;
-    // The flight shows for as long as the play that times it, on the same engine clock.
-    const float length = AgileManager::Mode1(agile).SetTimeScale(MatchConfig::InstanceOrDefault().CollectAnimationTimeScale).GetDuration();
+    // The flight shows for as long as the play that times it (played at time scale 1), on the same
+    // engine clock.
+    const float length = AgileManager::Length(agile);
     m_view->FlyIcon(icon, from, to, engine::Time::time() + std::max(0.0f, delay), length);
 }
 
