@@ -391,6 +391,10 @@ void GameLogic::PlayFlyBombAnimation(const std::string& name, const Position& fr
 }
 
 void GameLogic::Fly(float delay, std::function<void()> action) {
+    if (m_pendingFlight) {
+        ShowFlight("CollectElement", delay, m_pendingFlight->icon, m_pendingFlight->from, m_pendingFlight->to);
+        m_pendingFlight.reset();
+    }
     FlightStarted();
     AgileManager::Mode1("CollectElement")
         .Delay(delay)

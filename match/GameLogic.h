@@ -268,6 +268,10 @@ public:
                            int impactRange, float delay) override;
     void PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) override;
     void ShowIceEffect(int x, int y) override;
+    // Counting an element also tells the next flight where it starts and which icon it shows.
+    CollectResult CountCollect(int x, int y, GameElements element, TBlockColor color, float startDelay) override;
+    bool AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                    std::function<void()> onStart) override;
 
     // ---- Collect flights with their own paths ----
     bool AddHatCollect(int x, int y) override;
@@ -399,6 +403,14 @@ private:
 
     std::unique_ptr<BoardView> m_view;
     bool m_viewlessPieceLogged = false;
+    // The icon and the points of the collect flight that the counting in progress starts.
+    struct PendingFlight {
+        std::string icon;
+        engine::Vector3 from, to;
+    };
+    std::optional<PendingFlight> m_pendingFlight;
+    void ShowFlight(const std::string& agile, float delay, const std::string& icon, engine::Vector3 from,
+                    engine::Vector3 to);
     void LayoutViews();
 
     std::mt19937 m_ownRandom{1u};

@@ -15,6 +15,7 @@
 #include "framework/settings/WFProject.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "match/GameLogic.h"
+#include "ui/level/LevelWindows.h"
 #include "match/views/BoardView.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
@@ -33,7 +34,7 @@ bool HatEatByEffect() {
 
 // The end point of a collect flight to a top-bar slot. Without the top bar's icons (headless)
 // the flight ends at the board node, so its timing is the real one.
-engine::Vector3 GameLogic::CollectSlotPosition(int) const { return GameAreaOffetset; }
+engine::Vector3 GameLogic::CollectSlotPosition(int slot) const { return UIGameTop::GetCollectPosition(slot); }
 
 void GameLogic::FlyCollect(const std::string& agile, const engine::Vector3& from, const engine::Vector3& to,
                            const std::string& sound, float delay, std::function<void()> onStart,

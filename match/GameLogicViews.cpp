@@ -5,6 +5,8 @@
 #include "board/GameUitil.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "presentation/GameAudioManager.h"
+#include "presentation/agile/AgileManager.h"
+#include "engine/core/Time.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "match/GameLogic.h"
 #include "match/views/BoardView.h"
@@ -89,4 +91,40 @@ void GameLogic::PlayEatEffect(GameElements element, int x, int y, int hp, TBlock
 
 void GameLogic::ShowIceEffect(int x, int y) {
     if (m_view) m_view->PlayTimedEffect("Effect_IcecubeGlow", BoardView::EffectPoint(x, y), 0.0f, kEffectScale, 0.0f, kBurstSeconds);
+}
+
+// ---- Collect flights ----
+
+void GameLogic::ShowFlight(const std::string& agile, float delay, const std::string& icon, engine::Vector3 from,
+                           engine::Vector3 to) {
+    if (!m_view || icon.empty()) return;
+    // The flight shows for as long as the play that times it (played at time scale 1), on the same
+    // engine clock.
+    const float length = AgileManager::Length(agile);
+    m_view->FlyIcon(icon, from, to, engine::Time::time() + std::max(0.0f, delay), length);
+}
+
+BoardHost::CollectResult GameLogic::CountCollect(int x, int y, GameElements element, TBlockColor color, float startDelay) {
+    if (m_view) {
+        const int slot = gameArea->GetCollectTargetIndex(element, color);
+        if (slot >= 0 && GameUitil::GetCollectEffectType(element) == CollectEffectType::FlyEffect)
+            m_pendingFlight = PendingFlight{GameUitil::GetCollectIcon(element, color), GetTransPos(x, y),
+                                                       CollectSlotPosition(slot)};
+    }
+    const CollectResult result = GameLogicCore::CountCollect(x, y, element, color, startDelay);
+    m_pendingFlight.reset();
+    return result;
+}
+
+bool GameLogic::AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                           std::function<void()> onStart) {
+    if (m_view) {
+        const int slot = gameArea->GetCollectTargetIndex(element, color);
+        if (slot >= 0 && GameUitil::GetCollectEffectType(element) == CollectEffectType::FlyEffect)
+            m_pendingFlight = PendingFlight{GameUitil::GetCollectIcon(element, color), GetTransPos(x, y),
+                                                       CollectSlotPosition(slot)};
+    }
+    const bool answer = GameLogicCore::AddCollect(x, y, element, color, startDelay, std::move(onStart));
+    m_pendingFlight.reset();
+    return answer;
 }

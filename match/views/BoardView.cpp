@@ -6,6 +6,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -510,6 +511,7 @@ void BoardView::PathEntry(GameArea& board, GameBlock& piece, int x, int y) {
 }
 
 void BoardView::DrawGraphics(GameArea& board) {
+    UpdateFlights(engine::Time::time());
     if (board.m_creamGrowPos.IsAvailable()) {
         ProcessGridSprites(board, board.m_creamGrowPos.x, board.m_creamGrowPos.y);
         board.m_creamGrowPos = Position::UnAvailablePos;
@@ -586,6 +588,42 @@ bool BoardView::PlayTimedEffect(const std::string& name, engine::Vector3 local, 
 void BoardView::ReleaseEffects() {
     for (engine::GameObject* o : m_effects) m_pool.BackToPool(o, BackPoolMode::HideReset);
     m_effects.clear();
+    for (const Flight& f : m_flights) m_pool.BackToPool(f.object, BackPoolMode::HideReset);
+    m_flights.clear();
+}
+
+bool BoardView::FlyIcon(const std::string& icon, engine::Vector3 from, engine::Vector3 to, float start, float duration) {
+    if (!Loaded()) return false;
+    engine::GameObject* fly = m_pool.CreateTemplate("Effect_CollectFly", CacheLevel::NoRelease, true);
+    if (!fly) return false;
+    fly->transform()->SetParent(m_particleNode, false);
+    fly->transform()->SetPosition(from);
+    fly->transform()->localScale = GameBlock::BLOCK_SCALE;
+    AppExtensions::SetSprite(AppExtensions::FindComponent<engine::SpriteRenderer>(fly->transform(), "GameElem"), icon);
+    fly->SetActive(false);
+    m_flights.push_back({fly, from, to, start, std::max(0.0f, duration)});
+    return true;
+}
+
+void BoardView::UpdateFlights(float now) {
+    for (std::size_t i = 0; i < m_flights.size();) {
+        Flight& f = m_flights[i];
+        if (now < f.start) {
+            ++i;
+            continue;
+        }
+        const float t = f.duration > 0.0f ? std::min(1.0f, (now - f.start) / f.duration) : 1.0f;
+        if (t >= 1.0f) {
+            m_pool.BackToPool(f.object, BackPoolMode::HideReset);
+            m_flights.erase(m_flights.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (!f.object->activeSelf()) f.object->SetActive(true);
+        // Eased out: quick from the cell, slowing into the slot.
+        const float e = 1.0f - (1.0f - t) * (1.0f - t);
+        f.object->transform()->SetPosition(f.from + (f.to - f.from) * e);
+        ++i;
+    }
 }
 
 int BoardView::LiveEffects() const { return static_cast<int>(m_effects.size()); }

@@ -122,6 +122,15 @@ public:
     // Effects shown now (their objects), for the release and for tests.
     int LiveEffects() const;
 
+    // ---- Collect flights ----
+    // Flies a pooled "Effect_CollectFly" showing `icon` in its "Ani/GameElem" from one world point
+    // to another, from `start` for `duration` seconds on the engine clock, hidden until it starts;
+    // it goes back to the pool when it lands. False when the template is not loaded.
+    bool FlyIcon(const std::string& icon, engine::Vector3 from, engine::Vector3 to, float start, float duration);
+    // Moves the flights to the engine clock's time `now`; landed ones go back to the pool.
+    void UpdateFlights(float now);
+    int FlightsShown() const { return static_cast<int>(m_flights.size()); }
+
     // ---- Entry squeeze ----
     // The width factor of a piece of which the part `inside` (0 to 1) has entered the board.
     static float EntryWidthFactor(float inside);
@@ -175,5 +184,12 @@ private:
     void BindCellContext(GameArea& board);
     std::vector<int> m_portalWarned;
     std::vector<engine::GameObject*> m_effects;
+    struct Flight {
+        engine::GameObject* object = nullptr;
+        engine::Vector3 from, to;
+        float start = 0.0f;
+        float duration = 0.0f;
+    };
+    std::vector<Flight> m_flights;
     void ReleaseEffects();
 };

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 class UIWindows {
 public:
     struct PopRecord {
@@ -94,4 +96,10 @@ public:
     static void SwitchCoinAndTarget(bool) {}
     // The start button of a time-reward stage: the level's clock starts.
     static bool PressStart();
+    // World point of a target slot (0 to 3), where collect flights land: four slots across the
+    // top of the screen above the board.
+    static engine::Vector3 GetCollectPosition(int slot) {
+        const int s = slot < 0 ? 0 : (slot > 3 ? 3 : slot);
+        return {100000.0f - 300.0f + 200.0f * static_cast<float>(s), 99900.0f + 890.0f, 0.0f};
+    }
 };
