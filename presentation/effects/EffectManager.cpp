@@ -381,17 +381,15 @@ EffectManager::Effect& EffectManager::Effect::OnComplete(std::function<void()> a
     return *this;
 }
 
+// The short form only records what the board asked for: the board's views place their own
+// effects, and board runs stay independent of which templates are loaded.
 EffectManager::Effect& EffectManager::CreateEffect(std::string_view name, const engine::Vector3& position,
                                                    const engine::Vector3& scale) {
     auto record = std::make_unique<Effect>();
     record->name = std::string(name);
     record->position = position;
     record->scale = scale;
-    record->effect = CreateEffect<ParticleEffect>(record->name);
-    record->effect->SetPosition(position.x, position.y, position.z).SetScale(scale.x, scale.y, scale.z);
-    record->effect->Play();
     s_records.push_back({record->name, position});
-    // The short form's records are kept only while their effect may still be asked for.
     if (s_effects.size() > 256) s_effects.erase(s_effects.begin(), s_effects.begin() + 128);
     s_effects.push_back(std::move(record));
     return *s_effects.back();

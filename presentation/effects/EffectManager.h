@@ -157,7 +157,7 @@ public:
     // Raised when an effect becomes live and when it is taken back (template name).
     static inline std::function<void(const std::string& what, const std::string& name)> OnEvent;
 
-    // ---- The short form of the board code: a particle effect at a point, played at once ----
+    // ---- The short form of the board code: a record of the effect asked for at a point ----
     struct Effect {
         std::string name;
         engine::Vector3 position;
