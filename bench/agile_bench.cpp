@@ -6,6 +6,11 @@
 // through the tween library (ThreeTweensBaseline) and a frame of the same 3,000 tweens without
 // animated objects (FrameOf3000TweensBaseline).
 //
+// Goals of the animation player: (c) preparing and playing a Mode1 image flight in the steady
+// state under 10 us median (Mode1ImageFlight; baseline PlayTwoStepAgile on an object of its
+// own); (d) one frame of 300 flights and 100 live effects under 1 ms median
+// (FrameOf300FlightsAnd100Effects; baseline FrameOf1000Playing).
+//
 // Run: agile_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
@@ -22,7 +27,16 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleFile.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "framework/bundles/GameBundleManager.h"
+#include "framework/tools/time/Timer.h"
 #include "presentation/agile/AgileDB.h"
+#include "presentation/agile/AgileManager.h"
+#include "presentation/effects/EffectManager.h"
 #include "presentation/agile/UIAgileObject.h"
 
 namespace {
@@ -137,6 +151,85 @@ void FrameOf3000TweensBaseline(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(FrameOf3000TweensBaseline)->Unit(benchmark::kMicrosecond);
+
+// The player's scene: the agile camera, the holder and a panel with the two carriers.
+void PlayerScene() {
+    engine::GameObject* cam = engine::GameObject::Create("AgileCamera");
+    cam->transform()->localPosition = {0, 0, -10};
+    cam->AddComponent<engine::Camera>()->orthographicSize = 5.0f;
+    engine::GameObject::Create("Agile");
+    engine::GameObject* panel = engine::GameObject::Create("PanelTemplate");
+    panel->AddComponent<engine::Canvas>();
+    engine::GameObject* sprite = engine::GameObject::Create("AgileSprite", panel->transform());
+    sprite->AddComponent<UIAgileObject>();
+    sprite->AddComponent<engine::SortingGroup>();
+    engine::GameObject::Create("Image", sprite->transform())->AddComponent<engine::SpriteRenderer>();
+    engine::GameObject* object = engine::GameObject::Create("AgileObject", panel->transform());
+    object->AddComponent<UIAgileObject>();
+    object->AddComponent<engine::SortingGroup>();
+    panel->SetActive(false);
+    AgileManager::Reset();
+    AgileManager::Init(panel);
+    AgileManager::PreloadAgileObjects();
+}
+
+void Mode1ImageFlight(benchmark::State& state) {
+    Quiet();
+    engine::Engine::Reset();
+    Timer::ResetClocks();
+    InstallTables(1.0f);
+    PlayerScene();
+    for (auto _ : state) {
+        auto& m = AgileManager::Mode1("bench");
+        m.Image("").MoveFromTo({0, 0, 0}, {1, 1, 0}).Play();
+        state.PauseTiming();
+        // Ends the play at once: the completion gives carrier and builder back.
+        m.AgileObject()->Stop(true);
+        engine::TweenManager::Update(0.0f);
+        state.ResumeTiming();
+    }
+    state.counters["idleBuilders"] = static_cast<double>(AgileManager::PoolSize(AgileManager::AgileMode::Mode1));
+    engine::TweenManager::KillAll(false);
+    AgileManager::Reset();
+    engine::Engine::Reset();
+    AgileDB::ResetForTests();
+}
+BENCHMARK(Mode1ImageFlight);
+
+void FrameOf300FlightsAnd100Effects(benchmark::State& state) {
+    Quiet();
+    engine::Engine::Reset();
+    Timer::ResetClocks();
+    InstallTables(100000.0f);
+    PlayerScene();
+    engine::BundleWriter w("bench/fx");
+    w.Add("effect_bench.template", R"({"name": "Effect_Bench", "components": [{"type": "ParticleSystem",
+        "main": {"duration": 100000, "loop": true, "startLifetime": 0.5, "maxParticles": 20, "playOnAwake": false},
+        "emission": {"rateOverTime": 20}}]})");
+    GameBundleManager::RegisterLoadedBundle("bench/fx", engine::AssetBundle::LoadFromMemory(w.Build()), std::string(32, '0'), false);
+    for (int i = 0; i < 300; ++i) AgileManager::Mode1("bench").Image("").MoveFromTo({0, 0, 0}, {1, 1, 0}).Play();
+    std::vector<std::shared_ptr<ParticleEffect>> effects;
+    for (int i = 0; i < 100; ++i) {
+        effects.push_back(EffectManager::CreateEffect<ParticleEffect>("Effect_Bench"));
+        effects.back()->SetPosition(static_cast<float>(i % 10), static_cast<float>(i / 10), 0).Play();
+    }
+    const float dt = 1.0f / 60.0f;
+    for (auto _ : state) {
+        engine::Engine::Step(dt);
+        Timer::Tick(dt);
+        AgileManager::Update();
+        EffectManager::Instance().Update();
+    }
+    state.counters["playing"] = UIAgileObject::GetPlayingAgileCount();
+    state.counters["effects"] = EffectManager::LiveCount();
+    EffectManager::DestroyInstance();
+    engine::TweenManager::KillAll(false);
+    AgileManager::Reset();
+    GameBundleManager::ResetForTests();
+    engine::Engine::Reset();
+    AgileDB::ResetForTests();
+}
+BENCHMARK(FrameOf300FlightsAnd100Effects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

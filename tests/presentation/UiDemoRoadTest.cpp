@@ -160,7 +160,7 @@ TEST_F(UiDemoRoadTest, ClickGuardsThroughInjectedTouches) {
 }
 
 TEST_F(UiDemoRoadTest, BadScriptsAndCommandLines) {
-    std::ofstream(dir.Path() / "bad.txt") << "pop UIDemoDialog\nfly away\n";
+    std::ofstream(dir.Path() / "bad.txt") << "pop UIDemoDialog\njump away\n";
     const std::string bin = std::string(HOLLOWTOP_TEST_BINARY_DIR) + "/tools/ui_demo/ui_demo";
     const auto status = [&](const std::string& args) {
         const int raw = std::system(("cd '" + dir.Path().string() + "' && '" + bin + "' " + args + " > /dev/null 2> err.txt").c_str());
@@ -169,13 +169,48 @@ TEST_F(UiDemoRoadTest, BadScriptsAndCommandLines) {
     EXPECT_EQ(status("--headless --script bad.txt"), 3);
     std::ifstream err(dir.Path() / "err.txt");
     std::string text((std::istreambuf_iterator<char>(err)), {});
-    EXPECT_NE(text.find("script line 2: unknown command fly"), std::string::npos) << text;
+    EXPECT_NE(text.find("script line 2: unknown command jump"), std::string::npos) << text;
     EXPECT_EQ(status("--headless --script missing.txt"), 1);
     EXPECT_EQ(status("--headless --no-such-option"), 1);
     std::ofstream(dir.Path() / "nowindow.txt") << "click UIDemoDialog/PopUpButtons/Ok\n";
     EXPECT_EQ(status("--headless --data-dir data --script nowindow.txt"), 3);
     // Without a display the program says so and stops.
     EXPECT_EQ(status("--script nowindow.txt") == 1 || std::getenv("DISPLAY") != nullptr, true);
+}
+
+// The animation player on the road: a flight, a pulse, a clone, a group of five and a burst,
+// with every builder and carrier given back, the group complete once and the burst taken back
+// soon after its systems stop.
+TEST(UiDemoFlightsTest, PlaysCompleteAndGiveBackWhatTheyTook) {
+    test_support::TempDir dir("ui-demo-flights");
+    const DemoRun run = RunScript(dir, "flights.txt");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto count = [&](const std::string& agile, const std::string& mode, const std::string& event) {
+        int n = 0;
+        for (const auto& e : run.events)
+            n += Str(e, "agile") == agile && Str(e, "mode") == mode && Str(e, "event") == event ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count("Agile_FlyStraight", "Mode1", "start"), 1);
+    EXPECT_EQ(count("Agile_FlyStraight", "Mode1", "released"), 1) << "carrier and builder given back";
+    EXPECT_EQ(count("Agile_Pulse", "Mode2", "released"), 1);
+    EXPECT_EQ(count("Agile_Pulse", "Mode3", "released"), 1) << "the clone's builder given back";
+    EXPECT_EQ(count("Agile_FlyArc", "Mode1", "start"), 5);
+    EXPECT_EQ(count("Agile_FlyArc", "Mode1", "released"), 5);
+    int groups = 0;
+    float live = -1, recovered = -1;
+    for (const auto& e : run.events) {
+        groups += Str(e, "group") == "Agile_FlyArc" ? 1 : 0;
+        if (Str(e, "effect").rfind("Effect_ParticleBurst", 0) == 0) {
+            if (Str(e, "event") == "live") live = e["time"].get<float>();
+            if (Str(e, "event") == "recovered") recovered = e["time"].get<float>();
+        }
+    }
+    EXPECT_EQ(groups, 1) << "the group completes once";
+    ASSERT_GE(live, 0.0f);
+    ASSERT_GE(recovered, live);
+    // The burst lasts 0.4 s and its particles at most 0.5 s; the recovery pass runs every 0.2 s.
+    EXPECT_LE(recovered - live, 0.4f + 0.5f + 0.25f);
 }
 
 }  // namespace

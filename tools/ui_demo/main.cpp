@@ -34,6 +34,7 @@
 #include "engine/assets/PackagedBundles.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -57,6 +58,9 @@
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileDB.h"
 #include "presentation/agile/AgileManager.h"
+#include "presentation/effects/EffectManager.h"
+#include "presentation/windows/NumberEffect.h"
+#include "framework/tools/time/Timer.h"
 #include "tools/ui_demo/DemoWindows.h"
 
 namespace {
@@ -93,6 +97,7 @@ protected:
     }
     void OnLoadComplete() override {
         AgileDB::Load();
+        if (AgileManager::Init()) AgileManager::PreloadAgileObjects();
         g_ready = true;
     }
 };
@@ -103,15 +108,47 @@ public:
 
 protected:
     void OnInit(AppLoader*) override { ChangeState(std::make_unique<DemoState>()); }
-    // The game's frame hook ticks the window manager.
+    // The game's frame hook, in the game's order: window manager, sound controller, timer, number
+    // effects, animation player, effects.
     void OnUpdate() override {
         if (g_manager) g_manager->Update();
+        GameAudioManager::Update();
+        Timer::Tick(engine::Time::deltaTime());
+        NumberEffect::OnUpdate();
+        AgileManager::Update();
+        EffectManager::Instance().Update();
     }
 };
 
 class DemoLoader final : public AppLoader {
 public:
     std::unique_ptr<App> CreateApp() override { return std::make_unique<DemoApp>(); }
+};
+
+// The demo's audio controller: what the game's controller would be asked, played on the engine's
+// audio player and written to the log.
+class DemoAudio final : public GameAudioManager::IAudioController {
+public:
+    void PlaySound(const std::string& id) override { Ask("PlaySound", id, [&](auto* p) { p->PlaySound(id); }); }
+    void PlayMusic(const std::string& id) override { Ask("PlayMusic", id, [&](auto* p) { p->PlayMusic(id); }); }
+    void OpenMusic() override { Ask("OpenMusic", ""); }
+    void CloseMusic() override { Ask("CloseMusic", ""); }
+    void Pause(float fade) override { Ask("Pause", "", [&](auto* p) { p->Pause(fade); }); }
+    void StopMusic(float) override { Ask("StopMusic", ""); }
+    void StopSound(const std::string& id, float) override { Ask("StopSound", id); }
+    void UnPause(float fade) override { Ask("UnPause", "", [&](auto* p) { p->Resume(fade); }); }
+    void AutoPlayMusic() override { Ask("AutoPlayMusic", ""); }
+    void OpenSound() override { Ask("OpenSound", ""); }
+    void CloseSound() override { Ask("CloseSound", ""); }
+    void PlayMultipleSound(const std::string& id, int, float, float) override { Ask("PlayMultipleSound", id); }
+    void Update() override {}
+
+private:
+    template <class F = void (*)(engine::AudioPlayer*)>
+    void Ask(const char* what, const std::string& id, F play = [](engine::AudioPlayer*) {}) {
+        Emit({{"audio", what}, {"id", id}});
+        if (engine::AudioPlayer* p = engine::Audio::Player()) play(p);
+    }
 };
 
 // ---- Scene -------------------------------------------------------------------------------------
@@ -129,6 +166,7 @@ struct Scene {
     engine::GameObject* ui = nullptr;
     engine::Camera* uiCamera = nullptr;
     engine::Camera* agileCamera = nullptr;
+    engine::Camera* boardCamera = nullptr;
 };
 
 Scene BuildScene() {
@@ -143,7 +181,20 @@ Scene BuildScene() {
     s.agileCamera = agileObject->AddComponent<engine::Camera>();
     s.agileCamera->orthographicSize = kHeight / 200.0f;
     s.agileCamera->clearFlags = engine::CameraClearFlags::Nothing;
-    s.agileCamera->cullingMask = 0;
+    // It draws the flying carriers over the windows.
+    s.agileCamera->depth = 10;
+    // The board camera looks at another part of the world; flights convert its points.
+    engine::GameObject* boardObject = engine::GameObject::Create("BoardCamera");
+    boardObject->transform()->localPosition = {100, 0, -10};
+    s.boardCamera = boardObject->AddComponent<engine::Camera>();
+    s.boardCamera->orthographicSize = kHeight / 200.0f;
+    s.boardCamera->clearFlags = engine::CameraClearFlags::Nothing;
+    s.boardCamera->cullingMask = 0;
+    boardObject->AddComponent<AgileWorkingCamera>();
+    cameraObject->AddComponent<AgileWorkingCamera>();
+    // Carriers are scaled 100 to show their sprites at their size in pixels; their holder scales
+    // them back to world units.
+    engine::GameObject::Create("Agile")->transform()->localScale = {0.01f, 0.01f, 1.0f};
     s.ui = engine::GameObject::Create<engine::RectTransform>("UI");
     s.ui->AddComponent<engine::Canvas>();
     auto* scaler = s.ui->AddComponent<engine::CanvasScaler>();
@@ -173,7 +224,8 @@ std::optional<std::vector<Command>> ReadScript(std::istream& in, ScriptError& er
     std::string text;
     int n = 0;
     static const std::vector<std::string> withArg = {"pop", "popsub", "show", "hide", "click", "validator",
-                                                     "frames", "wait", "screenshot"};
+                                                     "frames", "wait", "screenshot", "fly", "play2", "play3",
+                                                     "flygroup", "effect"};
     static const std::vector<std::string> bare = {"close", "back", "lockall", "unlockall"};
     while (std::getline(in, text)) {
         ++n;
@@ -234,6 +286,102 @@ private:
         return false;
     }
 
+    // A point given as "CAMERA X Y": a screen point under the named camera, as a world point.
+    static bool ReadPoint(std::istringstream& in, engine::Vector3& out) {
+        std::string camera;
+        float x = 0, y = 0;
+        if (!(in >> camera >> x >> y)) return false;
+        engine::GameObject* go = engine::GameObject::Find(camera);
+        engine::Camera* cam = go ? go->GetComponent<engine::Camera>() : nullptr;
+        if (!cam) return false;
+        out = cam->ScreenToWorldPoint({x, y, 0});
+        return true;
+    }
+
+    // fly AGILE SPRITE CAMERA X Y CAMERA X Y
+    // flygroup AGILE SPRITE COUNT SPACING CAMERA X Y CAMERA X Y
+    bool Fly(const Command& c, ScriptError& error) {
+        std::istringstream in(c.arg);
+        std::string agile, sprite;
+        int count = 1;
+        float spacing = 0;
+        engine::Vector3 from, to;
+        in >> agile >> sprite;
+        if (c.verb == "flygroup") in >> count >> spacing;
+        if (!in || !ReadPoint(in, from) || !ReadPoint(in, to)) {
+            error = {c.line, c.verb + " needs AGILE SPRITE " + (c.verb == "flygroup" ? "COUNT SPACING " : "") +
+                                 "CAMERA X Y CAMERA X Y with known cameras"};
+            return false;
+        }
+        if (c.verb == "fly") {
+            auto& flight = AgileManager::Mode1(agile);
+            flight.Image(sprite).MoveFromTo(from, to).Play();
+            if (engine::Transform* t = flight.GetTrans()) {
+                const engine::Vector3 p = t->position();
+                Emit({{"carrier", t->gameObject()->name()}, {"x", p.x}, {"y", p.y}});
+            }
+            return true;
+        }
+        if (count < 1 || count > 100) {
+            error = {c.line, "flygroup takes 1 to 100 members"};
+            return false;
+        }
+        // The group's members take their waypoints as the group gives them (a target only), so
+        // each member is a flight of its own here, spaced in time.
+        auto done = std::make_shared<bool>(false);
+        for (int i = 0; i < count; ++i) {
+            AgileManager::Mode1(agile)
+                .Image(sprite)
+                .MoveFromTo(from, to)
+                .Delay(spacing * static_cast<float>(i))
+                .OnAllComplete([done, agile] {
+                    if (*done) return;
+                    *done = true;
+                    Emit({{"group", agile}, {"complete", true}});
+                })
+                .Play();
+        }
+        return true;
+    }
+
+    // play2 AGILE OBJECT, play3 AGILE OBJECT: the object found by name.
+    bool PlayOn(const Command& c, ScriptError& error) {
+        std::istringstream in(c.arg);
+        std::string agile, object;
+        in >> agile >> object;
+        engine::GameObject* target = object.empty() ? nullptr : engine::GameObject::Find(object);
+        if (!target) {
+            error = {c.line, c.verb + ": no active object " + object};
+            return false;
+        }
+        if (c.verb == "play2") AgileManager::Mode2(agile, target).Play();
+        else AgileManager::Mode3(agile, target).Play();
+        return true;
+    }
+
+    // effect NAME OBJECT: a particle or clip effect placed on the object.
+    bool Effect(const Command& c, ScriptError& error) {
+        std::istringstream in(c.arg);
+        std::string name, object;
+        in >> name >> object;
+        engine::GameObject* target = object.empty() ? nullptr : engine::GameObject::Find(object);
+        if (!target) {
+            error = {c.line, "effect: no active object " + object};
+            return false;
+        }
+        std::shared_ptr<EffectBase> fx;
+        auto particle = EffectManager::CreateEffect<ParticleEffect>(name);
+        if (particle->Particle() || !particle->EffectObj()) {
+            fx = particle;
+        } else {
+            engine::GameObject* obj = particle->EffectObj();
+            AgileManager::Pool().BackToPool(obj, SceneObjectPool::BackPoolMode::Hide);
+            fx = EffectManager::CreateEffect<AnimationEffect>(name);
+        }
+        fx->SetTarget(target->transform(), true, false).SetScale(100, 100, 1).Play();
+        return true;
+    }
+
     bool Run(const Command& c, ScriptError& error) {
         StateUI& ui = StateCompanionSet::Of(*m_state)->UI;
         if (c.verb == "pop")
@@ -277,6 +425,9 @@ private:
             return true;
         }
         if (c.verb == "click") return Click(c, error);
+        if (c.verb == "fly" || c.verb == "flygroup") return Fly(c, error);
+        if (c.verb == "play2" || c.verb == "play3") return PlayOn(c, error);
+        if (c.verb == "effect") return Effect(c, error);
         error = {c.line, "unknown command " + c.verb};
         return false;
     }
@@ -401,6 +552,13 @@ int Run(const std::string& scriptPath, const std::string& dataDirOption, bool he
     engine::Time::SetTargetFrameRate(kFrameRate);
     StateCompanionSet::Install();
     GameAudioManager::OnSoundRequested.AddListener([](const std::string& id) { Emit({{"sound", id}}); });
+    GameAudioManager::Init(std::make_shared<DemoAudio>());
+    AgileManager::OnEvent = [](const std::string& what, const std::string& agile, const std::string& mode) {
+        Emit({{"agile", agile}, {"mode", mode}, {"event", what}, {"time", engine::Time::time()}});
+    };
+    EffectManager::OnEvent = [](const std::string& what, const std::string& name) {
+        Emit({{"effect", name}, {"event", what}, {"time", engine::Time::time()}});
+    };
 
     const Scene scene = BuildScene();
     AgileManager::SetAgileCamera(scene.agileCamera);
