@@ -3,6 +3,8 @@
 // stage being played, whether its number is locked, the money spent in the level, and the
 // scene roots of the match.
 
+#include <string>
+
 #include "level/StageServices.h"
 
 class StageData;
@@ -17,6 +19,8 @@ struct GlobalVars : StageGlobals {
     // The stage number does not advance after a win (replays of an earlier stage).
     static inline bool LockStage = false;
     static inline int MoneyUseInGame = 0;
+    // Where the purchase path in progress was opened from (orders carry it).
+    static inline std::string PurchaseSource;
     static inline engine::Transform* matchRoot = nullptr;
     static inline engine::Camera* cameraGame = nullptr;
 };

@@ -36,6 +36,13 @@ void LocalUser::AddMoney(int count, std::string_view) {
     DB::SetInt("UserMoney", SaturatingAdd(UserMoney(), count));
 }
 
+bool LocalUser::UseMoney(int count, std::string_view) {
+    if (count < 0 || count > UserMoney()) return false;
+    DB::SetInt("UserMoney", UserMoney() - count);
+    MessageCenter::SendMessage("ON_MONEY_USE", {count});
+    return true;
+}
+
 bool LocalUser::FinishAllStage() { return DB::GetInt("FinishAllStage", 0) != 0; }
 void LocalUser::CompleteAllStage() { DB::SetInt("FinishAllStage", 1); }
 

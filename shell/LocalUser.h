@@ -14,6 +14,8 @@ public:
     static int UserMoney();
     static void AddCoin(int count, std::string_view source, bool refresh = true);
     static void AddMoney(int count, std::string_view source);
+    // Spends money: false, with nothing spent, for a shortfall or a negative amount.
+    static bool UseMoney(int count, std::string_view source);
     static bool FinishAllStage();
     static void CompleteAllStage();
     static bool FinishAllRoom() { return false; }
