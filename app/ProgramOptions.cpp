@@ -1,5 +1,7 @@
 #include "app/ProgramOptions.h"
 
+#include <cstdio>
+
 #include "app/CommandLine.h"
 #include "engine/net/WebUrl.h"
 
@@ -29,10 +31,45 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
         ->type_name("URL")
         ->check(commandline::Check([](const std::string& text) { return engine::IsWebUrl(text); },
                                    "needs an http or https URL"));
+    std::string replay;
+    app.add_option("--replay", replay, "play the input recording FILE from the first frame (presses and keys)")
+        ->type_name("FILE")
+        ->check(commandline::NotEmpty("a file name"));
+    int stage = 0;
+    CLI::Option* stageOption =
+        app.add_option("--stage", stage, "develop runs: play stage N first")->type_name("N")->check(commandline::Check(
+            [](const std::string& text) { return commandline::IsWholeNumber<int>(text, 1); },
+            "needs a stage number, 1 or more"));
+    int seed = 0;
+    CLI::Option* seedOption =
+        app.add_option("--seed", seed, "develop runs: bind the stage with seed S")->type_name("S")->check(commandline::Check(
+            [](const std::string& text) { return commandline::IsWholeNumber<int>(text, -1); },
+            "needs a whole number, -1 or more"));
+    bool autoplay = false;
+    app.add_flag("--autoplay", autoplay, "develop runs: the auto-player plays the level");
+    std::string script, stageFile;
+    app.add_option("--script", script, "develop runs: play board_sim's script commands as touches")
+        ->type_name("FILE")
+        ->check(commandline::NotEmpty("a file name"));
+    app.add_option("--stage-file", stageFile, "develop runs: play this stage file")
+        ->type_name("FILE")
+        ->check(commandline::NotEmpty("a file name"));
     if (auto status = commandline::Parse(app, argc, argv, 2)) return status;
     if (*framesOption) options.frames = frames;
+    // The level launcher's developer options change what is played, so only develop runs take
+    // them; a release run says once that it ignored each.
+    const auto developOnly = [&](bool given, const char* name) {
+        if (given && !options.develop) std::fprintf(stderr, "hollowtop: %s is ignored without --develop\n", name);
+        return given && options.develop;
+    };
+    if (developOnly(stageOption->count() > 0, "--stage")) options.stage = stage;
+    if (developOnly(seedOption->count() > 0, "--seed")) options.seed = seed;
+    if (developOnly(autoplay, "--autoplay")) options.autoplay = true;
+    if (developOnly(!script.empty(), "--script")) options.script = script;
+    if (developOnly(!stageFile.empty(), "--stage-file")) options.stageFile = stageFile;
     options.screenshot = screenshot;
     options.dataDir = dataDir;
+    options.replay = replay;
     return std::nullopt;
 }
 

@@ -21,6 +21,14 @@ struct ProgramOptions {
     bool develop = false;
     // The base URL of every cloud site for this run; empty for the settings' table.
     std::string cloudUrl;
+    // An input recording played from the first frame; empty for none.
+    std::filesystem::path replay;
+    // Developer options of the level launcher; honoured only with --develop.
+    std::optional<int> stage;
+    std::optional<int> seed;
+    bool autoplay = false;
+    std::filesystem::path script;
+    std::filesystem::path stageFile;
 };
 
 // Parses the command line into `options`. Gives nothing when the program is to run; otherwise the

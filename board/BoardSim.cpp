@@ -117,7 +117,7 @@ std::vector<std::string_view> BoardSim::Tokens(std::string_view line) {
 
 namespace {
 
-// ---- The 2 x 2 obstacles' live records, in binding order ----
+// ---- The obstacles' live records, in binding order ----
 
 OrderedJson ColorList(std::span<const TBlockColor> colors) {
     OrderedJson out = OrderedJson::array();
@@ -162,6 +162,16 @@ OrderedJson ObstacleRecords(const GameArea& board) {
         j["hp"] = r.hp;
         j["firstHitted"] = r.firstHitted;
     });
+    auto line = [](const auto& r, OrderedJson& j) {
+        j["growDir"] = ToInt(r.growDir);
+        j["coverLength"] = r.coverLength;
+    };
+    add(board.GrowGrasses, [&line](const StageData::GrowGrass& r, OrderedJson& j) {
+        line(r, j);
+        j["hitInStep"] = r.hitInStep;
+    });
+    add(board.BandTapes, line);
+    add(board.HardPipes, line);
     add(board.moleBox, [](const StageData::MoleBox& r, OrderedJson& j) {
         j["hp"] = r.hp;
         j["HasBlow"] = r.HasBlow;

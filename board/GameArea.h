@@ -214,6 +214,9 @@ public:
     // Writes the element's layer of an existing cell (note: hp before colour).
     void SetLayer(int x, int y, GameElements element, int hp, TBlockColor color);
     void ClearLayer(int x, int y, GameElements element);
+    // The element's layer entry of an existing cell, read and written in place (null off the
+    // board or on a hole).
+    StageData::GridData* LayerEntry(int x, int y, GameElements element) { return LayerOf(x, y, element); }
     // Sets the hp of the element's layer of an existing cell, keeping element and colour.
     void SetLayerHp(int x, int y, GameElements element, int hp);
     // Recomputes the used-layer range when it is marked. The range always holds the block layer

@@ -34,7 +34,11 @@ GameLogicCore::~GameLogicCore() {
     gameArea.reset();
 }
 
-std::unique_ptr<LogicBlock> GameLogicCore::NewBlock() { return std::make_unique<LogicBlock>(); }
+std::unique_ptr<LogicBlock> GameLogicCore::NewBlock() {
+    if (const BlockFactory& factory = BlockFactorySlot())
+        if (std::unique_ptr<LogicBlock> made = factory()) return made;
+    return std::make_unique<LogicBlock>();
+}
 
 bool GameLogicCore::Init(const StageData& stage, int seed) {
     m_gameFlow = TGameFlow::EGameState_UnStart;

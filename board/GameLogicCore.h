@@ -98,6 +98,11 @@ public:
     // Without views a record's own collect flight lands at once.
     void PlayCollectEffect(GameElements, const Position&, int, std::function<void()> onArrive) override;
     std::unique_ptr<LogicBlock> NewBlock() override;
+    // The maker of new pieces: the game installs one that makes pieces with views; without one
+    // (and when it makes nothing) pieces are rule-side only. The pool is made by the run's first
+    // board, from its base constructor, so a controller cannot override NewBlock for it.
+    using BlockFactory = std::function<std::unique_ptr<LogicBlock>()>;
+    static void SetBlockFactory(BlockFactory factory) { BlockFactorySlot() = std::move(factory); }
 
     // ---- BoardPlayHost ----
     bool IsStageFinish() override;
@@ -178,6 +183,11 @@ protected:
     static float StaggerDelay(GameElements element, float& delay, float& lastTime);
 
 private:
+    static BlockFactory& BlockFactorySlot() {
+        static BlockFactory factory;
+        return factory;
+    }
+
     float StaggerDelay(GameElements element) { return StaggerDelay(element, m_collectDely, m_lastCollectTime); }
     void FillOnce(int r, bool& broken);
 

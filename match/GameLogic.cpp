@@ -26,6 +26,7 @@
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
 #include "ui/level/LevelWindows.h"
+#include "match/views/BoardView.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ bool GameLogic::Init(int seed) {
         if (!GameLogicCore::Init(*GlobalVars::CurStageData, seed)) return refuse("the board refused the stage");
         m_bReadyToStart = 0;
         BuildGridSprites();
+        LayoutViews();
         // The level's touches come from the gesture service while its board exists.
         if (m_gestureHandles.empty()) {
             m_gestureHandles.push_back(engine::GestureService::onTap.AddListener([this](const engine::Gesture& g) { OnTap(g); }));
@@ -228,6 +230,7 @@ void GameLogic::ClearGame() {
     }
     m_gestureHandles.clear();
     ClearLogic(false);
+    if (m_view) m_view->ReleaseAll();
     m_bAvailable = false;
     m_failReason = TGameFailReason::None;
     UIAddStep::ClearDataEachGame();
@@ -269,6 +272,7 @@ void GameLogic::Update() {
     ProcessMoveBlock();
     if (!m_quickEnd) {
         StepBoard();
+        DrawGraphics();
         CountCascade();
         if (m_result == StageResult::Unplayable) {
             // The board never comes to rest: the level cannot be played and is refused, the
@@ -277,6 +281,8 @@ void GameLogic::Update() {
             SetGameFlow(TGameFlow::EGameState_WaittingUserAction);
             return;
         }
+    } else {
+        DrawGraphics();
     }
     if (needCheckStage && IsNothingMoving(true) && !gameArea->HasEatCommand()) {
         CheckStageFinish();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 namespace engine {
 struct Gesture;
 }
+class BoardView;
 
 enum class TGameFailReason : int { None = 0, StepLimit = 1, CanNotRestore = 2, QuitBySelf = 3 };
 
@@ -252,6 +254,15 @@ public:
     int ResortCount() const { return m_resortCount; }
     int HelpAnimCount() const { return m_helpAnimCount; }
 
+    // ---- Views ----
+    // Gives the controller its board view (before Init); the board is then drawn at layout and
+    // every frame. Without one the level runs headless.
+    void AttachView(std::unique_ptr<BoardView> view);
+    BoardView* View() const { return m_view.get(); }
+    void ProcessGridSprites(int x, int y) override;
+    // Puts every piece view where the board says it is.
+    void DrawGraphics();
+
     // ---- Collect flights with their own paths ----
     bool AddHatCollect(int x, int y) override;
     bool AddBowTieBoxCollect(int x, int y) override;
@@ -381,6 +392,10 @@ private:
     // Hints.
     float m_lastHelpTime = 0.0f;
     int m_helpAnimCount = 0;
+
+    std::unique_ptr<BoardView> m_view;
+    bool m_viewlessPieceLogged = false;
+    void LayoutViews();
 
     std::mt19937 m_ownRandom{1u};
     int m_acceptedMoves = 0;

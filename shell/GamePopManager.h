@@ -1,16 +1,34 @@
 #pragma once
-// The after-game pop list: up to 15 windows by slot order, popped first filled slot first.
+// The windows that open one after another when a level ends, held in 15 fixed slots so their
+// order does not depend on who asked first: the lowest filled slot opens first. Slots hold the
+// windows' registry names.
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "presentation/windows/UIWindowManager.h"
+
 class GamePopManager {
 public:
     static constexpr int kSlots = 15;
-    static void SetPopWindowOnGameEnd(std::string_view window, int order);
-    // Pops the first filled slot (and empties it); false when the list is empty.
+
+    // Puts the window into the first empty slot at `order` or above; false (and nothing placed)
+    // when it already holds a slot, when `order` is outside 0..14 or when every slot from
+    // `order` up is filled (the last two logged with the slot index reached). A null window or a
+    // blank name is refused with a log.
+    static bool SetPopWindowOnGameEnd(const UIWindowManager::UIWindow* window, int order);
+    static bool SetPopWindowOnGameEnd(std::string_view window, int order);
+    static bool HasWindow(const UIWindowManager::UIWindow* window);
+    static bool HasWindow(std::string_view window);
+    static bool NeedPopWindowOnGameEnd();
+    // Empties the lowest filled slot and opens its window as a pop-up; nothing when all are empty.
+    static void PopWindowOnGameEnd();
+    // The same, answering whether a window was opened.
     static bool PopFirst();
+    // Empties the lowest slot holding the window; false for null or when no slot holds it.
+    static bool RemoveWindow(const UIWindowManager::UIWindow* window);
+    static bool RemoveWindow(std::string_view window);
     static void ClearWindow();
     static const std::array<std::string, kSlots>& Slots() { return s_slots; }
 

@@ -23,4 +23,12 @@ struct GlobalVars : StageGlobals {
     static inline std::string PurchaseSource;
     static inline engine::Transform* matchRoot = nullptr;
     static inline engine::Camera* cameraGame = nullptr;
+    // The scene roots and cameras the start state finds.
+    static inline engine::Transform* sceneRoot = nullptr;
+    static inline engine::Camera* cameraMap = nullptr;
+    static inline engine::Camera* cameraUI = nullptr;
+    // Opens of this version (1 after an install or upgrade, at most 10000).
+    static inline int VersionOpenTimes = 0;
+    // The IP country lookup has answered.
+    static inline bool initIp = false;
 };

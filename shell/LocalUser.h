@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "shell/FtueManager.h"
+
 class LocalUser {
 public:
     static int AvailabeStage();
@@ -29,17 +31,4 @@ public:
 class OnceStepTracker {
 public:
     static void Track(std::string_view step);
-};
-
-// The tutorial director. No stage has a tutorial unless a test installs one.
-class FtueManager {
-public:
-    enum class State : int { None = 0, Playing = 1, Pause = 2, WaitingAction = 3 };
-    static inline bool working = false;
-    static inline State state = State::None;
-    static inline bool stageHasFtue = false;
-    static bool Working() { return working; }
-    static State GetState() { return state; }
-    static bool HasStageFtue(int, int, bool) { return stageHasFtue; }
-    static void Start(std::string_view) {}
 };

@@ -131,6 +131,16 @@ std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
             f.Bool("sliced", sliced);
             if (sliced) s->drawMode = SpriteDrawMode::Sliced;
             f.Vec2("size", s->size);
+            ReadChoice(f, "maskInteraction", s->maskInteraction, {"None", "VisibleInsideMask", "VisibleOutsideMask"});
+        };
+        // A sprite mask: where its sprite's texels pass "alphaCutoff", masked renderers show.
+        r["SpriteMask"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+            auto* m = o.AddComponent<SpriteMask>();
+            if (!m) return;
+            Fields f{j, c};
+            f.SpriteRef("sprite", m->sprite);
+            f.Number("alphaCutoff", m->alphaCutoff);
+            f.Int("sortingOrder", m->sortingOrder);
         };
         r["Image"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
             auto* img = o.AddComponent<Image>();

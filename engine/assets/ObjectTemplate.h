@@ -11,7 +11,7 @@
 //    "children": [ ...nodes... ]}
 //
 // Components are made by readers registered under their type name. The engine registers its own
-// drawing and UI components (SpriteRenderer, Image, Text, Button, CanvasGroup, SortingGroup, Camera,
+// drawing and UI components (SpriteRenderer, Image, Text, Button, CanvasGroup, SortingGroup, SpriteMask, Camera,
 // Canvas, CanvasScaler, LayoutElement and the layout groups); later layers register theirs. Enumerations
 // are written as the names of their values ("clearFlags": "Depth"). An unknown type or a field of the wrong kind is skipped
 // with one error line naming the template, so a template from a newer build still loads.

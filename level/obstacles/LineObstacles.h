@@ -16,6 +16,10 @@ struct LineRecord : ObstacleRecordFrame<Self> {
     Position point;
     TDirection growDir = TDirection::EDir_Up;
     int coverLength = 0;
+    // Run-time: hits on the line that have started and not yet ended. Each start claims the
+    // cell just below the ones earlier unfinished hits claimed, so hits made in one frame
+    // empty distinct cells.
+    int startedHits = 0;
 
     LineRecord() = default;
     LineRecord(const LineRecord& o) = default;
@@ -56,6 +60,8 @@ struct HardPipe : LineRecord<HardPipe, GameElements::HardPipe> {
 };
 
 struct GrowGrass : LineRecord<GrowGrass, GameElements::GrowGrass> {
+    // Run-time: hit since the last growth check, which clears it.
+    bool hitInStep = false;
     GrowGrass() = default;
     GrowGrass(const GrowGrass& o, FreshCopy) { CopyPlacement(o); }
 };

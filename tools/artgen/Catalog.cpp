@@ -879,6 +879,42 @@ void AddLayerParts(Builder& b) {
         b.Add("board_angle" + std::to_string(n), "board", kCell / 2, kCell / 2,
               [n](cairo_t* cr, double w, double h) { DrawBorder(cr, w, h, n - 1); });
     }
+    // The frame around a picked cell.
+    b.Add("select_frame", "board", kCell, kCell, [](cairo_t* cr, double w, double h) {
+        RoundRectPath(cr, w * 0.04, h * 0.04, w * 0.92, h * 0.92, w * 0.14);
+        cairo_set_source_rgba(cr, 1.0, 0.95, 0.55, 0.95);
+        cairo_set_line_width(cr, w * 0.07);
+        cairo_stroke(cr);
+    });
+    // A portal mouth: a violet ring with an arrow pointing down through it.
+    b.Add("portal", "board", kCell, kCell / 2, [](cairo_t* cr, double w, double h) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, w * 0.45, h * 0.4);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * 3.14159265358979);
+        cairo_restore(cr);
+        cairo_set_source_rgba(cr, 0.62, 0.3, 0.9, 0.9);
+        cairo_set_line_width(cr, h * 0.16);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w * 0.4, h * 0.3);
+        cairo_line_to(cr, w * 0.6, h * 0.3);
+        cairo_line_to(cr, w * 0.5, h * 0.75);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 0.95, 0.9, 1.0);
+        cairo_fill(cr);
+    });
+    // A fruit exit: a green chute at the bottom of the cell.
+    b.Add("fruit_exit", "board", kCell, kCell / 2, [](cairo_t* cr, double w, double h) {
+        RoundRectPath(cr, w * 0.1, h * 0.15, w * 0.8, h * 0.7, h * 0.2);
+        cairo_set_source_rgba(cr, 0.25, 0.7, 0.3, 0.9);
+        cairo_fill(cr);
+        cairo_move_to(cr, w * 0.35, h * 0.3);
+        cairo_line_to(cr, w * 0.65, h * 0.3);
+        cairo_line_to(cr, w * 0.5, h * 0.7);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 1.0, 1.0, 0.85);
+        cairo_fill(cr);
+    });
     for (int hp = 1; hp <= 2; ++hp) {
         // The back half of the cage, drawn behind the caged piece.
         b.Add("icecage" + std::to_string(hp) + "_back", "obstacles", kCell, kCell, [hp](cairo_t* cr, double w, double h) {

@@ -1,0 +1,286 @@
+#include "match/LevelLauncher.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "board/BoardSim.h"
+#include "economy/Economy.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "framework/bundles/GameBundleManager.h"
+#include "framework/kernel/App.h"
+#include "framework/kernel/StateWindows.h"
+#include "framework/settings/AssetLookup.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/time/Timer.h"
+#include "level/StageData.h"
+#include "level/StageServices.h"
+#include "match/AutoPlayer.h"
+#include "match/GameLogic.h"
+#include "match/LevelDriver.h"
+#include "match/MatchSettings.h"
+#include "match/views/BoardView.h"
+#include "match/views/GameBlock.h"
+#include "match/views/ViewComponents.h"
+#include "presentation/agile/AgileManager.h"
+#include "presentation/agile/AgileTemplates.h"
+#include "shell/GlobalVars.h"
+#include "shell/LocalUser.h"
+#include "ui/level/LevelWindows.h"
+
+namespace {
+
+constexpr const char* kTag = "LevelLauncher";
+// Frames the launcher shows a result before it goes on (a win) or retries (a loss).
+constexpr int kResultFrames = 90;
+// Frames a script's wait may take before the script gives up.
+constexpr int kMaxWaitFrames = 6000;
+
+FolderStageServices& LauncherStageServices() {
+    static FolderStageServices services(AssetLookup::BundleSourceRoot().string());
+    return services;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+void LevelLauncher::InstallServices() {
+    StateCompanionSet::Install();
+    RegisterAgileTemplateComponents();
+    RegisterMatchViewComponents();
+    GameBundleManager::Install();
+    GameBundleManager::Init(RemoteServerType::Local, "");
+}
+
+LevelLauncher::LevelLauncher(LauncherOptions options) : m_options(std::move(options)) {}
+
+LevelLauncher::~LevelLauncher() { EndStage(); }
+
+void LevelLauncher::OnFirstLoadStart() {
+    SubscribeBundle("datas/gamedatas", false);
+    SubscribeBundle("ui/ui_common", true);
+    SubscribeBundle("ui/ui_element", true);
+    SubscribeBundle("ui/ui_game", false);
+    LoadSubscribeBundles();
+}
+
+void LevelLauncher::OnLoadComplete() {
+    StageServices::SetCurrent(&LauncherStageServices());
+    MatchSettings::Load();
+    if (!m_options.scriptFile.empty()) {
+        const auto text = ReadFile(m_options.scriptFile);
+        if (!text) {
+            GameDebug::LogError(kTag, "the script " + m_options.scriptFile + " cannot be read");
+        } else {
+            for (const BoardSim::ScriptLine& line : BoardSim::ScriptLines(*text)) {
+                ScriptCommand c;
+                c.line = line.number;
+                c.verb = std::string(line.tokens[0]);
+                bool ok = true;
+                for (std::size_t i = 1; i < line.tokens.size(); ++i) {
+                    int v = 0;
+                    if (!BoardSim::ParseInt(line.tokens[i], v)) ok = false;
+                    c.args.push_back(v);
+                }
+                if (!ok) {
+                    m_scriptError = "line " + std::to_string(c.line) + ": arguments must be whole numbers";
+                    GameDebug::LogError(kTag, m_scriptError);
+                    m_script.clear();
+                    break;
+                }
+                m_script.push_back(std::move(c));
+            }
+        }
+    }
+    BuildScene();
+    const int reached = LocalUser::AvailabeStage();
+    StartStage(m_options.stage.value_or(reached > 0 ? reached : 1));
+}
+
+void LevelLauncher::BuildScene() {
+    if (m_scene) return;
+    StateObjectPool* pool = StateCompanionSet::Of(*this) ? &StateCompanionSet::Of(*this)->Pool : nullptr;
+    if (pool) m_scene = pool->CreateTemplate("MatchCameras", StateObjectPool::CacheLevel::NoRelease, true);
+    if (!m_scene) m_scene = engine::GameObject::Create("MatchCameras");
+    m_scene->SetActive(true);
+    // The board node sits at GameLogic::GameAreaOffetset, (0, -100, 0) below the match root.
+    engine::GameObject* root = engine::GameObject::Create("MatchRoot");
+    m_matchRoot = root->transform();
+    m_matchRoot->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y + 100.0f, 0.0f};
+    GlobalVars::matchRoot = m_matchRoot;
+    if (engine::Transform* cam = m_scene->transform()->Find("GameCamera")) {
+        GlobalVars::cameraGame = cam->GetComponent<engine::Camera>();
+        cam->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y, -10.0f};
+    }
+    if (!GlobalVars::cameraGame) {
+        auto* cam = engine::GameObject::Create("GameCamera", m_scene->transform());
+        cam->transform()->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y, -10.0f};
+        GlobalVars::cameraGame = cam->AddComponent<engine::Camera>();
+        GlobalVars::cameraGame->orthographicSize = GameLogic::kScreenHeight / 2.0f;
+    }
+    // The launcher's own backdrop stands where the map would be; its picture is captured once, as
+    // the map's is when the map hands over to a level.
+    engine::Camera* mapCamera = nullptr;
+    if (engine::Transform* cam = m_scene->transform()->Find("MapCamera")) mapCamera = cam->GetComponent<engine::Camera>();
+    BoardView::PrepareBackground(mapCamera, [this]() {
+        m_backdropReady = true;
+        if (m_logic && m_logic->View()) m_logic->View()->SetBackground();
+    });
+}
+
+bool LevelLauncher::StartStage(int stage) {
+    EndStage();
+    m_stageNum = stage;
+    m_resultHandled = false;
+    m_resultFrames = 0;
+    if (!m_options.stageFile.empty()) {
+        const auto text = ReadFile(m_options.stageFile);
+        auto data = std::make_unique<StageData>();
+        std::string error;
+        if (!text || !BoardSim::ReadStage(*text, *data, &error)) {
+            GameDebug::LogError(kTag, "the stage file " + m_options.stageFile + " cannot be played: " + error);
+            return false;
+        }
+        m_stage = std::move(data);
+    } else {
+        m_stage = StageData::LoadStage(stage);
+    }
+    if (!m_stage) {
+        GameDebug::LogError(kTag, "stage " + std::to_string(stage) + " cannot be loaded");
+        return false;
+    }
+    GlobalVars::CurStageData = m_stage.get();
+    GlobalVars::CurStageNum = m_stage->StageNum;
+    StateCompanionSet* companions = StateCompanionSet::Of(*this);
+    if (!companions) return false;
+    auto view = std::make_unique<BoardView>(companions->Pool, m_matchRoot);
+    // The run's piece pool is made by the first board: pieces with views from now on.
+    GameLogicCore::SetBlockFactory([]() { return std::make_unique<GameBlock>(); });
+    HeartManager::TakeHeartOnEntry();
+    m_logic = std::make_unique<GameLogic>();
+    m_logic->AttachView(std::move(view));
+    if (m_logic->View()) m_logic->View()->SetBackground();
+    const int seed = m_options.seed.value_or(-1);
+    m_logic->SeedOwnRandom(static_cast<unsigned>(seed));
+    if (!m_logic->Init(seed)) {
+        HeartManager::ExitStageRecoverHeart();
+        GameDebug::LogError(kTag, "stage " + std::to_string(stage) + " refused");
+        m_logic.reset();
+        return false;
+    }
+    m_logic->PlayStartEffect();
+    if (m_options.autoPlay) m_autoPlayer = std::make_unique<AutoPlayer>(*m_logic, AutoPlayer::Policy::Hint,
+                                                                         static_cast<unsigned>(seed) * 7919u + 17u, false);
+    return true;
+}
+
+void LevelLauncher::EndStage() {
+    m_autoPlayer.reset();
+    if (m_logic) {
+        m_logic->UnloadGame();
+        m_logic.reset();
+    }
+    GlobalVars::CurStageData = nullptr;
+    m_stage.reset();
+}
+
+void LevelLauncher::OnUnLoad() {
+    EndStage();
+    if (m_matchRoot) engine::Object::Destroy(m_matchRoot->gameObject());
+    m_matchRoot = nullptr;
+    GlobalVars::matchRoot = nullptr;
+    GlobalVars::cameraGame = nullptr;
+    StageServices::SetCurrent(nullptr);
+}
+
+bool LevelLauncher::LevelStill() const { return m_logic && LevelDriver::IsStill(*m_logic); }
+
+void LevelLauncher::InjectTap(int x, int y) {
+    const engine::Vector2 p = GameLogic::CellToScreen(Position(x, y));
+    engine::Input::Inject(engine::InputEvent::Down(p));
+    engine::Input::Inject(engine::InputEvent::Up(p));
+}
+
+void LevelLauncher::InjectDrag(int x1, int y1, int x2, int y2) {
+    m_dragCells[0] = x1;
+    m_dragCells[1] = y1;
+    m_dragCells[2] = x2;
+    m_dragCells[3] = y2;
+    m_dragStep = 0;
+}
+
+void LevelLauncher::StepScript() {
+    // A drag goes over three frames: down on the first cell, a move onto the second (the swap
+    // starts in this frame), and up.
+    if (m_dragStep >= 0) {
+        const engine::Vector2 from = GameLogic::CellToScreen(Position(m_dragCells[0], m_dragCells[1]));
+        const engine::Vector2 to = GameLogic::CellToScreen(Position(m_dragCells[2], m_dragCells[3]));
+        if (m_dragStep == 0) engine::Input::Inject(engine::InputEvent::Down(from));
+        else if (m_dragStep == 1) engine::Input::Inject(engine::InputEvent::Move(to));
+        else engine::Input::Inject(engine::InputEvent::Up(to));
+        m_dragStep = m_dragStep >= 2 ? -1 : m_dragStep + 1;
+        if (m_dragStep < 0) m_waiting = true;
+        return;
+    }
+    if (m_waiting) {
+        if (LevelStill() || ++m_waitFrames > kMaxWaitFrames) {
+            if (m_waitFrames > kMaxWaitFrames) GameDebug::LogError(kTag, "the script's wait did not end");
+            m_waiting = false;
+            m_waitFrames = 0;
+        }
+        return;
+    }
+    if (m_waitFrames > 0) {
+        --m_waitFrames;
+        return;
+    }
+    if (ScriptDone()) return;
+    const ScriptCommand& c = m_script[m_scriptLine++];
+    if (c.verb == "swap" && c.args.size() == 4) {
+        InjectDrag(c.args[0], c.args[1], c.args[2], c.args[3]);
+        StepScript();
+    } else if (c.verb == "tap" && c.args.size() == 2) {
+        InjectTap(c.args[0], c.args[1]);
+        m_waiting = true;
+    } else if (c.verb == "frames" && c.args.size() == 1 && c.args[0] >= 0) {
+        m_waitFrames = c.args[0];
+    } else if (c.verb == "still" && c.args.empty()) {
+        m_waiting = true;
+    } else if (c.verb == "auto" && c.args.empty() && m_logic) {
+        m_autoPlayer = std::make_unique<AutoPlayer>(*m_logic, AutoPlayer::Policy::Hint,
+                                                    static_cast<unsigned>(m_options.seed.value_or(-1)) * 7919u + 17u, false);
+    } else {
+        m_scriptError = "line " + std::to_string(c.line) + ": " + c.verb + " is not played on screen";
+        GameDebug::LogError(kTag, m_scriptError);
+    }
+}
+
+void LevelLauncher::OnUpdate() {
+    // The game clocks move once a frame, before the level reads them.
+    Timer::Tick(engine::Time::deltaTime());
+    AgileManager::Update();
+    if (!m_logic) return;
+    StepScript();
+    if (m_autoPlayer && !m_autoPlayer->Done()) m_autoPlayer->Step();
+    m_logic->Update();
+    if (!m_logic->HasResult() || !LevelStill()) return;
+    if (++m_resultFrames < kResultFrames || !ScriptDone()) return;
+    // Without a player at the controls (a script or the auto-player), the launcher goes on by
+    // itself: a win to the next stage, a loss to the same stage again.
+    if (m_logic->GetLevelResult() == GameLogic::LevelResult::Win) {
+        if (!m_options.stageFile.empty()) return;
+        StartStage(m_stageNum + 1);
+    } else {
+        m_resultFrames = 0;
+        if (!m_logic->RetryInPlace()) GameDebug::LogError(kTag, "the retry was refused");
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The level launcher: a state of the kernel that plays the authored stages one after another on
+// screen, standing in for the map and the game state. It subscribes the board's bundles, builds
+// the match scene (board camera, animation camera, its own map camera with a capture), loads the
+// reached stage, captures its backdrop as the map's picture, creates the controller with its
+// board view, arms it and ticks it once a frame (with the game clocks). A win goes on to the next
+// stage; a loss retries in place.
+//
+// Developer options (only in develop runs): the stage to start, the binding seed, a stage file
+// played in place of the authored stage, the auto-player, and a script of board_sim's commands
+// fed to the live level as injected touches.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/kernel/State.h"
+
+class AutoPlayer;
+class GameLogic;
+class StageData;
+
+namespace engine {
+class Camera;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+struct LauncherOptions {
+    std::optional<int> stage;
+    std::optional<int> seed;
+    bool autoPlay = false;
+    std::string scriptFile;
+    std::string stageFile;
+};
+
+class LevelLauncher final : public State {
+public:
+    explicit LevelLauncher(LauncherOptions options = {});
+    ~LevelLauncher() override;
+
+    // What the run wires before the kernel enters the launcher: the state companions, the bundle
+    // manager and the component readers of the match templates.
+    static void InstallServices();
+
+    GameLogic* Logic() const { return m_logic.get(); }
+    int StageNumber() const { return m_stageNum; }
+    // The launcher's stage is in play (its bundles loaded and the controller made).
+    bool Playing() const { return m_logic != nullptr; }
+    // The script has run to its end (or there is none).
+    bool ScriptDone() const { return m_scriptLine >= m_script.size(); }
+    // The last script error; empty when none.
+    const std::string& ScriptError() const { return m_scriptError; }
+
+protected:
+    void OnFirstLoadStart() override;
+    void OnLoadComplete() override;
+    void OnUpdate() override;
+    void OnUnLoad() override;
+
+private:
+    struct ScriptCommand {
+        int line = 0;
+        std::string verb;
+        std::vector<int> args;
+    };
+    void BuildScene();
+    bool StartStage(int stage);
+    void EndStage();
+    void StepScript();
+    bool LevelStill() const;
+    void InjectDrag(int x1, int y1, int x2, int y2);
+    void InjectTap(int x, int y);
+
+    LauncherOptions m_options;
+    std::unique_ptr<StageData> m_stage;
+    std::unique_ptr<GameLogic> m_logic;
+    std::unique_ptr<AutoPlayer> m_autoPlayer;
+    engine::GameObject* m_scene = nullptr;
+    engine::Transform* m_matchRoot = nullptr;
+    int m_stageNum = 1;
+    bool m_backdropReady = false;
+    bool m_resultHandled = false;
+    int m_resultFrames = 0;
+    std::vector<ScriptCommand> m_script;
+    std::size_t m_scriptLine = 0;
+    int m_waitFrames = 0;
+    bool m_waiting = false;
+    int m_dragStep = -1;
+    int m_dragCells[4] = {0, 0, 0, 0};
+    std::string m_scriptError;
+};

@@ -1,0 +1,568 @@
+#include "match/views/BoardView.h"
+
+#include <cmath>
+
+#include "board/BoardGeometry.h"
+#include "board/GameArea.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "framework/bundles/GameBundleManager.h"
+#include "framework/kernel/StateWindows.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/scene/AppExtensions.h"
+#include "match/views/GameBlock.h"
+#include "match/views/ViewComponents.h"
+#include "presentation/effects/EffectManager.h"
+#include "shell/GlobalVars.h"
+
+namespace {
+
+using CacheLevel = StateObjectPool::CacheLevel;
+using BackPoolMode = StateObjectPool::BackPoolMode;
+
+BoardView::PainterFactory& PainterFactorySlot() {
+    static BoardView::PainterFactory factory;
+    return factory;
+}
+
+float Cx(int x) { return BoardGeometry::GetXPos(static_cast<float>(x)); }
+float Cy(int y) { return BoardGeometry::GetYPos(static_cast<float>(y)); }
+
+void ResetPieceScale(GameBlock& piece) {
+    if (!piece.m_blockTransform) return;
+    const engine::Vector3 d = piece.m_blockTransform->localScale - GameBlock::BLOCK_SCALE;
+    if (d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f) return;
+    piece.m_blockTransform->localScale = GameBlock::BLOCK_SCALE;
+}
+
+void MirrorScale(GameBlock& piece, engine::Vector3 scale) {
+    if (piece.m_mirrorTrans) piece.m_mirrorTrans->localScale = scale;
+}
+
+// Copies the capture of a render texture into a new texture.
+std::shared_ptr<engine::Texture2D> CopyCapture(const std::shared_ptr<engine::RenderTexture>& screen) {
+    if (!screen) return nullptr;
+    auto texture = engine::Texture2D::Create(screen->width(), screen->height());
+    engine::RenderTexture::SetActive(screen.get());
+    texture->ReadPixels(engine::Rect(0, 0, static_cast<float>(screen->width()), static_cast<float>(screen->height())),
+                        0, 0);
+    texture->Apply();
+    engine::RenderTexture::SetActive(nullptr);
+    return texture;
+}
+
+std::shared_ptr<engine::Sprite> WholeSprite(const std::shared_ptr<engine::Texture2D>& texture) {
+    if (!texture) return nullptr;
+    return engine::Sprite::Create(
+        texture, engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
+        {0.5f, 0.5f});
+}
+
+// The scale that makes a captured picture fill the game camera's height.
+float FillScale(const engine::SpriteRenderer* renderer) {
+    if (!renderer || !renderer->sprite || !GlobalVars::cameraGame) return 1.0f;
+    const float h = renderer->sprite->bounds().size.y;
+    return h > 0.0f ? GlobalVars::cameraGame->orthographicSize * 2.0f / h : 1.0f;
+}
+
+int CaptureHeight() { return static_cast<int>(static_cast<float>(BoardView::kCaptureWidth) / BoardAspect()); }
+
+}  // namespace
+
+void BoardView::SetLayerPainterFactory(PainterFactory factory) { PainterFactorySlot() = std::move(factory); }
+
+BoardView::BoardView(StateObjectPool& pool, engine::Transform* matchRoot) : m_pool(pool) {
+    if (PainterFactorySlot()) m_painter = PainterFactorySlot()();
+    engine::GameObject* board = m_pool.CreateTemplate("GameArea", CacheLevel::NoRelease, true);
+    if (!board) return;
+    m_root = board->transform();
+    m_root->SetParent(matchRoot, false);
+    m_root->localPosition = {0.0f, -100.0f, 0.0f};
+    m_root->localScale = engine::Vector3::one();
+    board->SetActive(true);
+    const auto find = [this](const char* name) { return AppExtensions::FindTransform(m_root, name); };
+    m_particleNode = find("Particle");
+    m_capsNode = find("CapsPool");
+    m_gridPanel = find("GridPanel");
+    m_gameZonePanel = find("GameZonePanel");
+    m_runtimeZone = find("RuntimeZone");
+    m_emptyZone = find("EmptyZone");
+    if (engine::Transform* t = find("Floor")) m_floor = t->gameObject();
+    if (engine::Transform* t = find("EmptyFloor")) m_emptyFloor = t->gameObject();
+    if (engine::Transform* t = find("ClipCamera")) m_clipCamera = t->GetComponent<engine::Camera>();
+    m_zoneClip = AppExtensions::FindComponent<engine::SpriteRenderer>(m_root, "ZoneClip");
+    m_bgClip = AppExtensions::FindComponent<engine::SpriteRenderer>(m_root, "BackgroundClip");
+    for (int i = 0; i < kAngleCount; ++i)
+        if (engine::Transform* t = find(("Angle" + std::to_string(i + 1)).c_str())) m_angle4DirInstances[i] = t->gameObject();
+    // Nodes a board needs whatever its template holds: pieces and effects hang on them.
+    if (!m_capsNode) m_capsNode = engine::GameObject::Create("CapsPool", m_root)->transform();
+    if (!m_particleNode) m_particleNode = engine::GameObject::Create("Particle", m_root)->transform();
+    if (!m_runtimeZone) m_runtimeZone = m_root;
+    if (!m_emptyZone) m_emptyZone = m_root;
+    if (m_zoneClip) m_zoneClip->gameObject()->SetActive(false);
+    s_current = this;
+}
+
+BoardView::~BoardView() {
+    ReleaseAll();
+    ReleaseBackground();
+    if (s_current == this) s_current = nullptr;
+    if (m_root) m_pool.BackToPool(m_root->gameObject(), BackPoolMode::Hide);
+}
+
+const CellSprites* BoardView::CellAt(int x, int y) const {
+    if (!GameArea::CheckPosAvailable(x, y)) return nullptr;
+    const auto& cell = m_cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    return cell ? &*cell : nullptr;
+}
+
+// ---- Layout ----
+
+void BoardView::Layout(GameArea& board) {
+    if (!Loaded()) return;
+    for (engine::GameObject* angle : m_angle4DirInstances)
+        if (angle) angle->SetActive(true);
+    if (m_gameZonePanel) m_gameZonePanel->gameObject()->SetActive(true);
+    RefreshPortal(board);
+    RefreshFruitExit(board);
+    DrawGridImg(board);
+    ProcessAngles4Dir(board);
+    // The templates themselves stay out of the picture.
+    for (engine::GameObject* angle : m_angle4DirInstances)
+        if (angle) angle->SetActive(false);
+    PrepareZoneClip();
+}
+
+void BoardView::ReleaseAll() {
+    for (int x = 0; x < GameArea::kCountX; ++x)
+        for (int y = 0; y < GameArea::kCountY; ++y) ReleaseCell(x, y);
+    ReleaseAngles();
+    DestroyMarkers(portalFromList);
+    DestroyMarkers(portalToList);
+    DestroyMarkers(fruitExitList);
+    ReleaseZoneClip();
+}
+
+void BoardView::DrawGridImg(GameArea& board) {
+    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x)
+        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y)
+            if (board.CellExists(x, y)) ProcessGridSprites(board, x, y);
+}
+
+void BoardView::ReleaseCell(int x, int y) {
+    auto& cell = m_cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    if (!cell) return;
+    if (m_painter) m_painter->ReleaseCell(*this, x, y);
+    if (cell->gridImg) m_pool.BackToPool(cell->gridImg->gameObject(), BackPoolMode::Hide);
+    if (cell->trans) m_pool.BackToPool(cell->trans->gameObject(), BackPoolMode::Hide);
+    cell.reset();
+}
+
+void BoardView::ProcessGridSprites(GameArea& board, int x, int y) {
+    if (!GameArea::CheckPosAvailable(x, y) || !Loaded()) return;
+    if (!board.CellExists(x, y)) {
+        ReleaseCell(x, y);
+        return;
+    }
+    auto& cell = m_cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    if (!cell) cell.emplace();
+    const engine::Vector3 centre{Cx(x), -Cy(y), 0.0f};
+    if (!cell->trans && m_emptyFloor) {
+        if (engine::GameObject* node = m_pool.CreateObject(m_emptyFloor, CacheLevel::NoRelease)) {
+            node->transform()->SetParent(m_emptyZone, false);
+            node->SetActive(false);
+            node->transform()->localPosition = centre;
+            cell->trans = node->transform();
+        }
+    }
+    if (!cell->gridImg && m_floor) {
+        if (engine::GameObject* tile = m_pool.CreateObject(m_floor, CacheLevel::NoRelease)) {
+            tile->transform()->SetParent(m_runtimeZone, false);
+            tile->transform()->localScale = GameBlock::BLOCK_SCALE;
+            tile->transform()->localPosition = centre;
+            tile->SetActive(true);
+            cell->gridImg = tile->GetComponent<engine::SpriteRenderer>();
+            AppExtensions::SetSprite(cell->gridImg, "grid" + std::to_string(((x % 2) + y) % 2));
+        }
+    }
+    if (m_painter) m_painter->ProcessCell(*this, board, x, y);
+}
+
+// ---- Border ----
+
+int BoardView::AngleTemplate(Quarter quarter, bool side, bool vertical, bool diagonal) {
+    switch (quarter) {
+        case Quarter::TopLeft: return side ? (vertical ? 13 : 5) : (vertical ? 9 : (diagonal ? 7 : 0));
+        case Quarter::BottomLeft: return side ? (vertical ? 16 : 6) : (vertical ? 2 : (diagonal ? 4 : 0));
+        case Quarter::TopRight: return side ? (vertical ? 14 : 11) : (vertical ? 8 : (diagonal ? 10 : 0));
+        case Quarter::BottomRight: return side ? (vertical ? 15 : 12) : (vertical ? 3 : (diagonal ? 1 : 0));
+    }
+    return 0;
+}
+
+std::vector<BoardView::AnglePiece> BoardView::BorderPieces(const std::function<bool(int, int)>& isBoardCell,
+                                                           int xStart, int xEnd, int yStart, int yEnd) {
+    const auto inside = [&](int x, int y) {
+        return x >= xStart && x <= xEnd && y >= yStart && y <= yEnd && isBoardCell(x, y);
+    };
+    std::vector<AnglePiece> pieces;
+    for (int x = xStart - 1; x <= xEnd + 1; ++x) {
+        for (int y = yStart - 1; y <= yEnd + 1; ++y) {
+            if (inside(x, y)) continue;
+            struct Look {
+                Quarter quarter;
+                int dx, dy;
+            };
+            static constexpr Look looks[] = {{Quarter::TopLeft, -1, -1},
+                                             {Quarter::BottomLeft, -1, 1},
+                                             {Quarter::TopRight, 1, -1},
+                                             {Quarter::BottomRight, 1, 1}};
+            for (const Look& l : looks) {
+                const int t = AngleTemplate(l.quarter, inside(x + l.dx, y), inside(x, y + l.dy), inside(x + l.dx, y + l.dy));
+                if (t > 0) pieces.push_back({Position(x, y), l.quarter, t});
+            }
+        }
+    }
+    return pieces;
+}
+
+void BoardView::ProcessAngles4Dir(GameArea& board) {
+    const auto pieces = BorderPieces([&board](int x, int y) { return board.CellExists(x, y); },
+                                     BoardGeometry::BlockXStart, BoardGeometry::BlockXEnd,
+                                     BoardGeometry::BlockYStart, BoardGeometry::BlockYEnd);
+    for (const AnglePiece& p : pieces) {
+        engine::GameObject* templ = m_angle4DirInstances[static_cast<std::size_t>(p.templ - 1)];
+        if (!templ) continue;
+        engine::GameObject* made = m_pool.CreateObject(templ, CacheLevel::NoRelease);
+        if (!made) continue;
+        m_gridAngles.push_back(made);
+        made->transform()->SetParent(m_runtimeZone, false);
+        made->transform()->localScale = GameBlock::BLOCK_SCALE;
+        made->SetActive(true);
+        const auto* sprite = made->GetComponent<engine::SpriteRenderer>();
+        const float s = sprite ? sprite->bounds().size.x : 55.0f;
+        const float h = s / 2.0f;
+        const float cx = Cx(p.cell.x), cy = -Cy(p.cell.y);
+        switch (p.quarter) {
+            case Quarter::TopLeft: made->transform()->localPosition = {cx - h, cy + h, 0.0f}; break;
+            case Quarter::BottomLeft: made->transform()->localPosition = {cx - h, cy - h, 0.0f}; break;
+            case Quarter::TopRight: made->transform()->localPosition = {cx + h, cy + h, 0.0f}; break;
+            case Quarter::BottomRight: made->transform()->localPosition = {cx + h, cy - h, 0.0f}; break;
+        }
+    }
+}
+
+void BoardView::ReleaseAngles() {
+    for (engine::GameObject* angle : m_gridAngles) m_pool.BackToPool(angle, BackPoolMode::Hide);
+    m_gridAngles.clear();
+}
+
+// ---- Portals and fruit exits ----
+
+void BoardView::DestroyMarkers(std::map<Position, engine::GameObject*, PositionLess>& list) {
+    for (auto& [cell, view] : list)
+        if (view) engine::Object::Destroy(view);
+    list.clear();
+}
+
+engine::GameObject* BoardView::MakeMarker(const char* templ, const Position& cell, int order, float rotation) {
+    engine::GameObject* source = GameBundleManager::GetTemplate(templ);
+    if (!source) GameDebug::LogError("BoardView", std::string("template ") + templ + " is not loaded");
+    if (!source) return nullptr;
+    engine::GameObject* made = engine::GameObject::Instantiate(source, m_capsNode);
+    made->SetActive(true);
+    made->transform()->localScale = GameBlock::BLOCK_SCALE;
+    made->transform()->localPosition = {Cx(cell.x), -Cy(cell.y), 0.0f};
+    made->transform()->SetLocalEulerAngles({0.0f, 0.0f, rotation});
+    if (auto* group = made->GetComponent<engine::SortingGroup>()) group->sortingOrder = order;
+    return made;
+}
+
+float BoardView::PortalRotation(GameArea& board, const Position& k, bool arrival) {
+    if (!board.UsePathDrop) return 0.0f;
+    std::vector<Position> open;
+    const Position around[] = {Position(k.x, k.y - 1), Position(k.x + 1, k.y), Position(k.x, k.y + 1),
+                               Position(k.x - 1, k.y)};
+    for (const Position& n : around)
+        if (!board.CellExists(n.x, n.y)) open.push_back(n);
+    if (open.size() == 1) {
+        const Position n = open.front();
+        if (n.x == k.x) return arrival ? (n.y > k.y ? 180.0f : 0.0f) : (n.y > k.y ? 0.0f : 180.0f);
+        return arrival ? (n.x > k.x ? -90.0f : 90.0f) : (n.x > k.x ? 90.0f : -90.0f);
+    }
+    if (!GameArea::CheckPosAvailable(k.x, k.y)) return 0.0f;
+    const auto& data = board.GridDatas[static_cast<std::size_t>(k.x)][static_cast<std::size_t>(k.y)];
+    if (!data || !data->Path) return 0.0f;
+    if (arrival) {
+        const Position t = Position::CreatePosition(std::max(0, data->Path->toGrid));
+        if (t.x == k.x) return t.y > k.y ? 0.0f : 180.0f;
+        return t.x > k.x ? 90.0f : -90.0f;
+    }
+    const int from = data->Path->fromGrids.empty() ? -1 : data->Path->fromGrids[0];
+    const Position f = Position::CreatePosition(std::max(0, from));
+    if (f.x == k.x) return f.y > k.y ? 180.0f : 0.0f;
+    return f.x > k.x ? -90.0f : 90.0f;
+}
+
+void BoardView::RefreshPortal(GameArea& board) {
+    DestroyMarkers(portalFromList);
+    DestroyMarkers(portalToList);
+    for (const auto& [index, record] : board.PortalMap) {
+        if (!record.flag) continue;
+        const Position k = Position::CreatePosition(index);
+        if (record.from.IsAvailable()) {
+            if (engine::GameObject* v = MakeMarker(kPortalTemplate, k, record.from.y + BoardGeometry::LayerDepths[4],
+                                                   PortalRotation(board, k, true))) {
+                if (engine::Transform* down = v->transform()->Find("Ani/Icon/PortalDown")) down->gameObject()->SetActive(false);
+                portalFromList[record.from] = v;
+            }
+        }
+        if (record.to.IsAvailable()) {
+            if (engine::GameObject* v = MakeMarker(kPortalTemplate, k, record.to.y + BoardGeometry::LayerDepths[4],
+                                                   PortalRotation(board, k, false))) {
+                if (engine::Transform* up = v->transform()->Find("Ani/Icon/PortalUp")) up->gameObject()->SetActive(false);
+                portalToList[record.to] = v;
+            }
+        }
+    }
+}
+
+void BoardView::RefreshFruitExit(GameArea& board) {
+    DestroyMarkers(fruitExitList);
+    for (int index : board.FruitExitMap) {
+        const Position cell = Position::CreatePosition(index);
+        if (index < 0 || !cell.IsAvailable()) continue;
+        float rotation = 0.0f;
+        int order = cell.y + BoardGeometry::LayerDepths[4];
+        if (board.UsePathDrop) {
+            order = BoardGeometry::LayerDepths[9];
+            const auto& data = board.GridDatas[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)];
+            if (data && data->Path && !data->Path->fromGrids.empty() && data->Path->fromGrids[0] >= 0) {
+                const Position f = Position::CreatePosition(data->Path->fromGrids[0]);
+                if (f.x == cell.x) rotation = f.y > cell.y ? 180.0f : 0.0f;
+                else rotation = f.x > cell.x ? -90.0f : 90.0f;
+            }
+        }
+        if (engine::GameObject* v = MakeMarker(kFruitExitTemplate, cell, order, rotation)) fruitExitList[cell] = v;
+    }
+}
+
+// ---- Background and mask ----
+
+void BoardView::PrepareBackground(engine::Camera* mapCamera, std::function<void()> onFinish) {
+    RenderTex* tex = mapCamera ? mapCamera->GetComponent<RenderTex>() : nullptr;
+    if (!tex || !RenderTex::IsSuppoort()) {
+        // Nothing to capture: the caller's clean-up still runs.
+        if (onFinish) onFinish();
+        return;
+    }
+    tex->Clip(kCaptureWidth, CaptureHeight(), [tex, onFinish = std::move(onFinish)]() {
+        m_bgTexture = CopyCapture(tex->screen);
+        if (onFinish) onFinish();
+    });
+}
+
+void BoardView::SetBackground() {
+    if (!m_bgClip || !m_bgTexture) return;
+    m_bgClip->sprite = WholeSprite(m_bgTexture);
+    m_bgClip->transform()->localPosition = {0.0f, 100.0f, 0.0f};
+    const float k = FillScale(m_bgClip);
+    if (auto* adapt = m_bgClip->GetComponent<AdaptationScale>()) adapt->SetDefaultScale({k, k, k});
+    else m_bgClip->transform()->localScale = {k, k, k};
+    m_bgClip->gameObject()->SetActive(true);
+}
+
+void BoardView::ReleaseBackground() {
+    if (m_bgClip) {
+        m_bgClip->sprite.reset();
+        m_bgClip->gameObject()->SetActive(false);
+    }
+    m_bgTexture.reset();
+}
+
+void BoardView::PrepareZoneClip() {
+    if (!RenderTex::IsSuppoort() || !m_clipCamera || !m_zoneClip) return;
+    RenderTex* tex = m_clipCamera->GetComponent<RenderTex>();
+    if (!tex) return;
+    if (m_gameZonePanel) m_gameZonePanel->gameObject()->SetActive(true);
+    if (GlobalVars::cameraGame) m_clipCamera->orthographicSize = GlobalVars::cameraGame->orthographicSize;
+    tex->Clip(kCaptureWidth, CaptureHeight(), [this, tex]() {
+        m_zoneTexture = CopyCapture(tex->screen);
+        auto sprite = WholeSprite(m_zoneTexture);
+        m_zoneClip->sprite = sprite;
+        if (auto* mask = m_zoneClip->GetComponent<engine::SpriteMask>()) mask->sprite = sprite;
+        const float k = FillScale(m_zoneClip);
+        m_zoneClip->transform()->localScale = {k, k, k};
+        m_zoneClip->transform()->localPosition = engine::Vector3::zero();
+        m_zoneClip->gameObject()->SetActive(true);
+        if (m_gameZonePanel) m_gameZonePanel->gameObject()->SetActive(false);
+    });
+}
+
+void BoardView::ReleaseZoneClip() {
+    if (m_zoneClip) {
+        m_zoneClip->sprite.reset();
+        if (auto* mask = m_zoneClip->GetComponent<engine::SpriteMask>()) mask->sprite.reset();
+        m_zoneClip->gameObject()->SetActive(false);
+    }
+    m_zoneTexture.reset();
+}
+
+void BoardView::HideGameArea() {
+    if (m_root) m_root->gameObject()->SetActive(false);
+}
+
+// ---- Per-frame drawing ----
+
+float BoardView::EntryWidthFactor(float inside) {
+    const float s = 1.1f * inside;
+    return s > 0.275f ? (s - 0.275f) * 0.45f / 0.75f + 0.55f : 0.7f;
+}
+
+const Position* BoardView::PortalSource(GameArea& board, int x, int y) {
+    const StageData::Portal* record = board.PortalMap.TryGetValue(x + 9 * y);
+    if (!record) {
+        // A portal flag without its record: no mirror and no feedback, said once per cell.
+        const int index = x + 9 * y;
+        if (std::find(m_portalWarned.begin(), m_portalWarned.end(), index) == m_portalWarned.end()) {
+            m_portalWarned.push_back(index);
+            GameDebug::LogError("BoardView", "portal cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                                                 ") has no portal record");
+        }
+        return nullptr;
+    }
+    return record->from.IsAvailable() ? &record->from : nullptr;
+}
+
+void BoardView::PortalFeedback(const Position& source) {
+    const auto it = portalFromList.find(source);
+    if (it == portalFromList.end() || !it->second) return;
+    engine::Transform* ani = it->second->transform()->Find("Ani");
+    auto* clip = ani ? ani->GetComponent<engine::Animation>() : nullptr;
+    if (!clip || clip->IsPlaying("PortalMove")) return;
+    clip->Play();
+    auto fx = EffectManager::CreateEffect<ParticleEffect>("Effect_PortalUpMove");
+    fx->SetTarget(it->second->transform(), false, false);
+    fx->SetScale(100.0f, 100.0f, 1.0f);
+    fx->Play();
+}
+
+void BoardView::VerticalEntry(GameArea& board, GameBlock& piece, int x, int y) {
+    const float t = -static_cast<float>(piece.y_move) / BoardGeometry::BLOCKHEIGHT - 0.001f;
+    const int r = y - static_cast<int>(std::ceil(t));
+    if (r < piece.targetY) {
+        piece.SetTransScale(engine::Vector3::zero());
+        return;
+    }
+    piece.targetY = -1;
+    if (board.CellExists(x, r)) {
+        ResetPieceScale(piece);
+        piece.SetMaskAble(false);
+        MirrorScale(piece, engine::Vector3::zero());
+    } else if (board.CellExists(x, r + 1)) {
+        piece.SetMaskAble(true);
+        const float f = std::floor(t) - t + 1.0f;
+        const float w = EntryWidthFactor(f);
+        piece.SetTransScale({100.0f * w, 100.0f, 1.0f});
+        if (board.HasFlag(x, y, GridFlag::Portal) && piece.m_mirrorTrans) {
+            if (const Position* p = PortalSource(board, x, y)) {
+                PortalFeedback(*p);
+                piece.m_mirrorTrans->gameObject()->SetActive(true);
+                piece.m_mirrorTrans->localPosition = {Cx(p->x), -Cy(p->y) - (0.1f + f * GameBlock::blockSize), 0.0f};
+                piece.m_mirrorTrans->localScale = {100.0f * w, 100.0f, 1.0f};
+            }
+        }
+    } else {
+        piece.SetTransScale(engine::Vector3::zero());
+    }
+    if (m_painter && board.HasGridElement(x, y, GameElements::Foam)) m_painter->FoamEntry(*this, x, y);
+}
+
+void BoardView::PathEntry(GameArea& board, GameBlock& piece, int x, int y) {
+    const float mx = static_cast<float>(piece.x_move) / BoardGeometry::BLOCKWIDTH;
+    const float my = static_cast<float>(piece.y_move) / BoardGeometry::BLOCKWIDTH;
+    const auto far = [](int c, float m) {
+        return m >= 0.0f ? c + static_cast<int>(std::ceil(m)) : c - static_cast<int>(std::ceil(-m));
+    };
+    const int fx = far(x, mx), fy = far(y, my);
+    if (board.CellExists(fx, fy)) return;
+    int nx = fx, ny = fy;
+    const bool horizontal = std::fabs(mx) > std::fabs(my);
+    if (horizontal) nx = mx > 0.0f ? fx - 1 : fx + 1;
+    else ny = my > 0.0f ? fy - 1 : fy + 1;
+    if (!board.CellExists(nx, ny)) return;
+    piece.SetMaskAble(true);
+    const float m = horizontal ? std::fabs(mx) : std::fabs(my);
+    if (!board.HasFlag(x, y, GridFlag::Portal) || !piece.m_mirrorTrans) return;
+    const Position* p = PortalSource(board, x, y);
+    if (!p) return;
+    PortalFeedback(*p);
+    piece.m_mirrorTrans->gameObject()->SetActive(true);
+    const float frac = m - std::floor(m);
+    engine::Vector3 pos{Cx(p->x), -Cy(p->y), 0.0f};
+    if (frac != 0.0f) {
+        const float d = 0.1f + (1.0f - frac) * GameBlock::blockSize;
+        std::vector<Position> open;
+        const Position around[] = {Position(p->x, p->y - 1), Position(p->x + 1, p->y), Position(p->x, p->y + 1),
+                                   Position(p->x - 1, p->y)};
+        for (const Position& n : around)
+            if (!board.CellExists(n.x, n.y)) open.push_back(n);
+        if (open.size() == 1) {
+            const Position n = open.front();
+            if (n.x == p->x) pos.y += n.y > p->y ? -d : d;
+            else pos.x += n.x > p->x ? d : -d;
+        } else {
+            const auto& data = board.GridDatas[static_cast<std::size_t>(p->x)][static_cast<std::size_t>(p->y)];
+            const int from = data && data->Path && !data->Path->fromGrids.empty() ? data->Path->fromGrids[0] : -1;
+            const Position q = Position::CreatePosition(std::max(0, from));
+            if (q.x == p->x) pos.y += q.y > p->y ? d : -d;
+            else pos.x += q.x > p->x ? -d : d;
+        }
+    }
+    piece.m_mirrorTrans->localPosition = pos;
+}
+
+void BoardView::DrawGraphics(GameArea& board) {
+    if (board.m_creamGrowPos.IsAvailable()) {
+        ProcessGridSprites(board, board.m_creamGrowPos.x, board.m_creamGrowPos.y);
+        board.m_creamGrowPos = Position::UnAvailablePos;
+    }
+    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x) {
+        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
+            if (!board.CellExists(x, y)) continue;
+            auto* piece = dynamic_cast<GameBlock*>(board.m_blocks[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]);
+            if (!piece) continue;
+            const BlockState s = piece->m_state;
+            if (s == BlockState::GenerateBomb || s == BlockState::Merging || s == BlockState::Destorying ||
+                s == BlockState::Destory)
+                continue;
+            if (s == BlockState::Eating && piece->hitBy != HitType::Rainbow) continue;
+            piece->Update();
+            if (s == BlockState::Moving || s == BlockState::MovingEnd) {
+                if (!piece->mainIcon || !piece->mainIcon->sprite) continue;
+                if (board.UsePathDrop) {
+                    if (piece->x_move == 0 && piece->y_move == 0) {
+                        ResetPieceScale(*piece);
+                        piece->SetMaskAble(false);
+                    } else {
+                        PathEntry(board, *piece, x, y);
+                    }
+                } else if (piece->y_move < 0 && piece->x_move == 0) {
+                    VerticalEntry(board, *piece, x, y);
+                } else {
+                    ResetPieceScale(*piece);
+                    piece->SetMaskAble(false);
+                    MirrorScale(*piece, engine::Vector3::zero());
+                }
+            }
+            if ((s == BlockState::Normal || s == BlockState::MovingEnd) && piece->m_mirrorTrans) piece->DestroyMirror();
+            piece->SetTransPosition({Cx(x) + static_cast<float>(piece->x_move),
+                                     -(Cy(y) + static_cast<float>(piece->y_move)), 0.0f});
+        }
+    }
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The scene side of the level in play: the board object made from the template "GameArea", the
+// nodes the views hang on, and the drawings of the board itself (background, board mask, border,
+// portal and fruit-exit markers, cell nodes and floor tiles) and the per-frame placement of the
+// pieces. The controller owns one while it has views; GameBlock finds it through Current().
+//
+// Cell views: each board cell gets a node under "EmptyZone" and a floor tile under "RuntimeZone"
+// here. The obstacle layer views of the cell are drawn by the layer painter installed with
+// SetLayerPainterFactory (match/views/layers/): ProcessGridSprites calls it after the node and
+// the floor tile exist, and ReleaseCell / ReleaseAll tell it to drop a cell's views.
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "level/Position.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class SpriteRenderer;
+class Texture2D;
+class Transform;
+}  // namespace engine
+
+class GameArea;
+class GameBlock;
+class StateObjectPool;
+class BoardView;
+
+// Orders cells by index, for the marker maps.
+struct PositionLess {
+    bool operator()(const Position& a, const Position& b) const { return a.y != b.y ? a.y < b.y : a.x < b.x; }
+};
+
+// The cell's view container as far as the board drawing keeps it: the cell's node and its floor
+// tile. Layer views are the painter's.
+struct CellSprites {
+    engine::Transform* trans = nullptr;
+    engine::SpriteRenderer* gridImg = nullptr;
+};
+
+// Draws the obstacle layers of cells; installed by the layer views.
+class LayerPainter {
+public:
+    virtual ~LayerPainter() = default;
+    // The cell's layer views agree with its layer data (the node and floor tile already exist).
+    virtual void ProcessCell(BoardView& view, GameArea& board, int x, int y) = 0;
+    // The cell stopped being a board cell or the level ends: its layer views go.
+    virtual void ReleaseCell(BoardView& view, int x, int y) = 0;
+    // A piece slides into a cell holding foam: its view plays its entry cue.
+    virtual void FoamEntry(BoardView& /*view*/, int /*x*/, int /*y*/) {}
+};
+
+class BoardView {
+public:
+    static constexpr int kAngleCount = 16;
+    // Width of the board mask and background captures; the height follows the screen's aspect.
+    static constexpr int kCaptureWidth = 720;
+
+    // The board view of the level in play; null when none.
+    static BoardView* Current() { return s_current; }
+    using PainterFactory = std::function<std::unique_ptr<LayerPainter>()>;
+    static void SetLayerPainterFactory(PainterFactory factory);
+
+    // Builds the board object from the template "GameArea" under `matchRoot`, taking objects from
+    // `pool`. Without the template (one error line) the view has no board and Loaded() is false.
+    BoardView(StateObjectPool& pool, engine::Transform* matchRoot);
+    ~BoardView();
+    BoardView(const BoardView&) = delete;
+    BoardView& operator=(const BoardView&) = delete;
+    bool Loaded() const { return m_root != nullptr; }
+
+    StateObjectPool& Pool() { return m_pool; }
+    engine::Transform* Root() const { return m_root; }
+
+    // ---- Layout and release ----
+    // Draws a bound board: portals, fruit exits, cells, border, then asks for the board mask.
+    void Layout(GameArea& board);
+    // Drops everything Layout made (the board stays loaded for a retry in place).
+    void ReleaseAll();
+    void ProcessGridSprites(GameArea& board, int x, int y);
+    void DrawGridImg(GameArea& board);
+    void ProcessAngles4Dir(GameArea& board);
+    void ReleaseAngles();
+    void RefreshPortal(GameArea& board);
+    void RefreshFruitExit(GameArea& board);
+    void PrepareZoneClip();
+    void ReleaseZoneClip();
+    void SetBackground();
+    void ReleaseBackground();
+    void HideGameArea();
+
+    // Puts every piece view where the board says it is; once a frame after the board's update.
+    void DrawGraphics(GameArea& board);
+
+    // ---- The border table ----
+    // A quarter of an off-board position: top-left, bottom-left, top-right, bottom-right.
+    enum class Quarter : int { TopLeft = 0, BottomLeft = 1, TopRight = 2, BottomRight = 3 };
+    // The border template number (1 to 16) of one quarter, or 0 for none, from whether its side
+    // neighbour, its vertical neighbour and the diagonal between them are board cells.
+    static int AngleTemplate(Quarter quarter, bool side, bool vertical, bool diagonal);
+    struct AnglePiece {
+        Position cell;
+        Quarter quarter = Quarter::TopLeft;
+        int templ = 0;
+    };
+    // Every border piece of a board, in layout order: the ring of positions around the used
+    // rectangle, column by column, top to bottom, quarters in the order above.
+    static std::vector<AnglePiece> BorderPieces(const std::function<bool(int, int)>& isBoardCell, int xStart,
+                                                int xEnd, int yStart, int yEnd);
+    // The local z rotation of a portal's arrival (`arrival`) or departure view at `cell`.
+    static float PortalRotation(GameArea& board, const Position& cell, bool arrival);
+
+    // ---- Entry squeeze ----
+    // The width factor of a piece of which the part `inside` (0 to 1) has entered the board.
+    static float EntryWidthFactor(float inside);
+
+    // ---- What views and tests read ----
+    engine::Transform* m_capsNode = nullptr;
+    engine::Transform* m_particleNode = nullptr;
+    engine::Transform* m_gridPanel = nullptr;
+    engine::Transform* m_gameZonePanel = nullptr;
+    engine::Transform* m_runtimeZone = nullptr;
+    engine::Transform* m_emptyZone = nullptr;
+    engine::GameObject* m_floor = nullptr;
+    engine::GameObject* m_emptyFloor = nullptr;
+    engine::Camera* m_clipCamera = nullptr;
+    engine::SpriteRenderer* m_zoneClip = nullptr;
+    engine::SpriteRenderer* m_bgClip = nullptr;
+    std::array<engine::GameObject*, kAngleCount> m_angle4DirInstances{};
+    std::vector<engine::GameObject*> m_gridAngles;
+    std::map<Position, engine::GameObject*, PositionLess> portalFromList;
+    std::map<Position, engine::GameObject*, PositionLess> portalToList;
+    std::map<Position, engine::GameObject*, PositionLess> fruitExitList;
+    std::shared_ptr<engine::Texture2D> m_zoneTexture;
+    // The map picture behind the board, captured when the map (or the launcher) hands over.
+    static inline std::shared_ptr<engine::Texture2D> m_bgTexture;
+    const CellSprites* CellAt(int x, int y) const;
+    // Whether the board mask has been captured.
+    bool ZoneClipReady() const { return m_zoneTexture != nullptr; }
+
+    // Captures the picture that the map camera shows into m_bgTexture, then calls onFinish (also
+    // when nothing could be captured).
+    static void PrepareBackground(engine::Camera* mapCamera, std::function<void()> onFinish);
+
+    // The portal template and the fruit-exit template.
+    static constexpr const char* kPortalTemplate = "PortalTemplate";
+    static constexpr const char* kFruitExitTemplate = "FruitExitTemplate";
+
+private:
+    void ReleaseCell(int x, int y);
+    void DestroyMarkers(std::map<Position, engine::GameObject*, PositionLess>& list);
+    engine::GameObject* MakeMarker(const char* templ, const Position& cell, int order, float rotation);
+    void VerticalEntry(GameArea& board, GameBlock& piece, int x, int y);
+    void PathEntry(GameArea& board, GameBlock& piece, int x, int y);
+    void PortalFeedback(const Position& source);
+    const Position* PortalSource(GameArea& board, int x, int y);
+
+    static inline BoardView* s_current = nullptr;
+    StateObjectPool& m_pool;
+    engine::Transform* m_root = nullptr;
+    std::unique_ptr<LayerPainter> m_painter;
+    std::array<std::array<std::optional<CellSprites>, 11>, 9> m_cells;
+    std::vector<int> m_portalWarned;
+};

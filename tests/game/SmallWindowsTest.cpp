@@ -1,0 +1,138 @@
+// The simulated ad and the download progress windows, built from their shipped templates on the
+// game's own animation tables.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "shell/UISmallWindows.h"
+#include "tests/presentation/WindowTestSupport.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A download request at a given progress.
+class DownloadState final : public GameBundleManager::IBundleRequestState {
+public:
+    DownloadState(std::string bundle, GameBundleManager::RequestState state, float progress)
+        : m_bundle(std::move(bundle)), m_state(state), m_progress(progress) {}
+    float GetProgress() const override { return m_progress; }
+    const std::any& GetTag() const override { return m_tag; }
+    const std::string& GetGroup() const override { return m_group; }
+    GameBundleManager::RequestState GetState() const override { return m_state; }
+    const std::string& GetBundleName() const override { return m_bundle; }
+    bool IsComplete() const override { return false; }
+    bool IsDownloading() const override { return true; }
+    std::uint64_t GetSize() const override { return 100; }
+    std::uint64_t GetDownloadedSize() const override { return 50; }
+
+private:
+    std::string m_bundle;
+    GameBundleManager::RequestState m_state;
+    float m_progress;
+    std::any m_tag;
+    std::string m_group;
+};
+
+class SmallWindowsTest : public presentation_test::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        const std::filesystem::path tables = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/datas/gamedatas";
+        AgileDB::ResetForTests();
+        AgileDB::Load([tables](std::string_view name) -> std::optional<std::string> {
+            const std::string text = ReadFile(tables / (std::string(name) + ".json"));
+            if (text.empty()) return std::string(R"({"values": []})");
+            return text;
+        });
+        engine::Log::SetSink([this](engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Error) errors.push_back(line);
+        });
+    }
+    void TearDown() override {
+        engine::Log::SetSink({});
+        WindowFixture::TearDown();
+    }
+    template <class T>
+    T* FromTemplate() {
+        const std::string name = T::kClassName;
+        const std::string text =
+            ReadFile(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_common" / (name + ".template"));
+        engine::TemplateContext context;
+        context.templateName = name;
+        std::string error;
+        engine::GameObject* object = engine::ObjectTemplates::Build(std::string_view(text), nullptr, context, &error);
+        EXPECT_NE(object, nullptr) << error;
+        return object ? UIWindowManager::Create<T>(object) : nullptr;
+    }
+    template <class C>
+    C* Child(UIWindowManager::UIWindow* w, const std::string& name) {
+        for (C* c : w->transform()->gameObject()->GetComponentsInChildren<C>(true))
+            if (c->gameObject()->name() == name) return c;
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+};
+
+TEST_F(SmallWindowsTest, MockAdReportsBackOnceWhenItCloses) {
+    UIMockADS* ad = FromTemplate<UIMockADS>();
+    ASSERT_NE(ad, nullptr);
+    int calls = 0;
+    ad->MockADS("A video would play here", [&] { ++calls; });
+    RunWindows(0.5f);
+    EXPECT_TRUE(ad->Activite());
+    EXPECT_EQ(Child<engine::Text>(ad, "MockMsg")->text, "A video would play here");
+
+    Child<engine::Button>(ad, "CancelBtn")->Press();
+    RunWindows(0.5f);
+    EXPECT_FALSE(ad->Activite());
+    EXPECT_EQ(calls, 1);
+    // Shown and hidden again without a new callback: nothing more runs.
+    ad->Show();
+    RunWindows(0.5f);
+    ad->Hide();
+    RunWindows(0.5f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SmallWindowsTest, PreloadInfoFollowsDownloadsOnly) {
+    UIPreloadInfo* info = FromTemplate<UIPreloadInfo>();
+    ASSERT_NE(info, nullptr);
+    info->Show();
+    RunWindows(0.5f);
+    ASSERT_NE(info->textProcess, nullptr);
+    EXPECT_EQ(info->imageProcessCurrent->fillAmount, 0.0f);
+    EXPECT_EQ(info->textProcess->text, "");
+
+    // A local load is not a download: nothing changes.
+    DownloadState local("ui/ui_hud", GameBundleManager::RequestState::Local, 0.5f);
+    GameBundleManager::OnBundleProgressChange.Invoke(local, 0.25f);
+    EXPECT_EQ(info->textProcess->text, "");
+    EXPECT_EQ(info->imageProcessTotal->fillAmount, 0.0f);
+
+    // A download report while the manager downloads nothing more: finished.
+    DownloadState download("ui/ui_hud", GameBundleManager::RequestState::Download, 0.5f);
+    GameBundleManager::OnBundleProgressChange.Invoke(download, 0.25f);
+    EXPECT_EQ(info->textProcess->text, "100% Finished!");
+    EXPECT_EQ(info->imageProcessCurrent->fillAmount, 1.0f);
+    EXPECT_EQ(info->imageProcessTotal->fillAmount, 1.0f);
+
+    // Destroyed: the window no longer listens.
+    info->DestoryWindow();
+    manager->Update();
+    GameBundleManager::OnBundleProgressChange.Invoke(download, 0.25f);
+}
+
+}  // namespace
