@@ -28,6 +28,7 @@
 #include "presentation/agile/AgileTemplates.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
+#include "ui/level/LevelWindowHost.h"
 #include "ui/level/LevelWindows.h"
 
 namespace {
@@ -70,6 +71,7 @@ void LevelLauncher::OnFirstLoadStart() {
     SubscribeBundle("ui/ui_common", true);
     SubscribeBundle("ui/ui_element", true);
     SubscribeBundle("ui/ui_game", false);
+    SubscribeBundle("ui/ui_level", false);
     LoadSubscribeBundles();
 }
 
@@ -108,6 +110,7 @@ void LevelLauncher::OnLoadComplete() {
 
 void LevelLauncher::BuildScene() {
     if (m_scene) return;
+    m_windows = std::make_unique<LevelWindowHost>();
     StateObjectPool* pool = StateCompanionSet::Of(*this) ? &StateCompanionSet::Of(*this)->Pool : nullptr;
     if (pool) m_scene = pool->CreateTemplate("MatchCameras", StateObjectPool::CacheLevel::NoRelease, true);
     if (!m_scene) m_scene = engine::GameObject::Create("MatchCameras");
@@ -195,6 +198,7 @@ void LevelLauncher::EndStage() {
 
 void LevelLauncher::OnUnLoad() {
     EndStage();
+    m_windows.reset();
     if (m_matchRoot) engine::Object::Destroy(m_matchRoot->gameObject());
     m_matchRoot = nullptr;
     GlobalVars::matchRoot = nullptr;
@@ -272,6 +276,7 @@ void LevelLauncher::OnUpdate() {
     StepScript();
     if (m_autoPlayer && !m_autoPlayer->Done()) m_autoPlayer->Step();
     m_logic->Update();
+    if (m_windows) m_windows->Update();
     if (!m_logic->HasResult() || !LevelStill()) return;
     if (++m_resultFrames < kResultFrames || !ScriptDone()) return;
     // Without a player at the controls (a script or the auto-player), the launcher goes on by
