@@ -199,6 +199,20 @@ TEST_F(GameTopTest, PurchaseWindowClosedOrShortOfMoneyRunsNoCallback) {
     const BoosterPriceConfig::BoosterPackage* hammer = UIBuyItem::FindPackage(GameItem::ItemInGame_Hammer);
     ASSERT_NE(hammer, nullptr);
     EXPECT_EQ(hammer->type, BoosterPriceConfig::PackageType::Single);
+
+    // A single pack without items has no first item: it is skipped for the next one.
+    auto record = std::make_unique<BoosterPriceConfig>();
+    BoosterPriceConfig::BoosterPackage empty;
+    empty.price = 1;
+    BoosterPriceConfig::BoosterPackage saw;
+    saw.price = 77;
+    saw.items.push_back({GameItem::ItemInGame_EatLineVer, 2});
+    record->configList = {empty, saw};
+    BoosterPriceConfig::SetInstance(std::move(record));
+    const BoosterPriceConfig::BoosterPackage* found = UIBuyItem::FindPackage(GameItem::ItemInGame_EatLineVer);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->price, 77);
+    EXPECT_EQ(UIBuyItem::FindPackage(GameItem::ItemPreGame_Rainbow), nullptr);
 }
 
 TEST_F(GameTopTest, SettingsFanOpensUnlessTheStageIsFinished) {
