@@ -1,12 +1,20 @@
 #pragma once
 // The live events as the game meets them: every event is inactive and the league is off. The
 // start state makes each manager once, in its fixed order.
+#include <string>
+
 #include "level/LevelTypes.h"
 #include "services/GameSingleton.h"
 
 class CollectElementManager : public GameSingleton<CollectElementManager> {
 public:
     static constexpr const char* kClassName = "CollectElementManager";
+    // The event's state as the quit confirmation reads it (inactive by default; tests set it).
+    static inline bool active = false;
+    static inline GameElements element = GameElements::FlyBomb;
+    static bool IsActive() { return active; }
+    static GameElements GetElement() { return element; }
+    static std::string GetElementStr() { return element == GameElements::FlyBomb ? "bomb_fly" : "item6"; }
     static void ResetTaskTempTarget() {}
     static bool IsEndStepColletElement(GameElements, TBlockColor) { return false; }
     static void AddEndStepRewardingCount(int) {}
@@ -33,10 +41,13 @@ public:
 class SettingSailManager : public GameSingleton<SettingSailManager> {
 public:
     static constexpr const char* kClassName = "SettingSailManager";
+    // The event's state as the quit confirmation reads it (inactive by default; tests set it).
+    static inline bool active = false;
+    static inline int TmpProgress = 0;
+    static bool IsActive() { return active; }
     // Clears the once-only analytics marks of the event (none are kept on this build).
     void ClearData() { ++m_clears; }
     bool NeedPopTipWindow() const { return false; }
-    int TmpProgress = 0;
     int Clears() const { return m_clears; }
 
 private:
@@ -46,6 +57,14 @@ private:
 class BattlePassManager : public GameSingleton<BattlePassManager> {
 public:
     static constexpr const char* kClassName = "BattlePassManager";
+    // The pass as the quit confirmation reads it: whether one more win reaches its next level,
+    // and the reward and experience of that level (inactive by default; tests set them).
+    static inline bool active = false;
+    static inline bool nextWinReachesLevel = false;
+    static inline std::string rewardIcon;
+    static inline std::string rewardCount;
+    static inline int nextLevelExp = 0;
+    static bool IsActive() { return active; }
     void InitData() { m_init = true; }
     bool Initialised() const { return m_init; }
     bool IsPaidUser() const { return false; }

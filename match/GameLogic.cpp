@@ -175,7 +175,7 @@ void GameLogic::InitLogicExtras() {
     SetClickMoveSelectedPos(Position::UnAvailablePos);
     m_touchMoveSelectPos = Position(-1, -1);
     UIGameTop::UnlockStepNum();
-    UIGameTop::shown = true;
+    UIGameTop::SetShown(true);
 }
 
 void GameLogic::PlayStartEffect() {

@@ -129,6 +129,7 @@ public:
     int CoinReward() const { return m_coinReward; }
     void AddStepExtras(const AddStepConfig& config, bool byAds, bool byItem, bool bySubscribe);
     void PlayRewardCoins(GameElements element, int x, int y) override;
+    void RefreshCollectTarget(int collectIndex, bool arrived) override;
     void StartGame();
     void StaticEndGameDatas();
     int GetPlayTime() const;

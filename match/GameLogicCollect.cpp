@@ -34,7 +34,15 @@ bool HatEatByEffect() {
 
 // The end point of a collect flight to a top-bar slot. Without the top bar's icons (headless)
 // the flight ends at the board node, so its timing is the real one.
-engine::Vector3 GameLogic::CollectSlotPosition(int slot) const { return UIGameTop::GetCollectPosition(slot); }
+// Collected elements fly to the top bar's slot icon; without a bar, to the board's origin.
+engine::Vector3 GameLogic::CollectSlotPosition(int slot) const {
+    if (const UIGameTop* top = UIGameTop::Current(); top && top->GetCollectTrans(slot)) return top->GetCollectPosition(slot);
+    return GameAreaOffetset;
+}
+
+void GameLogic::RefreshCollectTarget(int collectIndex, bool arrived) {
+    if (UIGameTop* top = UIGameTop::Current()) top->RefreshCollectTarget(collectIndex, arrived);
+}
 
 void GameLogic::FlyCollect(const std::string& agile, const engine::Vector3& from, const engine::Vector3& to,
                            const std::string& sound, float delay, std::function<void()> onStart,

@@ -265,8 +265,10 @@ void GameLogic::EffectStateResort() {
 void GameLogic::StateSugarCrush() {
     if (m_shownLevelPassEffect || AgileManager::IsPlaying()) return;
     m_shownLevelPassEffect = true;
-    UIGameTop::OnUseItem(false);
-    if (m_gameMode == GameMode::Normal) UIGameTop::SwitchCoinAndTarget(true);
+    if (UIGameTop* top = UIGameTop::Current()) {
+        top->OnUseItem(false);
+        if (m_gameMode == GameMode::Normal) top->SwitchCoinAndTarget(true);
+    }
     const int perSpecial = MatchConfig::InstanceOrDefault().SpecialToMoney;
     for (int x = BlockXStart; x <= BlockXEnd; ++x) {
         for (int y = BlockYStart; y <= BlockYEnd; ++y) {

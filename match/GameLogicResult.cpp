@@ -147,7 +147,7 @@ void GameLogic::WinSettlement() {
     GamePopManager::SetPopWindowOnGameEnd("UIGameWin", 5);
     GamePopManager::PopFirst();
     HudManager::SetGameWinReward(timeStage ? m_stageRewardCoin : m_finishRewardCoin, 1);
-    UIGameTop::shown = false;
+    UIGameTop::SetShown(false);
     m_levelResult = LevelResult::Win;
     SetGameFlow(TGameFlow::EGameState_WaittingUserAction);
 }

@@ -30,6 +30,7 @@
 #include "presentation/agile/AgileTemplates.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
+#include "ui/level/LevelWindowHost.h"
 #include "ui/level/LevelWindows.h"
 
 namespace {
@@ -107,6 +108,7 @@ void LevelLauncher::OnFirstLoadStart() {
     SubscribeBundle("ui/ui_common", true);
     SubscribeBundle("ui/ui_element", true);
     SubscribeBundle("ui/ui_game", false);
+    SubscribeBundle("ui/ui_level", false);
     LoadSubscribeBundles();
 }
 
@@ -145,6 +147,7 @@ void LevelLauncher::OnLoadComplete() {
 
 void LevelLauncher::BuildScene() {
     if (m_scene) return;
+    m_windows = std::make_unique<LevelWindowHost>();
     StateObjectPool* pool = StateCompanionSet::Of(*this) ? &StateCompanionSet::Of(*this)->Pool : nullptr;
     if (pool) m_scene = pool->CreateTemplate("MatchCameras", StateObjectPool::CacheLevel::NoRelease, true);
     if (!m_scene) m_scene = engine::GameObject::Create("MatchCameras");
@@ -234,6 +237,7 @@ void LevelLauncher::EndStage() {
 void LevelLauncher::OnUnLoad() {
     WriteReport();
     EndStage();
+    m_windows.reset();
     if (m_matchRoot) engine::Object::Destroy(m_matchRoot->gameObject());
     m_matchRoot = nullptr;
     GlobalVars::matchRoot = nullptr;
@@ -311,6 +315,7 @@ void LevelLauncher::OnUpdate() {
     StepScript();
     if (m_autoPlayer && !m_autoPlayer->Done()) m_autoPlayer->Step();
     m_logic->Update();
+    if (m_windows) m_windows->Update();
     if (!m_logic->HasResult() || !LevelStill()) return;
     if (++m_resultFrames < kResultFrames || !ScriptDone()) return;
     // Without a player at the controls (a script or the auto-player), the launcher goes on by

@@ -19,6 +19,7 @@
 
 class AutoPlayer;
 class GameLogic;
+class LevelWindowHost;
 class StageData;
 
 namespace engine {
@@ -81,6 +82,8 @@ private:
     std::unique_ptr<StageData> m_stage;
     std::unique_ptr<GameLogic> m_logic;
     std::unique_ptr<AutoPlayer> m_autoPlayer;
+    // The in-level windows over the board (made before the first stage, so its top bar shows).
+    std::unique_ptr<LevelWindowHost> m_windows;
     engine::GameObject* m_scene = nullptr;
     engine::Transform* m_matchRoot = nullptr;
     int m_stageNum = 1;

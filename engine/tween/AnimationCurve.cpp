@@ -54,4 +54,25 @@ float AnimationCurve::Evaluate(float time) const {
     return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
 }
 
+float AnimationCurve::DefiniteIntegral() const {
+    double sum = 0.0;
+    for (std::size_t i = 1; i < m_keys.size(); ++i) {
+        const Keyframe& a = m_keys[i - 1];
+        const Keyframe& b = m_keys[i];
+        const double dt = static_cast<double>(b.time) - a.time;
+        if (dt <= 0.0) continue;
+        if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) {
+            sum += dt * a.value;
+            continue;
+        }
+        const double h = dt / 3.0;
+        const double p0 = a.value;
+        const double p1 = a.value + h * a.outTangent;
+        const double p2 = b.value - h * b.inTangent;
+        const double p3 = b.value;
+        sum += dt * (p0 + p1 + p2 + p3) / 4.0;
+    }
+    return static_cast<float>(sum);
+}
+
 }  // namespace engine

@@ -24,6 +24,11 @@ public:
     static AnimationCurve Linear();
 
     float Evaluate(float time) const;
+    // The definite integral between the first and the last key, in closed form segment by
+    // segment (the integral of a cubic Hermite segment is its length times the mean of its four
+    // control values). A segment that holds its value (an infinite tangent) integrates as that
+    // value; a curve with fewer than two keys integrates to 0.
+    float DefiniteIntegral() const;
 
     // Keys sorted by time; keys read from data may come in any order.
     const std::vector<Keyframe>& keys() const { return m_keys; }

@@ -144,8 +144,8 @@ TEST_F(FlowTest, AddedStepsCountTowardTheStoredTotalAndAWinClearsIt) {
         EXPECT_EQ(Flow(), TGameFlow::EGameState_Playing);
         EXPECT_EQ(Board().leftSteps, 5);
         // The counter shows the added steps only when their flight lands.
-        EXPECT_TRUE(UIGameTop::stepNumLocked);
-        ASSERT_TRUE(RunUntil([] { return !UIGameTop::stepNumLocked; }));
+        EXPECT_TRUE(UIGameTop::m_lockStepNum);
+        ASSERT_TRUE(RunUntil([] { return !UIGameTop::m_lockStepNum; }));
         stored.push_back(DB::GetInt("TotalAddStepCount"));
     }
     EXPECT_EQ(stored, (std::vector<int>{6, 11}));

@@ -1030,6 +1030,167 @@ void AddInterface(Builder& b) {
     b.Add("icon_star", "icons", 96, 96, DrawStarIcon);
 }
 
+// The in-level windows' art: each skinned sprite in three difficulty tones (no suffix for normal
+// stages, "_1" for hard, "_2" for super-hard), and the plain pictures of the top bar.
+void AddLevelWindows(Builder& b) {
+    const std::pair<const char*, std::uint32_t> skins[] = {{"", 0x3a8fe0}, {"_1", 0xe5493a}, {"_2", 0x8a3ad6}};
+    for (const auto& [suffix, tone] : skins) {
+        const Rgb face = Hex(tone);
+        const std::string sfx = suffix;
+        b.Add("g_banner1" + sfx, "ui", 320, 120, [face](cairo_t* cr, double w, double h) { DrawBanner(cr, w, h, face); },
+              Border{48, 40, 48, 40});
+        for (const char* panel : {"g_board4", "g_board5", "g_board6"}) {
+            const Rgb shade = std::string_view(panel) == "g_board4" ? Darker(face, 0.35)
+                              : std::string_view(panel) == "g_board5" ? Mix(face, Rgb{1, 1, 1}, 0.35)
+                                                                      : Darker(face, 0.15);
+            b.Add(panel + sfx, "ui", 96, 96, [shade](cairo_t* cr, double w, double h) { DrawPanel(cr, w, h, shade, 28); },
+                  Border{32, 32, 32, 32});
+        }
+        b.Add("g_board6_shadow" + sfx, "ui", 96, 96, [face](cairo_t* cr, double w, double h) {
+            DrawPanel(cr, w, h, Darker(face, 0.6), 36);
+        }, Border{32, 32, 32, 32});
+        b.Add("g_board_decorate" + sfx, "ui", 64, 64, [face](cairo_t* cr, double w, double h) {
+            DrawStarIcon(cr, w, h);
+            cairo_set_source_rgba(cr, face.r, face.g, face.b, 0.35);
+            cairo_arc(cr, w / 2, h / 2, w * 0.12, 0, 6.2832);
+            cairo_fill(cr);
+        });
+        b.Add("g_board_decorate1" + sfx, "ui", 96, 48, [face](cairo_t* cr, double w, double h) {
+            DrawBanner(cr, w, h, Mix(face, Hex(0xf4c02c), 0.6));
+        });
+        // The level-passed banner: board pieces, the letters of "LEVEL", the caption and ribbons.
+        b.Add("g_pass_underflag" + sfx, "ui", 320, 120, [face](cairo_t* cr, double w, double h) {
+            DrawBanner(cr, w, h, Darker(face, 0.2));
+        }, Border{48, 40, 48, 40});
+        b.Add("g_pass_bg" + sfx, "ui", 96, 96, [face](cairo_t* cr, double w, double h) {
+            DrawPanel(cr, w, h, Mix(face, Rgb{1, 1, 1}, 0.2), 30);
+        }, Border{32, 32, 32, 32});
+        b.Add("g_pass_textbg" + sfx, "ui", 96, 64, [face](cairo_t* cr, double w, double h) {
+            DrawPanel(cr, w, h, Darker(face, 0.4), 24);
+        }, Border{28, 28, 28, 28});
+        // Small dots tell apart pictures that would otherwise share a shape: the skin on the
+        // caption, the letter's place on the letters (the two E and the two L of "LEVEL").
+        const auto dots = [](cairo_t* cr, double w, double h, int n) {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            for (int k = 0; k < n; ++k) {
+                cairo_arc(cr, w * (0.1 + 0.08 * k), h * 0.9, h * 0.05, 0, 6.2832);
+                cairo_fill(cr);
+            }
+        };
+        const int skin = sfx.empty() ? 1 : (sfx == "_1" ? 2 : 3);
+        b.Add("g_pass_complete" + sfx, "ui", 320, 80, [dots, skin](cairo_t* cr, double w, double h) {
+            StrokeTextCentered(cr, "COMPLETE", w / 2, h * 0.45, h * 0.6, Hex(0xf4c02c), w * 0.01);
+            dots(cr, w * 0.25, h, skin);
+        });
+        int place = 0;
+        for (const char* letter : {"l1", "e1", "v", "e2", "l2"}) {
+            const std::string glyph(1, static_cast<char>(letter[0] - 'a' + 'A'));
+            const int n = ++place;
+            b.Add(std::string("g_pass_") + letter + sfx, "ui", 96, 112, [face, glyph, dots, n](cairo_t* cr, double w, double h) {
+                StrokeTextCentered(cr, glyph, w / 2, h * 0.45, h * 0.75, Mix(face, Hex(0xf4c02c), 0.7), w * 0.06);
+                dots(cr, w, h, n);
+            });
+        }
+        b.Add("g_pass_ribbon" + sfx, "ui", 128, 72, [face](cairo_t* cr, double w, double h) {
+            DrawBanner(cr, w, h, Mix(face, Hex(0xf07ab4), 0.5));
+        });
+        b.Add("g_pass_glow" + sfx, "ui", 128, 128, [face](cairo_t* cr, double w, double h) {
+            cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 2);
+            cairo_pattern_add_color_stop_rgba(glow, 0, face.r, face.g, face.b, 0.9);
+            cairo_pattern_add_color_stop_rgba(glow, 1, face.r, face.g, face.b, 0);
+            cairo_set_source(cr, glow);
+            cairo_paint(cr);
+            cairo_pattern_destroy(glow);
+        });
+        b.Add("c_setting_btn" + sfx, "ui", 112, 112, [face](cairo_t* cr, double w, double h) {
+            DrawButton(cr, w, h, face, Darker(face, 0.3));
+            StrokeTextCentered(cr, "=", w / 2, h / 2, h * 0.5, Rgb{1, 1, 1}, w * 0.05);
+        });
+    }
+    for (int i = 1; i <= 3; ++i) {
+        const Rgb face = Hex(skins[i - 1].second);
+        b.Add("g_bar5_" + std::to_string(i), "ui", 96, 96, [face](cairo_t* cr, double w, double h) {
+            DrawPanel(cr, w, h, Mix(face, Rgb{1, 1, 1}, 0.55), 28);
+        }, Border{32, 32, 32, 32});
+    }
+    // The setting-sail boat at its four progress steps (more sails set each step).
+    for (int step = 0; step <= 3; ++step) {
+        b.Add("a_sail" + std::to_string(step), "ui", 128, 128, [step](cairo_t* cr, double w, double h) {
+            cairo_move_to(cr, w * 0.1, h * 0.7);
+            cairo_line_to(cr, w * 0.9, h * 0.7);
+            cairo_line_to(cr, w * 0.75, h * 0.9);
+            cairo_line_to(cr, w * 0.25, h * 0.9);
+            cairo_close_path(cr);
+            FillShaded(cr, Hex(0x8a5a2b), h * 0.7, h * 0.9, 2);
+            for (int k = 0; k <= step; ++k) {
+                const double x = w * (0.3 + 0.2 * k);
+                cairo_move_to(cr, x, h * 0.65);
+                cairo_line_to(cr, x, h * (0.2 + 0.05 * k));
+                cairo_line_to(cr, x + w * 0.15, h * 0.6);
+                cairo_close_path(cr);
+                cairo_set_source_rgb(cr, 0.95, 0.95, 0.98);
+                cairo_fill(cr);
+            }
+        });
+    }
+    b.Add("g_item_number_bg", "ui", 64, 64, [](cairo_t* cr, double w, double h) {
+        cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 6.2832);
+        FillShaded(cr, Hex(0xe5493a), 0, h, 2);
+    });
+    b.Add("g_plus", "ui", 64, 64, [](cairo_t* cr, double w, double h) {
+        cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 6.2832);
+        FillShaded(cr, Hex(0x4cc04a), 0, h, 2);
+        StrokeTextCentered(cr, "+", w / 2, h / 2, h * 0.7, Rgb{1, 1, 1}, w * 0.05);
+    });
+    for (const char* kind : {"sound", "music"}) {
+        for (const bool on : {true, false}) {
+            const std::string name = std::string("g_btn_") + kind + (on ? "_on" : "_off");
+            const std::string letter = std::string_view(kind) == "music" ? "M" : "S";
+            b.Add(name, "ui", 112, 112, [on, letter](cairo_t* cr, double w, double h) {
+                DrawButton(cr, w, h, on ? Hex(0x4cc04a) : Hex(0x9aa0a6), Darker(on ? Hex(0x4cc04a) : Hex(0x9aa0a6), 0.3));
+                StrokeTextCentered(cr, letter, w / 2, h / 2, h * 0.4, Rgb{1, 1, 1}, w * 0.05);
+                if (!on) {
+                    cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
+                    cairo_set_line_width(cr, w * 0.06);
+                    cairo_move_to(cr, w * 0.25, h * 0.2);
+                    cairo_line_to(cr, w * 0.75, h * 0.8);
+                    cairo_stroke(cr);
+                }
+            });
+        }
+    }
+    b.Add("g_btn_quit", "ui", 112, 112, [](cairo_t* cr, double w, double h) {
+        DrawButton(cr, w, h, Hex(0xe5493a), Darker(Hex(0xe5493a), 0.3));
+        StrokeTextCentered(cr, "X", w / 2, h / 2, h * 0.4, Rgb{1, 1, 1}, w * 0.05);
+    });
+    b.Add("g_lock", "ui", 96, 96, [](cairo_t* cr, double w, double h) {
+        cairo_set_source_rgb(cr, 0.45, 0.45, 0.5);
+        cairo_set_line_width(cr, w * 0.1);
+        cairo_arc(cr, w / 2, h * 0.42, w * 0.2, 3.1416, 6.2832);
+        cairo_stroke(cr);
+        RoundRectPath(cr, w * 0.22, h * 0.42, w * 0.56, h * 0.44, w * 0.08);
+        FillShaded(cr, Hex(0xf4c02c), h * 0.42, h * 0.86, 2);
+    });
+    b.Add("g_tick", "ui", 96, 96, [](cairo_t* cr, double w, double h) {
+        cairo_set_source_rgb(cr, 0.2, 0.75, 0.25);
+        cairo_set_line_width(cr, w * 0.16);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, w * 0.2, h * 0.52);
+        cairo_line_to(cr, w * 0.42, h * 0.74);
+        cairo_line_to(cr, w * 0.8, h * 0.28);
+        cairo_stroke(cr);
+    });
+    b.Add("g_clock_fill", "ui", 128, 128, [](cairo_t* cr, double w, double h) {
+        cairo_arc(cr, w / 2, h / 2, w * 0.48, 0, 6.2832);
+        FillShaded(cr, Hex(0xf4c02c), 0, h, 2);
+    });
+    b.Add("g_clock_hand", "ui", 16, 64, [](cairo_t* cr, double w, double h) {
+        RoundRectPath(cr, 0, 0, w, h, w * 0.5);
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
+        cairo_fill(cr);
+    });
+}
+
 // ---------------------------------------------------------------------------------------------
 // The boot screen: its picture, the logo and the loading bar. They are built-in pictures (the
 // screen shows before any bundle has loaded), drawn at the size they are shown on a 1080 x 1920
@@ -1193,6 +1354,7 @@ std::vector<SpriteSpec> BuildSprites() {
     AddItems(b);
     AddInterface(b);
     AddEffects(b);
+    AddLevelWindows(b);
     AddBoot(b);
     return std::move(b.sprites);
 }

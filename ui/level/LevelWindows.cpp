@@ -45,40 +45,6 @@ bool UIAddStep::Decline() {
     return true;
 }
 
-void UIGiveUp::Pop() { UIWindows::Pop("UIGiveUp"); }
-
-bool UIGiveUp::Confirm() {
-    GameLogic* logic = GameLogic::Instance();
-    if (!logic) return false;
-    UIWindows::Close("UIGiveUp");
-    logic->SetFailReason(TGameFailReason::QuitBySelf);
-    logic->GameReallyFail();
-    return true;
-}
-
-void UILevelPassEffectNew::Pop(std::function<void()> onHidden) {
-    UIWindows::Pop("UILevelPassEffectNew");
-    UIWindows::Close("UILevelPassEffectNew");
-    if (onHidden) onHidden();
-}
-
-void UIQuickEnd::Show() {
-    s_shown = true;
-    UIWindows::Pop("UIQuickEnd");
-    UIWindows::Close("UIQuickEnd");
-    // In the developer auto-test mode the window presses its own button as it shows.
-    if (GameLogic::DebugAutoTest()) Press();
-}
-
-void UIQuickEnd::Hide() { s_shown = false; }
-
-bool UIQuickEnd::Press() {
-    GameLogic* logic = GameLogic::Instance();
-    if (!logic || !s_shown) return false;
-    logic->QuickEnd();
-    return true;
-}
-
 void UIStage::PopStageInfo(bool) { UIWindows::Pop("UIStage"); }
 
 void UIStage::SetRecommedBooster(int index, bool on) {
@@ -92,11 +58,4 @@ bool UIStage::Retry() {
     }
     UIWindows::CloseCurrent();
     return logic->RetryInPlace();
-}
-
-bool UIGameTop::PressStart() {
-    GameLogic* logic = GameLogic::Instance();
-    if (!logic) return false;
-    logic->StartRewardGame();
-    return true;
 }

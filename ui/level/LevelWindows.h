@@ -5,16 +5,17 @@
 // the windows do.
 //
 // UIStepLimit leads on to UIAddStep (the add-steps offer); UIAddStep buys steps or, closed,
-// makes the loss final; UIGiveUp confirms quitting; UILevelPassEffectNew shows and hides at
-// once and calls its hide callback; UIQuickEnd's button skips the end bonus; UIStage offers the
-// retry after a loss; UIRecommedBooster and UIGameWin only record their pop.
+// makes the loss final; UIStage offers the retry after a loss; UIRecommedBooster and UIGameWin only record their pop.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "ui/level/UIGameTop.h"
+#include "ui/level/UIGiveUp.h"
+#include "ui/level/UILevelPassEffectNew.h"
+#include "ui/level/UIQuickEnd.h"
 
 class UIWindows {
 public:
@@ -53,53 +54,10 @@ public:
     static bool Decline();
 };
 
-class UIGiveUp {
-public:
-    static void Pop();
-    // The player confirms quitting the level.
-    static bool Confirm();
-};
-
-class UILevelPassEffectNew {
-public:
-    // Shows and hides the banner; `onHidden` runs when it has hidden.
-    static void Pop(std::function<void()> onHidden);
-};
-
-class UIQuickEnd {
-public:
-    static void Show();
-    static void Hide();
-    static bool Shown() { return s_shown; }
-    // The skip button.
-    static bool Press();
-
-private:
-    static inline bool s_shown = false;
-};
-
 class UIStage {
 public:
     static void PopStageInfo(bool retry);
     static void SetRecommedBooster(int index, bool on);
     // The retry button after a loss.
     static bool Retry();
-};
-
-class UIGameTop {
-public:
-    static inline bool stepNumLocked = false;
-    static inline bool shown = false;
-    static void LockStepNum() { stepNumLocked = true; }
-    static void UnlockStepNum() { stepNumLocked = false; }
-    static void OnUseItem(bool) {}
-    static void SwitchCoinAndTarget(bool) {}
-    // The start button of a time-reward stage: the level's clock starts.
-    static bool PressStart();
-    // World point of a target slot (0 to 3), where collect flights land: four slots across the
-    // top of the screen above the board.
-    static engine::Vector3 GetCollectPosition(int slot) {
-        const int s = slot < 0 ? 0 : (slot > 3 ? 3 : slot);
-        return {100000.0f - 300.0f + 200.0f * static_cast<float>(s), 99900.0f + 890.0f, 0.0f};
-    }
 };

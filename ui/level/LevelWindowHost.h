@@ -1,0 +1,28 @@
+#pragma once
+// The interface layer a level plays under: the canvas "UI" (1080 x 1920, scaled to the screen)
+// with its layers "Normal" and "PopUp", and the window manager of the in-level windows, ticked
+// once a frame with the counting texts. The state that plays a level owns one; it goes with it.
+
+#include <memory>
+
+class UIWindowManager;
+
+namespace engine {
+class GameObject;
+}
+
+class LevelWindowHost {
+public:
+    LevelWindowHost();
+    ~LevelWindowHost();
+    LevelWindowHost(const LevelWindowHost&) = delete;
+    LevelWindowHost& operator=(const LevelWindowHost&) = delete;
+
+    UIWindowManager* Manager() const { return m_manager.get(); }
+    // One frame of the windows: the counting texts and the manager's tick.
+    void Update();
+
+private:
+    engine::GameObject* m_root = nullptr;
+    std::unique_ptr<UIWindowManager> m_manager;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Helpers the in-level windows share: whether a window's template is loaded, the enumeration
+// names of the items (the keys of their texts), the short toast, and the quit confirmation as
+// the top bar opens it.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/settings/records/GameEnums.h"
+
+class LevelWindowSupport {
+public:
+    // Whether a window template of this name is in a loaded bundle.
+    static bool HasTemplate(std::string_view name);
+    // The enumeration name of an item ("ItemInGame_Hammer"); "None" for an unknown value.
+    static std::string ItemName(GameItem item);
+    // A short toast with the text, shown for `seconds`; kept for tools and tests.
+    static void ShowTips(const std::string& text, float seconds);
+    static const std::vector<std::string>& Tips() { return s_tips; }
+    static void ResetTips() { s_tips.clear(); }
+    // Opens the quit confirmation over the level.
+    static void PopGiveUp();
+
+private:
+    static inline std::vector<std::string> s_tips;
+};
