@@ -41,9 +41,3 @@ private:
     std::vector<std::function<void(const IpData&)>> m_onComplete;
     std::vector<std::function<void()>> m_onFail;
 };
-
-// The platform setting's package name and links.
-class WrenfoldPluginSetting {
-public:
-    static std::string GetPackageName();
-};

@@ -81,7 +81,11 @@ bool FindBundles(const fs::path& root, const fs::path& dir, std::map<std::string
     return !ec;
 }
 
-bool PackOne(const std::string& name, const fs::path& folder, PackedBundle& packed,
+bool AddArt(const ArtBundle& art, engine::BundleWriter& writer, PackedBundle& packed, std::string* error);
+
+// Packs the files of a source folder (none when folder is empty) and, when art is given, the
+// generated atlas of that art into one bundle file.
+bool PackOne(const std::string& name, const fs::path& folder, const ArtBundle* art, PackedBundle& packed,
              std::vector<std::uint8_t>& bytes, std::string* error) {
     if (!engine::BundleFile::IsValidBundleName(name)) {
         if (error) *error = "invalid bundle name " + name;
@@ -89,7 +93,8 @@ bool PackOne(const std::string& name, const fs::path& folder, PackedBundle& pack
     }
     std::vector<fs::path> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = folder.empty() ? fs::recursive_directory_iterator() : fs::recursive_directory_iterator(folder, ec);
+         it != fs::recursive_directory_iterator(); ++it) {
         if (Hidden(it->path())) {
             if (it->is_directory()) it.disable_recursion_pending();
             continue;
@@ -136,8 +141,9 @@ bool PackOne(const std::string& name, const fs::path& folder, PackedBundle& pack
         }
         packed.atlases.push_back(atlasName);
     }
+    if (art && !AddArt(*art, writer, packed, error)) return false;
     std::string deps;
-    if (ReadFile(folder / ".dependencies", deps)) {
+    if (!folder.empty() && ReadFile(folder / ".dependencies", deps)) {
         std::istringstream lines(deps);
         for (std::string line; std::getline(lines, line);) {
             while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -151,11 +157,9 @@ bool PackOne(const std::string& name, const fs::path& folder, PackedBundle& pack
     return true;
 }
 
-bool PackArt(const ArtBundle& art, PackedBundle& packed, std::vector<std::uint8_t>& bytes, std::string* error) {
-    if (!engine::BundleFile::IsValidBundleName(art.name)) {
-        if (error) *error = "invalid bundle name " + art.name;
-        return false;
-    }
+// Adds the art generator's sprites of the chosen groups to a bundle as one atlas named after the
+// bundle's last path element.
+bool AddArt(const ArtBundle& art, engine::BundleWriter& writer, PackedBundle& packed, std::string* error) {
     std::string manifestText;
     if (!ReadFile(art.artFolder / "manifest.json", manifestText)) {
         if (error) *error = "cannot read " + (art.artFolder / "manifest.json").string();
@@ -167,7 +171,6 @@ bool PackArt(const ArtBundle& art, PackedBundle& packed, std::vector<std::uint8_
         return false;
     }
     const std::string atlasName = fs::path(art.name).filename().string();
-    engine::BundleWriter writer(art.name);
     engine::OrderedJson atlas;
     atlas["sprites"] = engine::OrderedJson::array();
     for (const auto& s : (*manifest)["sprites"]) {
@@ -202,10 +205,6 @@ bool PackArt(const ArtBundle& art, PackedBundle& packed, std::vector<std::uint8_
         return false;
     }
     packed.atlases.push_back(atlasName);
-    bytes = writer.Build();
-    packed.name = art.name;
-    packed.size = bytes.size();
-    packed.hash = engine::ContentHash::Of(std::span<const std::uint8_t>(bytes));
     return true;
 }
 
@@ -228,14 +227,18 @@ bool Pack(const PackOptions& options, std::vector<PackedBundle>* packedOut, std:
         }
         bundles[name] = dir;
     }
+    // Generated art joins the source folder of the same bundle, so a bundle can hold both its
+    // templates and its atlas; art for a bundle given by --extra or by another --art is an error.
     std::map<std::string, const ArtBundle*> artBundles;
     for (const ArtBundle& art : options.art) {
-        if (bundles.count(art.name) || artBundles.count(art.name)) {
+        const bool fromExtra = std::any_of(options.extra.begin(), options.extra.end(),
+                                           [&](const auto& e) { return e.first == art.name; });
+        if (fromExtra || artBundles.count(art.name)) {
             if (error) *error = "bundle " + art.name + " is given twice";
             return false;
         }
         artBundles[art.name] = &art;
-        bundles[art.name] = art.artFolder;
+        if (!bundles.count(art.name)) bundles[art.name] = fs::path();
     }
     // A bundle name that is a folder of another ("a" and "a/b") cannot both be files.
     for (const auto& [name, dir] : bundles) {
@@ -256,8 +259,7 @@ bool Pack(const PackOptions& options, std::vector<PackedBundle>* packedOut, std:
         std::vector<std::uint8_t> bytes;
         const bool local = !options.remote.count(name);
         const auto art = artBundles.find(name);
-        if (art != artBundles.end() ? !PackArt(*art->second, p, bytes, error) : !PackOne(name, dir, p, bytes, error))
-            return false;
+        if (!PackOne(name, dir, art != artBundles.end() ? art->second : nullptr, p, bytes, error)) return false;
         if (!WriteFile(options.bundlesOut / name, bytes.data(), bytes.size(), error)) return false;
         manifest.Set(name, p.hash, p.dependencies);
         engine::OrderedJson entry;
