@@ -7,6 +7,9 @@
 #include "framework/localization/LocalizationManager.h"
 #include "shell/UIGameTips.h"
 #include "shell/UIMessageBox.h"
+#include "shell/UIPreGameTips.h"
+#include "engine/assets/Resources.h"
+#include <filesystem>
 #include "shell/UIWaiting.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/presentation/WindowTestSupport.h"
@@ -188,6 +191,49 @@ TEST_F(CommonWindowsTest, WaitingShowsItsCloseButtonOnlyAfterItsTime) {
     waiting->HideWaiting();
     Frames(0.4f);
     EXPECT_EQ(waiting->State(), WState::Hide);
+}
+
+TEST_F(CommonWindowsTest, PreWindowBoxWorksBeforeTheWindowSystemAndUnloadsForGood) {
+    engine::Resources::SetRoot(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets" / "resources");
+    UIPreGameTips::ResetForTests();
+    engine::GameObject* popUp = engine::GameObject::Find("PopUp");
+    ASSERT_NE(popUp, nullptr);
+    engine::GameObject::Create<engine::RectTransform>("Other", popUp->transform());
+
+    UIPreGameTips* box = UIPreGameTips::Instance();
+    const MessageBoxContent& c = box->Content();
+    ASSERT_NE(box->transform.get(), nullptr);
+    EXPECT_EQ(box->transform->parent(), popUp->transform());
+    EXPECT_FALSE(box->transform->gameObject()->activeSelf());
+    EXPECT_EQ(log->Errors(), 0);
+
+    // Blanks count as no label here, unlike the message box.
+    int ran = 0;
+    box->SetTitle("Failed")->SetTips("Try again")->SetLeftButton({}, "  ")->SetRightButton([&] { ++ran; });
+    EXPECT_EQ(c.textButtonLeft->text, LocalizationManager::GetLocalizationStr("UI_Btn_Cancel"));
+    box->ShowMessage();
+    EXPECT_TRUE(box->IsShowing);
+    EXPECT_TRUE(box->transform->gameObject()->activeSelf());
+    EXPECT_EQ(popUp->transform()->children().back(), box->transform.get());
+    // The press hides at once and runs the action once.
+    Press(c.buttonRight);
+    EXPECT_FALSE(box->IsShowing);
+    EXPECT_FALSE(box->transform->gameObject()->activeSelf());
+    EXPECT_EQ(ran, 1);
+    box->ShowMessage();
+    Press(c.buttonRight);
+    EXPECT_EQ(ran, 1);
+
+    box->SetCenterButton([&] { ran += 10; })->AddCallback("k", [&] { ran += 100; });
+    box->ShowMessage();
+    Press(c.buttonCenter);
+    EXPECT_EQ(ran, 111);
+
+    UIPreGameTips::Unload();
+    Frame();
+    EXPECT_TRUE(UIPreGameTips::Unloaded);
+    EXPECT_EQ(popUp->transform()->children().size(), 1u);
+    UIPreGameTips::ResetForTests();
 }
 
 }  // namespace
