@@ -11,7 +11,9 @@
 #include "economy/ShopDailyGiftManager.h"
 #include "economy/VolatileGiftManager.h"
 #include "events/LiveEvents.h"
+#include "home/RoomManager.h"
 #include "home/UserRoomManager.h"
+#include "framework/settings/records/OtherSettings.h"
 #include "hud/RemindDotManager.h"
 #include "shell/HollowtopAudioController.h"
 #include "social/TeamManager.h"
@@ -116,7 +118,9 @@ void StartState::OnLoadComplete() {
     // 1.
     UnLoadAfterChangeState();
     HollowetopApp* game = HollowetopApp::RealInstance();
-    // 2. The room table and the player's room order come with the home decoration.
+    // 2.
+    RoomManager::LoadRoomSettingData();
+    if (RoomOrderConfig* order = RoomOrderConfig::Instance()) order->Init();
     // 3.
     if (game) game->MakeManager<HollowtopSyncAdapter>(HollowtopSyncAdapter::kClassName);
     // 4.

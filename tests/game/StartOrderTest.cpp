@@ -6,6 +6,8 @@
 #include "account/CloudLoginManager.h"
 #include "account/CloudSyncManager.h"
 #include "framework/data/DB.h"
+#include "framework/settings/records/OtherSettings.h"
+#include "home/RoomManager.h"
 #include "services/GameSingleton.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
@@ -38,6 +40,11 @@ TEST_F(StartOrderTest, ManagersAreMadeOnceInTheirOrderAndTheProfileIsLoaded) {
     EXPECT_EQ(GlobalVars::CurrentStageToRoomConfig.MaxStageCount, 20);
     EXPECT_EQ(DB::GetInt("LastMaxStageNum", 0), 20);
     EXPECT_NE(DB::GetLong("LastCheckPlayTimeTime", 0), 0);
+    // The packaged room table and order hold the one released room.
+    ASSERT_EQ(RoomManager::Rooms().size(), 1u);
+    EXPECT_EQ(RoomManager::Rooms()[0].id, 1);
+    ASSERT_NE(RoomOrderConfig::Instance(), nullptr);
+    EXPECT_EQ(RoomOrderConfig::Instance()->localRoomOrder.orders, std::vector<int>{1});
     ASSERT_NE(CloudSyncManager::Instance(), nullptr);
     EXPECT_EQ(CloudSyncManager::Instance()->Fields().at("UserCoin").ToClient, CloudSyncManager::SyncMode::Mix);
 
