@@ -122,8 +122,7 @@ void HollowetopApp::OnInit(AppLoader* loader) {
                                           " is out of range; read as 0");
             stored = 0;
         }
-        GlobalVars::VersionOpenTimes(stored);
-        if (stored <= kMaxVersionOpenTimes - 1) GlobalVars::VersionOpenTimes(stored + 1);
+        GlobalVars::VersionOpenTimes(stored <= kMaxVersionOpenTimes - 1 ? stored + 1 : stored);
     }
     // 10. The attribution listener comes with the analytics wrapper.
     // 11.
@@ -139,6 +138,7 @@ void HollowetopApp::OnInit(AppLoader* loader) {
     // 15.
     DB::InitCoreResourcesSyncField({"UserCoin", "UserMoney"});
     // 16.
+    // The lookup has finished whether it answered or failed.
     WrenfoldPlugin::Ip().GetUserIpInformation([](const IpDetector::IpData&) { GlobalVars::initIp = true; },
                                               [] { GlobalVars::initIp = true; });
     // 17.
@@ -158,7 +158,7 @@ void HollowetopApp::OnInit(AppLoader* loader) {
 void HollowetopApp::InitGameBundleManager() {
     const WFProject* project = MasterProjectSetting::GetCurrent();
     WFProject::CDNResult cdn;
-    if (project) cdn = project->GetBestCDN(WrenfoldPlugin::Ip().GetCountryCode());
+    if (project) cdn = project->GetBestCDN(IpDetector::GetCountryCode());
     GameBundleManager::Init(App::BundleServerType(), cdn.bestCdnUrl, cdn.backupCdnUrls);
     // States load through the bundle manager; templates, setting records and language files
     // read the loaded bundles.

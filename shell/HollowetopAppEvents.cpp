@@ -26,6 +26,12 @@
 
 namespace {
 
+// The reached stage of the profile, 1 before the profile has loaded.
+int ReachedStage() {
+    const LocalUser* user = LocalUser::Current();
+    return user ? user->AvailabeStage : 1;
+}
+
 const char* NetQualityName(App::NetQuality q) {
     switch (q) {
         case App::NetQuality::None: return "None";
@@ -170,7 +176,7 @@ void HollowetopApp::OnWindowStageChange(UIWindowManager::UIWindow* window) {
             break;
         }
         case WS::Showing:
-            FtueManager::Prepare().ShowUI(name).Stage(LocalUser::Current()->AvailabeStage).Trigger(Trigger::ShowUI);
+            FtueManager::Prepare().ShowUI(name).Stage(ReachedStage()).Trigger(Trigger::ShowUI);
             if (window->GetLayerType() == UIWindowAnimation::LayerType::PopUp) {
                 if (IsOneOf(name, {"UIBuild", "UIAddStep", "UIFtue"})) s_maskWanted = false;
                 else if (!IsOneOf(name, {"UIGameTips", "UIMessageBox"})) s_maskWanted = true;
@@ -180,7 +186,7 @@ void HollowetopApp::OnWindowStageChange(UIWindowManager::UIWindow* window) {
             FtueManager::Start(Trigger::HideUI);
             break;
         case WS::Hiding:
-            FtueManager::Prepare().HideUI(name).Stage(LocalUser::Current()->AvailabeStage).Trigger(Trigger::HideUI);
+            FtueManager::Prepare().HideUI(name).Stage(ReachedStage()).Trigger(Trigger::HideUI);
             if (!IsOneOf(name, {"UIGameTips", "UIGameTop", "UIMessageBox"})) s_maskWanted = false;
             break;
         default:
@@ -208,7 +214,7 @@ std::map<std::string, std::string> HollowetopApp::SetBuglyExceptionParameters() 
         if (UIWindowManager::UIWindow* pop = UIWindowManager::CurrentPop())
             out["PopWindow"] = pop->Name() + "-" + FormatBool(pop->Activite());
     }
-    out["Stage"] = std::to_string(LocalUser::Current()->AvailabeStage);
+    out["Stage"] = std::to_string(ReachedStage());
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "home/UserRoomManager.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "hud/RemindDotManager.h"
+#include "presentation/effects/GameAudioManager.h"
 #include "shell/HollowtopAudioController.h"
 #include "social/TeamManager.h"
 
@@ -84,7 +85,8 @@ void StartState::SubscribeBundles() {
 }
 
 void StartState::OnFirstLoadStart() {
-    if (engine::Transform* scene = RootOf("Scene")) GlobalVars::sceneRoot = scene->gameObject();
+    engine::Transform* scene = RootOf("Scene");
+    GlobalVars::sceneRoot = scene ? scene->gameObject() : nullptr;
     GlobalVars::matchRoot = RootOf("MatchRoot");
     GlobalVars::cameraGame = CameraOf("MatchCamera");
     GlobalVars::cameraMap = CameraOf("SceneCamera");
@@ -131,8 +133,7 @@ void StartState::OnLoadComplete() {
     if (UIMainLoading* screen = UIMainLoading::Instance()) screen->SetProcess(1.0f);
     // 7. The animation player comes with the presentation layer.
     // 8. The audio controller registers the game's sounds with the audio player.
-    HollowtopAudioController* audio =
-        game ? game->MakeManager<HollowtopAudioController>("HollowtopAudioController") : nullptr;
+    GameAudioManager::Init(std::make_shared<HollowtopAudioController>());
     // 9. (The effect manager and the step tables are class-wide.)
     if (game) {
         game->MakeManager<GameUserItemManager>(GameUserItemManager::kClassName);
@@ -168,7 +169,7 @@ void StartState::OnLoadComplete() {
     }
     // 13.
     HeartManager::LoadHeart();
-    if (audio) audio->AutoPlayMusic();
+    GameAudioManager::AutoPlayMusic();
     // 14.
     CloudSyncManager::GetOrCreate()->SetSyncLocalObject(*LocalUser::Current());
     if (CloudLoginManager* login = CloudLoginManager::Instance()) login->AutoLogin();
@@ -183,7 +184,7 @@ void StartState::OnLoadComplete() {
         UIWindowManager::Show<UILogin>();
     }
     // 17.
-    LocalUser::Current()->LogStageSection();
+    if (LocalUser* user = LocalUser::Current()) user->LogStageSection();
     // 18.
     if (App::StartPerDayLogic("GameSound")) {
         GA::LogEvent(App::OpenSFX() ? "Sound:Login:Open" : "Sound:Login:Close");

@@ -167,7 +167,6 @@ TEST_F(AppRulesTest, BundleHandlers) {
     using UR = GameBundleManager::UpgradeResult;
     for (UR r : {UR::HotUpgrade, UR::VersionNoMatch, UR::NetError}) GameBundleManager::OnGetUpgradeResult.Invoke(r);
     EXPECT_EQ(Events("GA"), (std::vector<std::string>{"Bundle_NeedUpgrade"}));
-    // The event-analytics wrapper sends ":" as "_".
     EXPECT_EQ(Events("FireBase"), (std::vector<std::string>{"Bundle_NeedUpgrade", "user_property"}));
 }
 
@@ -187,7 +186,7 @@ TEST_F(AppRulesTest, CrashContextNamesTheStateAndThePopUp) {
     EXPECT_EQ(context.at("AppFlow"), "Normal");
     EXPECT_EQ(context.at("StateFlow"), "WaittingUnLoad");
     EXPECT_EQ(context.count("PopWindow"), 0u);
-    EXPECT_EQ(context.at("Stage"), std::to_string(LocalUser::Current()->AvailabeStage));
+    EXPECT_EQ(context.at("Stage"), std::to_string(LocalUser::Current() ? LocalUser::Current()->AvailabeStage : 1));
 }
 
 TEST_F(AppRulesTest, DeferredCallbacksRunTopFirstOnce) {
