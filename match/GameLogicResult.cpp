@@ -19,7 +19,7 @@
 #include "shell/GamePopManager.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
-#include "shell/OnceStep.h"
+#include "shell/HollowetopApp.h"
 #include "ui/level/LevelWindows.h"
 
 namespace {
@@ -101,7 +101,7 @@ void GameLogic::StartGame() {
             VerovArozizizAnalytics::Track("stage_start", {{"stage_num", I(stage)}, {"try_times", I(SameStageFailCount())}});
         }
     }
-    OnceStep::OnceStepTracker("PlayGame");
+    HollowetopApp::OnceStepTracker("PlayGame");
 }
 
 void GameLogic::WinSettlement() {

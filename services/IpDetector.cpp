@@ -4,7 +4,6 @@
 
 #include "engine/json/Json.h"
 #include "engine/sdk/IpGeolocation.h"
-#include "framework/kernel/App.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/tools/logging/GameDebug.h"
 
@@ -77,4 +76,3 @@ std::string IpDetector::GetCountryCode() {
         default: return "US";
     }
 }
-

@@ -41,5 +41,3 @@ private:
     std::vector<std::function<void(const IpData&)>> m_onComplete;
     std::vector<std::function<void()>> m_onFail;
 };
-
-

@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "account/CloudLoginManager.h"
 #include "account/UILogin.h"
+#include "economy/SubscribeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -268,7 +270,8 @@ void HollowetopApp::InitApp() {
     GameSettingLoader::LoadSettingData();
     // 2.
     AgileDB::Load();
-    // 3. The release step of the content comes with the game globals.
+    // 3.
+    GlobalVars::InitStageToRoomConfig();
     // A second run (after a hot upgrade of the game data) reloads the data only: no singleton
     // is made twice, the play-time clock keeps its stamp and the A/B groups stay drawn.
     if (again) return;
@@ -288,10 +291,15 @@ void HollowetopApp::InitApp() {
         [this](UIWindowManager::UIWindow* w, engine::Component* b) { OnWindowButtonBeforeClick(w, b); });
     // 6.
     HollowtopAudioController::DefaultClickSound = kDefaultClickSound;
-    // 7. and 8. The cloud objects and the play-time stamp come with their subsystems.
+    // 7.
+    MakeManager<CloudStore>(CloudStore::kClassName);
+    MakeManager<CloudLoginManager>(CloudLoginManager::kClassName);
+    // 8.
+    GlobalVars::RefreshCheckPlayTime();
     GameDebug::Log("WrenfoldPlayTime", "Set play time success! On App Start");
     // 9.
     FtueManager::IsOpen = ModuleSwitch::InstanceOrDefault().Ftue.IsActive();
-    // 10. to 12. The subscriptions, the A/B tests and the analytics object come with their
-    // subsystems.
+    // 10.
+    MakeManager<SubscribeManager>(SubscribeManager::kClassName);
+    // 11. and 12. The A/B tests and the analytics object come with the platform services.
 }

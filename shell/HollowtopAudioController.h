@@ -1,5 +1,5 @@
 #pragma once
-// The game's audio controller: it drives the engine's audio player (sounds and music by string
+// The game's audio controller, installed in the sound facade: it drives the engine's audio player (sounds and music by string
 // id), picks the music that fits the current state, keeps the app's music and sound switches,
 // and plays repeated sounds on a schedule. The sound facade passes each request to it.
 //
@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "presentation/effects/GameAudioManager.h"
 
 namespace engine {
 class GameObject;
@@ -34,7 +35,7 @@ public:
     static void RegisterTemplateComponent();
 };
 
-class HollowtopAudioController {
+class HollowtopAudioController final : public GameAudioManager::IAudioController {
 public:
     // One scheduled sound: its id and its start on the engine's frame clock.
     struct HollowtopAudioObject {
@@ -46,23 +47,23 @@ public:
     static inline std::string DefaultClickSound = "sound_button1";
 
     HollowtopAudioController();
-    ~HollowtopAudioController();
+    ~HollowtopAudioController() override;
     HollowtopAudioController(const HollowtopAudioController&) = delete;
     HollowtopAudioController& operator=(const HollowtopAudioController&) = delete;
 
-    void PlaySound(const std::string& name);
-    void PlayMusic(const std::string& name);
-    void OpenMusic();
-    void CloseMusic();
-    void Pause(float fadeOut);
-    void StopMusic(float fadeOut);
-    void StopSound(const std::string& name, float fadeOut);
-    void UnPause(float fadeOut);
-    void AutoPlayMusic();
-    void OpenSound();
-    void CloseSound();
-    void PlayMultipleSound(const std::string& name, int times, float interval, float delay);
-    void Update();
+    void PlaySound(const std::string& name) override;
+    void PlayMusic(const std::string& name) override;
+    void OpenMusic() override;
+    void CloseMusic() override;
+    void Pause(float fadeOut) override;
+    void StopMusic(float fadeOut) override;
+    void StopSound(const std::string& name, float fadeOut) override;
+    void UnPause(float fadeOut) override;
+    void AutoPlayMusic() override;
+    void OpenSound() override;
+    void CloseSound() override;
+    void PlayMultipleSound(const std::string& name, int times, float interval, float delay) override;
+    void Update() override;
 
     const std::vector<HollowtopAudioObject>& AudioObjects() const { return m_audioObjects; }
     // The ids registered from the table.

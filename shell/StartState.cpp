@@ -1,5 +1,24 @@
 #include "shell/StartState.h"
 
+#include "account/CloudLoginManager.h"
+#include "account/CloudSyncManager.h"
+#include "economy/BeginnerAdsGiftManager.h"
+#include "economy/BeginnerMoneyGiftManager.h"
+#include "economy/GameRewardManager.h"
+#include "economy/GameUserItemManager.h"
+#include "economy/HeartManager.h"
+#include "economy/PiggyBankManager.h"
+#include "economy/ShopDailyGiftManager.h"
+#include "economy/VolatileGiftManager.h"
+#include "events/LiveEvents.h"
+#include "home/RoomManager.h"
+#include "home/UserRoomManager.h"
+#include "framework/settings/records/OtherSettings.h"
+#include "hud/RemindDotManager.h"
+#include "presentation/effects/GameAudioManager.h"
+#include "shell/HollowtopAudioController.h"
+#include "social/TeamManager.h"
+
 #include <algorithm>
 
 #include "account/UILogin.h"
@@ -100,21 +119,60 @@ void StartState::OnSubscribeBundleLoadComplete(const std::string& bundle, int, i
 void StartState::OnLoadComplete() {
     // 1.
     UnLoadAfterChangeState();
-    // 2. and 3. The rooms and the cloud sync adapter come with their subsystems.
+    HollowetopApp* game = HollowetopApp::RealInstance();
+    // 2.
+    RoomManager::LoadRoomSettingData();
+    if (RoomOrderConfig* order = RoomOrderConfig::Instance()) order->Init();
+    // 3.
+    if (game) game->MakeManager<HollowtopSyncAdapter>(HollowtopSyncAdapter::kClassName);
     // 4.
     HollowetopApp::OnceStepTracker("StartState");
     // 5.
     LogStateLoadTime(*this, kClassName);
     // 6.
     if (UIMainLoading* screen = UIMainLoading::Instance()) screen->SetProcess(1.0f);
-    // 7. to 10. The animation player, the audio controller, the game's first managers and the
-    // profile come with their subsystems.
+    // 7. The animation player comes with the presentation layer.
+    // 8. The audio controller registers the game's sounds with the audio player.
+    GameAudioManager::Init(std::make_shared<HollowtopAudioController>());
+    // 9. (The effect manager and the step tables are class-wide.)
+    if (game) {
+        game->MakeManager<GameUserItemManager>(GameUserItemManager::kClassName);
+        game->MakeManager<UserRoomManager>(UserRoomManager::kClassName);
+        game->MakeManager<EndlessRewardsManager>(EndlessRewardsManager::kClassName);
+        game->MakeManager<BeginnerMoneyGiftManager>(BeginnerMoneyGiftManager::kClassName);
+        game->MakeManager<BeginnerAdsGiftManager>(BeginnerAdsGiftManager::kClassName);
+    }
+    // 10.
+    LocalUser::Current()->LoadUserDatas();
+    if (UserRoomManager* rooms = UserRoomManager::Instance()) rooms->LoadUserRoomData();
     // 11.
-    if (HollowetopApp* app = HollowetopApp::RealInstance()) {
-        app->MakeManager<FtueManager>("FtueManager");
+    if (game) {
+        game->MakeManager<FtueManager>("FtueManager");
         FtueManager::LoadMapData();
     }
-    // 12. to 14. The other managers, the hearts and the cloud login come with their subsystems.
+    // 12.
+    if (game) {
+        game->MakeManager<GameRewardManager>(GameRewardManager::kClassName);
+        game->MakeManager<ChampionLeagueManager>(ChampionLeagueManager::kClassName);
+        game->MakeManager<PiggyBankManager>(PiggyBankManager::kClassName);
+        game->MakeManager<SettingSailManager>(SettingSailManager::kClassName);
+        game->MakeManager<RemindDotManager>(RemindDotManager::kClassName);
+        game->MakeManager<BattlePassManager>(BattlePassManager::kClassName)->InitData();
+        if (!VolatileGiftManager::Instance()) game->MakeManager<VolatileGiftManager>(VolatileGiftManager::kClassName);
+        game->MakeManager<TeamManager>(TeamManager::kClassName);
+        game->MakeManager<RankManager>(RankManager::kClassName);
+        game->MakeManager<CollectElementManager>(CollectElementManager::kClassName);
+        game->MakeManager<ShopDailyGiftManager>(ShopDailyGiftManager::kClassName);
+        game->MakeManager<SevenDayRewardManager>(SevenDayRewardManager::kClassName);
+        game->MakeManager<StageRaceManager>(StageRaceManager::kClassName);
+        game->MakeManager<AchievementPointManager>(AchievementPointManager::kClassName);
+    }
+    // 13.
+    HeartManager::LoadHeart();
+    GameAudioManager::AutoPlayMusic();
+    // 14.
+    CloudSyncManager::GetOrCreate()->SetSyncLocalObject(*LocalUser::Current());
+    if (CloudLoginManager* login = CloudLoginManager::Instance()) login->AutoLogin();
     // 15.
     if (App* app = App::Instance()) app->RefreshAppLanuchInfo();
     // 16.
@@ -141,6 +199,8 @@ void StartState::OnLoadComplete() {
         FireBaseDimension::LogEvent("LowDeviceUser");
         GA::LogEvent("LowDeviceUser");
     }
+    // 22.
+    VerovArozizizAnalytics::OnLogin();
 }
 
 void StartState::OnUnLoad() {

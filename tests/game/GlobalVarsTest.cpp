@@ -1,12 +1,12 @@
 // The game globals: the release step in force and the schedule behind it, the daily play-time
 // milestones, the rate-us, daily-reward and finish-all rules, the Friday rule and the A/B flags.
 
-#include "tests/game/ShellUnitSupport.h"
+#include "tests/game/ShellFixture.h"
 
-namespace shellunit {
+namespace profiletest {
 namespace {
 
-using GlobalVarsTest = ShellUnitTest;
+using GlobalVarsTest = ProfileTest;
 
 DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return DateTime::FromParts(y, mo, d, h, mi, s); }
 
@@ -230,4 +230,4 @@ TEST_F(GlobalVarsTest, StageNumberIsTheLoadersOwnValue) {
 }
 
 }  // namespace
-}  // namespace shellunit
+}  // namespace profiletest

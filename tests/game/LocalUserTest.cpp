@@ -5,15 +5,15 @@
 #include <climits>
 
 #include "account/CloudLoginManager.h"
-#include "tests/game/ShellUnitSupport.h"
+#include "tests/game/ShellFixture.h"
 
-namespace shellunit {
+namespace profiletest {
 namespace {
 
-class LocalUserTest : public ShellUnitTest {
+class LocalUserTest : public ProfileTest {
 protected:
     void SetUp() override {
-        ShellUnitTest::SetUp();
+        ProfileTest::SetUp();
         Release(520, 3);
     }
     LocalUser& User() { return *LocalUser::Current(); }
@@ -235,4 +235,4 @@ TEST_F(LocalUserTest, MarkersAndEarlyPurchases) {
 }
 
 }  // namespace
-}  // namespace shellunit
+}  // namespace profiletest

@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 
+#include "framework/data/DB.h"
+
 namespace {
 
 using Helper = ABTestManager::ABTestHelper;
@@ -73,4 +75,18 @@ void from_json(const engine::Json& j, ABTestSettingData& value) {
         tests.push_back(std::move(test));
     }
     value.ABTests = std::move(tests);
+}
+
+void RoomOrderConfig::Init() {
+    const std::string stored = DB::GetString("UserLocalRoomOrder", "");
+    if (!stored.empty()) {
+        try {
+            RoomOrder order = engine::Json::parse(stored).get<RoomOrder>();
+            localRoomOrder = std::move(order);
+        } catch (const std::exception& e) {
+            GameDebug::LogError(kClassName, std::string("UserLocalRoomOrder does not parse (") + e.what() +
+                                                "); the packaged order is used");
+        }
+    }
+    if (localRoomOrder.orders.empty()) localRoomOrder.orders = roomIndexA;
 }

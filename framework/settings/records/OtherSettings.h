@@ -77,6 +77,11 @@ public:
     static constexpr const char* kClassName = "RoomOrderConfig";
     std::vector<int> roomIndexA;
     RoomOrder localRoomOrder;
+
+    // The player's room order: the stored "UserLocalRoomOrder" when it holds one, else the
+    // packaged order; an order without entries takes the packaged rooms in order. A stored
+    // order that does not parse is logged and the packaged one is used.
+    void Init();
 };
 
 // The A/B test descriptors' types. The registry's operations come with the A/B tests themselves.

@@ -26,10 +26,9 @@
 #include "services/GameSingleton.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
-#include "shell/OnceStep.h"
 #include "tests/board/BoardTestSupport.h"
 
-namespace shellunit {
+namespace profiletest {
 
 // Remote flags from a table.
 class MapFlags : public CloudFlagInterface {
@@ -55,7 +54,7 @@ public:
     }
 };
 
-class ShellUnitTest : public ::testing::Test {
+class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::PlayerPrefs::OpenInMemory();
@@ -68,7 +67,6 @@ protected:
         ModuleSwitch::SetInstance(std::make_unique<ModuleSwitch>());
         GlobalVars::Reset();
         LocalUser::ResetForTests();
-        OnceStep::Reset();
         PurchaseService::Reset();
         AnalyticsLog::Reset();
         engine::SdkLog::Clear();
@@ -125,4 +123,4 @@ protected:
     MapFlags* flags = nullptr;
 };
 
-}  // namespace shellunit
+}  // namespace profiletest
