@@ -166,6 +166,9 @@ std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
             f.Text("text", t->text);
             f.Number("fontSize", t->fontSize);
             f.Col("color", t->color);
+            ReadChoice(f, "alignment", t->alignment,
+                       {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                        "LowerLeft", "LowerCenter", "LowerRight"});
         };
         r["Button"] = [](GameObject& o, const Json&, const TemplateContext&) { o.AddComponent<Button>(); };
         r["CanvasGroup"] = [](GameObject& o, const Json& j, const TemplateContext& c) {

@@ -14,8 +14,10 @@
 namespace {
 
 // Re-pinned when the step tuning joined the level (the report's stored keys gained its counters)
-// and when flying bombs began to fly (their planes now hit).
-constexpr const char* kPinnedHash = "9de6ece8223a643ad9e1fd3bc89ef6bb";
+// when flying bombs began to fly (their planes now hit), and when the win's coins and money went
+// through the player profile (its earn events joined the report; the once-step mark left the
+// stored keys for the once-step list).
+constexpr const char* kPinnedHash = "d2332941833ee3a0925373309c1ae931";
 
 TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
     const StageData stage = gametest::AuthoredStage(5);
