@@ -23,7 +23,6 @@
 #include "match/GameLogic.h"
 #include "match/LevelDriver.h"
 #include "match/MatchSettings.h"
-#include "match/views/layers/CellLayerPainter.h"
 #include "match/views/BoardView.h"
 #include "match/views/GameBlock.h"
 #include "match/views/ViewComponents.h"
@@ -201,8 +200,6 @@ bool LevelLauncher::StartStage(int stage) {
     GlobalVars::CurStageNum = m_stage->StageNum;
     StateCompanionSet* companions = StateCompanionSet::Of(*this);
     if (!companions) return false;
-    // The board view draws its cells' obstacle layers with the layer views.
-    CellLayerPainter::Install();
     auto view = std::make_unique<BoardView>(companions->Pool, m_matchRoot);
     // The run's piece pool is made by the first board: pieces with views from now on.
     GameLogicCore::SetBlockFactory([]() { return std::make_unique<GameBlock>(); });

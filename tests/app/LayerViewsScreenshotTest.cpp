@@ -2,9 +2,8 @@
 // every layer view kind, writes a headless screenshot, and a probe in every obstacle's footprint
 // finds the obstacle's picture rather than the floor.
 //
-// The fixture (tests/app/fixtures/layer_views.json) fills the whole 9 x 11 board, which the board
-// camera centres on the 1080 x 1920 screen at one pixel per world unit: cell (x, y) is the square
-// of 110 pixels whose top-left corner is (45 + 110 x, 355 + 110 y).
+// Cells are found on the screenshot as the game's touch mapping finds them (GameLogic::CellToScreen
+// with the fixture bound, screen y growing upward), at one pixel per world unit.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -14,10 +13,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "board/BoardHost.h"
+#include "board/BoardSim.h"
+#include "board/GameArea.h"
 #include "engine/render/PixelBuffer.h"
+#include "match/GameLogic.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -54,9 +58,10 @@ Rgb At(const engine::PixelBuffer& shot, int x, int y) {
 
 int Distance(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
-// The pixel at an offset from the centre of cell (x, y).
+// The pixel at an offset from the centre of cell (x, y) (the board geometry of the bound fixture).
 Rgb CellPixel(const engine::PixelBuffer& shot, int x, int y, int dx, int dy) {
-    return At(shot, 45 + 110 * x + 55 + dx, 355 + 110 * y + 55 + dy);
+    const engine::Vector2 centre = GameLogic::CellToScreen(Position(x, y));
+    return At(shot, static_cast<int>(centre.x) + dx, shot.height() - static_cast<int>(centre.y) + dy);
 }
 
 TEST(LayerViewsScreenshot, EveryObstacleKindIsDrawnOverItsFootprint) {
@@ -71,6 +76,18 @@ TEST(LayerViewsScreenshot, EveryObstacleKindIsDrawnOverItsFootprint) {
                    "--data-dir", data.string()}),
               0);
     const engine::PixelBuffer image = engine::PixelBuffer::LoadPng(shot);
+
+    // The fixture bound here lays out the same board geometry the game drew.
+    std::ifstream in(fixture);
+    std::stringstream text;
+    text << in.rdbuf();
+    StageData stage;
+    std::string error;
+    ASSERT_TRUE(BoardSim::ReadStage(text.str(), stage, &error)) << error;
+    StandaloneBoardHost host;
+    GameArea board(&host);
+    board.Init();
+    ASSERT_TRUE(board.RefreshStageData(&stage, 1));
     ASSERT_EQ(image.width(), 1080);
     ASSERT_EQ(image.height(), 1920);
 
