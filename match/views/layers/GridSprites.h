@@ -54,8 +54,9 @@ public:
     void ProcessGridSprites(int x, int y);
     // Refreshes every board cell of the used rectangle, column by column.
     void DrawGridImg();
-    // Releases every container.
+    // Releases every container, or one cell's.
     void ReleaseAll();
+    void ReleaseCell(int x, int y) { Release(x, y); }
 
     GridSprites* At(int x, int y) const;
     LayerItem* LayerAt(int x, int y, int layer) const;
