@@ -9,6 +9,10 @@
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "shell/FtuePressReceiver.h"
 
 namespace {
 
@@ -355,6 +359,27 @@ FtueManager::IFtueAdapter* FtueManager::GetAdapter() { return s_instance ? s_ins
 
 void FtueManager::SetOnFinish(std::function<void()> finish) {
     if (s_instance) s_instance->onFinish = std::move(finish);
+}
+
+void FtueManager::Update() {
+    if (!m_prepare || GetState() != FtueState::WaitingAction) return;
+    if (engine::Input::touchCount() > 0 && !m_isTouching) {
+        const engine::Touch touch = engine::Input::GetTouch(0);
+        if (touch.phase == engine::TouchPhase::Began) {
+            m_isTouching = true;
+            m_touchPos = {touch.position.x, touch.position.y, 0.0f};
+        }
+    }
+    if (!m_isTouching) return;
+    m_isTouching = false;
+    if (engine::Camera::allCameras().empty()) return;
+    for (engine::BoxCollider2D* hit : engine::Physics2D::HitsAtScreenPoint(m_touchPos)) {
+        FtuePressReceiver* receiver = FtuePressReceiver::Find(hit->gameObject());
+        if (!receiver) continue;
+        if (GetState() == FtueState::WaitingAction && s_instance && s_instance->m_adapter)
+            s_instance->m_adapter->OnEventTrigger({receiver->gameObject()});
+        return;
+    }
 }
 
 void FtueManager::DropPrepared(std::string_view reason) {

@@ -120,6 +120,10 @@ public:
     static void SetFtue(IFtueAdapter* adapter);
     static IFtueAdapter* GetAdapter();
     static void SetOnFinish(std::function<void()> onFinish);
+    // Once a frame: while a step waits for the player, a new press is tested against the
+    // colliders under it, camera by camera, and the first hit that is (or lies under) a press
+    // receiver is handed to the overlay as an object event.
+    static void Update();
     // Drops a tutorial that was prepared but never started (the state the game was in when it
     // prepared is gone), so it cannot block every later trigger; logged with the reason.
     static void DropPrepared(std::string_view reason);

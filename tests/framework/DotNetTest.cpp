@@ -111,6 +111,9 @@ TEST(DotNetTest, PaddedWholeNumbersAndDottedDates) {
     EXPECT_EQ(DateTime::FromParts(2026, 3, 7, 23, 59, 59).ToDottedDate(), "2026.03.07");
     EXPECT_EQ(DateTime::FromParts(987, 12, 31).ToDottedDate(), "0987.12.31");
     EXPECT_EQ(DateTime{0}.ToDottedDate(), "0001.01.01");
+    EXPECT_EQ(DateTime::FromParts(2026, 1, 9).ToMonthDay(), "Jan 09");
+    EXPECT_EQ(DateTime::FromParts(2027, 12, 31, 23, 59).ToMonthDay(), "Dec 31");
+    EXPECT_EQ(DateTime::FromParts(2028, 2, 29).ToMonthDay(), "Feb 29");
 }
 
 }  // namespace

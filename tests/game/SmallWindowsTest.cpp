@@ -10,6 +10,9 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "framework/localization/LocalizationManager.h"
+#include "services/Analytics.h"
+#include "shell/UIOpenIDFA.h"
 #include "shell/UISmallWindows.h"
 #include "tests/presentation/WindowTestSupport.h"
 
@@ -133,6 +136,35 @@ TEST_F(SmallWindowsTest, PreloadInfoFollowsDownloadsOnly) {
     info->DestoryWindow();
     manager->Update();
     GameBundleManager::OnBundleProgressChange.Invoke(download, 0.25f);
+}
+
+TEST_F(SmallWindowsTest, TrackingGuideShowsTheOldSystemsPictureAndReportsEachShowing) {
+    UIOpenIDFA* guide = FromTemplate<UIOpenIDFA>();
+    ASSERT_NE(guide, nullptr);
+    AnalyticsLog::Reset();
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        guide->ShowTips();
+        RunWindows(0.5f);
+        EXPECT_TRUE(guide->Activite());
+        // This platform reports version 0, below 14.
+        EXPECT_EQ(guide->IconName(), "c_idfa_13");
+        ASSERT_NE(guide->textTips, nullptr);
+        EXPECT_EQ(guide->textTips->text, LocalizationManager::GetLocalizationStr("UI_Tracking2"));
+        EXPECT_NE(guide->textTips->text, LocalizationManager::GetLocalizationStr("UI_Tracking"));
+        int ga = 0, firebase = 0;
+        for (const AnalyticsLog::Event& e : AnalyticsLog::Events()) {
+            if (e.name != "IDFA:PopOpenGuide") continue;
+            ga += e.service == "GA";
+            firebase += e.service == "FireBase";
+        }
+        EXPECT_EQ(ga, showing);
+        EXPECT_EQ(firebase, showing);
+        // The mask hides it.
+        Child<engine::Button>(guide, "ImageMask")->Press();
+        RunWindows(0.5f);
+        EXPECT_FALSE(guide->Activite());
+    }
 }
 
 }  // namespace

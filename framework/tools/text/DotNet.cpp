@@ -152,6 +152,14 @@ std::string DateTime::ToDottedDate() const {
     return buf;
 }
 
+std::string DateTime::ToMonthDay() const {
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s %02d", kMonths[(Month() - 1) % 12], Day());
+    return buf;
+}
+
 namespace {
 
 // The value's magnitude as decimal digits rounded to `significant` digits, then to `decimals`

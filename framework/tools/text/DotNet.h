@@ -97,6 +97,8 @@ struct DateTime {
     std::string ToString() const;
     // "yyyy.MM.dd".
     std::string ToDottedDate() const;
+    // "MMM dd" of the invariant culture: the English month abbreviation and a two-digit day.
+    std::string ToMonthDay() const;
 
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
 };
