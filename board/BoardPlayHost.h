@@ -122,6 +122,8 @@ public:
         float scaleY = -1.0f;
         float offsetX = 0.0f;
         float offsetY = 0.0f;
+        // Degrees about the screen axis.
+        float rotation = 0.0f;
         std::string sound;
         float delay = 0.0f;
     };
@@ -139,6 +141,13 @@ public:
     virtual void FlyToCollectSlot(const std::string& /*agile*/, const std::string& /*templ*/,
                                   const std::string& /*sprite*/, const ObstacleFx& /*from*/, int /*collectIndex*/,
                                   std::function<void()> onArrive) {
+        if (onArrive) onArrive();
+    }
+    // A flight (`agile`) of a pooled `templ` showing `sprite` from a cell to the layer view of
+    // `layer` at another cell, with a sound, after a delay; the completion runs when it lands.
+    virtual void FlyToCell(const std::string& /*agile*/, const std::string& /*templ*/, const std::string& /*sprite*/,
+                           const Position& /*from*/, const Position& /*to*/, GameElements /*layer*/,
+                           const std::string& /*sound*/, float /*delay*/, std::function<void()> onArrive) {
         if (onArrive) onArrive();
     }
     // An animation on a cell's layer view, or on the board's root when the cell is unavailable.

@@ -162,6 +162,11 @@ OrderedJson ObstacleRecords(const GameArea& board) {
         j["hp"] = r.hp;
         j["firstHitted"] = r.firstHitted;
     });
+    add(board.Palettes, [](const StageData::Palette& r, OrderedJson& j) {
+        OrderedJson wells = OrderedJson::array();
+        for (const bool painted : r.hitColors) wells.push_back(static_cast<bool>(painted));
+        j["hitColors"] = wells;
+    });
     add(board.Curtains, [](const StageData::Curtain& r, OrderedJson& j) {
         j["pointEnd"] = Cell(r.pointEnd);
         j["target"] = BoardSim::ElementText(r.collectItem.target);
@@ -180,9 +185,20 @@ OrderedJson ObstacleRecords(const GameArea& board) {
     });
     add(board.BandTapes, line);
     add(board.HardPipes, line);
+    add(board.Rockets, [](const StageData::Rocket& r, OrderedJson& j) {
+        j["dir"] = ToInt(r.dir);
+        j["color"] = ColorName(r.color);
+        j["count"] = r.count;
+        j["collectedCount"] = r.collectedCount;
+        j["temp_collectCount"] = r.temp_collectCount;
+    });
     add(board.moleBox, [](const StageData::MoleBox& r, OrderedJson& j) {
         j["hp"] = r.hp;
         j["HasBlow"] = r.HasBlow;
+    });
+    add(board.TreasureMaps, [](const StageData::TreasureMap& r, OrderedJson& j) {
+        j["needCollectCount"] = r.needCollectCount;
+        j["collectedCount"] = r.collectedCount;
     });
     return out;
 }

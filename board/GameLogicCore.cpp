@@ -256,7 +256,7 @@ BoardHost::CollectResult GameLogicCore::Collect(int x, int y, GameElements eleme
         return {T::Rocket, -1, true};
     }
     if (obstacles::ObstacleRules<StageData::TreasureMap>::AddCollect(board, board.TreasureMaps, element)) {
-        GameDebug::LogError("GameLogic", "TreasureBottle被回收");
+        GameDebug::Log("GameLogic", "TreasureBottle被回收");
         return {T::TreasureMap, -1, true};
     }
     if (board.StageType == stagedata::StageType::TimeReward) {

@@ -120,6 +120,11 @@ public:
         flyBombManager->SnapShot.ReduceGridSnapshot(x, y, element);
     }
     void ClearGridSnapshot(int x, int y) override { flyBombManager->SnapShot.ClearGridSnapshot(x, y); }
+    // A flight to a cell lands after its delay, as a flight in the air.
+    void FlyToCell(const std::string&, const std::string&, const std::string&, const Position&, const Position&,
+                   GameElements, const std::string&, float delay, std::function<void()> onArrive) override {
+        Fly(delay > 0.0f ? delay : 0.0f, std::move(onArrive));
+    }
     void OnWaitUserAction() override;
     // The board came to rest: the hint is dropped and the stage result is checked.
     void OnGameDropFinish() override;

@@ -129,7 +129,7 @@ private:
         return true;
     }
     template <class L>
-    bool Lines(const std::string& field, const L& list) {
+    bool Lines(const std::string& field, const L& list, bool shrinks) {
         const auto& records = list.Records();
         for (std::size_t i = 0; i < records.size() && Ok(); ++i) {
             const std::string f = field + "." + L::kStoredName + "[" + std::to_string(i) + "]";
@@ -138,6 +138,9 @@ private:
                 Fail(f + ".growDir", Str(ToInt(r.growDir)), "must be a direction 0 to 7");
             } else if (r.coverLength < 0) {
                 Fail(f + ".coverLength", Str(r.coverLength), "must not be negative");
+            } else if (shrinks && r.coverLength == 0) {
+                // A line of length 0 can never be hit nor leave the board.
+                Fail(f + ".coverLength", Str(r.coverLength), "must be 1 or more");
             } else {
                 Footprint(f, r);
             }
@@ -475,8 +478,8 @@ void Checker::Obstacles() {
     }
     if (!ListFootprints("FourFlowers", s.FourFlowers)) return;
 
-    if (!Lines("BandTapes", s.BandTapes) || !Lines("HardPipes", s.HardPipes) ||
-        !Lines("GrowGrasses", s.GrowGrasses)) {
+    if (!Lines("BandTapes", s.BandTapes, true) || !Lines("HardPipes", s.HardPipes, true) ||
+        !Lines("GrowGrasses", s.GrowGrasses, false)) {
         return;
     }
 
@@ -493,7 +496,17 @@ void Checker::Obstacles() {
             Fail(f, Str(c.pointStart) + " to " + Str(c.pointEnd), "the rectangle must lie on the board");
             return;
         }
-        if (!Collect(f + ".collectItem", c.collectItem) || !Footprint(f, c)) return;
+        if (!Collect(f + ".collectItem", c.collectItem)) return;
+        // A curtain without a target, or wanting none, never opens.
+        if (c.collectItem.target == GameElements::None) {
+            Fail(f + ".collectItem.target", "0", "a curtain needs a target element");
+            return;
+        }
+        if (c.collectItem.targetNum < 1) {
+            Fail(f + ".collectItem.targetNum", Str(c.collectItem.targetNum), "must be 1 or more");
+            return;
+        }
+        if (!Footprint(f, c)) return;
     }
 
     const auto& cups = s.CupsGroups.cupsGroups();
@@ -529,6 +542,19 @@ void Checker::Obstacles() {
             return;
         }
         if (!Footprint(f, r)) return;
+        // A rocket fires up, right, down or left, at pieces of a colour, after at least one.
+        if (ToInt(r.dir) > ToInt(TDirection::EDir_Left)) {
+            Fail(f + ".dir", Str(ToInt(r.dir)), "must be a direction 0 to 3");
+            return;
+        }
+        if (r.color == TBlockColor::None) {
+            Fail(f + ".color", "0", "a rocket needs a colour 1 to 6");
+            return;
+        }
+        if (r.count < 1) {
+            Fail(f + ".count", Str(r.count), "must be 1 or more");
+            return;
+        }
     }
 
     const auto& maps = s.treasureMap.mapList();
@@ -536,6 +562,11 @@ void Checker::Obstacles() {
         if (!maps[i].point.IsAvailable()) {
             Fail("treasureMap.mapList[" + std::to_string(i) + "].point", Str(maps[i].point),
                  "must be a cell of the board");
+            return;
+        }
+        if (maps[i].needCollectCount < 0) {
+            Fail("treasureMap.mapList[" + std::to_string(i) + "].needCollectCount", Str(maps[i].needCollectCount),
+                 "must not be negative");
             return;
         }
     }

@@ -38,19 +38,53 @@ struct CupsGroupRules : NoHitRule<StageData::CupsGroup> {
 // A link keeps its hp in its cells' layers; the board hits those itself.
 struct LinkGroupRules : NoHitRule<StageData::LinkGroup> {};
 
-// The rocket takes no collected piece yet.
+// The rocket takes cleared pieces of its colour until it has its count, then fires along its
+// direction, hitting every cell to the board's edge, and leaves at its first hit's start.
 struct RocketRules : NoHitRule<StageData::Rocket> {
-    static bool AddCollect(GameArea&, StageData::ListRocket&, int, int, TBlockColor, GameElements, float) {
-        return false;
+    // Offers a cleared piece to the rockets in list order; true when one takes it.
+    static bool AddCollect(GameArea& area, StageData::ListRocket& list, int x, int y, TBlockColor color,
+                           GameElements element, float delay);
+    static bool AddCollect(GameArea& area, StageData::Rocket& r, TBlockColor color, int x, int y, float delay);
+    // forLogic: every piece accepted; else every piece arrived.
+    static bool CollectFinish(const StageData::Rocket& r, bool forLogic) {
+        return (forLogic ? r.collectedCount : r.temp_collectCount) >= r.count;
     }
+    // The delay of the n-th cell of a firing.
+    static float GetDelayTime(int n);
+    // A piece arrived at the rocket over the cell.
+    static void OnArrive(GameArea& area, const Position& cell);
+    static void OnCollectFinish(GameArea& area, StageData::Rocket& r);
+    static void PlayCollectEffect(GameArea& area, const StageData::Rocket& r);
+    // Takes the rocket over the cell off the board, once.
+    static void DestroyBlock(GameArea& area, const Position& cell);
 };
 
 struct SoftSweetsRules : HitPointRule<StageData::SoftSweetsData> {};
 
-// The treasure map counts no collected piece yet; its strength is one.
+// The treasure map takes collected treasure bottles while it has fewer than it needs; the
+// first map of the list answers for every cell. Its cells are never a hit target.
 struct TreasureMapRules : NoHitRule<StageData::TreasureMap> {
-    static int GetCurrrentHp(const StageData::TreasureMap&) { return 1; }
-    static bool AddCollect(GameArea&, StageData::ListTreasureMap&, GameElements) { return false; }
+    static bool AddCollect(StageData::TreasureMap& r) {
+        if (r.collectedCount >= r.needCollectCount) return false;
+        r.collectedCount += 1;
+        return true;
+    }
+    static bool AddCollect(GameArea&, StageData::ListTreasureMap& list, GameElements element) {
+        return AddCollect(list, element);
+    }
+    static bool AddCollect(StageData::ListTreasureMap& list, GameElements element) {
+        if (element != GameElements::TreasureBottle) return false;
+        for (StageData::TreasureMap& r : list.Records()) {
+            if (AddCollect(r)) return true;
+        }
+        return false;
+    }
+    // Holds once the map has all the bottles it needs.
+    static bool CollectFinish(const StageData::TreasureMap& r) { return r.collectedCount >= r.needCollectCount; }
+    // What the board reads for a map cell: the bottles still missing beyond the need, never above 0.
+    static int GetCurrrentHp(const StageData::TreasureMap& r) {
+        return r.collectedCount < r.needCollectCount ? 0 : r.needCollectCount - r.collectedCount;
+    }
 };
 
 }  // namespace obstacles

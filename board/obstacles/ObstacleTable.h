@@ -92,6 +92,9 @@ void PlaceRecord(GameArea& area, Record& r) {
 template <class Record>
 void InitData(GameArea& area, stagedata::ObstacleList<Record>& list) {
     for (Record& r : list.Records()) PlaceRecord(area, r);
+    if constexpr (requires { list.totalColor6Count = list.GetColor6NeedCount(); }) {
+        list.totalColor6Count = list.GetColor6NeedCount();
+    }
 }
 template <class Record>
 void InitData(GameArea& area, const stagedata::ObstacleDictionary<Record>& dictionary) {

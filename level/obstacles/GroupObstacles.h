@@ -84,6 +84,11 @@ struct Rocket : ObstacleRecordFrame<Rocket> {
     TDirection dir = TDirection::EDir_Up;
     TBlockColor color = TBlockColor::None;
     int count = 0;
+    // Run-time: pieces accepted (their flight started), pieces arrived, and whether the rocket
+    // has left the board.
+    int collectedCount = 0;
+    int temp_collectCount = 0;
+    bool destoryed = false;
 
     Rocket() = default;
     Rocket(const Rocket& o, FreshCopy) : point(o.point), dir(o.dir), color(o.color), count(o.count) {}
@@ -152,6 +157,9 @@ struct TreasureMap : ObstacleRecordFrame<TreasureMap> {
     static constexpr GameElements kElement = GameElements::TreasureMap;
     Position point;
     int needCollectCount = 0;
+    // Run-time: bottles taken, and whether the map has been taken off.
+    int collectedCount = 0;
+    bool destoryed = false;
 
     TreasureMap() = default;
     TreasureMap(const TreasureMap& o, FreshCopy) : point(o.point), needCollectCount(o.needCollectCount) {}
@@ -190,6 +198,15 @@ struct ListRocket : ObstacleList<Rocket> {
     static constexpr const char* kStoredName = "Rockets";
     std::vector<Rocket>& Rockets() { return m_list; }
     const std::vector<Rocket>& Rockets() const { return m_list; }
+    // Run-time: the colour-6 pieces the colour-6 rockets still needed when the list was placed.
+    int totalColor6Count = 0;
+    int GetColor6NeedCount() const {
+        int need = 0;
+        for (const Rocket& r : m_list) {
+            if (r.color == TBlockColor::Color6) need += r.count - r.collectedCount;
+        }
+        return need;
+    }
 };
 
 struct ListSoftSweetsData : ObstacleList<SoftSweetsData> {

@@ -485,6 +485,8 @@ TEST_F(BoardTest, TopElementSkipsWhatCannotBeHitNow) {
     StageData::Rocket rocket;
     rocket.point = {3, 0};
     rocket.dir = TDirection::EDir_Right;
+    rocket.color = TBlockColor::Color2;
+    rocket.count = 3;
     s.Rockets.Records().push_back(rocket);
     BindStage(s);
     Place({"1.1E1"});

@@ -248,6 +248,39 @@ const std::vector<Case>& Cases() {
          }, "Palettes.palettes[0].hitColors entries = 4"},
         {"treasure map", [](StageData& s) { s.treasureMap.Records().push_back(At<StageData::TreasureMap>(9, 0)); },
          "treasureMap.mapList[0].point = (9,0)"},
+        {"band tape of length 0", [](StageData& s) { s.BandTapes.Records().push_back(At<StageData::BandTape>(0, 0)); },
+         "BandTapes.bandTypes[0].coverLength = 0 (must be 1 or more)"},
+        {"hard pipe of length 0", [](StageData& s) { s.HardPipes.Records().push_back(At<StageData::HardPipe>(1, 1)); },
+         "HardPipes.hardPipes[0].coverLength = 0"},
+        {"curtain without target", [](StageData& s) { s.Curtains.Records().emplace_back(); },
+         "Curtains.curtains[0].collectItem.target = 0"},
+        {"curtain wanting none", [](StageData& s) {
+             StageData::Curtain c;
+             c.collectItem.target = GameElements::Block;
+             s.Curtains.Records().push_back(c);
+         }, "Curtains.curtains[0].collectItem.targetNum = 0 (must be 1 or more)"},
+        {"rocket firing aslant", [](StageData& s) {
+             auto r = At<StageData::Rocket>(0, 0);
+             r.dir = TDirection::EDir_RightDown;
+             r.color = TBlockColor::Color2;
+             r.count = 3;
+             s.Rockets.Records().push_back(r);
+         }, "Rockets.Rockets[0].dir = 5 (must be a direction 0 to 3)"},
+        {"rocket without colour", [](StageData& s) {
+             auto r = At<StageData::Rocket>(0, 0);
+             r.count = 3;
+             s.Rockets.Records().push_back(r);
+         }, "Rockets.Rockets[0].color = 0"},
+        {"rocket wanting nothing", [](StageData& s) {
+             auto r = At<StageData::Rocket>(0, 0);
+             r.color = TBlockColor::Color2;
+             s.Rockets.Records().push_back(r);
+         }, "Rockets.Rockets[0].count = 0 (must be 1 or more)"},
+        {"treasure map need", [](StageData& s) {
+             auto m = At<StageData::TreasureMap>(0, 0);
+             m.needCollectCount = -1;
+             s.treasureMap.Records().push_back(m);
+         }, "treasureMap.mapList[0].needCollectCount = -1"},
     };
     return cases;
 }
