@@ -1,7 +1,41 @@
 #pragma once
-// The cloud account as the level's logs name it: no account is signed in.
+// The cloud account as this build knows it: nothing connects, so the device stays signed out.
+// AutoLogin says so once in the log, uploads are ignored while signed out, and the server's
+// values are never taken into the profile.
+
+#include <functional>
 #include <string>
-class CloudLoginManager {
+
+#include "cloud/CloudUser.h"
+#include "services/GameSingleton.h"
+
+class CloudLoginManager : public GameSingleton<CloudLoginManager> {
 public:
-    static std::string Account() { return std::string(); }
+    static constexpr const char* kClassName = "CloudLoginManager";
+    CloudLoginManager();
+
+    // The account record of the device (not signed in: no id).
+    const CloudUser& CurrentUser() const { return *m_user; }
+    bool IsLogined() const { return false; }
+    void AutoLogin();
+    // Ignored while signed out; the callbacks do not run.
+    void UploadUserData(std::function<void()> onSuccess = {}, std::function<void()> onError = {});
+    void Update() {}
+    // False: nobody is signed in, so there is nothing to take from the server.
+    bool SyncDataToClient() { return false; }
+    // The signed-in account's name; empty while nobody is signed in.
+    static std::string Account();
+
+    int UploadRequests() const { return m_uploadRequests; }
+
+private:
+    CloudUser::Ptr m_user = CloudUser::Create();
+    bool m_loggedOnce = false;
+    int m_uploadRequests = 0;
+};
+
+// The cloud object store of the game's records (nothing is stored while signed out).
+class CloudStore : public GameSingleton<CloudStore> {
+public:
+    static constexpr const char* kClassName = "CloudStore";
 };

@@ -31,6 +31,10 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
         ->type_name("URL")
         ->check(commandline::Check([](const std::string& text) { return engine::IsWebUrl(text); },
                                    "needs an http or https URL"));
+    std::string replay;
+    app.add_option("--replay", replay, "play the input recording FILE from the first frame (presses and keys)")
+        ->type_name("FILE")
+        ->check(commandline::NotEmpty("a file name"));
     int stage = 0;
     CLI::Option* stageOption =
         app.add_option("--stage", stage, "develop runs: play stage N first")->type_name("N")->check(commandline::Check(
@@ -65,6 +69,7 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
     if (developOnly(!stageFile.empty(), "--stage-file")) options.stageFile = stageFile;
     options.screenshot = screenshot;
     options.dataDir = dataDir;
+    options.replay = replay;
     return std::nullopt;
 }
 

@@ -21,6 +21,8 @@ struct ProgramOptions {
     bool develop = false;
     // The base URL of every cloud site for this run; empty for the settings' table.
     std::string cloudUrl;
+    // An input recording played from the first frame; empty for none.
+    std::filesystem::path replay;
     // Developer options of the level launcher; honoured only with --develop.
     std::optional<int> stage;
     std::optional<int> seed;

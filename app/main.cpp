@@ -1,10 +1,12 @@
-// hollowtop: the loader object and the application kernel, driven by an SDL2 window at 60 frames
+// hollowtop: the game's loader object and its application, driven by an SDL2 window at 60 frames
 // per second or, with --headless, by a fixed 1/60 s step as fast as the CPU allows.
 //
 // Start-up: read the command line, choose the back end (a window needs a display; without one
 // the program says so in one line and exits with status 1), open the preference store in the data
-// folder, load the optional settings file beside it, and put the loader on the scene, which makes
-// and starts the application. Each frame: window events, one engine step, the frame count. At the
+// folder, load the optional settings file beside it, open the audio player (the null device when
+// there is no sound device, and always headless), build the boot scene and put the game's loader
+// on the scene, which makes and starts the application. With --replay an input recording plays
+// from the first frame, so presses reach the game through the real input path. Each frame: window events, one engine step, the frame count. At the
 // end the application gets its quit notification (which checkpoints the store) and everything is
 // released. Log lines go to standard error.
 
@@ -17,16 +19,17 @@
 #include <system_error>
 #include <vector>
 
-#include "app/ProgramLoader.h"
 #include "app/ProgramOptions.h"
 #include "app/ProgramSettings.h"
 #include "cloud/CloudSettings.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/SdlInput.h"
 #include "engine/net/WebRequests.h"
 #include "engine/render/HeadlessBackend.h"
@@ -35,6 +38,7 @@
 #include "engine/sdk/SdkSettings.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
+#include "shell/HollowtopLoader.h"
 
 #ifndef HOLLOWTOP_VERSION
 #define HOLLOWTOP_VERSION "0"
@@ -113,19 +117,41 @@ int Run(const hollowtop::ProgramOptions& options) {
     engine::Input::Install();
     engine::EventSystem::Install();
     engine::Time::SetTargetFrameRate(kFrameRate);
+    engine::Audio::Init(options.headless ? engine::AudioBackend::Null : engine::AudioBackend::Auto);
+
+    engine::InputReplayer replayer;
+    if (!options.replay.empty()) {
+        if (!replayer.Load(options.replay.string())) {
+            std::fprintf(stderr, "hollowtop: %s is not a readable input recording\n", options.replay.string().c_str());
+            engine::Audio::Shutdown();
+            engine::RenderSystem::SetBackend(nullptr);
+            engine::PlayerPrefs::Close();
+            return 1;
+        }
+        replayer.Start();
+    }
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
     // The engine awakes the loader as it is added: the application is made and started here.
-    engine::GameObject* loaderObject = engine::GameObject::Create("HollowtopLoader");
-    hollowtop::BuildSettings build{HOLLOWTOP_VERSION, HOLLOWTOP_BUILD_NUMBER, options.develop, {}};
-    build.launcher.stage = options.stage;
-    build.launcher.seed = options.seed;
-    build.launcher.autoPlay = options.autoplay;
-    build.launcher.scriptFile = options.script.string();
-    build.launcher.stageFile = options.stageFile.string();
-    loaderObject->AddComponent<hollowtop::ProgramLoader>(build);
+    HollowtopLoader::BuildBootScene();
+    HollowtopLoader::BuildSettings build;
+    build.version = HOLLOWTOP_VERSION;
+    build.buildNumber = HOLLOWTOP_BUILD_NUMBER;
+    build.developOption = options.develop;
+    // A develop run that names a stage, a stage file, a script or the auto-player enters the
+    // level launcher in place of the start state.
+    if (options.stage || options.seed || options.autoplay || !options.script.empty() || !options.stageFile.empty()) {
+        LauncherOptions launcher;
+        launcher.stage = options.stage;
+        launcher.seed = options.seed;
+        launcher.autoPlay = options.autoplay;
+        launcher.scriptFile = options.script.string();
+        launcher.stageFile = options.stageFile.string();
+        build.launcher = launcher;
+    }
+    HollowtopLoader::Start(build);
 
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (g_stopRequested) break;
@@ -144,9 +170,11 @@ int Run(const hollowtop::ProgramOptions& options) {
     }
 
     engine::Engine::Quit();
+    replayer.Stop();
     engine::WebRequests::Shutdown();
     // Destroying the scene destroys the loader and with it the application.
     engine::Engine::Reset();
+    engine::Audio::Shutdown();
     engine::RenderSystem::SetBackend(nullptr);
     engine::PlayerPrefs::Close();
     return status;

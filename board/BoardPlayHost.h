@@ -117,6 +117,11 @@ public:
         GameElements layer = GameElements::None;
         std::string child;
         float scale = 100.0f;
+        // A y scale of its own when 0 or more (else `scale` for both), and an offset in world
+        // units from where the placement puts it.
+        float scaleY = -1.0f;
+        float offsetX = 0.0f;
+        float offsetY = 0.0f;
         std::string sound;
         float delay = 0.0f;
     };

@@ -162,6 +162,14 @@ OrderedJson ObstacleRecords(const GameArea& board) {
         j["hp"] = r.hp;
         j["firstHitted"] = r.firstHitted;
     });
+    add(board.Curtains, [](const StageData::Curtain& r, OrderedJson& j) {
+        j["pointEnd"] = Cell(r.pointEnd);
+        j["target"] = BoardSim::ElementText(r.collectItem.target);
+        j["color"] = ColorName(r.collectItem.color);
+        j["targetNum"] = r.collectItem.targetNum;
+        j["currentNum"] = r.collectItem.currentNum;
+        j["temp_currentNum"] = r.collectItem.temp_currentNum;
+    });
     auto line = [](const auto& r, OrderedJson& j) {
         j["growDir"] = ToInt(r.growDir);
         j["coverLength"] = r.coverLength;

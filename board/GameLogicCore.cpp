@@ -296,6 +296,24 @@ BoardHost::CollectResult GameLogicCore::Collect(int x, int y, GameElements eleme
     return {T::Target, slot, true};
 }
 
+bool GameLogicCore::AddCurtainCollect(int, int, GameElements element, TBlockColor color, float startDelay,
+                                      std::function<void()> onStart) {
+    GameArea& board = *gameArea;
+    StageData::Curtain* curtain = obstacles::CurtainRules::WantedBy(board.Curtains, element, color);
+    if (!curtain) return false;
+    curtain->collectItem.currentNum += 1;
+    const float stagger = StaggerDelay(element, m_curtainCollectDely, m_lastCurtainCollectTime);
+    const float delay = startDelay <= 0.0f ? stagger : startDelay;
+    const Position at = curtain->pointStart;
+    Fly(delay, [this, at, onStart = std::move(onStart)] {
+        if (onStart) onStart();
+        if (StageData::Curtain* c = gameArea->Curtains.GetBlock(at.x, at.y)) {
+            obstacles::CurtainRules::OnCollect(*gameArea, *c);
+        }
+    });
+    return true;
+}
+
 void GameLogicCore::Fly(float delay, std::function<void()> action) {
     ++m_flightsInAir;
     Timer::AddDelayFunc(delay, [this, action = std::move(action)] {

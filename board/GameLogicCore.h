@@ -138,6 +138,9 @@ public:
     bool noSubWeight = false;
     float m_collectDely = 0.0f;
     float m_lastCollectTime = 0.0f;
+    // The stagger of collects sent to curtains, kept apart from the targets' one.
+    float m_curtainCollectDely = 0.0f;
+    float m_lastCurtainCollectTime = 0.0f;
     int m_stageRewardCoin = 0;
     float TimeStageDuration = 0.0f;
     // Play statistics of the level, made anew at the player's first move.
@@ -165,9 +168,11 @@ protected:
     // Runs `action` after `delay` seconds as a flight in the air; the controller flies it as a
     // timed animation.
     virtual void Fly(float delay, std::function<void()> action);
-    // The curtain path of a collect: the controller flies the icon to the curtain that wants it;
-    // the rule side alone has no curtain views and takes nothing.
-    virtual bool AddCurtainCollect(int, int, GameElements, TBlockColor, float, std::function<void()>) { return false; }
+    // The curtain path of a collect: the curtain that wants the element counts it as sent, and
+    // its icon flies there (Fly); on landing the curtain is found again by its start cell.
+    // The controller flies the icon to the curtain's view.
+    virtual bool AddCurtainCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                                   std::function<void()> onStart);
     void FlightLanded() { --m_flightsInAir; }
     void FlightStarted() { ++m_flightsInAir; }
 

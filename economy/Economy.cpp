@@ -1,10 +1,12 @@
 #include "economy/Economy.h"
+#include "economy/GameRewardManager.h"
 
 #include <climits>
 #include <string>
 
 #include "framework/data/DB.h"
 #include "match/GameLogic.h"
+#include "shell/LocalUser.h"
 #include "ui/level/LevelWindows.h"
 
 namespace {
@@ -60,4 +62,10 @@ void UIShop::Hide() {
     s_shown = false;
     UIWindows::Close("UIShop");
     if (GameLogic* logic = GameLogic::Instance()) logic->ResumeRewardTime();
+}
+
+void GameRewardManager::AppendMoney(int count, const std::string& source) {
+    if (count < 1) return;
+    LocalUser::Current()->AddMoney(count, source);
+    m_pendingMoney = m_pendingMoney > INT_MAX - count ? INT_MAX : m_pendingMoney + count;
 }

@@ -1,15 +1,79 @@
 #pragma once
-// The live events as the level meets them: every event is inactive and the league is off.
+// The live events as the game meets them: every event is inactive and the league is off. The
+// start state makes each manager once, in its fixed order.
 #include "level/LevelTypes.h"
-class CollectElementManager {
+#include "services/GameSingleton.h"
+
+class CollectElementManager : public GameSingleton<CollectElementManager> {
 public:
+    static constexpr const char* kClassName = "CollectElementManager";
     static void ResetTaskTempTarget() {}
     static bool IsEndStepColletElement(GameElements, TBlockColor) { return false; }
     static void AddEndStepRewardingCount(int) {}
     static bool IsFlyBombActive() { return false; }
     static void CollectTaskTarget() {}
+    static bool HasFirstShow() { return false; }
+    static inline int m_cacheCount = 0;
 };
-class ChampionLeagueManager {
+
+class ChampionLeagueManager : public GameSingleton<ChampionLeagueManager> {
 public:
+    static constexpr const char* kClassName = "ChampionLeagueManager";
     static bool IsActive() { return false; }
+    void InitData() {}
+    bool NeedPopChampionTips() const { return false; }
+};
+
+class EndlessRewardsManager : public GameSingleton<EndlessRewardsManager> {
+public:
+    static constexpr const char* kClassName = "EndlessRewardsManager";
+    void Update() {}
+};
+
+class SettingSailManager : public GameSingleton<SettingSailManager> {
+public:
+    static constexpr const char* kClassName = "SettingSailManager";
+    // Clears the once-only analytics marks of the event (none are kept on this build).
+    void ClearData() { ++m_clears; }
+    bool NeedPopTipWindow() const { return false; }
+    int TmpProgress = 0;
+    int Clears() const { return m_clears; }
+
+private:
+    int m_clears = 0;
+};
+
+class BattlePassManager : public GameSingleton<BattlePassManager> {
+public:
+    static constexpr const char* kClassName = "BattlePassManager";
+    void InitData() { m_init = true; }
+    bool Initialised() const { return m_init; }
+    bool IsPaidUser() const { return false; }
+    bool NeedPopTipWindow() const { return false; }
+    bool IfWinCanLevelUp() const { return false; }
+
+private:
+    bool m_init = false;
+};
+
+class SevenDayRewardManager : public GameSingleton<SevenDayRewardManager> {
+public:
+    static constexpr const char* kClassName = "SevenDayRewardManager";
+    bool NeedPop() const { return false; }
+};
+
+class StageRaceManager : public GameSingleton<StageRaceManager> {
+public:
+    static constexpr const char* kClassName = "StageRaceManager";
+    // Advances the race robots by the hours since the last login (no race runs on this build).
+    void OnTodayLogin() { ++m_todayLogins; }
+    int TodayLogins() const { return m_todayLogins; }
+
+private:
+    int m_todayLogins = 0;
+};
+
+class AchievementPointManager : public GameSingleton<AchievementPointManager> {
+public:
+    static constexpr const char* kClassName = "AchievementPointManager";
 };

@@ -39,8 +39,9 @@ public:
     enum class LevelResult : int { None = 0, Win = 1, Loss = 2 };
     // Where the board node sits in the world: touch points are taken relative to it.
     static inline engine::Vector3 GameAreaOffetset{100000.0f, 99900.0f, 0.0f};
-    // Screen size of the headless board camera (pixels; one world unit per pixel, centred on the
-    // board node).
+    // Screen size of the board camera (pixels; one world unit per pixel, centred on the match
+    // root, which is this far above the board node).
+    static constexpr float kCameraAboveBoard = 100.0f;
     static constexpr float kScreenWidth = 1080.0f;
     static constexpr float kScreenHeight = 1920.0f;
     // End-bonus scans of EGameState_EndEatingSpecial before the flow goes on regardless.
@@ -261,6 +262,12 @@ public:
     void ProcessGridSprites(int x, int y) override;
     // Puts every piece view where the board says it is.
     void DrawGraphics();
+    // The board's effects as the views show them (nothing without views).
+    void LineBombEffect(GameElements element, const std::string& audio, int x, int y, float delay) override;
+    void BombExplodeEffect(const std::string& effect, const std::string& audio, int x, int y, int eatRange,
+                           int impactRange, float delay) override;
+    void PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) override;
+    void ShowIceEffect(int x, int y) override;
 
     // ---- Collect flights with their own paths ----
     bool AddHatCollect(int x, int y) override;
@@ -314,8 +321,6 @@ private:
     void FlyCollect(const std::string& agile, const engine::Vector3& from, const engine::Vector3& to,
                     const std::string& sound, float delay, std::function<void()> onStart,
                     std::function<void()> onLanded);
-    float m_curtainCollectDely = 0.0f;
-    float m_lastCurtainCollectTime = 0.0f;
     std::vector<std::string> m_flyCreationSprites;
 
     static inline GameLogic* s_instance = nullptr;

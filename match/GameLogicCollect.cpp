@@ -15,6 +15,7 @@
 #include "framework/settings/WFProject.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "match/GameLogic.h"
+#include "match/views/BoardView.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
@@ -100,13 +101,22 @@ bool GameLogic::AddCurtainCollect(int x, int y, GameElements element, TBlockColo
     return true;
 }
 
-float GameLogic::PlayRainbowLineEffect(const Position&, const Position& end, bool genSpecial, float startDelay,
-                                       float) {
+float GameLogic::PlayRainbowLineEffect(const Position& start, const Position& end, bool genSpecial, float startDelay,
+                                       float rainbowDelay) {
+    if (m_view) {
+        // The beam from the rainbow to its target, and the burst on the target while it is eaten.
+        const auto [angle, length] = BoardView::RainbowBeam(start, end);
+        const float eatTime = MatchConfig::InstanceOrDefault().RainbowEatDelayTime + rainbowDelay - startDelay;
+        m_view->PlayTimedEffect("Effect_Rainbow_Line", BoardView::EffectPoint(start.x, start.y), angle,
+                                {100.0f, length, 1.0f}, startDelay, eatTime);
+        m_view->PlayTimedEffect("Effect_Rainbow_Blocks", BoardView::EffectPoint(end.x, end.y), 0.0f,
+                                {100.0f, 100.0f, 1.0f}, startDelay, eatTime);
+    }
     if (!genSpecial) return 0.0f;
     const float fireDelay = MatchConfig::InstanceOrDefault().RainbowLineFireDelay;
     LogicBlock* piece = gameArea->GetBlock(end);
     const int id = piece ? piece->id : -1;
-    AgileManager::BaseMode play = AgileManager::Mode2("RainbowGenSpecial");
+    AgileManager::BaseMode& play = AgileManager::Mode2("RainbowGenSpecial");
     play.SetTo(GetTransPos(end.x, end.y)).Delay(fireDelay + startDelay).OnStart([this, end, id] {
         LogicBlock* p = gameArea->GetBlock(end);
         if (p && p->id == id) p->RefreshTemplate();

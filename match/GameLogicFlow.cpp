@@ -253,7 +253,7 @@ void GameLogic::EffectStateResort() {
             }
             piece->StopAnim();
             piece->SetVisible(false);
-            AgileManager::BaseMode flight = AgileManager::Mode1("ResortEffect");
+            AgileManager::BaseMode& flight = AgileManager::Mode1("ResortEffect");
             flight.SetTo(GetTransPos(x, y)).OnAllComplete([piece] { piece->SetVisible(true); });
             m_effectStateDuration = std::max(m_effectStateDuration, flight.GetDuration());
             flight.Play();
@@ -339,7 +339,7 @@ void GameLogic::StateEndStepRewarding() {
         piece->SetElement(special, false);
         piece->color = TBlockColor::None;
         const int id = piece->id;
-        AgileManager::BaseMode flight = AgileManager::Mode1("PreGameItem");
+        AgileManager::BaseMode& flight = AgileManager::Mode1("PreGameItem");
         flight.SetFrom(GetTransPos(cell.x, cell.y))
             .SetTo(GetTransPos(cell.x, cell.y))
             .SetSound("sound_step_reward")

@@ -30,20 +30,23 @@ const engine::Vector3 kBlockScale{100.0f, 100.0f, 1.0f};
 
 // ---- Screen and cells ----
 
+// The board camera: one world unit per pixel, centred on the match root, kCameraAboveBoard above
+// the board node. Screen points count from the bottom-left corner, as the engine's input gives
+// them.
 engine::Vector2 GameLogic::WorldToScreen(const engine::Vector3& world) {
-    // Screen points count from the bottom-left corner, as the engine's input gives them.
-    return {world.x - GameAreaOffetset.x + kScreenWidth * 0.5f, world.y - GameAreaOffetset.y + kScreenHeight * 0.5f};
+    return {world.x - GameAreaOffetset.x + kScreenWidth * 0.5f,
+            world.y - GameAreaOffetset.y - kCameraAboveBoard + kScreenHeight * 0.5f};
 }
 
 engine::Vector2 GameLogic::CellToScreen(const Position& cell) {
-    return {GetXPos(static_cast<float>(cell.x)) + kScreenWidth * 0.5f, kScreenHeight * 0.5f - GetYPos(static_cast<float>(cell.y))};
+    return {GetXPos(static_cast<float>(cell.x)) + kScreenWidth * 0.5f,
+            kScreenHeight * 0.5f - kCameraAboveBoard - GetYPos(static_cast<float>(cell.y))};
 }
 
 Position GameLogic::GetBlockByTouch(const engine::Vector2& screen) const {
-    // The headless board camera: one world unit per pixel, centred on the board node.
-    const float wx = GameAreaOffetset.x + screen.x - kScreenWidth * 0.5f;
     // Screen y grows upward (the engine's input); board rows grow downward.
-    const float wy = GameAreaOffetset.y + (screen.y - kScreenHeight * 0.5f);
+    const float wx = GameAreaOffetset.x + screen.x - kScreenWidth * 0.5f;
+    const float wy = GameAreaOffetset.y + kCameraAboveBoard + (screen.y - kScreenHeight * 0.5f);
     const float x = wx - GameAreaOffetset.x;
     const float y = -(wy - GameAreaOffetset.y);
     if (x < gameAreaX || y < gameAreaY || x > gameAreaX + BLOCKWIDTH * 9.0f || y > gameAreaY + BLOCKHEIGHT * 11.0f) {

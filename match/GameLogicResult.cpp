@@ -19,6 +19,7 @@
 #include "shell/GamePopManager.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
+#include "shell/OnceStep.h"
 #include "ui/level/LevelWindows.h"
 
 namespace {
@@ -48,7 +49,7 @@ int ReadCount(std::string_view key) {
 
 std::string OutOfRangeLine(std::string_view what, int stage) {
     return "CurStageNum越界" + std::string(what) + ":" + std::to_string(stage) + " TotalStage:" +
-           std::to_string(TotalStages()) + " AvailabeStage:" + std::to_string(LocalUser::AvailabeStage()) +
+           std::to_string(TotalStages()) + " AvailabeStage:" + std::to_string(LocalUser::Current()->AvailabeStage) +
            " id:" + CloudLoginManager::Account();
 }
 
@@ -89,18 +90,18 @@ void GameLogic::StartGame() {
     const int stage = GlobalVars::CurStageNum;
     if (m_gameMode == GameMode::League) {
         VerovArozizizAnalytics::Track("champion_progress", {{"progress_num", I(stage)}, {"progress_type", "Start"}, {"use_item", ""}});
-    } else if (!LocalUser::FinishAllStage()) {
+    } else if (!LocalUser::Current()->FinishAllStage) {
         if (stage > TotalStages()) {
             GameDebug::LogError("GameLogic", OutOfRangeLine("OnStageStart", stage));
         } else {
             StepTables().dynamic.AddStageOpenCount();
-            FireBaseDimension::LogEvent("level_start", {{"level", I(stage)}, {"Coins", I(LocalUser::UserCoin())},
-                                                        {"Money", I(LocalUser::UserMoney())}});
+            FireBaseDimension::LogEvent("level_start", {{"level", I(stage)}, {"Coins", I(LocalUser::Current()->Coins)},
+                                                        {"Money", I(LocalUser::Current()->Money)}});
             GA::LogStage(GA::Progression::Start, StageName(stage));
             VerovArozizizAnalytics::Track("stage_start", {{"stage_num", I(stage)}, {"try_times", I(SameStageFailCount())}});
         }
     }
-    OnceStepTracker::Track("PlayGame");
+    OnceStep::OnceStepTracker("PlayGame");
 }
 
 void GameLogic::WinSettlement() {
@@ -113,25 +114,25 @@ void GameLogic::WinSettlement() {
     const bool timeStage = gameArea->StageType == stagedata::StageType::TimeReward;
     if (m_gameMode == GameMode::Normal) {
         StaticEndGameDatas();
-        LocalUser::AddMoney(timeStage ? m_stageRewardCoin : m_finishRewardCoin, timeStage ? "LevelUp_TimeReward" : "LevelUp");
-        const bool allDone = LocalUser::FinishAllStage();
+        LocalUser::Current()->AddMoney(timeStage ? m_stageRewardCoin : m_finishRewardCoin, timeStage ? "LevelUp_TimeReward" : "LevelUp");
+        const bool allDone = LocalUser::Current()->FinishAllStage;
         if (!allDone) {
-            LocalUser::AddCoin(1, "LevelUp", false);
+            LocalUser::Current()->AddCoin(1, "LevelUp", false);
             m_coinReward = 1;
         }
-        if (!allDone && stage == total) LocalUser::CompleteAllStage();
+        if (!allDone && stage == total) LocalUser::Current()->CompleteAllStage();
         if (stage < total && !GlobalVars::LockStage) {
             StepTables().vanguard.AddPlayedStage();
             GlobalVars::CurStageNum = stage + 1;
             GA::LogResource(true, "Level", 1, "Level", "Level");
             GA::LogResource(false, "Level", 1, "Level", "Level");
-            LocalUser::SetAvailabeStage(GlobalVars::CurStageNum);
+            LocalUser::Current()->SetAvailabeStage(GlobalVars::CurStageNum);
             FireBaseDimension::SetUserProperty("curr_level", I(GlobalVars::CurStageNum));
         }
-        LocalUser::LogStageSection();
+        LocalUser::Current()->LogStageSection();
     } else {
         StaticEndGameDatas();
-        LocalUser::AddMoney(m_finishRewardCoin, "LevelUp");
+        LocalUser::Current()->AddMoney(m_finishRewardCoin, "LevelUp");
         FireBaseDimension::LogEvent("EndChampion");
         GA::LogEvent("EndChampion");
     }
@@ -142,7 +143,7 @@ void GameLogic::WinSettlement() {
     SetSameStageFailCount(0);
     StepTables().dynamic.RefreshStageOpenCount();
     for (int i = 0; i < 3; ++i) UIStage::SetRecommedBooster(i, false);
-    ++LocalUser::passOnceTimeCount;
+    ++LocalUser::Current()->passOnceTimeCount;
     GamePopManager::SetPopWindowOnGameEnd("UIGameWin", 5);
     GamePopManager::PopFirst();
     HudManager::SetGameWinReward(timeStage ? m_stageRewardCoin : m_finishRewardCoin, 1);
@@ -152,10 +153,10 @@ void GameLogic::WinSettlement() {
 }
 
 void GameLogic::LossSettlement() {
-    LocalUser::passOnceTimeCount = 0;
+    LocalUser::Current()->passOnceTimeCount = 0;
     SetSameStageFailCount(SameStageFailCount() + 1);
     StaticEndGameDatas();
-    const int reached = LocalUser::AvailabeStage();
+    const int reached = LocalUser::Current()->AvailabeStage;
     const auto owns = [](GameItem item, GameItem infinite) {
         return GameUserItemManager::GetItemCount(item) > 0 && !InfiniteItemManager::HasInfiniteItem(infinite);
     };
@@ -227,7 +228,7 @@ void GameLogic::StaticEndGameDatas() {
     m_hasStatic = true;
     const int stage = GlobalVars::CurStageNum;
     const bool inRange = stage <= TotalStages();
-    const bool allDone = LocalUser::FinishAllStage();
+    const bool allDone = LocalUser::Current()->FinishAllStage;
     if (m_gameMode == GameMode::Normal) {
         const bool loss = m_failReason != TGameFailReason::None;
         if (loss) {
@@ -263,7 +264,7 @@ void GameLogic::StaticNormalLoss(int stage, bool inRange) {
         if (c.target == GameElements::None || c.targetNum <= 0) continue;
         t[found++] = c.targetNum - c.currentNum;
     }
-    if (LocalUser::FinishAllStage()) return;
+    if (LocalUser::Current()->FinishAllStage) return;
     if (!inRange) {
         GameDebug::LogError("GameLogic", OutOfRangeLine("OnStageFailed", stage));
         return;
@@ -272,7 +273,7 @@ void GameLogic::StaticNormalLoss(int stage, bool inRange) {
                                               {"T1", I(t[0])}, {"T2", I(t[1])}, {"Rainbow", I(Standard.RainbowToSpecialCount)},
                                               {"UseMoney", I(GlobalVars::MoneyUseInGame)}});
     GA::LogStage(GA::Progression::Fail, StageName(stage));
-    FireBaseDimension::LogEvent("item_user_fail", {{"Money", I(LocalUser::UserMoney())}, {"Coin", I(LocalUser::UserCoin())},
+    FireBaseDimension::LogEvent("item_user_fail", {{"Money", I(LocalUser::Current()->Money)}, {"Coin", I(LocalUser::Current()->Coins)},
                                                    {"ItemNum", I(GameUserItemManager::GetTotalItemCount())},
                                                    {"UseItem", I(m_useItemCount)}, {"UseStep", I(m_analyticsStepTime)},
                                                    {"ItemHelp", I(GetItemHelpValue())}});
@@ -280,7 +281,7 @@ void GameLogic::StaticNormalLoss(int stage, bool inRange) {
 }
 
 void GameLogic::StaticNormalWin(int stage, bool inRange) {
-    if (LocalUser::FinishAllStage()) {
+    if (LocalUser::Current()->FinishAllStage) {
         FireBaseDimension::LogEvent("FinalStageRePlay");
         GA::LogEvent("FinalStageRePlay");
         return;
@@ -294,7 +295,7 @@ void GameLogic::StaticNormalWin(int stage, bool inRange) {
                                                  {"D", I(StageData::DimensionCode)}, {"UseMoney", I(GlobalVars::MoneyUseInGame)},
                                                  {"TotalAddStep", I(m_totalAddStep)}});
         GA::LogStage(GA::Progression::Complete, StageName(stage));
-        FireBaseDimension::LogEvent("item_user_win", {{"Money", I(LocalUser::UserMoney())}, {"Coin", I(LocalUser::UserCoin())},
+        FireBaseDimension::LogEvent("item_user_win", {{"Money", I(LocalUser::Current()->Money)}, {"Coin", I(LocalUser::Current()->Coins)},
                                                       {"ItemNum", I(GameUserItemManager::GetTotalItemCount())},
                                                       {"UseItem", I(m_useItemCount)}, {"UseStep", I(m_analyticsStepTime)},
                                                       {"LeftStep", I(left)}, {"ItemHelp", I(GetItemHelpValue())}});
@@ -312,7 +313,7 @@ void GameLogic::StaticNormalWin(int stage, bool inRange) {
     if (stage > 0 && stage % 20 == 0) FireBaseDimension::LogEvent("Complete" + std::to_string(stage));
     AppsflyerStatic(stage);
     AdjustStatic(stage);
-    if (LocalUser::FinishAllRoom()) LocalUser::LogFinishedChapterPlayStageCount();
+    if (LocalUser::Current()->FinishAllRoom()) LocalUser::Current()->LogFinishedChapterPlayStageCount();
     if (DB::GetFloat("ApplovinRevenueTotal", 0.0f) > 0.2f && stage > 39 && DB::GetInt("Lv40And20Cent", 0) == 0) {
         DB::SetInt("Lv40And20Cent", 1);
         FireBaseDimension::LogEvent("Lv40And20Cent");

@@ -2,6 +2,9 @@
 // bound board and the per-frame placement of the pieces.
 
 #include "board/GameArea.h"
+#include "board/GameUitil.h"
+#include "framework/settings/records/MatchConfig.h"
+#include "presentation/GameAudioManager.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "match/GameLogic.h"
 #include "match/views/BoardView.h"
@@ -38,4 +41,52 @@ void GameLogic::ProcessGridSprites(int x, int y) {
 
 void GameLogic::DrawGraphics() {
     if (m_view && m_view->Loaded()) m_view->DrawGraphics(*gameArea);
+}
+
+// ---- Board effects ----
+
+namespace {
+
+// How long the board's one-shot effects stay on screen.
+constexpr float kLineBlastSeconds = 0.45f;
+constexpr float kBurstSeconds = 0.5f;
+const engine::Vector3 kEffectScale{100.0f, 100.0f, 1.0f};
+
+}  // namespace
+
+void GameLogic::LineBombEffect(GameElements element, const std::string& audio, int x, int y, float delay) {
+    if (!m_view) return;
+    const float rotation = element == GameElements::LineVertical ? 90.0f : 180.0f;
+    const engine::Vector3 at = BoardView::EffectPoint(x, y);
+    m_view->PlayTimedEffect("EatEffect_LineBomb", at, rotation, kEffectScale, delay, kBurstSeconds);
+    m_view->PlayTimedEffect("EatEffect_LineWhole", at, rotation, kEffectScale, delay, kLineBlastSeconds);
+    if (!audio.empty()) GameAudioManager::PlaySound(audio);
+}
+
+void GameLogic::BombExplodeEffect(const std::string& effect, const std::string& audio, int x, int y, int eatRange,
+                                  int impactRange, float delay) {
+    if (!m_view) return;
+    if (!effect.empty()) m_view->PlayTimedEffect(effect, BoardView::EffectPoint(x, y), 0.0f, kEffectScale, delay, kBurstSeconds);
+    if (!audio.empty()) GameAudioManager::PlaySound(audio);
+    const auto canDrop = [this](int i, int j) {
+        const LogicBlock* piece = gameArea->GetBlock(i, j);
+        return piece && piece->DropDownAble(i, j);
+    };
+    for (const BoardView::Bump& b : BoardView::BumpRing(x, y, eatRange, impactRange, delay,
+                                                        MatchConfig::InstanceOrDefault().BombEffectInterval, canDrop)) {
+        if (LogicBlock* piece = gameArea->GetBlock(b.cell)) piece->AddImpact(b.speed, b.delay, 1.0f);
+    }
+}
+
+void GameLogic::PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) {
+    if (!m_view) return;
+    const std::string name = GameUitil::GetEatEffectStr(element, color, hp);
+    if (name.find_first_not_of(" \t") == std::string::npos) return;
+    m_view->PlayTimedEffect(name, BoardView::EffectPoint(x, y), 0.0f, kEffectScale, 0.0f, kBurstSeconds);
+    const std::string sound = GameUitil::GetEatAudioStr(element, hp);
+    if (!sound.empty()) GameAudioManager::PlaySound(sound);
+}
+
+void GameLogic::ShowIceEffect(int x, int y) {
+    if (m_view) m_view->PlayTimedEffect("Effect_IcecubeGlow", BoardView::EffectPoint(x, y), 0.0f, kEffectScale, 0.0f, kBurstSeconds);
 }

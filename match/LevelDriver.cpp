@@ -41,7 +41,7 @@ public:
 constexpr const char* kReportedKeys[] = {
     "AvailabeStage", "UserCoin",      "UserMoney",           "FinishAllStage",      "SameStageFailCount",
     "LastRecommedLevel", "GameFialCount", "TotalAddStepCount", "Lv40And20Cent",     "LowBombCoinUser",
-    "UseRecommedBooster0", "UseRecommedBooster1", "UseRecommedBooster2", "OnceStep_PlayGame",
+    "UseRecommedBooster0", "UseRecommedBooster1", "UseRecommedBooster2",
     "CurStageOpenCount", "DynStepCount", "LastDynStepCount", "CurStageFirstStepCount", "DynamicStage_PlayedStage",
     "DynamicStage_IsOpenUser"};
 
@@ -107,7 +107,13 @@ void LevelDriver::ResetRunState(bool reloadSettings) {
     HeartManager::hearts = 5;
     HeartManager::tookOnEntry = false;
     GlobalVars::MoneyUseInGame = 0;
-    LocalUser::passOnceTimeCount = 0;
+    // A driven level plays on the profile as the store holds it, without a first run's gifts.
+    LocalUser::ResetForTests();
+    LocalUser* user = LocalUser::Current();
+    user->AvailabeStage = DB::GetInt("AvailabeStage", 1);
+    user->Coins = DB::GetInt("UserCoin", 0);
+    user->Money = DB::GetInt("UserMoney", 0);
+    user->FinishAllStage = DB::GetInt("FinishAllStage", 0) == 1;
     if (reloadSettings) MatchSettings::Load();
     GameLogic::ResetStepTables();
 }

@@ -1,9 +1,11 @@
 #include "match/LevelLauncher.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "board/BoardSim.h"
+#include "board/GameArea.h"
 #include "economy/Economy.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -63,7 +65,42 @@ void LevelLauncher::InstallServices() {
 
 LevelLauncher::LevelLauncher(LauncherOptions options) : m_options(std::move(options)) {}
 
-LevelLauncher::~LevelLauncher() { EndStage(); }
+LevelLauncher::~LevelLauncher() {
+    WriteReport();
+    EndStage();
+}
+
+void LevelLauncher::WriteReport() {
+    if (m_reported || m_options.scriptFile.empty() || !m_logic) return;
+    m_reported = true;
+    std::printf("%s\n", Report().c_str());
+    std::fflush(stdout);
+}
+
+std::string LevelLauncher::Report() const {
+    if (!m_logic) return "{}";
+    engine::OrderedJson out = BoardSim::Report(*m_logic, {}, engine::OrderedJson::array(), engine::OrderedJson::array());
+    out["flow"] = LevelDriver::FlowName(m_logic->GetGameFlow());
+    const GameLogic::LevelResult lr = m_logic->GetLevelResult();
+    out["result"] = lr == GameLogic::LevelResult::Win ? "win" : (lr == GameLogic::LevelResult::Loss ? "loss" : "none");
+    engine::OrderedJson pieces = engine::OrderedJson::array();
+    GameArea& board = m_logic->Board();
+    for (int x = 0; x < GameArea::kCountX; ++x) {
+        for (int y = 0; y < GameArea::kCountY; ++y) {
+            const LogicBlock* piece = board.m_blocks[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            if (!piece || !board.CellExists(x, y)) continue;
+            engine::OrderedJson p;
+            p["x"] = x;
+            p["y"] = y;
+            p["element"] = BoardSim::ElementText(piece->element);
+            p["color"] = static_cast<int>(piece->color);
+            p["rest"] = piece->m_state == BlockState::Normal && piece->x_move == 0 && piece->y_move == 0;
+            pieces.push_back(p);
+        }
+    }
+    out["pieces"] = pieces;
+    return out.dump();
+}
 
 void LevelLauncher::OnFirstLoadStart() {
     SubscribeBundle("datas/gamedatas", false);
@@ -102,7 +139,7 @@ void LevelLauncher::OnLoadComplete() {
         }
     }
     BuildScene();
-    const int reached = LocalUser::AvailabeStage();
+    const int reached = LocalUser::Current()->AvailabeStage;
     StartStage(m_options.stage.value_or(reached > 0 ? reached : 1));
 }
 
@@ -115,15 +152,16 @@ void LevelLauncher::BuildScene() {
     // The board node sits at GameLogic::GameAreaOffetset, (0, -100, 0) below the match root.
     engine::GameObject* root = engine::GameObject::Create("MatchRoot");
     m_matchRoot = root->transform();
-    m_matchRoot->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y + 100.0f, 0.0f};
+    m_matchRoot->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y + GameLogic::kCameraAboveBoard, 0.0f};
     GlobalVars::matchRoot = m_matchRoot;
     if (engine::Transform* cam = m_scene->transform()->Find("GameCamera")) {
         GlobalVars::cameraGame = cam->GetComponent<engine::Camera>();
-        cam->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y, -10.0f};
+        cam->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y + GameLogic::kCameraAboveBoard, -10.0f};
     }
     if (!GlobalVars::cameraGame) {
         auto* cam = engine::GameObject::Create("GameCamera", m_scene->transform());
-        cam->transform()->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y, -10.0f};
+        cam->transform()->localPosition = {GameLogic::GameAreaOffetset.x,
+                                           GameLogic::GameAreaOffetset.y + GameLogic::kCameraAboveBoard, -10.0f};
         GlobalVars::cameraGame = cam->AddComponent<engine::Camera>();
         GlobalVars::cameraGame->orthographicSize = GameLogic::kScreenHeight / 2.0f;
     }
@@ -194,6 +232,7 @@ void LevelLauncher::EndStage() {
 }
 
 void LevelLauncher::OnUnLoad() {
+    WriteReport();
     EndStage();
     if (m_matchRoot) engine::Object::Destroy(m_matchRoot->gameObject());
     m_matchRoot = nullptr;

@@ -52,6 +52,10 @@ public:
     bool ScriptDone() const { return m_scriptLine >= m_script.size(); }
     // The last script error; empty when none.
     const std::string& ScriptError() const { return m_scriptError; }
+    // The level's report as board_sim gives it (board, collected targets, steps, flow and
+    // result), with the pieces as drawn: each piece's cell, element, colour and whether it is at
+    // rest. A run with a script writes it to standard output when the launcher goes.
+    std::string Report() const;
 
 protected:
     void OnFirstLoadStart() override;
@@ -90,4 +94,6 @@ private:
     int m_dragStep = -1;
     int m_dragCells[4] = {0, 0, 0, 0};
     std::string m_scriptError;
+    bool m_reported = false;
+    void WriteReport();
 };

@@ -1,31 +1,3 @@
 #pragma once
-// The game's sound facade. Sounds are played by their string id through the engine's audio
-// player; a run without an audio player (a tool that never started audio) plays nothing.
-
-#include <string>
-#include <vector>
-
-#include "engine/core/Event.h"
-
-class GameAudioManager {
-public:
-    // Plays a sound once. A blank id plays nothing. Returns whether the player took it.
-    static bool PlaySound(const std::string& soundId);
-
-    // Raised for every sound asked for (before the player is asked), so that tools and tests can
-    // follow what the game wanted to hear even on a silent device.
-    static inline engine::Event<const std::string&> OnSoundRequested;
-
-    // Pauses the music (and with `all` every sound), and resumes it after `fadeSeconds`.
-    static void Pause(bool all);
-    static void UnPause(float fadeSeconds);
-    static bool MusicPaused() { return s_paused; }
-    // Every sound asked for and every pause and resume ("Pause", "UnPause"), in order, for tests
-    // and tools on a silent device.
-    static const std::vector<std::string>& Played() { return s_played; }
-    static void Reset();
-
-private:
-    static inline std::vector<std::string> s_played;
-    static inline bool s_paused = false;
-};
+// The sound facade lives with the effects; this header keeps the older include path working.
+#include "presentation/effects/GameAudioManager.h"

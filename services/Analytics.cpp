@@ -4,12 +4,25 @@
 
 #include "engine/sdk/SdkLog.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/text/DotNet.h"
 
 void AnalyticsLog::Write(std::string_view service, std::string_view name, AnalyticsParams params) {
     std::string action(name);
     for (const auto& [k, v] : params) action += " " + k + "=" + v;
     engine::SdkLog::Write(service, std::move(action));
     s_events.push_back({std::string(service), std::string(name), std::move(params)});
+}
+
+void GA::LogEvent(std::string_view name, float value) {
+    AnalyticsLog::Write("GA", name, {{"value", FormatFloat(value)}});
+}
+
+void FireBaseDimension::LogEvent(std::string_view name, AnalyticsParams params) {
+    std::string event(name);
+    for (char& c : event) {
+        if (c == ':') c = '_';
+    }
+    AnalyticsLog::Write("FireBase", event, std::move(params));
 }
 
 void GA::LogStage(Progression p, std::string_view stage) {

@@ -34,17 +34,22 @@ class GA {
 public:
     enum class Progression { Start, Complete, Fail };
     static void LogEvent(std::string_view name) { AnalyticsLog::Write("GA", name); }
+    static void LogEvent(std::string_view name, float value);
+    static void LogEvent(std::string_view name, int value) { AnalyticsLog::Write("GA", name, {{"value", AnalyticsLog::Int(value)}}); }
     static void LogStage(Progression p, std::string_view stage);
     static void LogResource(bool source, std::string_view currency, int amount, std::string_view itemType,
                             std::string_view itemId);
 };
 
-// The event-analytics wrapper.
+// The event-analytics wrapper. A ":" in an event name becomes "_".
 class FireBaseDimension {
 public:
-    static void LogEvent(std::string_view name, AnalyticsParams params = {}) {
-        AnalyticsLog::Write("FireBase", name, std::move(params));
-    }
+    // The service's standard event names.
+    static constexpr const char* Earn_Virtual_Currency = "earn_virtual_currency";
+    static constexpr const char* Spend_Virtual_Currency = "spend_virtual_currency";
+    static constexpr const char* Login = "login";
+
+    static void LogEvent(std::string_view name, AnalyticsParams params = {});
     static void SetUserProperty(std::string_view name, std::string_view value) {
         AnalyticsLog::Write("FireBase", "user_property", {{std::string(name), std::string(value)}});
     }
@@ -56,8 +61,31 @@ public:
     static void Track(std::string_view name, AnalyticsParams params = {}) {
         AnalyticsLog::Write("Verov", name, std::move(params));
     }
-    static void SetUser_add_step_times(int value) {
-        AnalyticsLog::Write("Verov", "user_property", {{"add_step_times", std::to_string(value)}});
+    static void SetUser_add_step_times(int value) { UserProperty("add_step_times", std::to_string(value)); }
+    static void SetUser_AB(int value) { UserProperty("AB", std::to_string(value)); }
+    static void SetUser_player_name(std::string_view name) { UserProperty("player_name", std::string(name)); }
+    static void SetUser_AD_Add_Steps(bool value) { UserProperty("AD_Add_Steps", AnalyticsLog::Bool(value)); }
+    static void SetUser_data_ver(int value) { UserProperty("data_ver", std::to_string(value)); }
+    static void OnLogin() { Track("login"); }
+    static void Track_logout() { Track("logout"); }
+    static void Track_champion_progress(int stage, std::string_view type, std::string_view item) {
+        Track("champion_progress", {{"stage", std::to_string(stage)}, {"type", std::string(type)}, {"item", std::string(item)}});
+    }
+    static void Track_resource_change(std::string_view type, std::string_view reason, std::string_view action, int amount,
+                                      int balance) {
+        Track("resource_change", {{"type", std::string(type)},
+                                  {"reason", std::string(reason)},
+                                  {"action", std::string(action)},
+                                  {"amount", std::to_string(amount)},
+                                  {"balance", std::to_string(balance)}});
+    }
+    static void AddOnLoadAFInstallDataListener() {}
+    // Per-frame pump: every event is written when it is made, so nothing waits here.
+    static void Update() {}
+
+private:
+    static void UserProperty(std::string_view name, std::string value) {
+        AnalyticsLog::Write("Verov", "user_property", {{std::string(name), std::move(value)}});
     }
 };
 
@@ -87,4 +115,6 @@ public:
 class AdsPlaySetting {
 public:
     static void RefreshPerStage() { AnalyticsLog::Write("Ads", "RefreshPerStage"); }
+    // Resets the per-day ad counters.
+    static void RefreshPerDay() { AnalyticsLog::Write("Ads", "RefreshPerDay"); }
 };

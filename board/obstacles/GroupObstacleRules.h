@@ -8,13 +8,23 @@
 
 namespace obstacles {
 
-// The curtain keeps nothing back yet: no collected piece is its target, so every collect goes on
-// to the rockets, the maps and the stage's targets.
+// The curtain shields the cells beneath it and takes the collected pieces its own target wants;
+// it opens on the landing that brings its landed count to its number and then leaves the board.
 struct CurtainRules : NoHitRule<StageData::Curtain> {
-    static bool IsTarget(const StageData::ListCurtain&, GameElements, TBlockColor) { return false; }
-    // The curtain that wants the element and colour (none yet), and its news of one collected.
-    static StageData::Curtain* WantedBy(StageData::ListCurtain&, GameElements, TBlockColor) { return nullptr; }
-    static void OnCollect(GameArea&, StageData::Curtain&) {}
+    // Whether a collected element of that colour belongs to the curtain, or to any curtain.
+    static bool IsTarget(const StageData::Curtain& r, GameElements element, TBlockColor color);
+    static bool IsTarget(const StageData::ListCurtain& list, GameElements element, TBlockColor color);
+    // The curtain that receives the element: the first, in list order, that it belongs to.
+    static StageData::Curtain* WantedBy(StageData::ListCurtain& list, GameElements element, TBlockColor color);
+    // One collected element has landed on the curtain.
+    static void OnCollect(GameArea& area, StageData::Curtain& r);
+    // The opening's presentation; when its closing animation ends the curtain leaves.
+    static void Open(GameArea& area, const StageData::Curtain& r);
+    // The curtain over the cell leaves: out of the list, layers cleared, a gravity step and a
+    // cascade check.
+    static void DestroyBlock(GameArea& area, const Position& cell);
+    // Takes the curtain over the cell out of the list and off the board.
+    static void RemoveBlock(GameArea& area, StageData::ListCurtain& list, int x, int y);
 };
 
 // No cup is hit yet, so a group stands until it is taken off; its settling needs no cell.

@@ -33,6 +33,11 @@ std::function<std::shared_ptr<Sprite>(std::string_view)>& SpriteResolver() {
     return resolver;
 }
 
+std::function<std::shared_ptr<AnimationClip>(std::string_view)>& ClipResolver() {
+    static std::function<std::shared_ptr<AnimationClip>(std::string_view)> resolver;
+    return resolver;
+}
+
 Ref<GameObject>& HolderSlot() {
     static Ref<GameObject> holder;
     return holder;
@@ -46,6 +51,10 @@ void LoadError(const std::string& bundle, const std::string& what) {
 
 void AssetBundle::SetSpriteResolver(std::function<std::shared_ptr<Sprite>(std::string_view)> resolver) {
     SpriteResolver() = std::move(resolver);
+}
+
+void AssetBundle::SetClipResolver(std::function<std::shared_ptr<AnimationClip>(std::string_view)> resolver) {
+    ClipResolver() = std::move(resolver);
 }
 
 GameObject* AssetBundle::TemplateHolder() {
@@ -207,6 +216,10 @@ std::shared_ptr<Object> AssetBundle::Build(const BundleEntry& entry) {
             ctx.sprite = [this](std::string_view spriteName) -> std::shared_ptr<Sprite> {
                 if (auto own = LoadAsset<Sprite>(spriteName)) return own;
                 return SpriteResolver() ? SpriteResolver()(spriteName) : nullptr;
+            };
+            ctx.clip = [this](std::string_view clipName) -> std::shared_ptr<AnimationClip> {
+                if (auto own = LoadAsset<AnimationClip>(clipName)) return own;
+                return ClipResolver() ? ClipResolver()(clipName) : nullptr;
             };
             GameObject* root = ObjectTemplates::Build(
                 std::string_view(reinterpret_cast<const char*>(raw->data()), raw->size()),

@@ -26,6 +26,7 @@
 
 namespace engine {
 
+class AnimationClip;
 class GameObject;
 class Sprite;
 
@@ -58,6 +59,8 @@ public:
     // Resolves sprite names that a template of this bundle uses and this bundle does not hold
     // (the bundle manager points it at its asset index). Null clears it.
     static void SetSpriteResolver(std::function<std::shared_ptr<Sprite>(std::string_view)> resolver);
+    // The same for keyframe clips that a template's animation names.
+    static void SetClipResolver(std::function<std::shared_ptr<AnimationClip>(std::string_view)> resolver);
 
     // The scene object under which templates are kept (inactive); made on first use.
     static GameObject* TemplateHolder();

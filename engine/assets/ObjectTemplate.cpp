@@ -1,9 +1,12 @@
 #include "engine/assets/ObjectTemplate.h"
 
+#include <cmath>
 #include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Animation.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingLayer.h"
@@ -14,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -112,6 +116,220 @@ void ReadChoice(const Fields& f, const char* key, Enum& out, std::initializer_li
     Error(f.ctx, std::string("field ") + key + " is not one of its names");
 }
 
+// Finds a descendant of `root` by a path of names ("Viewport/Content"); the root itself for an
+// empty path.
+Transform* FindPath(Transform* root, std::string_view path) {
+    Transform* at = root;
+    while (at && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        Transform* next = nullptr;
+        for (int i = 0; i < at->childCount(); ++i) {
+            Transform* c = at->GetChild(i);
+            if (c->gameObject()->name() == part) {
+                next = c;
+                break;
+            }
+        }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return at;
+}
+
+void ReadMinMax(const Fields& f, const char* key, MinMaxValue& out) {
+    const Json* v = f.Get(key);
+    if (!v) return;
+    if (v->is_number()) {
+        out = MinMaxValue(v->get<float>());
+        return;
+    }
+    float pair[2] = {out.min, out.max};
+    if (f.Floats(key, pair, 2, 2)) out = MinMaxValue(pair[0], pair[1]);
+}
+
+void ReadRendererCommon(Renderer& r, const Fields& f) {
+    f.Int("sortingOrder", r.sortingOrder);
+    std::string layer;
+    f.Text("sortingLayer", layer);
+    if (!layer.empty()) r.SetSortingLayerName(layer);
+}
+
+using ReaderMap = std::map<std::string, ObjectTemplates::Reader, std::less<>>;
+
+// Particle systems with their renderer and trails, keyframe animations and scroll views: what
+// effect templates, panels and paged views carry.
+void RegisterEffectReaders(ReaderMap& r) {
+    // A particle system: "main" {duration, loop, startDelay, startLifetime, startSpeed,
+    // startSize (a number or [min, max]), startColor, gravityModifier, maxParticles,
+    // playOnAwake, simulationSpace Local or World}, "emission" {enabled, rateOverTime, bursts
+    // [{time, count}]}, "shape" {enabled, radius, scale}, "sprite". Counts and lengths below 0
+    // read as 0, logged.
+    r["ParticleSystem"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+        auto* ps = o.AddComponent<ParticleSystem>();
+        if (!ps) return;
+        Fields f{j, c};
+        if (const Json* m = f.Get("main"); m && m->is_object()) {
+            Fields mf{*m, c};
+            mf.Number("duration", ps->main.duration);
+            mf.Bool("loop", ps->main.loop);
+            mf.Number("startDelay", ps->main.startDelay);
+            ReadMinMax(mf, "startLifetime", ps->main.startLifetime);
+            ReadMinMax(mf, "startSpeed", ps->main.startSpeed);
+            ReadMinMax(mf, "startSize", ps->main.startSize);
+            mf.Col("startColor", ps->main.startColor);
+            mf.Number("gravityModifier", ps->main.gravityModifier);
+            mf.Int("maxParticles", ps->main.maxParticles);
+            mf.Bool("playOnAwake", ps->main.playOnAwake);
+            ReadChoice(mf, "simulationSpace", ps->main.simulationSpace, {"Local", "World"});
+        } else if (f.Get("main")) {
+            Error(c, "field main of the particle system on " + o.name() + " is not an object");
+        }
+        if (!(ps->main.duration >= 0.0f) || !std::isfinite(ps->main.duration)) {
+            Error(c, "particle duration on " + o.name() + " is refused; 0 is used");
+            ps->main.duration = 0.0f;
+        }
+        if (!(ps->main.startDelay >= 0.0f) || !std::isfinite(ps->main.startDelay)) {
+            Error(c, "particle start delay on " + o.name() + " is refused; 0 is used");
+            ps->main.startDelay = 0.0f;
+        }
+        if (ps->main.maxParticles < 0) {
+            Error(c, "maxParticles on " + o.name() + " is below 0; 0 is used");
+            ps->main.maxParticles = 0;
+        }
+        if (const Json* e = f.Get("emission"); e && e->is_object()) {
+            Fields ef{*e, c};
+            ef.Bool("enabled", ps->emission.enabled);
+            ef.Number("rateOverTime", ps->emission.rateOverTime);
+            if (!(ps->emission.rateOverTime >= 0.0f) || !std::isfinite(ps->emission.rateOverTime)) {
+                Error(c, "rateOverTime on " + o.name() + " is refused; 0 is used");
+                ps->emission.rateOverTime = 0.0f;
+            }
+            if (const Json* bursts = ef.Get("bursts")) {
+                if (!bursts->is_array()) {
+                    Error(c, "bursts on " + o.name() + " are not a list");
+                } else {
+                    for (const Json& b : *bursts) {
+                        if (!b.is_object()) continue;
+                        ParticleSystem::Burst burst;
+                        Fields bf{b, c};
+                        bf.Number("time", burst.time);
+                        bf.Int("count", burst.count);
+                        if (burst.count < 0 || !(burst.time >= 0.0f) || !std::isfinite(burst.time)) {
+                            Error(c, "a burst on " + o.name() + " is refused");
+                            continue;
+                        }
+                        ps->emission.bursts.push_back(burst);
+                    }
+                }
+            }
+        }
+        if (const Json* s = f.Get("shape"); s && s->is_object()) {
+            Fields sf{*s, c};
+            sf.Bool("enabled", ps->shape.enabled);
+            sf.Number("radius", ps->shape.radius);
+            sf.Vec3("scale", ps->shape.scale);
+        }
+        f.SpriteRef("sprite", ps->sprite);
+    };
+    r["ParticleSystemRenderer"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+        auto* pr = o.AddComponent<ParticleSystemRenderer>();
+        if (!pr) return;
+        ReadRendererCommon(*pr, Fields{j, c});
+    };
+    r["TrailRenderer"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+        auto* t = o.AddComponent<TrailRenderer>();
+        if (!t) return;
+        Fields f{j, c};
+        ReadRendererCommon(*t, f);
+        f.Number("time", t->time);
+        f.Number("startWidth", t->startWidth);
+        f.Number("endWidth", t->endWidth);
+        f.Col("startColor", t->startColor);
+        f.Col("endColor", t->endColor);
+        f.Number("minVertexDistance", t->minVertexDistance);
+        f.Bool("emitting", t->emitting);
+        if (!(t->time >= 0.0f) || !std::isfinite(t->time)) {
+            Error(c, "trail time on " + o.name() + " is refused; 0 is used");
+            t->time = 0.0f;
+        }
+    };
+    // A keyframe animation: "clips" names its clips (resolved as sprites are), the first being
+    // the default clip unless "clip" names another; "playAutomatically", "wrapMode".
+    r["Animation"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+        auto* anim = o.AddComponent<Animation>();
+        if (!anim) return;
+        Fields f{j, c};
+        f.Bool("playAutomatically", anim->playAutomatically);
+        ReadChoice(f, "wrapMode", anim->wrapMode, {"Default", "Once", "Loop", "PingPong", "ClampForever"});
+        auto resolve = [&](const std::string& name) -> std::shared_ptr<AnimationClip> {
+            auto clip = c.clip ? c.clip(name) : nullptr;
+            if (!clip) Error(c, "clip " + name + " of the animation on " + o.name() + " is not in a loaded bundle");
+            return clip;
+        };
+        if (const Json* clips = f.Get("clips")) {
+            if (!clips->is_array()) {
+                Error(c, "clips of the animation on " + o.name() + " are not a list");
+            } else {
+                for (const Json& name : *clips) {
+                    if (!name.is_string()) {
+                        Error(c, "a clip of the animation on " + o.name() + " is not a name");
+                        continue;
+                    }
+                    if (auto clip = resolve(name.get<std::string>())) {
+                        anim->AddClip(clip, name.get<std::string>());
+                        if (!anim->clip) anim->clip = clip;
+                    }
+                }
+            }
+        }
+        std::string main;
+        f.Text("clip", main);
+        if (!main.empty()) {
+            auto clip = anim->GetClip(main);
+            if (!clip) {
+                clip = resolve(main);
+                if (clip) anim->AddClip(clip, main);
+            }
+            if (clip) anim->clip = clip;
+        }
+    };
+    // A scroll view: "content" and "viewport" are paths of names below this object.
+    r["ScrollRect"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+        auto* sr = o.AddComponent<ScrollRect>();
+        if (!sr) return;
+        Fields f{j, c};
+        f.Bool("horizontal", sr->horizontal);
+        f.Bool("vertical", sr->vertical);
+        ReadChoice(f, "movementType", sr->movementType, {"Unrestricted", "Elastic", "Clamped"});
+        f.Number("elasticity", sr->elasticity);
+        f.Bool("inertia", sr->inertia);
+        f.Number("decelerationRate", sr->decelerationRate);
+        std::string content;
+        std::string viewport;
+        f.Text("content", content);
+        f.Text("viewport", viewport);
+        if (content.empty() && viewport.empty()) return;
+        Ref<ScrollRect> ref(sr);
+        Ref<GameObject> owner(&o);
+        std::string templateName = c.templateName;
+        c.Defer([ref, owner, content, viewport, templateName]() {
+            if (!ref || !owner) return;
+            TemplateContext named;
+            named.templateName = templateName;
+            auto link = [&](const std::string& path, Ref<RectTransform>& out, const char* what) {
+                if (path.empty()) return;
+                Transform* t = FindPath(owner->transform(), path);
+                auto* rt = dynamic_cast<RectTransform*>(t);
+                if (rt) out = rt;
+                else Error(named, std::string(what) + " " + path + " of the scroll view on " + owner->name() + " is not a rectangle below it");
+            };
+            link(content, ref->content, "content");
+            link(viewport, ref->viewport, "viewport");
+        });
+    };
+}
+
 std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
     static std::map<std::string, ObjectTemplates::Reader, std::less<>> readers = [] {
         std::map<std::string, ObjectTemplates::Reader, std::less<>> r;
@@ -166,6 +384,9 @@ std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
             f.Text("text", t->text);
             f.Number("fontSize", t->fontSize);
             f.Col("color", t->color);
+            ReadChoice(f, "alignment", t->alignment,
+                       {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                        "LowerLeft", "LowerCenter", "LowerRight"});
         };
         r["Button"] = [](GameObject& o, const Json&, const TemplateContext&) { o.AddComponent<Button>(); };
         r["CanvasGroup"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
@@ -268,6 +489,7 @@ std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
         r["VerticalLayoutGroup"] = [group](GameObject& o, const Json& j, const TemplateContext& c) {
             group(o.AddComponent<VerticalLayoutGroup>(), j, c);
         };
+        RegisterEffectReaders(r);
         return r;
     }();
     return readers;
@@ -377,9 +599,16 @@ GameObject* ObjectTemplates::Build(std::string_view jsonText, Transform* parent,
 
 GameObject* ObjectTemplates::Build(const Json& node, Transform* parent, const TemplateContext& context,
                                    std::string* error) {
-    Builder b{context, 0, {}};
+    std::vector<std::function<void()>> deferred;
+    TemplateContext local = context;
+    local.deferred = &deferred;
+    Builder b{local, 0, {}};
     GameObject* root = b.Node(node, parent, 0);
     if (!root && error) *error = b.error;
+    // Steps that name other objects of the tree run once it stands, in the order given.
+    if (root) {
+        for (std::size_t i = 0; i < deferred.size(); ++i) deferred[i]();
+    }
     return root;
 }
 

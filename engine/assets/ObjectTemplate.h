@@ -11,8 +11,10 @@
 //    "children": [ ...nodes... ]}
 //
 // Components are made by readers registered under their type name. The engine registers its own
-// drawing and UI components (SpriteRenderer, Image, Text, Button, CanvasGroup, SortingGroup, SpriteMask, Camera,
-// Canvas, CanvasScaler, LayoutElement and the layout groups); later layers register theirs. Enumerations
+// drawing and UI components (SpriteRenderer, Image, Text, Button, CanvasGroup, SortingGroup, SpriteMask,
+// Camera, Canvas, CanvasScaler, LayoutElement, the layout groups, ParticleSystem with
+// ParticleSystemRenderer and TrailRenderer, Animation with its clips by name, ScrollRect); later
+// layers register theirs. Enumerations
 // are written as the names of their values ("clearFlags": "Depth"). An unknown type or a field of the wrong kind is skipped
 // with one error line naming the template, so a template from a newer build still loads.
 // The tree's depth and size are bounded.
@@ -21,20 +23,30 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json/Json.h"
 
 namespace engine {
 
+class AnimationClip;
 class GameObject;
 class Sprite;
 class Transform;
 
-// What a component reader may ask while it builds: sprites by name (the loading bundle first,
-// then the loaded bundles' index) and the template's name for error lines.
+// What a component reader may ask while it builds: sprites and keyframe clips by name (the
+// loading bundle first, then the loaded bundles' index) and the template's name for error lines.
+// A reader that refers to objects later in the tree (a scroll view's content) hands a step to
+// `defer`, which runs once the whole tree is built; outside a build it runs at once.
 struct TemplateContext {
     std::string templateName;
     std::function<std::shared_ptr<Sprite>(std::string_view)> sprite;
+    std::function<std::shared_ptr<AnimationClip>(std::string_view)> clip{};
+    std::vector<std::function<void()>>* deferred = nullptr;
+    void Defer(std::function<void()> step) const {
+        if (deferred) deferred->push_back(std::move(step));
+        else if (step) step();
+    }
 };
 
 class ObjectTemplates {

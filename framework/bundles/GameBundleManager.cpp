@@ -10,6 +10,7 @@
 #include "engine/assets/PackagedBundles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Animation.h"
 #include "framework/bundles/BundleStructure.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/State.h"
@@ -296,6 +297,7 @@ void GameBundleManager::Install() {
     State::SetBundleLoader(&TheStateLoader());
     App::SetFrameService(App::FrameService::BundleManager, [] { Update(); });
     engine::AssetBundle::SetSpriteResolver([](std::string_view name) { return GetSprite(name); });
+    engine::AssetBundle::SetClipResolver([](std::string_view name) { return GetAsset<engine::AnimationClip>(name); });
     AssetLookup::SetBundleText([](std::string_view bundle, std::string_view asset) -> std::optional<std::string> {
         auto text = GetAsset<engine::TextAsset>(bundle, asset);
         if (!text) return std::nullopt;
@@ -307,6 +309,7 @@ void GameBundleManager::Uninstall() {
     if (State::GetBundleLoader() == &TheStateLoader()) State::SetBundleLoader(nullptr);
     App::SetFrameService(App::FrameService::BundleManager, nullptr);
     engine::AssetBundle::SetSpriteResolver(nullptr);
+    engine::AssetBundle::SetClipResolver(nullptr);
     AssetLookup::SetBundleText(nullptr);
 }
 

@@ -11,6 +11,7 @@ DebugSwitch::DebugSwitch(const DebugSwitch& other)
       AutoPass(other.AutoPass),
       AutoTest(other.AutoTest),
       debugLT(other.debugLT),
+      Language(other.Language),
       CloseLog(other.CloseLog),
       PiggyUserB(other.PiggyUserB),
       IsDebugDouble(other.IsDebugDouble),

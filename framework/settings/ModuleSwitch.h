@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "framework/localization/GameLanguage.h"
 #include "framework/settings/WFSetting.h"
 
 // The developer switches of the scene. The first one made becomes Instance; later ones leave it.
@@ -23,6 +24,8 @@ public:
     bool AutoTest = false;
     // In develop mode, above 0 replaces the lifetime days of the battle pass's table choice.
     int debugLT = 0;
+    // The language the start-up passes to the localisation.
+    GameLanguage Language = GameLanguage::English;
     // The glass-box view scales its corner parts instead of switching them.
     bool CloseLog = false;
     // Default of the remote flag "PiggyBankLV2ABTest".

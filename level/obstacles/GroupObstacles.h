@@ -14,6 +14,10 @@ struct Curtain : ObstacleRecordFrame<Curtain> {
     Position pointStart;
     Position pointEnd;
     CollectItem collectItem;
+    // Run-time: set by the curtain's view once laid out; set when a collected piece lands and
+    // cleared by the view once it has redrawn its counter.
+    bool inited = false;
+    bool needProcessCollect = false;
 
     Curtain() = default;
     Curtain(const Curtain& o, FreshCopy)

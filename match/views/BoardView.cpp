@@ -1,6 +1,7 @@
 #include "match/views/BoardView.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
@@ -15,7 +16,10 @@
 #include "framework/kernel/StateWindows.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
+#include "framework/tools/time/Timer.h"
 #include "match/views/GameBlock.h"
+#include "match/views/layers/GridSprites.h"
+#include "match/views/layers/LayerItem.h"
 #include "match/views/ViewComponents.h"
 #include "presentation/effects/EffectManager.h"
 #include "shell/GlobalVars.h"
@@ -24,11 +28,6 @@ namespace {
 
 using CacheLevel = StateObjectPool::CacheLevel;
 using BackPoolMode = StateObjectPool::BackPoolMode;
-
-BoardView::PainterFactory& PainterFactorySlot() {
-    static BoardView::PainterFactory factory;
-    return factory;
-}
 
 float Cx(int x) { return BoardGeometry::GetXPos(static_cast<float>(x)); }
 float Cy(int y) { return BoardGeometry::GetYPos(static_cast<float>(y)); }
@@ -74,10 +73,8 @@ int CaptureHeight() { return static_cast<int>(static_cast<float>(BoardView::kCap
 
 }  // namespace
 
-void BoardView::SetLayerPainterFactory(PainterFactory factory) { PainterFactorySlot() = std::move(factory); }
-
-BoardView::BoardView(StateObjectPool& pool, engine::Transform* matchRoot) : m_pool(pool) {
-    if (PainterFactorySlot()) m_painter = PainterFactorySlot()();
+BoardView::BoardView(StateObjectPool& pool, engine::Transform* matchRoot)
+    : m_pool(pool), m_cells(std::make_unique<BoardCellSprites>()) {
     engine::GameObject* board = m_pool.CreateTemplate("GameArea", CacheLevel::NoRelease, true);
     if (!board) return;
     m_root = board->transform();
@@ -110,15 +107,27 @@ BoardView::BoardView(StateObjectPool& pool, engine::Transform* matchRoot) : m_po
 
 BoardView::~BoardView() {
     ReleaseAll();
+    if (LayerViewContext::Current().pool == &m_pool) LayerViewContext::Unbind();
     ReleaseBackground();
     if (s_current == this) s_current = nullptr;
     if (m_root) m_pool.BackToPool(m_root->gameObject(), BackPoolMode::Hide);
 }
 
-const CellSprites* BoardView::CellAt(int x, int y) const {
-    if (!GameArea::CheckPosAvailable(x, y)) return nullptr;
-    const auto& cell = m_cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    return cell ? &*cell : nullptr;
+const GridSprites* BoardView::CellAt(int x, int y) const { return m_cells->At(x, y); }
+
+void BoardView::BindCellContext(GameArea& board) {
+    LayerViewContext context;
+    context.pool = &m_pool;
+    context.gridNode = m_gridPanel ? m_gridPanel : m_root;
+    context.particleNode = m_particleNode;
+    context.board = &board;
+    context.emptyFloor = m_emptyFloor;
+    context.emptyZone = m_emptyZone;
+    context.floor = m_floor;
+    context.runtimeZone = m_runtimeZone;
+    context.layerAt = m_cells->LayerLookup();
+    LayerViewContext::Bind(std::move(context));
+    m_foamLayer = 0;
 }
 
 // ---- Layout ----
@@ -128,6 +137,8 @@ void BoardView::Layout(GameArea& board) {
     for (engine::GameObject* angle : m_angle4DirInstances)
         if (angle) angle->SetActive(true);
     if (m_gameZonePanel) m_gameZonePanel->gameObject()->SetActive(true);
+    BindCellContext(board);
+    m_cells->MakeContainers();
     RefreshPortal(board);
     RefreshFruitExit(board);
     DrawGridImg(board);
@@ -139,8 +150,8 @@ void BoardView::Layout(GameArea& board) {
 }
 
 void BoardView::ReleaseAll() {
-    for (int x = 0; x < GameArea::kCountX; ++x)
-        for (int y = 0; y < GameArea::kCountY; ++y) ReleaseCell(x, y);
+    ReleaseEffects();
+    m_cells->ReleaseAll();
     ReleaseAngles();
     DestroyMarkers(portalFromList);
     DestroyMarkers(portalToList);
@@ -149,48 +160,14 @@ void BoardView::ReleaseAll() {
 }
 
 void BoardView::DrawGridImg(GameArea& board) {
-    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x)
-        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y)
-            if (board.CellExists(x, y)) ProcessGridSprites(board, x, y);
-}
-
-void BoardView::ReleaseCell(int x, int y) {
-    auto& cell = m_cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    if (!cell) return;
-    if (m_painter) m_painter->ReleaseCell(*this, x, y);
-    if (cell->gridImg) m_pool.BackToPool(cell->gridImg->gameObject(), BackPoolMode::Hide);
-    if (cell->trans) m_pool.BackToPool(cell->trans->gameObject(), BackPoolMode::Hide);
-    cell.reset();
+    if (LayerViewContext::Current().board != &board) BindCellContext(board);
+    m_cells->DrawGridImg();
 }
 
 void BoardView::ProcessGridSprites(GameArea& board, int x, int y) {
-    if (!GameArea::CheckPosAvailable(x, y) || !Loaded()) return;
-    if (!board.CellExists(x, y)) {
-        ReleaseCell(x, y);
-        return;
-    }
-    auto& cell = m_cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    if (!cell) cell.emplace();
-    const engine::Vector3 centre{Cx(x), -Cy(y), 0.0f};
-    if (!cell->trans && m_emptyFloor) {
-        if (engine::GameObject* node = m_pool.CreateObject(m_emptyFloor, CacheLevel::NoRelease)) {
-            node->transform()->SetParent(m_emptyZone, false);
-            node->SetActive(false);
-            node->transform()->localPosition = centre;
-            cell->trans = node->transform();
-        }
-    }
-    if (!cell->gridImg && m_floor) {
-        if (engine::GameObject* tile = m_pool.CreateObject(m_floor, CacheLevel::NoRelease)) {
-            tile->transform()->SetParent(m_runtimeZone, false);
-            tile->transform()->localScale = GameBlock::BLOCK_SCALE;
-            tile->transform()->localPosition = centre;
-            tile->SetActive(true);
-            cell->gridImg = tile->GetComponent<engine::SpriteRenderer>();
-            AppExtensions::SetSprite(cell->gridImg, "grid" + std::to_string(((x % 2) + y) % 2));
-        }
-    }
-    if (m_painter) m_painter->ProcessCell(*this, board, x, y);
+    if (!Loaded()) return;
+    if (LayerViewContext::Current().board != &board) BindCellContext(board);
+    m_cells->ProcessGridSprites(x, y);
 }
 
 // ---- Border ----
@@ -372,8 +349,10 @@ void BoardView::SetBackground() {
     m_bgClip->sprite = WholeSprite(m_bgTexture);
     m_bgClip->transform()->localPosition = {0.0f, 100.0f, 0.0f};
     const float k = FillScale(m_bgClip);
+    // The scale is set here too: the adaptation leaves its object alone while the screen's
+    // aspect is not known.
+    m_bgClip->transform()->localScale = {k, k, k};
     if (auto* adapt = m_bgClip->GetComponent<AdaptationScale>()) adapt->SetDefaultScale({k, k, k});
-    else m_bgClip->transform()->localScale = {k, k, k};
     m_bgClip->gameObject()->SetActive(true);
 }
 
@@ -480,7 +459,10 @@ void BoardView::VerticalEntry(GameArea& board, GameBlock& piece, int x, int y) {
     } else {
         piece.SetTransScale(engine::Vector3::zero());
     }
-    if (m_painter && board.HasGridElement(x, y, GameElements::Foam)) m_painter->FoamEntry(*this, x, y);
+    if (board.HasGridElement(x, y, GameElements::Foam)) {
+        if (m_foamLayer == 0) m_foamLayer = board.GetElementLayerIndex(GameElements::Foam);
+        if (LayerItem* foam = m_cells->LayerAt(x, y, m_foamLayer)) foam->PlayAnimation("Bubble1Move", {});
+    }
 }
 
 void BoardView::PathEntry(GameArea& board, GameBlock& piece, int x, int y) {
@@ -565,4 +547,72 @@ void BoardView::DrawGraphics(GameArea& board) {
                                      -(Cy(y) + static_cast<float>(piece->y_move)), 0.0f});
         }
     }
+}
+
+// ---- Board effects ----
+
+engine::Vector3 BoardView::EffectPoint(int x, int y) {
+    return {std::trunc(Cx(x)), -std::trunc(Cy(y)), 0.0f};
+}
+
+bool BoardView::PlayTimedEffect(const std::string& name, engine::Vector3 local, float rotationZ, engine::Vector3 scale,
+                                float delay, float lifetime) {
+    if (!Loaded()) return false;
+    engine::GameObject* fx = m_pool.CreateTemplate(name, CacheLevel::NoRelease, true);
+    if (!fx) return false;
+    fx->transform()->SetParent(m_particleNode, false);
+    fx->transform()->localPosition = local;
+    fx->transform()->localScale = scale;
+    fx->transform()->SetLocalEulerAngles({0.0f, 0.0f, rotationZ});
+    fx->SetActive(false);
+    m_effects.push_back(fx);
+    engine::Ref<engine::GameObject> ref(fx);
+    const auto show = [this, ref]() {
+        engine::GameObject* o = ref.get();
+        if (o && std::find(m_effects.begin(), m_effects.end(), o) != m_effects.end()) o->SetActive(true);
+    };
+    if (delay > 0.0f) Timer::AddDelayFunc(delay, show);
+    else show();
+    Timer::AddDelayFunc(std::max(0.0f, delay) + std::max(0.0f, lifetime), [this, ref]() {
+        engine::GameObject* o = ref.get();
+        const auto it = std::find(m_effects.begin(), m_effects.end(), o);
+        if (!o || it == m_effects.end()) return;
+        m_effects.erase(it);
+        m_pool.BackToPool(o, BackPoolMode::HideReset);
+    });
+    return true;
+}
+
+void BoardView::ReleaseEffects() {
+    for (engine::GameObject* o : m_effects) m_pool.BackToPool(o, BackPoolMode::HideReset);
+    m_effects.clear();
+}
+
+int BoardView::LiveEffects() const { return static_cast<int>(m_effects.size()); }
+
+std::vector<BoardView::Bump> BoardView::BumpRing(int x, int y, int eatRange, int impactRange, float delay, float interval,
+                                                 const std::function<bool(int, int)>& canDrop) {
+    std::vector<Bump> bumps;
+    const int r = eatRange + impactRange;
+    for (int i = x - r; i <= x + r; ++i) {
+        for (int j = y - r; j <= y + r; ++j) {
+            const int d = std::max(std::abs(i - x), std::abs(j - y));
+            if (d <= eatRange || d > r || !GameArea::CheckPosAvailable(i, j) || !canDrop(i, j)) continue;
+            const float factor = d == r ? 25.0f : (d == r - 1 ? 50.0f : 100.0f);
+            bumps.push_back({Position(i, j), {factor * static_cast<float>(i - x), factor * static_cast<float>(j - y)},
+                             delay + interval * static_cast<float>(d)});
+        }
+    }
+    return bumps;
+}
+
+std::pair<float, float> BoardView::RainbowBeam(const Position& from, const Position& to) {
+    // The view positions: y grows upward on screen.
+    const float dx = Cx(to.x) - Cx(from.x);
+    const float dy = -(Cy(to.y) - Cy(from.y));
+    // The beam is drawn along its local +y: it is turned from straight up toward the target.
+    float angle = std::atan2(dy, dx) * 180.0f / 3.14159265358979f - 90.0f;
+    while (angle < 0.0f) angle += 360.0f;
+    const float cells = std::sqrt(static_cast<float>((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y)));
+    return {angle, cells * 100.0f};
 }

@@ -4,10 +4,8 @@
 // portal and fruit-exit markers, cell nodes and floor tiles) and the per-frame placement of the
 // pieces. The controller owns one while it has views; GameBlock finds it through Current().
 //
-// Cell views: each board cell gets a node under "EmptyZone" and a floor tile under "RuntimeZone"
-// here. The obstacle layer views of the cell are drawn by the layer painter installed with
-// SetLayerPainterFactory (match/views/layers/): ProcessGridSprites calls it after the node and
-// the floor tile exist, and ReleaseCell / ReleaseAll tell it to drop a cell's views.
+// Cell views (node, floor tile, obstacle layers) are the cell containers of match/views/layers/;
+// the board view binds their context at layout and forwards the cell refresh to them.
 
 #include <algorithm>
 #include <array>
@@ -29,33 +27,16 @@ class Texture2D;
 class Transform;
 }  // namespace engine
 
+class BoardCellSprites;
 class GameArea;
 class GameBlock;
+class GridSprites;
 class StateObjectPool;
 class BoardView;
 
 // Orders cells by index, for the marker maps.
 struct PositionLess {
     bool operator()(const Position& a, const Position& b) const { return a.y != b.y ? a.y < b.y : a.x < b.x; }
-};
-
-// The cell's view container as far as the board drawing keeps it: the cell's node and its floor
-// tile. Layer views are the painter's.
-struct CellSprites {
-    engine::Transform* trans = nullptr;
-    engine::SpriteRenderer* gridImg = nullptr;
-};
-
-// Draws the obstacle layers of cells; installed by the layer views.
-class LayerPainter {
-public:
-    virtual ~LayerPainter() = default;
-    // The cell's layer views agree with its layer data (the node and floor tile already exist).
-    virtual void ProcessCell(BoardView& view, GameArea& board, int x, int y) = 0;
-    // The cell stopped being a board cell or the level ends: its layer views go.
-    virtual void ReleaseCell(BoardView& view, int x, int y) = 0;
-    // A piece slides into a cell holding foam: its view plays its entry cue.
-    virtual void FoamEntry(BoardView& /*view*/, int /*x*/, int /*y*/) {}
 };
 
 class BoardView {
@@ -66,8 +47,6 @@ public:
 
     // The board view of the level in play; null when none.
     static BoardView* Current() { return s_current; }
-    using PainterFactory = std::function<std::unique_ptr<LayerPainter>()>;
-    static void SetLayerPainterFactory(PainterFactory factory);
 
     // Builds the board object from the template "GameArea" under `matchRoot`, taking objects from
     // `pool`. Without the template (one error line) the view has no board and Loaded() is false.
@@ -118,6 +97,31 @@ public:
     // The local z rotation of a portal's arrival (`arrival`) or departure view at `cell`.
     static float PortalRotation(GameArea& board, const Position& cell, bool arrival);
 
+    // ---- Board effects ----
+    // The point of a cell where its effects play, in the particle node: the cell centre in whole
+    // units.
+    static engine::Vector3 EffectPoint(int x, int y);
+    // Shows a pooled copy of an effect template under the particle node from `delay` seconds on
+    // the game clock for `lifetime` seconds; false when the template is not loaded.
+    bool PlayTimedEffect(const std::string& name, engine::Vector3 local, float rotationZ, engine::Vector3 scale,
+                         float delay, float lifetime);
+    // One bump of the ring around an explosion.
+    struct Bump {
+        Position cell;
+        engine::Vector2 speed;
+        float delay = 0.0f;
+    };
+    // The bumps of an explosion at (x, y): every cell of the ring eatRange < d <= eatRange +
+    // impactRange (Chebyshev distance d) on the grid, pushed along its offset by 100, 50 (one
+    // ring in) or 25 (the outer ring); `canDrop` says which cells hold a piece that may move.
+    static std::vector<Bump> BumpRing(int x, int y, int eatRange, int impactRange, float delay, float interval,
+                                      const std::function<bool(int, int)>& canDrop);
+    // The rainbow beam from one cell to another: the z rotation (0 to 360 degrees) that turns a
+    // beam drawn straight up toward the target, and its length (100 per cell of distance).
+    static std::pair<float, float> RainbowBeam(const Position& from, const Position& to);
+    // Effects shown now (their objects), for the release and for tests.
+    int LiveEffects() const;
+
     // ---- Entry squeeze ----
     // The width factor of a piece of which the part `inside` (0 to 1) has entered the board.
     static float EntryWidthFactor(float inside);
@@ -142,7 +146,8 @@ public:
     std::shared_ptr<engine::Texture2D> m_zoneTexture;
     // The map picture behind the board, captured when the map (or the launcher) hands over.
     static inline std::shared_ptr<engine::Texture2D> m_bgTexture;
-    const CellSprites* CellAt(int x, int y) const;
+    const GridSprites* CellAt(int x, int y) const;
+    BoardCellSprites& Cells() { return *m_cells; }
     // Whether the board mask has been captured.
     bool ZoneClipReady() const { return m_zoneTexture != nullptr; }
 
@@ -155,7 +160,6 @@ public:
     static constexpr const char* kFruitExitTemplate = "FruitExitTemplate";
 
 private:
-    void ReleaseCell(int x, int y);
     void DestroyMarkers(std::map<Position, engine::GameObject*, PositionLess>& list);
     engine::GameObject* MakeMarker(const char* templ, const Position& cell, int order, float rotation);
     void VerticalEntry(GameArea& board, GameBlock& piece, int x, int y);
@@ -166,7 +170,10 @@ private:
     static inline BoardView* s_current = nullptr;
     StateObjectPool& m_pool;
     engine::Transform* m_root = nullptr;
-    std::unique_ptr<LayerPainter> m_painter;
-    std::array<std::array<std::optional<CellSprites>, 11>, 9> m_cells;
+    std::unique_ptr<BoardCellSprites> m_cells;
+    int m_foamLayer = 0;
+    void BindCellContext(GameArea& board);
     std::vector<int> m_portalWarned;
+    std::vector<engine::GameObject*> m_effects;
+    void ReleaseEffects();
 };

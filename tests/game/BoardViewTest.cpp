@@ -166,3 +166,36 @@ TEST_F(GameBlockTest, FreeAndActiveOnlyOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoardEffectTest, BumpRingFactorsByDistance) {
+    // A bomb at (4, 5) eating one ring and pushing two more.
+    const auto bumps = BoardView::BumpRing(4, 5, 1, 2, 0.2f, 0.1f, [](int x, int y) { return !(x == 7 && y == 5); });
+    int ring2 = 0, ring3 = 0;
+    for (const auto& b : bumps) {
+        const int d = std::max(std::abs(b.cell.x - 4), std::abs(b.cell.y - 5));
+        ASSERT_GE(d, 2);
+        ASSERT_LE(d, 3);
+        const float factor = d == 3 ? 25.0f : 50.0f;
+        EXPECT_FLOAT_EQ(b.speed.x, factor * static_cast<float>(b.cell.x - 4));
+        EXPECT_FLOAT_EQ(b.speed.y, factor * static_cast<float>(b.cell.y - 5));
+        EXPECT_NEAR(b.delay, 0.2f + 0.1f * static_cast<float>(d), 1e-5f);
+        EXPECT_FALSE(b.cell == Position(7, 5)) << "a piece that cannot drop is not pushed";
+        (d == 2 ? ring2 : ring3)++;
+    }
+    EXPECT_EQ(ring2, 16);
+    EXPECT_EQ(ring3, 24 - 1);
+}
+
+TEST(BoardEffectTest, RainbowBeamLengthAndTurn) {
+    const auto [angle, length] = BoardView::RainbowBeam(Position(0, 0), Position(3, 4));
+    EXPECT_NEAR(length, 500.0f, 1e-3f);
+    // Down and to the right of straight up: between 90 and 180 degrees clockwise, that is
+    // between 180 and 270 counter-clockwise.
+    EXPECT_GT(angle, 180.0f);
+    EXPECT_LT(angle, 270.0f);
+    EXPECT_NEAR(BoardView::RainbowBeam(Position(2, 5), Position(2, 1)).first, 0.0f, 1e-3f) << "straight up";
+}
+
+}  // namespace

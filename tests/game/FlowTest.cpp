@@ -3,6 +3,7 @@
 // and the skip button.
 
 #include "GameTestSupport.h"
+#include "shell/LocalUser.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(FlowTest, OutOfStepsOffersStepsThenDeclineLosesForReal) {
 }
 
 TEST_F(FlowTest, TheThirdLossInARowOffersTheRecommendedBoosterOnce) {
-    DB::SetInt("AvailabeStage", 10);
+    LocalUser::Current()->AvailabeStage = 10;
     GameUserItemManager::AddItem(GameItem::ItemPreGame_Bomb, 1, 0, "test");
     ASSERT_TRUE(Start(FullStage(10)));
     std::vector<std::string> offers;

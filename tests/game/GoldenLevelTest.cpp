@@ -14,8 +14,12 @@
 namespace {
 
 // Re-pinned when the step tuning joined the level (the report's stored keys gained its counters)
-// and when flying bombs began to fly (their planes now hit).
-constexpr const char* kPinnedHash = "9de6ece8223a643ad9e1fd3bc89ef6bb";
+// when flying bombs began to fly (their planes now hit), when the win's coins and money went
+// through the player profile (its earn events joined the report; the once-step mark left the
+// stored keys for the once-step list), and when the animation player replaced the timed stand-in
+// (a start callback now runs inside Play, a delayed play starts on the first frame past its time,
+// waiting plays no longer count as moving, and a time scale multiplies a play's length).
+constexpr const char* kPinnedHash = "1b6b0e251305e1e15354786ab152f91d";
 
 TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
     const StageData stage = gametest::AuthoredStage(5);

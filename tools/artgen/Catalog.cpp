@@ -1130,6 +1130,42 @@ void DrawLogo(cairo_t* cr, double w, double h) {
     StrokeTextCentered(cr, "HOLLOWTOP", w / 2, h * 0.56, h * 0.2, Hex(0xffe07a), h * 0.032);
 }
 
+// Board effects: the line blast across a row, a round burst, the rainbow beam and the ice glow.
+void AddEffects(Builder& b) {
+    b.Add("line_blast", "effects", kCell * 10, kCell / 2, [](cairo_t* cr, double w, double h) {
+        cairo_pattern_t* glow = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(glow, 0.0, 1.0, 0.85, 0.3, 0.0);
+        cairo_pattern_add_color_stop_rgba(glow, 0.5, 1.0, 0.98, 0.85, 1.0);
+        cairo_pattern_add_color_stop_rgba(glow, 1.0, 1.0, 0.85, 0.3, 0.0);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+    });
+    const auto radial = [](cairo_t* cr, double w, double h, double r, double g, double bl) {
+        cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 2);
+        cairo_pattern_add_color_stop_rgba(glow, 0.0, 1.0, 1.0, 1.0, 0.95);
+        cairo_pattern_add_color_stop_rgba(glow, 0.5, r, g, bl, 0.7);
+        cairo_pattern_add_color_stop_rgba(glow, 1.0, r, g, bl, 0.0);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+    };
+    b.Add("burst", "effects", kCell, kCell, [radial](cairo_t* cr, double w, double h) { radial(cr, w, h, 1.0, 0.8, 0.3); });
+    b.Add("ice_glow", "effects", kCell, kCell, [radial](cairo_t* cr, double w, double h) { radial(cr, w, h, 0.6, 0.85, 1.0); });
+    b.Add("rainbow_beam", "effects", 20, 100, [](cairo_t* cr, double w, double h) {
+        cairo_pattern_t* bands = cairo_pattern_create_linear(0, 0, 0, h);
+        const double colours[][3] = {{1, 0.3, 0.3}, {1, 0.8, 0.2}, {0.3, 0.9, 0.4}, {0.3, 0.6, 1}, {0.8, 0.4, 1}};
+        for (int i = 0; i < 5; ++i)
+            cairo_pattern_add_color_stop_rgba(bands, i / 4.0, colours[i][0], colours[i][1], colours[i][2], 0.9);
+        cairo_rectangle(cr, w * 0.2, 0, w * 0.6, h);
+        cairo_set_source(cr, bands);
+        cairo_fill(cr);
+        cairo_pattern_destroy(bands);
+    });
+}
+
 void AddBoot(Builder& b) {
     b.Add("loading_bg", "boot", 1080, 1920, DrawBootPicture);
     b.Add("loading_logo", "boot", 800, 360, DrawLogo);
@@ -1156,6 +1192,7 @@ std::vector<SpriteSpec> BuildSprites() {
     AddLayerParts(b);
     AddItems(b);
     AddInterface(b);
+    AddEffects(b);
     AddBoot(b);
     return std::move(b.sprites);
 }

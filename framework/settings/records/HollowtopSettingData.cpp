@@ -1,5 +1,7 @@
 #include "framework/settings/records/HollowtopSettingData.h"
 
+#include "framework/kernel/App.h"
+
 namespace {
 const StageToRoom* StepInForce() {
     const StageToRoom* step = HollowtopSettingData::CurrentStageToRoomConfig
@@ -18,4 +20,43 @@ int HollowtopSettingData::maxRoomCount() const {
 int HollowtopSettingData::TotalStageCount() const {
     const StageToRoom* step = StepInForce();
     return step ? step->MaxStageCount : 0;
+}
+
+DateTime StageToRoomList::NextFridayAfter(DateTime date) {
+    const int dow = static_cast<int>(date.DayOfWeek());
+    int days = 5 - dow;
+    if (dow == static_cast<int>(DayOfWeek::Friday)) days = 7;
+    if (dow == static_cast<int>(DayOfWeek::Saturday)) days = 6;
+    return date.AddDays(days);
+}
+
+StageToRoom StageToRoomList::GetMaxStageNumToRoom() const { return GetMaxStageNumToRoom(App::LocalNow()); }
+
+StageToRoom StageToRoomList::GetMaxStageNumToRoom(DateTime now) const {
+    const StageToRoom fallback = HollowtopSettingData::InstanceOrDefault().DefaultStageToRoom;
+    if (list.empty()) return fallback;
+    const auto anchor = ParseInvariantDate(upgradeDate);
+    if (!anchor) {
+        GameDebug::LogError("StageToRoomList", "upgradeDate \"" + upgradeDate + "\" is not a date; the default step holds");
+        return fallback;
+    }
+    if (upgradePeriod < 1) {
+        GameDebug::LogError("StageToRoomList", "upgradePeriod " + std::to_string(upgradePeriod) +
+                                                   " is below 1; the default step holds");
+        return fallback;
+    }
+    DateTime start = *anchor;
+    for (int i = 0; i < upgradePeriod; ++i) start = NextFridayAfter(start);
+    if (now <= start) return fallback;
+    const std::int64_t days = (now.Ticks - start.Ticks) / DateTime::TicksPerDay;
+    const std::int64_t step = days / (7LL * upgradePeriod);
+    const std::size_t index = step >= static_cast<std::int64_t>(list.size()) ? list.size() - 1 : static_cast<std::size_t>(step);
+    return list[index];
+}
+
+StageToRoom StageToRoomList::Get(int maxStageCount) const {
+    for (const StageToRoom& step : list) {
+        if (step.MaxStageCount == maxStageCount) return step;
+    }
+    return HollowtopSettingData::InstanceOrDefault().DefaultStageToRoom;
 }

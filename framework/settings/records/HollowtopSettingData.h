@@ -7,6 +7,7 @@
 
 #include "framework/settings/WFSetting.h"
 #include "framework/settings/records/RewardRecords.h"
+#include "framework/tools/text/DotNet.h"
 
 // One content step of the release schedule: the stages and rooms it releases.
 struct StageToRoom {
@@ -20,6 +21,17 @@ struct StageToRoomList {
     std::string upgradeDate;
     int upgradePeriod = 1;
     std::vector<StageToRoom> list;
+
+    // The step in force at the device's local time: whole release periods since the schedule's
+    // start (the anchor date moved on Friday by Friday, once per week of a period), clamped to
+    // the last step; the record's default step before the start, with no steps, or with an
+    // anchor date that does not parse.
+    StageToRoom GetMaxStageNumToRoom() const;
+    StageToRoom GetMaxStageNumToRoom(DateTime now) const;
+    // The first step releasing `maxStageCount` stages, else the default step.
+    StageToRoom Get(int maxStageCount) const;
+    // The first Friday strictly after `date`, at the same time of day.
+    static DateTime NextFridayAfter(DateTime date);
 };
 
 class HollowtopSettingData : public GameSetting<HollowtopSettingData> {

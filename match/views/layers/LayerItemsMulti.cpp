@@ -85,7 +85,7 @@ float LayerItemLine::SlideBody(const std::string& agile, Position anchor, TDirec
                                std::function<void()> onDone) {
     const Vector3 from = CellWorld(BoardGeometry::GoTo(anchor, dir, n));
     const Vector3 to = CellWorld(BoardGeometry::GoTo(anchor, dir, n - 1));
-    auto mode = AgileManager::Mode2(agile);
+    auto& mode = AgileManager::Mode2(agile);
     mode.SetFrom(from).SetTo(to);
     engine::Ref<engine::Transform> group = leafGroup;
     mode.OnAllComplete([group, onDone = std::move(onDone)] {
@@ -117,7 +117,7 @@ LayerItemHardPipe::LayerItemHardPipe(Position position) : LayerItemLine(GameElem
     const int length = record ? record->coverLength : 0;
     const bool sideways = m_dir == TDirection::EDir_Left || m_dir == TDirection::EDir_Right;
     engine::GameObject* root = item.get();
-    animation = AnimAt(Child(root, ""));
+    animation = Child(root, "");
     engine::Transform* head = Child(root, "Hp0");
     m_hp1 = SpriteAt(head);
     SetLocal(head, Vector3(-0.26f, 0.0f, 0.0f));
@@ -134,7 +134,7 @@ LayerItemHardPipe::LayerItemHardPipe(Position position) : LayerItemLine(GameElem
         leaf.m_trans = node;
         leaf.m_starA = {Child(node, "Star1"), Child(node, "Star3")};
         leaf.m_starB = {Child(node, "Star2"), Child(node, "Star4")};
-        leaf.m_anim = AnimAt(node);
+        leaf.m_anim = node;
         leaf.m_shadow = Child(node, "Shadow");
         leaf.SetPosition(Vector3(-(static_cast<float>(i) + 1.0f) * kCell - 0.1f, 0.0f, 0.0f));
         leaf.SetShadowActive(sideways);
@@ -171,7 +171,7 @@ float LayerItemHardPipe::PlayAnimation(const std::string& animaName, std::functi
         });
     }
     const Position anchor = m_anchor;
-    engine::Ref<engine::Animation> root = animation;
+    layerviews::ARef root = animation;
     engine::Ref<engine::Transform> mask = maskScale;
     return SlideBody("HardPipe_Move", m_anchor, m_dir, n, [root, mask, anchor] {
         StopClips(root.get());
@@ -190,7 +190,7 @@ LayerItemBandTape::LayerItemBandTape(Position position) : LayerItemLine(GameElem
     m_dir = record ? record->growDir : TDirection::EDir_Up;
     const int length = record ? record->coverLength : 0;
     engine::GameObject* root = item.get();
-    animation = AnimAt(Child(root, ""));
+    animation = Child(root, "");
     engine::Transform* head = Child(root, "Hp0");
     m_hp1 = SpriteAt(head);
     SetLocal(head, Vector3::zero());
@@ -261,7 +261,7 @@ float LayerItemBandTape::PlayAnimation(const std::string& animaName, std::functi
 
 LayerItemGrowGrass::LayerItemGrowGrass(Position position) : LayerItemLine(GameElements::GrowGrass, position) {
     engine::GameObject* root = item.get();
-    animation = AnimAt(Child(root, ""));
+    animation = Child(root, "");
     m_hp1 = SpriteAt(Child(root, "Hp0"));
     m_leaf = Child(root, "LengthIcon");
     Show(m_leaf.get(), false);
@@ -337,7 +337,7 @@ LayerItemCurtain::LayerItemCurtain(Position position) : LayerItem(GameElements::
     collectIcon = SpriteAt(target);
     count = Child(target, "Count") ? Child(target, "Count")->GetComponent<engine::Text>() : nullptr;
     collectFinish = Child(target, "Finished");
-    anim = AnimAt(target);
+    anim = target;
 }
 
 namespace {
@@ -362,7 +362,9 @@ void MarkBuilt(R& r) {
 void CopyAt(engine::Transform* node, const Vector3& local) {
     if (!node) return;
     engine::GameObject* copy = engine::GameObject::Instantiate(node->gameObject(), node->parent());
-    if (copy) copy->transform()->localPosition = local;
+    if (!copy) return;
+    copy->SetName(node->gameObject()->name());
+    copy->transform()->localPosition = local;
 }
 }  // namespace
 
@@ -448,7 +450,7 @@ float LayerItemSquare::PlayAndCall(engine::Animation* player, const std::string&
 }
 
 LayerItemMachine::LayerItemMachine(Position position) : LayerItemSquare(GameElements::Machine, position) {
-    animation = AnimAt(Child(item.get(), ""));
+    animation = Child(item.get(), "");
     for (int n = 1; n <= 3; ++n) {
         lights[static_cast<std::size_t>(n - 1)] = Child(item.get(), "SpriteLight" + N(n));
         hps[static_cast<std::size_t>(n - 1)] = Child(item.get(), "SpriteHP" + N(n));
@@ -493,7 +495,7 @@ float LayerItemMachine::PlayAnimation(const std::string& animaName, std::functio
 bool LayerItemMachine::IsAnimaPlaying() const { return AnyClipPlaying(animation.get()); }
 
 LayerItemHardMachine::LayerItemHardMachine(Position position) : LayerItemSquare(GameElements::HardMachine, position) {
-    animation = AnimAt(Child(item.get(), ""));
+    animation = Child(item.get(), "");
     for (int n = 1; n <= 5; ++n) hps[static_cast<std::size_t>(n - 1)] = Child(item.get(), "hp" + N(n));
 }
 
@@ -514,7 +516,7 @@ float LayerItemHardMachine::PlayAnimation(const std::string& animaName, std::fun
 }
 
 LayerItemIceBox::LayerItemIceBox(Position position) : LayerItemSquare(GameElements::IceBox, position) {
-    animation = AnimAt(Child(item.get(), ""));
+    animation = Child(item.get(), "");
     for (int n = 1; n <= 4; ++n) hps[static_cast<std::size_t>(n - 1)] = Child(item.get(), "hp" + N(n));
     const GameArea* board = Board();
     const StageData::IceBox* record = board ? board->IceBoxes.GetBlock(position.x, position.y) : nullptr;
@@ -555,7 +557,7 @@ void LayerItemIceBox::RefreshGraphics(GameElements, TBlockColor, int) {
     if (hp == 2) sound = "sound_icebox_hpdown";
     if (hp == 1) sound = "sound_icebox_hpdown1";
     playingAgile = true;
-    auto mode = AgileManager::Mode2("IceBox_" + N(hp + 1));
+    auto& mode = AgileManager::Mode2("IceBox_" + N(hp + 1));
     mode.SetSound(sound);
     const float duration = mode.GetDuration();
     mode.Play();
@@ -566,8 +568,8 @@ void LayerItemIceBox::RefreshGraphics(GameElements, TBlockColor, int) {
 }
 
 LayerItemExplodeBox::LayerItemExplodeBox(Position position) : LayerItemSquare(GameElements::ExplodeBox, position) {
-    animation = AnimAt(Child(item.get(), ""));
-    for (int n = 1; n <= 8; ++n) animationCandle[static_cast<std::size_t>(n - 1)] = AnimAt(Child(item.get(), "ColorAnim" + N(n)));
+    animation = Child(item.get(), "");
+    for (int n = 1; n <= 8; ++n) animationCandle[static_cast<std::size_t>(n - 1)] = Child(item.get(), "ColorAnim" + N(n));
 }
 
 void LayerItemExplodeBox::RefreshGraphics(GameElements, TBlockColor, int) {
@@ -589,7 +591,7 @@ float LayerItemExplodeBox::PlayAnimation(const std::string& animaName, std::func
 bool LayerItemExplodeBox::IsAnimaPlaying() const { return AnyClipPlaying(animation.get()); }
 
 LayerItemJuiceBox::LayerItemJuiceBox(Position position) : LayerItemSquare(GameElements::JuiceBox, position) {
-    animation = AnimAt(Child(item.get(), ""));
+    animation = Child(item.get(), "");
     for (int n = 1; n <= 10; ++n) juices[static_cast<std::size_t>(n - 1)] = Child(item.get(), "Box" + N(n));
     cover = Child(item.get(), "Cover");
 }
@@ -614,7 +616,7 @@ float LayerItemJuiceBox::PlayAnimation(const std::string& animaName, std::functi
 bool LayerItemJuiceBox::IsAnimaPlaying() const { return AnyClipPlaying(animation.get()); }
 
 LayerItemFruitBox::LayerItemFruitBox(Position position) : LayerItemSquare(GameElements::FruitBox, position) {
-    animation = AnimAt(Child(item.get(), ""));
+    animation = Child(item.get(), "");
     for (int n = 1; n <= 5; ++n) fruits[static_cast<std::size_t>(n - 1)] = Child(item.get(), "SpriteHp" + N(n));
 }
 
@@ -639,7 +641,7 @@ bool LayerItemFruitBox::IsAnimaPlaying() const { return AnyClipPlaying(animation
 
 LayerItemColorMachine::LayerItemColorMachine(Position position) : LayerItemSquare(GameElements::ColorMachine, position) {
     for (int n = 1; n <= 4; ++n) colors[static_cast<std::size_t>(n - 1)] = SpriteAt(Child(item.get(), "Flower" + N(n)));
-    anim = AnimAt(Child(item.get(), "Ani"));
+    anim = Child(item.get(), "Ani");
 }
 
 void LayerItemColorMachine::RefreshGraphics(GameElements, TBlockColor, int) {
@@ -670,7 +672,7 @@ void LayerItemColorMachine::RefreshGraphics(GameElements, TBlockColor, int) {
 
 LayerItemBowlingBox::LayerItemBowlingBox(Position position) : LayerItemSquare(GameElements::BowlingBox, position) {
     door = Child(item.get(), "men");
-    animation = AnimAt(Child(item.get(), "Ani"));
+    animation = Child(item.get(), "Ani");
     for (int n = 1; n <= 6; ++n) {
         hplist[static_cast<std::size_t>(n - 1)] = Child(item.get(), "hp" + N(n));
         Show(hplist[static_cast<std::size_t>(n - 1)].get(), true);
@@ -687,7 +689,7 @@ float LayerItemBowlingBox::PlayAnimation(const std::string& animaName, std::func
 }
 
 LayerItemMoleBox::LayerItemMoleBox(Position position) : LayerItemSquare(GameElements::MoleBox, position) {
-    animation = AnimAt(Child(item.get(), ""));
+    animation = Child(item.get(), "");
     icon = SpriteAt(Child(item.get(), "Icon"));
 }
 
@@ -790,7 +792,7 @@ void LayerItemNeonBox::RefreshGraphics(GameElements, TBlockColor, int) {
         lastColorIndex = index;
         Show(subBg.get(), true);
         Show(subIconGroup.get(), true);
-        auto mode = AgileManager::Mode2("NeonBoxChangeColor");
+        auto& mode = AgileManager::Mode2("NeonBoxChangeColor");
         const float duration = mode.GetDuration();
         mode.Play();
         AfterDelay(duration, [this] {
@@ -822,7 +824,7 @@ LayerItemRocket::LayerItemRocket(Position position) : LayerItem(GameElements::Ro
     count = countNode ? countNode->GetComponent<engine::Text>() : nullptr;
     effect = ParticleAt(Child(item.get(), "Effect_NewRocketShakeFire"));
     Show(effect.get(), false);
-    animation = AnimAt(Child(item.get(), ""));
+    animation = Child(item.get(), "");
     if (engine::Transform* t = itemTransform()) t->SetLocalEulerAngles(Vector3::zero());
 }
 
@@ -875,10 +877,10 @@ void LayerItemRocket::RefreshGraphics(GameElements, TBlockColor, int) {
 // ---- Soft sweets --------------------------------------------------------------------------------
 
 LayerItemSoftSweets::LayerItemSoftSweets(Position position) : LayerItem(GameElements::SoftSweets, position) {
-    animation = AnimAt(Child(item.get(), "Ani"));
-    rightAni = AnimAt(Child(item.get(), "RightAni"));
-    leftAni = AnimAt(Child(item.get(), "LeftAni"));
-    hp1Ani = AnimAt(Child(item.get(), "Hp1Ani"));
+    animation = Child(item.get(), "Ani");
+    rightAni = Child(item.get(), "RightAni");
+    leftAni = Child(item.get(), "LeftAni");
+    hp1Ani = Child(item.get(), "Hp1Ani");
     MaxHp1 = Child(item.get(), "MaxHp1");
     MaxHp4 = Child(item.get(), "MaxHp4");
     MaxHp2 = Child(item.get(), "MaxHP2");
@@ -907,12 +909,12 @@ void LayerItemSoftSweets::RefreshGraphics(GameElements, TBlockColor, int) {
     const int size = record ? record->MaxHp : 0;
     const bool standing = record && record->showState;
     Show(MaxHp4.get(), size == 4);
-    Show(animation.get(), size == 4);
+    Show(animation.node.get(), size == 4);
     Show(MaxHp2.get(), size == 2);
     Show(MaxHp1.get(), size == 1);
-    Show(hp1Ani.get(), size == 1);
-    Show(leftAni.get(), size == 2 && standing);
-    Show(rightAni.get(), size == 2 && !standing);
+    Show(hp1Ani.node.get(), size == 1);
+    Show(leftAni.node.get(), size == 2 && standing);
+    Show(rightAni.node.get(), size == 2 && !standing);
 }
 
 engine::Animation* LayerItemSoftSweets::Player() const {

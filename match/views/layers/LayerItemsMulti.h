@@ -18,7 +18,15 @@
 namespace layerviews {
 using TRef = engine::Ref<engine::Transform>;
 using SRef = engine::Ref<engine::SpriteRenderer>;
-using ARef = engine::Ref<engine::Animation>;
+// A clip player by its node: the player is looked up when it is used, so a player that is added
+// to the node after the view was built (by a clip system or a test) is found.
+struct ARef {
+    engine::Ref<engine::Transform> node;
+    ARef() = default;
+    ARef(engine::Transform* t) : node(t) {}  // NOLINT: a node converts to its player
+    engine::Animation* get() const { return node ? node->GetComponent<engine::Animation>() : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+};
 using PRef = engine::Ref<engine::ParticleSystem>;
 using GRef = engine::Ref<engine::SortingGroup>;
 }  // namespace layerviews

@@ -161,7 +161,7 @@ void LayerItemLink::RefreshWave() {
 
 LayerItemCupsGroup::LayerItemCupsGroup(Position position) : LayerItem(GameElements::CupsGroup, position) {
     engine::GameObject* root = item.get();
-    animation = AnimAt(Child(root, "Ani"));
+    animation = Child(root, "Ani");
     up = Child(root, "Up");
     upLeftAdd = Child(root, "UpLeftAdd");
     down = Child(root, "Down");
@@ -320,7 +320,7 @@ void LayerItemGlassBox::SetAngleActive(int id, bool active) {
 
 LayerItemFourFlower::LayerItemFourFlower(Position position) : LayerItem(GameElements::FourFlower, position) {
     for (int n = 1; n <= 4; ++n) flowersColors[static_cast<std::size_t>(n - 1)] = SpriteAt(Child(item.get(), "Flower" + N(n)));
-    anim = AnimAt(Child(item.get(), "Ani"));
+    anim = Child(item.get(), "Ani");
 }
 
 void LayerItemFourFlower::RefreshGraphics(GameElements, TBlockColor, int) {
@@ -352,12 +352,12 @@ void LayerItemFourFlower::RefreshGraphics(GameElements, TBlockColor, int) {
 LayerItemPalette::LayerItemPalette(Position position) : LayerItem(GameElements::Palette, position) {
     engine::Transform* bgNode = Child(item.get(), "Bg");
     bg = SpriteAt(bgNode);
-    bgAnim = AnimAt(bgNode);
+    bgAnim = bgNode;
     for (int n = 1; n <= 5; ++n) {
         engine::Transform* fill = Child(item.get(), "Color" + N(n));
         const auto i = static_cast<std::size_t>(n - 1);
         fillColor[i] = SpriteAt(fill);
-        colorAnims[i] = AnimAt(fill);
+        colorAnims[i] = fill;
         colorParticles[i] = ParticleAt(Child(fill, "Effect_ColorShow"));
         Show(fill, false);
     }
@@ -390,7 +390,7 @@ void LayerItemPalette::PlayHitEffect(int index) {
 LayerItemFoam::LayerItemFoam(Position position) : LayerItem(GameElements::Foam, position) {
     staticIcon = SpriteAt(Child(item.get(), "Icon"));
     for (int n = 0; n <= 6; ++n) icons[static_cast<std::size_t>(n)] = SpriteAt(Child(item.get(), N(n)));
-    animation = AnimAt(Child(item.get(), ""));
+    animation = Child(item.get(), "");
     ChangeStaticMode(true);
 }
 
@@ -449,7 +449,7 @@ void LayerItemSuslicks::RefreshGraphics(GameElements, TBlockColor, int hp) {
         Show(m_collect.get(), true);
     }
     playingAgile = true;
-    auto mode = AgileManager::Mode2(hp == 1 ? "Susliks_Open" : "Susliks_Close");
+    auto& mode = AgileManager::Mode2(hp == 1 ? "Susliks_Open" : "Susliks_Close");
     const float duration = mode.GetDuration();
     mode.Play();
     // A later play supersedes this one: only the newest completion finishes the view.
@@ -497,7 +497,7 @@ bool EndsWith(const std::string& s, std::string_view end) {
 }  // namespace
 
 LayerItemCage::LayerItemCage(Position position) : LayerItem(GameElements::Cage, position) {
-    animation = AnimAt(Child(item.get(), "Ani"));
+    animation = Child(item.get(), "Ani");
     CollectNodes(itemTransform(), [this](engine::Transform* t) {
         const std::string& name = t->gameObject()->name();
         if (name.find("ring") != std::string::npos) ring.emplace_back(t);
@@ -522,7 +522,7 @@ void LayerItemCage::RefreshGraphics(GameElements, TBlockColor, int hp) {
 // ---- Blue basket and hat ------------------------------------------------------------------------
 
 LayerItemBlueBasket::LayerItemBlueBasket(Position position) : LayerItem(GameElements::BlueBasket, position) {
-    animation = AnimAt(Child(item.get(), ""));
+    animation = Child(item.get(), "");
     coverHp2 = Child(item.get(), "SpriteHp0");
     coverHp3 = Child(item.get(), "SpriteHp2");
     coverClose = Child(item.get(), "SpriteHp3");
@@ -554,7 +554,7 @@ float LayerItemBlueBasket::PlayAnimation(const std::string& animaName, std::func
 bool LayerItemBlueBasket::IsAnimaPlaying() const { return AnyClipPlaying(animation.get()); }
 
 LayerItemHat::LayerItemHat(Position position) : LayerItem(GameElements::Hat, position) {
-    animation = AnimAt(Child(item.get(), ""));
+    animation = Child(item.get(), "");
     Up = Child(item.get(), "Up");
     Down = Child(item.get(), "Down");
     const WFProject* project = MasterProjectSetting::GetCurrent();
@@ -578,7 +578,7 @@ float LayerItemHat::PlayAnimation(const std::string& animaName, std::function<vo
 
 LayerItemClip::LayerItemClip(GameElements element, Position position, std::string_view player)
     : LayerItem(element, position) {
-    animation = AnimAt(Child(item.get(), player));
+    animation = Child(item.get(), player);
 }
 
 float LayerItemDoogFood::PlayAnimation(const std::string& animaName, std::function<void()>) {

@@ -1,0 +1,38 @@
+#include "account/CloudLoginManager.h"
+#include "account/CloudSyncManager.h"
+#include "account/SocialLoginManager.h"
+#include "framework/tools/logging/GameDebug.h"
+
+#include <memory>
+
+CloudLoginManager::CloudLoginManager() = default;
+
+void CloudLoginManager::AutoLogin() {
+    if (m_loggedOnce) return;
+    m_loggedOnce = true;
+    GameDebug::Log(kClassName, "AutoLogin: no cloud service is connected; the device stays signed out");
+}
+
+void CloudLoginManager::UploadUserData(std::function<void()>, std::function<void()>) {
+    // Signed out: an upload is never armed.
+    ++m_uploadRequests;
+}
+
+std::string CloudLoginManager::Account() {
+    if (CloudLoginManager* manager = Instance()) return manager->CurrentUser().Account().value_or(std::string());
+    return std::string();
+}
+
+CloudSyncManager* CloudSyncManager::GetOrCreate() {
+    static std::unique_ptr<CloudSyncManager> made;
+    if (!Instance()) made = std::make_unique<CloudSyncManager>();
+    return Instance();
+}
+
+HollowtopSyncAdapter::HollowtopSyncAdapter()
+    : m_converters{"AvailabeStage", "AvailableRoomIndex", "DisplayName", "HeadUrl",  "HeadFrame",
+                   "TeamId",        "UserItemData",       "FinishedFtue", "UserBattlePassData", "RemoveADS"} {
+    for (int i = 1; i <= 11; ++i) m_converters.push_back("RoomGroup" + std::to_string(i));
+}
+
+void UIContactUs::OnClickSubmit() { GameDebug::Log("UIContactUs", "OnClickSubmit: the support mail is not sent on this build"); }

@@ -1,0 +1,50 @@
+#pragma once
+// The merge table between the player profile and the player's cloud record: every synced field
+// of the profile under its record key, with the merge mode of each direction.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "services/GameSingleton.h"
+
+class CloudSyncManager : public GameSingleton<CloudSyncManager> {
+public:
+    static constexpr const char* kClassName = "CloudSyncManager";
+    enum class SyncMode { UseBetter = 0, UseLower = 1, UseServer = 2, UseClient = 3, Customer = 4, Mix = 5 };
+
+    // One synced field: its record key and the merge modes to the server and to the client
+    // (a tag that names only its key uses UseBetter both ways).
+    struct SyncTag {
+        std::string Key;
+        SyncMode ToServer = SyncMode::UseBetter;
+        SyncMode ToClient = SyncMode::UseBetter;
+    };
+
+    // The one manager, made on first use.
+    static CloudSyncManager* GetOrCreate();
+
+    // Takes the synced fields of the object (anything with a SyncTags() table).
+    template <class T>
+    void SetSyncLocalObject(const T& object) {
+        m_fields.clear();
+        for (const SyncTag& tag : object.SyncTags()) m_fields[tag.Key] = tag;
+    }
+    const std::map<std::string, SyncTag>& Fields() const { return m_fields; }
+
+private:
+    std::map<std::string, SyncTag> m_fields;
+};
+
+// The game's converters of the profile's Customer fields (stage, room, name, portrait, frame,
+// team, items, tutorial, battle pass, room groups, ads removal).
+class HollowtopSyncAdapter : public GameSingleton<HollowtopSyncAdapter> {
+public:
+    static constexpr const char* kClassName = "HollowtopSyncAdapter";
+    HollowtopSyncAdapter();
+    // The record keys that have a converter.
+    const std::vector<std::string>& Converters() const { return m_converters; }
+
+private:
+    std::vector<std::string> m_converters;
+};

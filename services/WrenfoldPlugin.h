@@ -1,0 +1,69 @@
+#pragma once
+// The platform services layer's hub: the game calls InitPlugins first in its start-up and
+// Update once a frame. In a fixed order the hub keeps the layer's register-day and login-day
+// bookkeeping, creates the countdowns, the IP country lookup, the layer's A/B bucket and the
+// remote-flag provider, then reports completion. It also owns a queue of routines started on a
+// persistent host (the game's loader), a once-per-day gate and the layer's tagged debug log.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "framework/tools/text/DotNet.h"
+
+class CountDownManager;
+class IpDetector;
+namespace engine {
+class Component;
+}
+
+class WrenfoldPlugin {
+public:
+    static constexpr const char* TAG = "WrenfoldPlugin";
+    static constexpr const char* kRegDayKey = "RegDay";
+    static constexpr const char* kLastLoginDayKey = "WFLastLoginDay";
+    static constexpr const char* kLastLoginDateKey = "WFLastLoginDate";
+    static constexpr const char* kABUserKey = "ABUser";
+    static constexpr const char* kEveryDayFlagKey = "PluginEveryDayFlag";
+
+    WrenfoldPlugin() = delete;
+
+    static void InitPlugins(std::function<void()> onComplete);
+    static void InitAds();
+    static void Update();
+    static void SetDonotDestoryHost(engine::Component* host);
+    static engine::Component* AliveHost() { return m_aliveHost; }
+    static void StartRoutineWork(engine::Routine routine);
+    static bool StartPerDayLogic(std::string_view flag);
+    static int GetLT(int playMinutes);
+    static IpDetector& Ip();
+    // Back to a fresh run (tests start many runs in one process).
+    static void Reset();
+
+    static inline bool DevelopMode = false;
+    static inline int ABUser = 0;
+    static inline DateTime RegisterTime{};
+    static inline int PlayMinutes = 0;
+    static inline int LT = 1;
+    static inline int LastLoginDay = 0;
+    static inline int LoginSpace = 0;
+    // How many routines wait for the host.
+    static int PendingRoutines() { return static_cast<int>(s_routines.size()); }
+
+private:
+    static void InitLoginDays(const DateTime& now);
+
+    static inline engine::Component* m_aliveHost = nullptr;
+    static inline std::vector<engine::Routine> s_routines;
+    static inline bool s_pending = false;
+    static inline std::function<void()> s_onComplete;
+};
+
+// The layer's tagged debug log: Log writes in develop mode only, LogError always.
+class PluginDebug {
+public:
+    static void Log(std::string_view tag, std::string_view message);
+    static void LogError(std::string_view tag, std::string_view message);
+};

@@ -1,0 +1,137 @@
+#include "shell/GameState.h"
+
+#include "board/GameUitil.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "framework/bundles/GameBundleManager.h"
+#include "framework/kernel/App.h"
+#include "framework/kernel/StateWindows.h"
+#include "framework/settings/records/FeatureSettings.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/time/Timer.h"
+#include "level/StageData.h"
+#include "match/GameLogic.h"
+#include "presentation/GameAudioManager.h"
+#include "shell/GlobalVars.h"
+#include "shell/StartState.h"
+#include "shell/UILoading.h"
+
+namespace {
+
+constexpr const char* kElementBundle = "ui/ui_element";
+
+// The loading window belongs to the window manager, not to a state: a state waits for none of
+// its own windows to be active before it completes, and this one is up while it loads.
+UILoading* LoadingWindow() {
+    UIWindowManager* manager = UIWindowManager::Instance();
+    if (!manager) return nullptr;
+    if (auto* window = dynamic_cast<UILoading*>(manager->TryGetWindow(UILoading::kClassName))) return window;
+    return UIWindowManager::Create<UILoading>();
+}
+
+}  // namespace
+
+GameState::GameState() = default;
+
+GameState::~GameState() = default;
+
+void GameState::SubscribeBundles() {
+    SubscribeBundle("ui/ui_game", true);
+    SubscribeBundle(kElementBundle, false);
+    SubscribeBundle("ui/ui_addstepdraw", true);
+}
+
+void GameState::ShowLoadingWindow() {
+    UILoading* loading = LoadingWindow();
+    if (!loading) {
+        // Without the window system there is no barrier to wait for: load at once.
+        GameDebug::LogError(kClassName, "no state loading window; the level loads without it");
+        if (App::Instance()) App::Instance()->UnloadUnusedState();
+        LoadSubscribeBundles();
+        return;
+    }
+    loading->SetDuration(1.0f)
+        .OnShowOver([this] {
+            // The previous state goes behind the fully shown window; the map HUD hides here
+            // once it exists.
+            if (App::Instance()) App::Instance()->UnloadUnusedState();
+            LoadSubscribeBundles();
+        })
+        .OnHideOver([this] { StartGame(); })
+        .AutoHideCondition([this] { return GetFlow() == StateFlow::WaittingUnLoad; })
+        .ShowLoading();
+    SetLoadingFinishedCondition([loading] { return loading->EndShow(); });
+}
+
+void GameState::OnFirstLoadStart() {
+    SubscribeBundles();
+    GameAudioManager::UnPause(0.5f);
+    ShowLoadingWindow();
+}
+
+void GameState::OnSecondLoadStart() {
+    GameAudioManager::UnPause(0.5f);
+    ShowLoadingWindow();
+}
+
+void GameState::OnLoadComplete() {
+    LoadGame();
+    // 0.01 s later the state is marked for unloading, which lets the loading window hide. The
+    // mark is asked for after the level is built: making or dropping a match controller clears
+    // every delayed call of the level, and the mark must survive that.
+    Timer::AddDelayFunc(0.01f, [this] { UnLoadAfterChangeState(); });
+    LogStateLoadTime(*this, kClassName);
+}
+
+void GameState::LoadGame() {
+    m_requestedAtlases.clear();
+    m_requestedAtlases.push_back("common_atlas");
+    GameBundleManager::LoadBundleSpriteAtlas(kElementBundle, "common_atlas");
+    const StageData* stage = GlobalVars::CurStageData;
+    if (stage) {
+        for (int layer : stage->GetUseLayers()) {
+            const std::string atlas = GameUitil::GetElementLayerAtlasStr(layer);
+            if (atlas.empty()) continue;
+            m_requestedAtlases.push_back(atlas);
+            GameBundleManager::LoadBundleSpriteAtlas(kElementBundle, atlas);
+        }
+    }
+    if (engine::GameObject* mask = engine::GameObject::FindIncludingInactive("RoomMask")) mask->SetActive(true);
+    else GameDebug::LogError(kClassName, "the scene has no \"Scene/Room/RoomMask\"");
+    if (!m_tookRemoteConfig) {
+        m_tookRemoteConfig = true;
+        GameWinLittleGameConfig::TryGetRemoteConfig();
+    }
+    m_logic.reset();
+    // A missing or unbindable stage makes no controller; the level is refused before play.
+    if (!stage) {
+        GameDebug::LogError(kClassName, "no stage to play; no match controller is made");
+        return;
+    }
+    auto logic = std::make_unique<GameLogic>();
+    if (!logic->Registered() || !logic->Init(-1)) {
+        GameDebug::LogError(kClassName, "stage " + std::to_string(stage->StageNum) +
+                                            " cannot be bound; no match controller is made");
+        return;
+    }
+    m_logic = std::move(logic);
+}
+
+void GameState::StartGame() {
+    if (!m_logic) return;
+    ++m_startEffectPlays;
+    m_logic->PlayStartEffect();
+}
+
+void GameState::OnUpdate() {
+    if (m_logic) m_logic->Update();
+}
+
+void GameState::OnUnLoad() {
+    if (m_logic) m_logic->UnloadGame();
+    m_logic.reset();
+    if (StateCompanionSet* companions = StateCompanionSet::Of(*this)) {
+        companions->UI.Dispose();
+        companions->Pool.Dispose();
+    }
+}

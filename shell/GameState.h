@@ -1,0 +1,47 @@
+#pragma once
+// The state in which one stage is played. On entry it shows the state loading window, unloads
+// the previous state behind it, loads the level's bundles and the sprite atlases of the stage's
+// obstacle layers, switches the scene to the match camera, makes the match controller and ticks
+// it; the controller plays its start effect once the loading window has hidden. A stage that
+// cannot be bound makes no controller.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/kernel/State.h"
+
+class GameLogic;
+
+class GameState : public State {
+public:
+    static constexpr const char* kClassName = "GameState";
+
+    GameState();
+    ~GameState() override;
+
+    void SubscribeBundles();
+    void LoadGame();
+    void StartGame();
+
+    // The sprite atlases the last LoadGame asked "ui/ui_element" for, in order.
+    const std::vector<std::string>& RequestedAtlases() const { return m_requestedAtlases; }
+    GameLogic* Logic() const { return m_logic.get(); }
+    // How many times the controller was told to play its start effect in this state's life.
+    int StartEffectPlays() const { return m_startEffectPlays; }
+
+protected:
+    void OnLoadComplete() override;
+    void OnFirstLoadStart() override;
+    void OnSecondLoadStart() override;
+    void OnUnLoad() override;
+    void OnUpdate() override;
+
+private:
+    void ShowLoadingWindow();
+
+    std::unique_ptr<GameLogic> m_logic;
+    std::vector<std::string> m_requestedAtlases;
+    bool m_tookRemoteConfig = false;
+    int m_startEffectPlays = 0;
+};

@@ -1,0 +1,258 @@
+// After start-up: the game application's per-frame tick, the kernel's hooks, the handlers of
+// the window manager, the once-per-player analytics helpers and the deferred callbacks.
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "framework/data/DB.h"
+#include "framework/kernel/State.h"
+#include "framework/kernel/StateWindows.h"
+#include "framework/settings/records/HollowtopSettingData.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/time/Timer.h"
+#include "presentation/GameAudioManager.h"
+#include "presentation/agile/AgileManager.h"
+#include "presentation/windows/NumberEffect.h"
+#include "services/Analytics.h"
+#include "services/WrenfoldPlugin.h"
+#include "shell/GameState.h"
+#include "shell/HollowetopApp.h"
+#include "shell/HollowtopAudioController.h"
+#include "shell/FtueManager.h"
+#include "shell/LocalUser.h"
+#include "shell/MapPopManager.h"
+#include "shell/StartState.h"
+#include "shell/UIMainLoading.h"
+
+namespace {
+
+// The reached stage of the profile, 1 before the profile has loaded.
+int ReachedStage() {
+    const LocalUser* user = LocalUser::Current();
+    return user ? user->AvailabeStage : 1;
+}
+
+const char* NetQualityName(App::NetQuality q) {
+    switch (q) {
+        case App::NetQuality::None: return "None";
+        case App::NetQuality::Good: return "Good";
+        case App::NetQuality::Normal: return "Normal";
+        case App::NetQuality::Slow: return "Slow";
+        case App::NetQuality::VerySlow: return "VerySlow";
+    }
+    return "None";
+}
+
+const char* NetStateName(App::NetState s) {
+    switch (s) {
+        case App::NetState::None: return "None";
+        case App::NetState::Mobile: return "Mobile";
+        case App::NetState::Wifi: return "Wifi";
+        case App::NetState::Dectect: return "Dectect";
+    }
+    return "None";
+}
+
+const char* AppFlowName(App::AppFlow f) {
+    switch (f) {
+        case App::AppFlow::None: return "None";
+        case App::AppFlow::StateChanging: return "StateChanging";
+        case App::AppFlow::StateReload: return "StateReload";
+        case App::AppFlow::StateReloading: return "StateReloading";
+        case App::AppFlow::Normal: return "Normal";
+    }
+    return "None";
+}
+
+bool CurrentStateLoaded() {
+    App* app = App::Instance();
+    return app && app->CurentState() && app->CurentState()->IsLoadComplete();
+}
+
+// Whether a window of that class exists and is active.
+bool WindowActive(const char* name) {
+    UIWindowManager* manager = UIWindowManager::Instance();
+    UIWindowManager::UIWindow* window = manager ? manager->TryGetWindow(name) : nullptr;
+    return window && window->Activite();
+}
+
+bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+}
+
+}  // namespace
+
+// ---- The frame ----------------------------------------------------------------------------
+
+void HollowetopApp::OnUpdate() {
+    // Nothing ticks, and game time stands still, until InitApp has loaded the setting records.
+    if (!HollowtopSettingData::Instance()) return;
+    if (UIWindowManager* manager = UIWindowManager::Instance()) manager->Update();
+    if (UIMainLoading* screen = UIMainLoading::Instance()) screen->OnUpdate();
+    // The framework's clocks advance through their one entry.
+    Timer::Tick(engine::Time::deltaTime());
+    NumberEffect::OnUpdate();
+    AgileManager::Update();
+    WrenfoldPlugin::Update();
+}
+
+// ---- Kernel hooks -----------------------------------------------------------------------
+
+void HollowetopApp::OnConnectNet(NetState net, bool isFirst) {
+    const std::string quality = NetQualityName(App::GetNetQuality());
+    const std::string state = NetStateName(net);
+    GameDebug::Log("HollowtopApp", "NetQuality:" + quality);
+    if (isFirst) {
+        GameDebug::Log(kTag, "Connect Net! " + state);
+        GA::LogEvent("Net:" + state);
+        // The only start of the content server's version check: once a run, at the first
+        // connection.
+        App::StartRoutineWork(GameBundleManager::DetectVersion());
+    }
+    GA::LogEvent("Net:Quality:" + state + ":" + quality);
+}
+
+void HollowetopApp::OnPing(NetState net, const std::string& pingTag, float pingDuration) {
+    AnalyticsLog::Write("GA", "Ping:" + std::string(NetStateName(net)) + ":" + pingTag,
+                        {{"value", FormatFloat(pingDuration)}});
+}
+
+void HollowetopApp::OnLoginDayChange(int sapceDays) {
+    if (sapceDays <= 0) return;
+    // The daily play-time counters start again.
+    DB::SetInt("TotalPlayTime", 0);
+    DB::SetInt("LogPlayTimeTag", 0);
+}
+
+void HollowetopApp::OnTodayLogin() {}
+
+void HollowetopApp::OnPause(int) {
+    if (!HollowtopSettingData::Instance()) return;
+    GameDebug::Log("WrenfoldPlayTime", "Set play time success! OnPause");
+}
+
+void HollowetopApp::OnResume(int) {
+    GameDebug::Log("WrenfoldPlayTime", "Set play time success! OnResume");
+    if (HollowtopSettingData::Instance() && CurrentStateLoaded()) GameAudioManager::UnPause(0.0f);
+}
+
+void HollowetopApp::OnQuit() {}
+
+// ---- Window-manager handlers ------------------------------------------------------------
+
+bool HollowetopApp::OnWindowStateValidate(UIWindowManager::UIWindow*) { return CurrentStateLoaded(); }
+
+bool HollowetopApp::OnClickValidate(UIWindowManager::UIWindow* window) {
+    if (!FtueManager::Instance()) return true;
+    if (window && window->Name() == "UIFtue") return true;
+    return FtueManager::GetState() != FtueManager::FtueState::Playing;
+}
+
+bool HollowetopApp::OnValidateWindowBackKey(UIWindowManager::UIWindow*) {
+    if (!CurrentStateLoaded()) return false;
+    return !WindowActive("UIMessageBox") && !WindowActive("UIWaiting") && !WindowActive("UIFtue");
+}
+
+void HollowetopApp::OnWindowButtonBeforeClick(UIWindowManager::UIWindow*, engine::Component*) {
+    GameAudioManager::PlaySound(HollowtopAudioController::DefaultClickSound);
+}
+
+void HollowetopApp::OnWindowStageChange(UIWindowManager::UIWindow* window) {
+    App* app = App::Instance();
+    if (!window || !app || !app->CurentState()) return;
+    using WS = UIWindowManager::UIWindowState;
+    using Trigger = FtueManager::TriggerType;
+    const std::string& name = window->Name();
+    switch (window->State()) {
+        case WS::Show: {
+            FtueManager::Start(Trigger::ShowUI);
+            const bool always = IsOneOf(name, {"UIGetMoreHeart", "UIAddStep", "UIShop", "UIGiveUp", "UIGameWin"});
+            // The sailing window once a day; the call records today.
+            const bool sailing = name == "UISettingSail" && !MapPopManager::LogEventToday(*window);
+            if (always || sailing) {
+                FireBaseDimension::LogEvent("Show_" + name);
+                GA::LogEvent("Show:" + name);
+            }
+            break;
+        }
+        case WS::Showing:
+            FtueManager::Prepare().ShowUI(name).Stage(ReachedStage()).Trigger(Trigger::ShowUI);
+            if (window->GetLayerType() == UIWindowAnimation::LayerType::PopUp) {
+                if (IsOneOf(name, {"UIBuild", "UIAddStep", "UIFtue"})) s_maskWanted = false;
+                else if (!IsOneOf(name, {"UIGameTips", "UIMessageBox"})) s_maskWanted = true;
+            }
+            break;
+        case WS::Hide:
+            FtueManager::Start(Trigger::HideUI);
+            break;
+        case WS::Hiding:
+            FtueManager::Prepare().HideUI(name).Stage(ReachedStage()).Trigger(Trigger::HideUI);
+            if (!IsOneOf(name, {"UIGameTips", "UIGameTop", "UIMessageBox"})) s_maskWanted = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void HollowetopApp::OnPopWindow() {}
+
+void HollowetopApp::OnClosePopWindow(const std::string&) {}
+
+std::map<std::string, std::string> HollowetopApp::SetBuglyExceptionParameters() {
+    std::map<std::string, std::string> out;
+    out["AppFrame"] = std::to_string(FrameCount());
+    out["AppFlow"] = AppFlowName(App::Flow());
+    out["Net"] = NetStateName(App::Net());
+    State* state = CurentState();
+    if (!state) {
+        out["State"] = "Null";
+        return out;
+    }
+    out["State"] = state->ClassName();
+    out["StateFlow"] = ToString(state->GetFlow());
+    if (UIWindowManager::Instance()) {
+        if (UIWindowManager::UIWindow* pop = UIWindowManager::CurrentPop())
+            out["PopWindow"] = pop->Name() + "-" + FormatBool(pop->Activite());
+    }
+    out["Stage"] = std::to_string(ReachedStage());
+    return out;
+}
+
+// ---- Once-per-player analytics ----------------------------------------------------------
+
+void HollowetopApp::LogOnceStepEvent(const std::string& name) {
+    if (m_onceEvents.empty()) m_onceEvents = DB::GetStringArray(kOnceEventKey);
+    ++m_progressStep;
+    if (std::find(m_onceEvents.begin(), m_onceEvents.end(), name) != m_onceEvents.end()) return;
+    m_onceEvents.push_back(name);
+    DB::SetStringArray(kOnceEventKey, m_onceEvents);
+    std::string stepName = name;
+    std::replace(stepName.begin(), stepName.end(), ':', '_');
+    FireBaseDimension::LogEvent("OnceStep", {{"OpenApp", AnalyticsLog::Int(App::OpenAppCount)},
+                                             {"Step", AnalyticsLog::Int(m_progressStep)},
+                                             {"StepName", stepName}});
+}
+
+void HollowetopApp::OnceStepTracker(const std::string& eventName) {
+    if (App::isVersionNewUser) LogOnceStepEvent(eventName);
+}
+
+void HollowetopApp::OnceOnlyEvent(const std::string& eventName) {
+    if (std::find(m_gaOnceOnlyKey.begin(), m_gaOnceOnlyKey.end(), eventName) != m_gaOnceOnlyKey.end()) return;
+    m_gaOnceOnlyKey.push_back(eventName);
+    std::string joined;
+    for (std::size_t i = 0; i < m_gaOnceOnlyKey.size(); ++i) joined += (i ? "," : "") + m_gaOnceOnlyKey[i];
+    DB::SetString(kGaOnceKey, joined);
+    GA::LogEvent("OnceEvent:Normal:" + eventName);
+}
+
+// ---- Deferred callbacks -----------------------------------------------------------------
+
+void HollowetopApp::AddUnExpectFlow(std::function<void()> callback) { m_unExceptFlow.push_back(std::move(callback)); }
+
+void HollowetopApp::ExecUpExceptFlow() {
+    if (m_unExceptFlow.empty()) return;
+    auto top = std::move(m_unExceptFlow.back());
+    m_unExceptFlow.pop_back();
+    if (top) top();
+}

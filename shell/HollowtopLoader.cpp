@@ -1,0 +1,91 @@
+#include "shell/HollowtopLoader.h"
+
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/Resources.h"
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "framework/kernel/MessageCenter.h"
+#include "framework/kernel/StateWindows.h"
+#include "framework/settings/ModuleSwitch.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "shell/HollowetopApp.h"
+
+namespace {
+
+// The developer switches as the boot scene's template gives them.
+void RegisterDebugSwitchReader() {
+    if (engine::ObjectTemplates::HasComponent("DebugSwitch")) return;
+    engine::ObjectTemplates::RegisterComponent(
+        "DebugSwitch", [](engine::GameObject& object, const engine::Json& json, const engine::TemplateContext&) {
+            auto* debug = object.AddComponent<DebugSwitch>();
+            if (!debug || !json.is_object()) return;
+            if (auto it = json.find("Language"); it != json.end()) {
+                if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < static_cast<int>(GameLanguage::MaxCount))
+                    debug->Language = static_cast<GameLanguage>(it->get<int>());
+                else GameDebug::LogError("HollowtopLoader", "DebugSwitch.Language is not a language; English is used");
+            }
+            if (auto it = json.find("CloseLog"); it != json.end() && it->is_boolean()) debug->CloseLog = it->get<bool>();
+        });
+}
+
+// A develop run's application that enters the level launcher and nothing else.
+class LauncherApp final : public App {
+public:
+    explicit LauncherApp(LauncherOptions options) : App(App::MainUpdate::Update), m_options(std::move(options)) {}
+
+protected:
+    void OnInit(AppLoader*) override { ChangeState(std::make_unique<LevelLauncher>(m_options)); }
+
+private:
+    LauncherOptions m_options;
+};
+
+}  // namespace
+
+HollowtopLoader::HollowtopLoader() : HollowtopLoader(BuildSettings{}) {}
+
+HollowtopLoader::HollowtopLoader(const BuildSettings& settings) : m_launcher(settings.launcher) {
+    Version = settings.version;
+    BuildVersionNum = settings.buildNumber;
+    DevelopOption = settings.developOption;
+    DevelopPackage = settings.developPackage;
+}
+
+HollowtopLoader* HollowtopLoader::Start(const BuildSettings& settings) {
+    engine::GameObject* object = engine::GameObject::Create("HollowtopLoader");
+    return object->AddComponent<HollowtopLoader>(settings);
+}
+
+std::unique_ptr<App> HollowtopLoader::CreateApp() {
+    if (m_launcher) {
+        // The launcher plays its level on its own; the boot screen does not cover it.
+        if (engine::GameObject* boot = engine::GameObject::Find("UIMainLoading")) boot->SetActive(false);
+        LevelLauncher::InstallServices();
+        return std::make_unique<LauncherApp>(*m_launcher);
+    }
+    // Every state carries its window wrapper and object pool.
+    StateCompanionSet::Install();
+    return std::make_unique<HollowetopApp>();
+}
+
+void HollowtopLoader::OnApplicationFocus(bool focused) {
+    MessageCenter::SendMessage(focused ? "ON_GAME_RESUME" : "ON_GAME_PAUSE", {});
+}
+
+engine::GameObject* HollowtopLoader::BuildBootScene() {
+    RegisterDebugSwitchReader();
+    engine::GameObject* scene = engine::Resources::Instantiate(kBootScene);
+    if (!scene) {
+        GameDebug::LogError("HollowtopLoader", "the boot scene could not be built");
+        return nullptr;
+    }
+    // The template's top-level objects become the scene's roots, as the game finds them
+    // ("Scene/Room/RoomMask", "UI"); the template's own root only held them together.
+    std::vector<engine::Transform*> children;
+    for (int i = 0; i < scene->transform()->childCount(); ++i) children.push_back(scene->transform()->GetChild(i));
+    for (engine::Transform* child : children) child->SetParent(nullptr, false);
+    engine::Object::DestroyImmediate(scene);
+    return engine::GameObject::Find("UI");
+}

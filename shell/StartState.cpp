@@ -1,0 +1,153 @@
+#include "shell/StartState.h"
+
+#include <algorithm>
+
+#include "account/UILogin.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "framework/bundles/GameBundleManager.h"
+#include "framework/data/DB.h"
+#include "framework/kernel/App.h"
+#include "framework/kernel/StateWindows.h"
+#include "framework/localization/LocalizationManager.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/time/Timer.h"
+#include "services/Analytics.h"
+#include "shell/FtueManager.h"
+#include "shell/GlobalVars.h"
+#include "shell/HollowetopApp.h"
+#include "shell/LocalUser.h"
+#include "shell/UIMainLoading.h"
+
+namespace {
+
+constexpr const char* kTag = "StartState";
+
+const char* const kBundles[] = {"effect/shader",    "effect/game_animation", "datas/gamedatas", "ui/ui_common",
+                                "audio/game_sound", "audio/game_music",      "language/lang_number",
+                                "language/lang_en", "ui/ui_loading",         "ui/ui_login",     "ui/ui_prefab"};
+
+engine::Camera* CameraOf(const char* name) {
+    engine::GameObject* object = engine::GameObject::Find(name);
+    engine::Camera* camera = object ? object->GetComponent<engine::Camera>() : nullptr;
+    if (!camera) GameDebug::LogError(kTag, std::string("the scene has no camera \"") + name + "\"");
+    return camera;
+}
+
+engine::Transform* RootOf(const char* name) {
+    engine::GameObject* object = engine::GameObject::Find(name);
+    if (!object) GameDebug::LogError(kTag, std::string("the scene has no object \"") + name + "\"");
+    return object ? object->transform() : nullptr;
+}
+
+}  // namespace
+
+void LogStateLoadTime(const State& state, const std::string& className) {
+    const std::string key = "VersionFirstLoad" + className + std::to_string(App::BuildVersionNum());
+    std::string name;
+    if (DB::HasKey(key)) {
+        name = "LoadTime:" + className + ":";
+    } else {
+        name = "FirstLoadTime:" + className + ":";
+        DB::SetInt(key, 1);
+    }
+    GA::LogEvent(name + std::to_string(state.TotalLoadTime()));
+}
+
+void StartState::SubscribeBundles() {
+    const auto subscribed = [this](const std::string& name) {
+        const auto& list = State::SubscribeBundles();
+        return std::any_of(list.begin(), list.end(), [&](const StateBundle& b) { return b.bundle == name; });
+    };
+    for (const char* bundle : kBundles)
+        if (!subscribed(bundle)) SubscribeBundle(bundle, true);
+    const std::string language = LocalizationManager::GetLanguageBundle(LocalizationManager::CurLanguage());
+    if (!language.empty() && !subscribed(language)) SubscribeBundle(language, true);
+}
+
+void StartState::OnFirstLoadStart() {
+    engine::Transform* scene = RootOf("Scene");
+    GlobalVars::sceneRoot = scene ? scene->gameObject() : nullptr;
+    GlobalVars::matchRoot = RootOf("MatchRoot");
+    GlobalVars::cameraGame = CameraOf("MatchCamera");
+    GlobalVars::cameraMap = CameraOf("SceneCamera");
+    GlobalVars::cameraUI = CameraOf("UICamera");
+    SubscribeBundles();
+    LoadSubscribeBundles();
+    SetMinLoadTime(0.0f);
+}
+
+void StartState::OnLoadingUpdate() {
+    UIMainLoading* screen = UIMainLoading::Instance();
+    if (!screen) return;
+    float progress = GameBundleManager::GetProgress(GameBundleManager::RequestState::Local);
+    // With a minimum load time the bar also waits for it.
+    if (WaitDuration() > 0.0f) {
+        const float left = TargetTime() - Timer::GetGameTimeSinceStartUp();
+        const float part = (WaitDuration() - left) / WaitDuration();
+        if (part > 0.0f && part < 1.0f) progress *= part;
+    }
+    screen->SetProcess(progress);
+}
+
+void StartState::OnSubscribeBundleLoadComplete(const std::string& bundle, int, int) {
+    if (bundle == "datas/gamedatas") {
+        if (HollowetopApp* app = HollowetopApp::RealInstance()) app->InitApp();
+    }
+    if (bundle == LocalizationManager::GetLanguageBundle(LocalizationManager::CurLanguage())) LocalizationManager::Load();
+}
+
+void StartState::OnLoadComplete() {
+    // 1.
+    UnLoadAfterChangeState();
+    // 2. and 3. The rooms and the cloud sync adapter come with their subsystems.
+    // 4.
+    HollowetopApp::OnceStepTracker("StartState");
+    // 5.
+    LogStateLoadTime(*this, kClassName);
+    // 6.
+    if (UIMainLoading* screen = UIMainLoading::Instance()) screen->SetProcess(1.0f);
+    // 7. to 10. The animation player, the audio controller, the game's first managers and the
+    // profile come with their subsystems.
+    // 11.
+    if (HollowetopApp* app = HollowetopApp::RealInstance()) {
+        app->MakeManager<FtueManager>("FtueManager");
+        FtueManager::LoadMapData();
+    }
+    // 12. to 14. The other managers, the hearts and the cloud login come with their subsystems.
+    // 15.
+    if (App* app = App::Instance()) app->RefreshAppLanuchInfo();
+    // 16.
+    if (StateCompanionSet* companions = StateCompanionSet::Of(*this)) {
+        companions->UI.Get<UIWindowManager, UILogin>();
+        companions->UI.Show<UIWindowManager, UILogin>();
+    } else if (UIWindowManager::Instance()) {
+        UIWindowManager::Create<UILogin>();
+        UIWindowManager::Show<UILogin>();
+    }
+    // 17.
+    if (LocalUser* user = LocalUser::Current()) user->LogStageSection();
+    // 18.
+    if (App::StartPerDayLogic("GameSound")) {
+        GA::LogEvent(App::OpenSFX() ? "Sound:Login:Open" : "Sound:Login:Close");
+        GA::LogEvent(App::OpenMusic() ? "Music:Login:Open" : "Music:Login:Close");
+    }
+    // 19.
+    if (App::StartPerDayLogic("FirebaseLogin")) FireBaseDimension::LogEvent("login");
+    // 20.
+    if (App::installState == App::InstallState::Install) FireBaseDimension::LogEvent("FirstLogin");
+    // 21.
+    if (App::Instance() && App::Instance()->isLowDevice && App::StartPerDayLogic("LogLowDevice")) {
+        FireBaseDimension::LogEvent("LowDeviceUser");
+        GA::LogEvent("LowDeviceUser");
+    }
+}
+
+void StartState::OnUnLoad() {
+    if (UIWindowManager::Instance() && UIWindowManager::HasLoad<UILogin>()) {
+        if (StateCompanionSet* companions = StateCompanionSet::Of(*this)) companions->UI.Destory<UIWindowManager, UILogin>();
+        else UIWindowManager::Destory<UILogin>();
+    }
+    if (UIMainLoading* screen = UIMainLoading::Instance()) screen->Destory();
+    GameBundleManager::UnLoad("ui/ui_login");
+}

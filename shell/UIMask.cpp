@@ -1,0 +1,45 @@
+#include "shell/UIMask.h"
+
+#include "engine/core/GameObject.h"
+#include "framework/bundles/SceneObjectPool.h"
+#include "presentation/agile/AgileManager.h"
+#include "presentation/windows/UIWindowManager.h"
+
+void UIMask::Init() {
+    UIWindowManager* manager = UIWindowManager::Instance();
+    engine::Transform* layer = manager ? manager->layerPopUp() : nullptr;
+    obj = SceneObjectPool::Instance().CreateTemplate("UIMask", layer, SceneObjectPool::CacheLevel::NoRelease, true);
+    if (engine::GameObject* object = obj.get()) object->SetActive(false);
+}
+
+void UIMask::Show() {
+    if (!obj) Init();
+    m_active = true;
+    if (engine::GameObject* object = obj.get()) object->SetActive(true);
+    AgileManager::Mode2("Dialog_MaskShow").Play();
+}
+
+void UIMask::Hide() {
+    if (!obj) Init();
+    m_active = false;
+    AgileManager::Mode2("Dialog_MaskHide")
+        .OnAllComplete([] {
+            if (m_active) return;
+            if (engine::GameObject* object = obj.get()) object->SetActive(false);
+        })
+        .Play();
+}
+
+void UIMask::Update() {
+    if (m_needShow && !m_active) {
+        Show();
+    } else if (!m_needShow && m_active) {
+        Hide();
+    }
+}
+
+void UIMask::Reset() {
+    obj = nullptr;
+    m_active = false;
+    m_needShow = false;
+}

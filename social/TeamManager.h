@@ -1,0 +1,26 @@
+#pragma once
+// Teams and leaderboards: the feature is off on this build; the start state makes both
+// managers once.
+#include "services/GameSingleton.h"
+
+class TeamManager : public GameSingleton<TeamManager> {
+public:
+    static constexpr const char* kClassName = "TeamManager";
+    bool isActive = false;
+    void DetectActive() { isActive = false; }
+    void InitData() {}
+    void RequestData() {}
+    void Update() {}
+};
+
+class RankManager : public GameSingleton<RankManager> {
+public:
+    static constexpr const char* kClassName = "RankManager";
+    int countryWorldOrder = -1;
+    int playerWorldOrder = -1;
+    int playerLocalOrder = -1;
+    void DetectActive() {}
+    void InitData() {}
+    void RequestData() {}
+    void Update() {}
+};
