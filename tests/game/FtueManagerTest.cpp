@@ -10,6 +10,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
 #include "shell/FtueManager.h"
 
@@ -362,6 +368,32 @@ TEST_F(FtueManagerTest, ADroppedPreparedTutorialFreesTheTrigger) {
     ASSERT_TRUE(FtueManager::Start(Type::GameStart));
     FtueManager::DropPrepared("state change");
     EXPECT_EQ(FtueManager::GetState(), State::Playing);
+}
+
+TEST_F(FtueManagerTest, ShippedAssetsReadCleanAndAMissingAssetLogsOnce) {
+    for (const char* file : {"assets/bundles/datas/gamedatas/MapFtueData.json", "assets/bundles/datas/stage/StageFtueData.json"}) {
+        std::ifstream in(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / file);
+        std::stringstream text;
+        text << in.rdbuf();
+        ASSERT_FALSE(text.str().empty()) << file;
+        FtueData::Parse(text.str(), file);
+    }
+    EXPECT_TRUE(errors.empty());
+
+    // No bundle is loaded here: each asset is missing, logged once, and the game goes on.
+    GameBundleManager::ResetForTests();
+    FtueManager::LoadedMapData = false;
+    FtueManager::LoadedStageData = false;
+    FtueManager::LoadMapData();
+    FtueManager::LoadMapData();
+    FtueManager::LoadStageData();
+    const auto count = [this](const std::string& text) {
+        return std::count_if(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("MapFtueData is missing from datas/gamedatas"), 1);
+    EXPECT_EQ(count("StageFtueData is missing from datas/stage"), 1);
+    EXPECT_TRUE(FtueManager::Datas().ftues.empty());
+    EXPECT_TRUE(FtueManager::LoadedMapData && FtueManager::LoadedStageData);
 }
 
 }  // namespace
