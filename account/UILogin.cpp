@@ -4,8 +4,10 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
 #include "framework/kernel/App.h"
+#include "framework/kernel/StateWindows.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "match/LevelLauncher.h"
 #include "presentation/agile/AgileManager.h"
 
 void UILogin::OnCreate() {
@@ -33,6 +35,17 @@ bool UILogin::PlayButtonShown() const {
 
 void UILogin::OnClickPlay() {
     ++m_presses;
-    // Until the map exists a press only says so (in every run, so a recorded press shows).
+    // Said in every run, so a recorded press shows.
     GameDebug::DebugTrace(kClassName, "play pressed");
+    // The level launcher takes the player to the reached stage; the application ticks its clocks.
+    // A second press while the change runs does nothing.
+    App* app = App::Instance();
+    if (!app || m_changing) return;
+    m_changing = true;
+    // The login window is the start state's own window, hidden through that state.
+    if (::State* state = app->CurentState())
+        if (StateCompanionSet* companions = StateCompanionSet::Of(*state)) companions->UI.HideWithoutAnim<UIWindowManager, UILogin>();
+    LauncherOptions options;
+    options.ownClocks = false;
+    app->ChangeState(std::make_unique<LevelLauncher>(options));
 }

@@ -29,4 +29,5 @@ private:
     engine::Ref<engine::Button> m_btnLogin;
     engine::Ref<engine::Text> m_loginText;
     int m_presses = 0;
+    bool m_changing = false;
 };

@@ -309,13 +309,15 @@ void LevelLauncher::StepScript() {
 
 void LevelLauncher::OnUpdate() {
     // The game clocks move once a frame, before the level reads them.
-    Timer::Tick(engine::Time::deltaTime());
-    AgileManager::Update();
+    if (m_options.ownClocks) {
+        Timer::Tick(engine::Time::deltaTime());
+        AgileManager::Update();
+    }
     if (!m_logic) return;
     StepScript();
     if (m_autoPlayer && !m_autoPlayer->Done()) m_autoPlayer->Step();
     m_logic->Update();
-    if (m_windows) m_windows->Update();
+    if (m_windows && m_options.ownClocks) m_windows->Update();
     if (!m_logic->HasResult() || !LevelStill()) return;
     if (++m_resultFrames < kResultFrames || !ScriptDone()) return;
     // Without a player at the controls (a script or the auto-player), the launcher goes on by

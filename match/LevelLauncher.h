@@ -34,6 +34,9 @@ struct LauncherOptions {
     bool autoPlay = false;
     std::string scriptFile;
     std::string stageFile;
+    // Alone, the launcher ticks the game clocks, the animation player and its windows itself;
+    // inside the game's application, which ticks them every frame, it must not tick them again.
+    bool ownClocks = true;
 };
 
 class LevelLauncher final : public State {

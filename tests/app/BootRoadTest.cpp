@@ -63,7 +63,7 @@ struct Probe {
     const char* what;
     int x, y;
     // The colour family expected there.
-    enum Kind { Green, Blue, Bright, Purple } kind;
+    enum Kind { Green, Blue, Bright, Purple, Dark, Orange } kind;
 };
 
 bool Matches(const engine::Color& c, Probe::Kind kind) {
@@ -72,6 +72,8 @@ bool Matches(const engine::Color& c, Probe::Kind kind) {
         case Probe::Blue: return c.b > c.r + 0.15f && c.b > c.g;
         case Probe::Bright: return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
         case Probe::Purple: return c.r > c.g + 0.1f && c.b > c.g + 0.1f;
+        case Probe::Dark: return c.r < 0.3f && c.g < 0.3f && c.b < 0.35f;
+        case Probe::Orange: return c.r > 0.6f && c.r > c.g + 0.1f && c.g > c.b + 0.1f;
     }
     return false;
 }
@@ -126,11 +128,18 @@ TEST_F(BootRoadTest, ARecordedPressReachesThePlayButton) {
     std::ofstream(recording) << "hollowtop-input 1\n"
                              << "200 down 0 540 440 0 0 -\n"
                              << "202 up 0 540 440 0 0 -\n";
-    const ProgramRun run = RunProgram({"--headless", "--develop", "--data-dir", data.string(), "--frames", "230", "--replay", recording},
+    const std::string level = scratch.File("level_after_login.png");
+    const ProgramRun run = RunProgram({"--headless", "--develop", "--data-dir", data.string(), "--frames", "500", "--replay", recording,
+                                       "--screenshot", level},
                                scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("<UILogin>---["), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("]---play pressed"), std::string::npos) << run.err;
+    // The press takes the player into the reached stage: the login window is gone, the board
+    // with its border is drawn over the level's backdrop.
+    EXPECT_NE((run.out + run.err).find("level_start level=1"), std::string::npos) << run.err;
+    CheckProbes(level, {{"the backdrop below the board, where the login's hill was", 540, 1560, Probe::Dark},
+                        {"the board's left border", 143, 1055, Probe::Orange}});
 
     const ProgramRun help = RunProgram({"--help"}, scratch);
     EXPECT_EQ(help.status, 0);

@@ -20,6 +20,8 @@ engine::RectTransform* Layer(const char* name, engine::Transform* parent) {
 }  // namespace
 
 LevelWindowHost::LevelWindowHost() {
+    // Inside the game's application the windows live in its window manager and layers.
+    if (UIWindowManager::Instance()) return;
     m_root = engine::GameObject::Create<engine::RectTransform>("UI");
     auto* canvas = m_root->AddComponent<engine::Canvas>();
     // Above the board and its effects.
@@ -38,7 +40,10 @@ LevelWindowHost::~LevelWindowHost() {
     if (m_root) engine::Object::Destroy(m_root);
 }
 
+UIWindowManager* LevelWindowHost::Manager() const { return m_manager ? m_manager.get() : UIWindowManager::Instance(); }
+
 void LevelWindowHost::Update() {
+    if (!m_manager) return;
     NumberEffect::OnUpdate();
     if (m_manager) m_manager->Update();
 }

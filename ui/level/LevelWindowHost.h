@@ -18,8 +18,10 @@ public:
     LevelWindowHost(const LevelWindowHost&) = delete;
     LevelWindowHost& operator=(const LevelWindowHost&) = delete;
 
-    UIWindowManager* Manager() const { return m_manager.get(); }
-    // One frame of the windows: the counting texts and the manager's tick.
+    // Its own manager, or the application's when one was there before it.
+    UIWindowManager* Manager() const;
+    // One frame of the windows: the counting texts and the manager's tick (nothing when the
+    // application's manager is used: the application ticks it).
     void Update();
 
 private:
