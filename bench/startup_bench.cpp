@@ -60,29 +60,6 @@ std::filesystem::path TempDataDir() {
     return dir;
 }
 
-// What one start leaves behind besides the store.
-void ResetProcess() {
-    if (UIMainLoading* screen = UIMainLoading::Instance()) screen->Destory();
-    engine::Engine::Reset();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    Timer::ClearDelayTask();
-    Timer::ResetClocks();
-    GameBundleManager::Uninstall();
-    GameBundleManager::ResetForTests();
-    HollowtopSettingData::SetInstance(nullptr);
-    MasterProjectSetting::ResetCurrent();
-    LocalizationManager::Reset();
-    CloudFlag::Reset();
-    CloudInitializing::Reset();
-    ScreenAdaption::Reset();
-    AgileDB::ResetForTests();
-    MessageCenter::ClearMessage();
-    HollowetopApp::ResetStatics();
-    WrenfoldPlugin::Reset();
-    State::SetBundleLoader(nullptr);
-    State::SetCompanionFactory(nullptr);
-}
 
 bool PlayShown() {
     UIWindowManager* manager = UIWindowManager::Instance();
@@ -98,7 +75,7 @@ struct Run {
         engine::RenderSystem::SetBackend(&backend);
     }
     ~Run() {
-        ResetProcess();
+        HollowtopLoader::ResetProcess();
         engine::RenderSystem::SetBackend(nullptr);
         engine::Log::SetSink({});
     }
@@ -121,11 +98,11 @@ void Starts(benchmark::State& state, bool second) {
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetProcess();
+        HollowtopLoader::ResetProcess();
         engine::PlayerPrefs::OpenInMemory();
         if (second) {
             Run::Start();
-            ResetProcess();
+            HollowtopLoader::ResetProcess();
         }
         state.ResumeTiming();
         frames = Run::Start();
@@ -145,7 +122,7 @@ void BootSceneFrames(benchmark::State& state) {
     Run run;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetProcess();
+        HollowtopLoader::ResetProcess();
         HollowtopLoader::BuildBootScene();
         state.ResumeTiming();
         for (int i = 0; i < state.range(0); ++i) engine::Engine::Step(kFrame);

@@ -1,16 +1,31 @@
 #include "shell/HollowtopLoader.h"
 
-#include "engine/assets/ObjectTemplate.h"
-#include "engine/assets/Resources.h"
 #include <vector>
 
+#include "cloud/CloudInitializing.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/MessageCenter.h"
+#include "framework/kernel/State.h"
 #include "framework/kernel/StateWindows.h"
+#include "framework/localization/LocalizationManager.h"
+#include "framework/settings/CloudFlag.h"
 #include "framework/settings/ModuleSwitch.h"
+#include "framework/settings/WFProject.h"
+#include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/screen/ScreenAdaption.h"
+#include "framework/tools/time/Timer.h"
+#include "presentation/agile/AgileDB.h"
+#include "services/WrenfoldPlugin.h"
 #include "shell/HollowetopApp.h"
+#include "shell/UIMainLoading.h"
 
 namespace {
 
@@ -88,4 +103,27 @@ engine::GameObject* HollowtopLoader::BuildBootScene() {
     for (engine::Transform* child : children) child->SetParent(nullptr, false);
     engine::Object::DestroyImmediate(scene);
     return engine::GameObject::Find("UI");
+}
+
+void HollowtopLoader::ResetProcess() {
+    if (UIMainLoading* screen = UIMainLoading::Instance()) screen->Destory();
+    engine::Engine::Reset();
+    engine::Time::Reset();
+    engine::Input::Reset();
+    Timer::ClearDelayTask();
+    Timer::ResetClocks();
+    GameBundleManager::Uninstall();
+    GameBundleManager::ResetForTests();
+    HollowtopSettingData::SetInstance(nullptr);
+    MasterProjectSetting::ResetCurrent();
+    LocalizationManager::Reset();
+    CloudFlag::Reset();
+    CloudInitializing::Reset();
+    ScreenAdaption::Reset();
+    AgileDB::ResetForTests();
+    MessageCenter::ClearMessage();
+    HollowetopApp::ResetStatics();
+    WrenfoldPlugin::Reset();
+    State::SetBundleLoader(nullptr);
+    State::SetCompanionFactory(nullptr);
 }

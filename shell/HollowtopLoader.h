@@ -48,6 +48,11 @@ public:
     // of the scene. Gives the canvas "UI"; null (logged) when the template cannot be built.
     static engine::GameObject* BuildBootScene();
 
+    // What one start leaves in the process besides the store: the statics of the game, the
+    // framework and the engine that a new program would start without. Tests and benchmarks
+    // that start the game again in one process call it between starts.
+    static void ResetProcess();
+
 private:
     std::optional<LauncherOptions> m_launcher;
 };

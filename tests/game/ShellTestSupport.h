@@ -68,26 +68,7 @@ inline void SetLocalDate(int year, int month, int day, int hour = 12, int minute
 // What one start leaves in the process besides the store: the statics of the game, the
 // framework and the engine that a new program would start without.
 inline void ResetProcess() {
-    if (UIMainLoading* screen = UIMainLoading::Instance()) screen->Destory();
-    engine::Engine::Reset();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    Timer::ClearDelayTask();
-    Timer::ResetClocks();
-    GameBundleManager::Uninstall();
-    GameBundleManager::ResetForTests();
-    HollowtopSettingData::SetInstance(nullptr);
-    MasterProjectSetting::ResetCurrent();
-    LocalizationManager::Reset();
-    CloudFlag::Reset();
-    CloudInitializing::Reset();
-    ScreenAdaption::Reset();
-    AgileDB::ResetForTests();
-    MessageCenter::ClearMessage();
-    HollowetopApp::ResetStatics();
-    WrenfoldPlugin::Reset();
-    State::SetBundleLoader(nullptr);
-    State::SetCompanionFactory(nullptr);
+    HollowtopLoader::ResetProcess();
     GameDebug::CloseLog = false;
 }
 
