@@ -16,13 +16,15 @@ void UIMask::Show() {
     if (!obj) Init();
     m_active = true;
     if (engine::GameObject* object = obj.get()) object->SetActive(true);
-    AgileManager::Mode2("Dialog_MaskShow").Play();
+    // Restarting is allowed: a show may cut a hide that still plays, and the other way round.
+    AgileManager::Mode2("Dialog_MaskShow", obj.get()).EnableRepeat().Play();
 }
 
 void UIMask::Hide() {
     if (!obj) Init();
     m_active = false;
-    AgileManager::Mode2("Dialog_MaskHide")
+    AgileManager::Mode2("Dialog_MaskHide", obj.get())
+        .EnableRepeat()
         .OnAllComplete([] {
             if (m_active) return;
             if (engine::GameObject* object = obj.get()) object->SetActive(false);
