@@ -157,7 +157,8 @@ int Run(const hollowtop::ProgramOptions& options) {
         if (g_stopRequested) break;
         if (!options.headless) engine::SdlInput::Poll(backend->width(), backend->height());
         engine::Engine::Step(backend->NextFrameDelta(kFrameRate));
-        if (engine::Input::quitRequested()) break;
+        // The window closed, or the game asked to quit: the loop ends after this frame.
+        if (engine::Input::quitRequested() || engine::Engine::QuitRequested()) break;
         if (const int focus = engine::Input::focusChange()) engine::Engine::Focus(focus > 0);
         if (const int pause = engine::Input::pauseChange()) engine::Engine::Pause(pause > 0);
     }

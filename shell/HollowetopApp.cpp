@@ -8,6 +8,7 @@
 
 #include "account/CloudLoginManager.h"
 #include "account/UILogin.h"
+#include "cloud/CloudInitializing.h"
 #include "economy/SubscribeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,10 +16,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
-#include "cloud/CloudInitializing.h"
 #include "framework/bundles/BundleRequest.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/AppLoader.h"
+#include "framework/kernel/StateWindows.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/settings/GameSettingLoader.h"
 #include "framework/settings/ModuleSwitch.h"
@@ -27,6 +28,7 @@
 #include "framework/tools/screen/ScreenAdaption.h"
 #include "presentation/agile/AgileDB.h"
 #include "presentation/windows/UIWindowAnimation.h"
+#include "presentation/windows/UIWindowManager.h"
 #include "services/Analytics.h"
 #include "services/IpDetector.h"
 #include "services/WrenfoldPlugin.h"
@@ -35,8 +37,11 @@
 #include "shell/GlobalVars.h"
 #include "shell/HollowetopAppStageServices.h"
 #include "shell/HollowtopAudioController.h"
+#include "shell/LocalUser.h"
 #include "shell/StartState.h"
 #include "shell/UIMainLoading.h"
+#include "shell/UIMessageBox.h"
+#include "shell/UIPreGameTips.h"
 
 namespace {
 
@@ -212,9 +217,32 @@ void HollowetopApp::OnBundleComplete(GameBundleManager::IBundleRequestState& req
 }
 
 void HollowetopApp::ShowFailureBox() {
-    // One box for a whole failure list, and never a second while one shows: the boxes come
-    // with the common message windows.
     GameDebug::LogError(kTag, "a bundle failed to load: " + LocalizationManager::GetLocalizationStr("UI_fail_downloading"));
+    // The room order is pinned, so the next start shows the same room.
+    if (LocalUser* user = LocalUser::Current()) user->SetFixedRoomOrder(user->LastRoomOrder < 0 ? 0 : user->LastRoomOrder);
+    const std::string title = LocalizationManager::GetLocalizationStr("UIMessageBox_FailConnectServerTitle");
+    const std::string text = LocalizationManager::GetLocalizationStr("UI_fail_downloading");
+    const std::string ok = LocalizationManager::GetLocalizationStr("UI_Btn_OK");
+    // The quit waits on real time: the game clock may not run yet.
+    const auto quit = [] { QuitAfterDelay(0.5f); };
+    if (UIPreGameTips::Unloaded) {
+        // The window system is up: the current state's message box, unless one already shows.
+        State* state = CurentState();
+        StateCompanionSet* companions = state ? StateCompanionSet::Of(*state) : nullptr;
+        UIMessageBox* box = companions ? companions->UI.Get<UIWindowManager, UIMessageBox>() : nullptr;
+        if (!box) {
+            GameDebug::LogError(kTag, "no message box for the bundle failure");
+            return;
+        }
+        if (box->Activite()) return;
+        box->SetTitle(title)->SetTips(text)->SetCenterButton(quit, ok);
+        box->ShowMessage();
+        return;
+    }
+    UIPreGameTips* box = UIPreGameTips::Instance();
+    if (!box || box->IsShowing) return;
+    box->SetTitle(title)->SetTips(text)->SetCenterButton(quit, ok);
+    box->Show();
 }
 
 void HollowetopApp::OnErrorHappen(std::vector<GameBundleManager::RequestPtr>& requests) {
@@ -241,7 +269,10 @@ void HollowetopApp::OnGetUpgradeResult(GameBundleManager::UpgradeResult result) 
     FireBaseDimension::SetUserProperty("BundleVersion", std::to_string(GameBundleManager::LocalBundleVersionNum()));
 }
 
-void HollowetopApp::QuitAfterDelay(float seconds) { App::StartRoutineWork(QuitRoutine(seconds)); }
+void HollowetopApp::QuitAfterDelay(float seconds) {
+    GameDebug::Log(kTag, "the game quits in " + FormatFloat(seconds) + " s");
+    App::StartRoutineWork(QuitRoutine(seconds));
+}
 
 void HollowetopApp::StartGame() {
     if (App::isVersionNewUser) LogOnceStepEvent("GameStart");

@@ -1,7 +1,7 @@
 // The program's start road as a player sees it, run as a separate process: the boot screen (its
 // picture, the logo and the filled bar with its text) and then the login window with its play
 // button, checked by pixel probes at known points; the play button pressed through a recorded
-// input file.
+// input file; and the failure box of a package whose start bundles are broken.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -9,10 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -35,7 +39,9 @@ std::string ReadAll(const std::string& path) {
     return text.str();
 }
 
-ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch) {
+// Runs the program to its end. With killAfterSeconds above 0 a run that has not ended by then is
+// killed and reported with status -1: a guard against a hang, far above any normal run's length.
+ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch, int killAfterSeconds = 0) {
     const std::string program = (std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -50,7 +56,18 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::
     ProgramRun result;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(killAfterSeconds);
+        pid_t done = 0;
+        while ((done = waitpid(pid, &status, killAfterSeconds > 0 ? WNOHANG : 0)) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                done = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (done == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
     }
     posix_spawn_file_actions_destroy(&actions);
     result.out = ReadAll(outPath);
@@ -148,6 +165,49 @@ TEST_F(BootRoadTest, ARecordedPressReachesThePlayButton) {
                                    scratch);
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("is not a readable input recording"), std::string::npos) << missing.err;
+}
+
+// A package whose start bundles are broken: one box names the failure for all of them, and its
+// button ends the program half a second later, also when the broken bundle holds the settings
+// (the box comes before the game clock runs).
+TEST_F(BootRoadTest, BrokenStartBundlesShowOneBoxWhoseButtonQuits) {
+    const std::filesystem::path built = std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "generated/bundles";
+    const std::vector<std::vector<std::string>> cases = {{"ui/ui_login", "ui/ui_loading"}, {"datas/gamedatas"}};
+    // The box's button is 750 pixels above the bottom of the 1080 x 1920 screen. The failure
+    // comes after the content server's retries, which wait on the wall clock, so the button is
+    // pressed several times, the first well after the box can show; presses after the box has
+    // gone touch nothing.
+    const std::string press = scratch.File("ok.txt");
+    std::ofstream recording(press);
+    recording << "hollowtop-input 1\n";
+    for (int frame = 600; frame <= 3000; frame += 600)
+        recording << frame << " down 0 540 750 0 0 -\n" << frame + 2 << " up 0 540 750 0 0 -\n";
+    recording.close();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].front());
+        const std::filesystem::path package = scratch.Path() / ("package" + std::to_string(i));
+        std::filesystem::copy(built, package, std::filesystem::copy_options::recursive);
+        for (const std::string& bundle : cases[i]) std::ofstream(package / bundle, std::ios::trunc) << "not a bundle";
+        setenv("HOLLOWTOP_BUNDLES", package.c_str(), 1);
+        const std::filesystem::path runData = scratch.Path() / ("data" + std::to_string(i));
+        std::filesystem::create_directories(runData);
+        std::filesystem::copy_file(data / "settings.json", runData / "settings.json");
+
+        const std::string box = scratch.File("prewindow_box" + std::to_string(i) + ".png");
+        const ProgramRun shown = RunProgram({"--headless", "--data-dir", runData.string(), "--frames", "50", "--screenshot", box}, scratch);
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        std::size_t boxes = 0;
+        for (std::size_t at = shown.err.find("a bundle failed to load"); at != std::string::npos;
+             at = shown.err.find("a bundle failed to load", at + 1))
+            ++boxes;
+        EXPECT_EQ(boxes, 1u) << shown.err;
+        CheckProbes(box, {{"the box's button", 540, 1170, Probe::Green}, {"the box's panel", 200, 1100, Probe::Blue}});
+
+        // No frame limit: only the box's button ends this run.
+        const ProgramRun pressed = RunProgram({"--headless", "--data-dir", runData.string(), "--replay", press}, scratch, 120);
+        EXPECT_EQ(pressed.status, 0) << pressed.err;
+    }
+    unsetenv("HOLLOWTOP_BUNDLES");
 }
 
 }  // namespace
