@@ -67,8 +67,8 @@ void NeonBoxRules::EatBlockStart(GameArea& area, StageData::ListNeonBox& list, i
 }
 
 void NeonBoxRules::PlayEatEffect(GameArea& area, const StageData::NeonBox& r) {
-    // Fragments are numbered 1 to 9 row by row from the anchor; a box holding more than nine hp
-    // breaks at the top right until it is down to eight.
+    // Fragments are numbered 1 to 9 row by row from the anchor. The loader refuses a box above
+    // nine hp; one made otherwise breaks at the top right until it is down to eight.
     const int n = TranslateNum(9 - r.hp);
     const Position at = n == 0 ? Position(r.point.x + 2, r.point.y)
                                : Position(r.point.x + (n - 1) % 3, r.point.y + (n - 1) / 3);

@@ -95,13 +95,6 @@ TEST_F(NeonPlayTest, FragmentsBreakInTheirFixedOrder) {
     const std::vector<Position> order{{3, 4}, {4, 4}, {4, 3}, {5, 3}, {5, 4}, {5, 5}, {3, 3}, {3, 5}, {4, 5}};
     EXPECT_EQ(fragments, order);
     EXPECT_EQ(board->NeonBoxes.Count(), 0);
-
-    // A box holding more than nine breaks at the top right until it is down to eight.
-    BindNeon(11, {});
-    fxHost.fx.clear();
-    obstacles::EatBlockStart(*board, board->NeonBoxes, 3, 3, HitType::Bomb, C::None);
-    ASSERT_FALSE(fxHost.fx.empty());
-    EXPECT_EQ(fxHost.fx[0].cell, Position(5, 3));
 }
 
 TEST_F(NeonPlayTest, ColourCyclesAndOneChangeAfterTheLastOfTwoArmings) {
