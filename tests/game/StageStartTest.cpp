@@ -148,7 +148,7 @@ TEST_F(StageStartTest, HardAndSuperHardSkins) {
         EXPECT_TRUE(AppExtensions::FindTransform(w->transform(), ring)->gameObject()->activeSelf());
         Photograph(file);
         w->OnBackKey();
-        ASSERT_TRUE(RunUntil([this] { return !UIWindowManager::IsActive<UIStage>(); }));
+        ASSERT_TRUE(RunUntil([w] { return w->State() == UIWindowManager::UIWindowState::Hide; }));
     }
 }
 
