@@ -44,6 +44,8 @@ public:
     // The event's state as the quit confirmation reads it (inactive by default; tests set it).
     static inline bool active = false;
     static inline int TmpProgress = 0;
+    // The result window plays the streak's win effect once, then clears the request.
+    static inline bool needPlayWinEffect = false;
     static bool IsActive() { return active; }
     // Clears the once-only analytics marks of the event (none are kept on this build).
     void ClearData() { ++m_clears; }
