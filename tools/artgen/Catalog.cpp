@@ -1205,6 +1205,68 @@ void AddLevelWindows(Builder& b) {
         cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
         cairo_fill(cr);
     });
+    // The result window's reward bar in the three difficulty tones.
+    for (int i = 1; i <= 3; ++i) {
+        const Rgb face = Hex(skins[i - 1].second);
+        b.Add("g_bar3_" + std::to_string(i), "ui", 96, 96, [face](cairo_t* cr, double w, double h) {
+            DrawPanel(cr, w, h, Darker(face, 0.25), h * 0.45);
+        }, Border{32, 32, 32, 32});
+    }
+    // The streak board's progress bar backgrounds.
+    const std::pair<const char*, std::uint32_t> bars[] = {{"blue", 0x2c5f9e}, {"purple", 0x5e2c9e}, {"red", 0x9e2c3a}};
+    for (const auto& [colour, tone] : bars) {
+        const Rgb face = Hex(tone);
+        b.Add(std::string("progress_bg_") + colour, "ui", 96, 48, [face](cairo_t* cr, double w, double h) {
+            DrawPanel(cr, w, h, face, h * 0.45);
+        }, Border{24, 20, 24, 20});
+    }
+    // The add-steps ad button's badge (ads left: 0, 1 or 2), the wheel's two sector faces, its
+    // disc and its pointer.
+    for (int left = 0; left <= 2; ++left) {
+        b.Add("g_addstepdraw_bg00" + std::to_string(left), "ui", 64, 64, [left](cairo_t* cr, double w, double h) {
+            cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 6.2832);
+            FillShaded(cr, left == 0 ? Hex(0x8a8a8a) : Hex(0x4cc04a), 0, h, 2);
+            StrokeTextCentered(cr, std::to_string(left), w / 2, h / 2, h * 0.55, Rgb{1, 1, 1}, w * 0.04);
+        });
+    }
+    for (int face = 0; face < 2; ++face) {
+        b.Add("g_addstepdraw_bg00" + std::to_string(3 + face), "ui", 128, 128, [face](cairo_t* cr, double w, double h) {
+            cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 6.2832);
+            FillShaded(cr, face == 0 ? Hex(0xf4c02c) : Hex(0x46b0b8), 0, h, 3);
+        });
+    }
+    b.Add("g_addstepdraw_bg005", "ui", 256, 256, [](cairo_t* cr, double w, double h) {
+        for (int s = 0; s < 8; ++s) {
+            cairo_move_to(cr, w / 2, h / 2);
+            cairo_arc(cr, w / 2, h / 2, w * 0.48, -1.5708 - 0.3927 + s * 0.7854, -1.5708 + 0.3927 + s * 0.7854);
+            cairo_close_path(cr);
+            const Rgb c = s % 2 == 0 ? Hex(0xe5493a) : Hex(0xfaf0d2);
+            cairo_set_source_rgb(cr, c.r, c.g, c.b);
+            cairo_fill(cr);
+        }
+        cairo_arc(cr, w / 2, h / 2, w * 0.48, 0, 6.2832);
+        cairo_set_source_rgb(cr, 0.55, 0.3, 0.1);
+        cairo_set_line_width(cr, w * 0.03);
+        cairo_stroke(cr);
+    });
+    b.Add("g_addstepdraw_bg006", "ui", 64, 80, [](cairo_t* cr, double w, double h) {
+        cairo_move_to(cr, w * 0.1, 0);
+        cairo_line_to(cr, w * 0.9, 0);
+        cairo_line_to(cr, w * 0.5, h);
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0xe5493a), 0, h, 2);
+    });
+    // The rewarded-ad mark on ad buttons: a film frame with a play arrow.
+    b.Add("icon_video", "ui", 96, 96, [](cairo_t* cr, double w, double h) {
+        RoundRectPath(cr, w * 0.08, h * 0.2, w * 0.84, h * 0.6, w * 0.12);
+        FillShaded(cr, Hex(0x8c6bd6), h * 0.2, h * 0.8, 2);
+        cairo_move_to(cr, w * 0.4, h * 0.35);
+        cairo_line_to(cr, w * 0.66, h * 0.5);
+        cairo_line_to(cr, w * 0.4, h * 0.65);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

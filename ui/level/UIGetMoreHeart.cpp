@@ -209,8 +209,8 @@ void UIGetMoreHeart::Refresh() {
 }
 
 UIGetMoreHeart::UIGetMoreHeartBtnType UIGetMoreHeart::GetBtnType() {
-    AdsAdapter::TrackLogicPoint(kAdsPlacement);
-    const bool ads = AdsAdapter::IsActive(kAdsPlacement);
+    AdsAdapter::Instance().TrackLogicPoint(kAdsPlacement);
+    const bool ads = AdsAdapter::Instance().IsActive(kAdsPlacement);
     return BtnTypeFor(InfiniteHearts() || HeartManager::IsFullHeart(),
                       static_cast<int>(TeamManager::receiveLivesMessages.size()), ads);
 }
@@ -267,7 +267,7 @@ void UIGetMoreHeart::OnClickBuy() {
 }
 
 void UIGetMoreHeart::OnClickAds() {
-    AdsAdapter::ShowAds(kAdsPlacement, [this] {
+    AdsAdapter::Instance().ShowAds(kAdsPlacement, [this] {
         m_addHeartCount += 1;
         LocalUser::AdsCountToday(LocalUser::AdsCountToday() + 1);
         addHeartBy = AddHeartBy::Ads;

@@ -290,7 +290,7 @@ void UIStage::OnPreShow() {
     RefreshItemsAtShow();
     SetText("TextStart", LocalizationManager::GetLocalizationStr(isRetry ? "UI_Btn_Retry" : "UIStage_Btn_Start"));
     if (isRetry && PurchaseService::TotalPurchase() <= 0 && GlobalVars::CurStageNum >= DB::GetInt("ADS_V_COUNT", 0)) {
-        for (const std::string& insert : ad_stageInserts) AdsAdapter::ShowAds(insert);
+        for (const std::string& insert : ad_stageInserts) AdsAdapter::Instance().ShowAds(insert);
     }
     const int lose = SettingSailManager::loseProgress;
     RefreshSettingSailBottom(isRetry && SettingSailManager::IsActive() && lose >= 1 ? lose : 0);
@@ -368,9 +368,9 @@ void UIStage::RefreshBottomButtons() {
         GameLogic::FirstTimeStage = true;
     } else {
         m_adsUnitId = RetryAdsPlacement(n);
-        AdsAdapter::TrackLogicPoint(m_adsUnitId);
+        AdsAdapter::Instance().TrackLogicPoint(m_adsUnitId);
         const LocalUser* user = LocalUser::Current();
-        offer = AdsAdapter::IsActive(m_adsUnitId) && (!user || user->IsNeedWatchAds());
+        offer = AdsAdapter::Instance().IsActive(m_adsUnitId) && (!user || user->IsNeedWatchAds());
     }
     std::optional<RetryAdsRewardConfig::RetryAdsRewardItem> reward;
     if (offer) {
@@ -626,7 +626,7 @@ void UIStage::OnClickAds() {
         UIGetMoreHeart::PopSub();
         return;
     }
-    AdsAdapter::ShowAds(m_adsUnitId, [this] {
+    AdsAdapter::Instance().ShowAds(m_adsUnitId, [this] {
         LocalUser::AdsCountToday(LocalUser::AdsCountToday() + 1);
         GameLogic::HasWatchedRetryAds = true;
         GameLogic::UseAdsItem = true;
