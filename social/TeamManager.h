@@ -6,7 +6,10 @@
 class TeamManager : public GameSingleton<TeamManager> {
 public:
     static constexpr const char* kClassName = "TeamManager";
+    enum class ESource { UNKNOW = 0, FTUE = 1, HELP = 2 };
     bool isActive = false;
+    // Where the player came from when joining a team.
+    ESource JoinTeamSource = ESource::UNKNOW;
     void DetectActive() { isActive = false; }
     void InitData() {}
     void RequestData() {}
