@@ -10,6 +10,8 @@
 
 #include "account/CloudLoginManager.h"
 #include "account/UILogin.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/ui/Controls.h"
 #include "framework/data/DB.h"
@@ -46,6 +48,14 @@ public:
     using MapState::MapState;
     using MapState::OnLoadStateParameters;
 };
+
+// Four rooms in the player's order; only the first ships with the game.
+void UseFourRooms() {
+    RoomOrderConfig* order = RoomOrderConfig::Instance();
+    ASSERT_NE(order, nullptr);
+    order->roomIndexA = {1};
+    order->localRoomOrder.orders = {1, 2, 3, 4};
+}
 
 class MapStateTest : public ShellTest {
 protected:
@@ -152,6 +162,11 @@ TEST_F(MapStateTest, ASecondStartStaysOnTheMapWithTheRoomAndTheStartButton) {
     EXPECT_EQ(HudManager::Arrivals(), 1);
     EXPECT_EQ(HudManager::StartTitle(), "Level " + std::to_string(GlobalVars::CurStageNum));
 
+    // The room-unlock window was due at this entry: its accept sequence stored its key and
+    // showed the HUD.
+    EXPECT_EQ(DB::GetInt("HasPopedAcceptRoom0", 0), 1);
+    EXPECT_FALSE(map->NeedPopAcceptRoom());
+
     // The start button opens the stage window of the next stage.
     ASSERT_NE(HudManager::StartButton(), nullptr);
     HudManager::StartButton()->Press();
@@ -200,14 +215,6 @@ TEST_F(MapStateTest, ALaterMapStateHandsOverItsRoomIndex) {
     EXPECT_THROW(serving.OnLoadStateParameters(other), std::bad_cast);
 }
 
-// Four rooms in the player's order; only the first ships with the game.
-void UseFourRooms() {
-    RoomOrderConfig* order = RoomOrderConfig::Instance();
-    ASSERT_NE(order, nullptr);
-    order->roomIndexA = {1};
-    order->localRoomOrder.orders = {1, 2, 3, 4};
-}
-
 TEST_F(MapStateTest, AReloadInPlaceReleasesTheOldRoomBeforeSubscribingTheNew) {
     SecondStartOnMap();
     UseFourRooms();
@@ -230,6 +237,45 @@ TEST_F(MapStateTest, AReloadInPlaceReleasesTheOldRoomBeforeSubscribingTheNew) {
     EXPECT_EQ(map->GetOldRoomIndex(), 0);
     EXPECT_EQ(map->GetCurrentRoomIndex(), 3);
     EXPECT_EQ(map->PreLoads(), 1) << "a reload in place does not refresh the feature flags";
+}
+
+// The key O hides the HUD and plays the room-unlock window only in develop mode.
+TEST_F(MapStateTest, TheDeveloperKeysActOnlyInDevelopMode) {
+    SecondStartOnMap();
+    const auto pressO = [&] {
+        DB::SetInt("HasPopedAcceptRoom0", 0);
+        HudManager::Hide(nullptr);
+        HudManager::Show();
+        engine::Input::Inject(engine::InputEvent::Key(engine::KeyCode::O, true));
+        Frame();
+        engine::Input::Inject(engine::InputEvent::Key(engine::KeyCode::O, false));
+        Frame();
+        return DB::GetInt("HasPopedAcceptRoom0", 0);
+    };
+    ASSERT_FALSE(App::DevelopMode());
+    EXPECT_EQ(pressO(), 0) << "a release run ignores the key";
+    App::UseDevelopOption(true);
+    EXPECT_EQ(pressO(), 1);
+    EXPECT_TRUE(HudManager::IsAcitve()) << "the accept sequence shows the HUD again";
+    App::UseDevelopOption(false);
+}
+
+// The background downloads list the next room and the built rooms that do not ship.
+TEST_F(MapStateTest, ThePreDownloadRuleListsRoomsThatDoNotShip) {
+    SecondStartOnMap();
+    UseFourRooms();
+    ASSERT_EQ(GameBundleManager::m_downloadRules.size(), 2u);
+    const auto roomRule = GameBundleManager::m_downloadRules[1];
+    GlobalVars::CurrentStageToRoomConfig.MaxRoomCount = 4;
+    LocalUser::Current()->AvailableRoomIndex = 0;
+    EXPECT_EQ(roomRule(), std::make_pair(true, std::vector<std::string>{"room/room2", "room/room2_initial"}));
+    LocalUser::Current()->AvailableRoomIndex = 2;
+    EXPECT_EQ(roomRule(), std::make_pair(true, std::vector<std::string>{"room/room4", "room/room4_initial", "room/room2",
+                                                                         "room/room2_initial"}))
+        << "room 1 ships with the game";
+    LocalUser::Current()->AvailableRoomIndex = 3;
+    EXPECT_EQ(roomRule().second.size(), 4u) << "no next room past the last released one";
+    EXPECT_FALSE(GameBundleManager::m_downloadRules[0]().first) << "no remote bundles are configured";
 }
 
 TEST_F(MapStateTest, ASyncThatMovedTheRoomTellsThePlayer) {
