@@ -6,6 +6,7 @@
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
 #include "match/LevelLauncher.h"
+#include "shell/MapState.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "ui/level/LevelWindows.h"
 
@@ -38,16 +39,15 @@ void LevelWindowSupport::ChangeToMap(int roomIndex) {
     App* app = App::Instance();
     if (!app) return;
     // Changed on the next frame, outside the click that asked: the level and its windows go.
-    App::ExecNextFrame([] {
+    App::ExecNextFrame([roomIndex] {
         App* current = App::Instance();
         if (!current) return;
+        // A develop run plays its stages in the level launcher, which has no map: it goes on to
+        // the reached stage there.
         if (auto* launcher = dynamic_cast<LevelLauncher*>(current->CurentState())) {
             launcher->PlayReachedStage();
             return;
         }
-        LauncherOptions options;
-        // Inside the game's application the clocks are ticked by the application.
-        options.ownClocks = false;
-        current->ChangeState(std::make_unique<LevelLauncher>(options));
+        current->ChangeState(std::make_unique<MapState>(roomIndex));
     });
 }

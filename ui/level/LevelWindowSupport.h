@@ -21,8 +21,9 @@ public:
     static void ResetTips() { s_tips.clear(); }
     // Opens the quit confirmation over the level.
     static void PopGiveUp();
-    // Leaves the level for a new map state showing the room; the level launcher stands in for
-    // the map: it plays the reached stage. Each request is counted for tools and tests.
+    // Leaves the level for a new map state showing the room (on the next frame); in a develop
+    // run's level launcher, which has no map, it plays the reached stage instead. Each request
+    // is counted for tools and tests.
     static void ChangeToMap(int roomIndex);
     static int MapChanges() { return s_mapChanges; }
     static int LastMapRoom() { return s_lastMapRoom; }

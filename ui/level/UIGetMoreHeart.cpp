@@ -287,7 +287,7 @@ void UIGetMoreHeart::OnClickTeam() {
     // The team windows are not part of this build: the press is logged.
     const LocalUser* user = LocalUser::Current();
     const bool inTeam = user && user->teamId.find_first_not_of(" \t\r\n") != std::string::npos;
-    if (!inTeam) TeamManager::JoinTeamSource = TeamManager::ESource::HELP;
+    if (!inTeam && TeamManager::Instance()) TeamManager::Instance()->JoinTeamSource = TeamManager::ESource::HELP;
     GameDebug::LogError(kClassName, inTeam ? "the team lives window is not available" : "the join-team window is not available");
 }
 

@@ -36,10 +36,6 @@
 #include "ui/level/UIBuyItem.h"
 #include "ui/level/UIGameTop.h"
 #include "ui/level/UIGetMoreHeart.h"
-#if __has_include("shell/MapState.h")
-#include "shell/MapState.h"
-#define HOLLOWTOP_HAS_MAP_STATE 1
-#endif
 
 namespace {
 
@@ -652,13 +648,8 @@ void UIStage::OnBackKey() {
 
 void UIStage::BackToMap() {
     if (GameLogic* logic = GameLogic::Instance()) logic->SetGameFlow(TGameFlow::EGameState_UnStart);
-#ifdef HOLLOWTOP_HAS_MAP_STATE
-    App* app = App::Instance();
     const LocalUser* user = LocalUser::Current();
-    if (app) app->ChangeState(std::make_unique<MapState>(user ? user->CurrentViewRoomIndex : -1));
-#else
-    LogError("no map state on this build; the level stays");
-#endif
+    LevelWindowSupport::ChangeToMap(user ? user->CurrentViewRoomIndex : -1);
 }
 
 void UIStage::SetActive(std::string_view child, bool on) {
