@@ -26,9 +26,12 @@ std::string ReadFile(const std::filesystem::path& path) {
     return s.str();
 }
 
-constexpr int kStageCount = 30;
-// Stages 1 to 20 are plain; 21 to 29 each introduce one 2 x 2 obstacle kind and 30 mixes them.
+constexpr int kStageCount = 37;
+// Stages 1 to 20 are plain; 21 to 29 each introduce one 2 x 2 obstacle kind and 30 mixes them;
+// 31 to 37 each introduce one kind of the cup and link groups, the neon box, the four-flower,
+// the blue basket, the seed box and soft sweets.
 constexpr int kPlainStageCount = 20;
+constexpr int kSquareStageEnd = 30;
 
 class GameStagesTest : public leveltest::LoaderTest {};
 
@@ -121,13 +124,22 @@ TEST_F(GameStagesTest, LoaderAcceptsEveryStageAsAPlainStageWithRefill) {
         previousSteps = s->TotalStep;
         previousTarget = target;
     }
-    for (int n = kPlainStageCount + 1; n <= kStageCount; ++n) {
+    for (int n = kPlainStageCount + 1; n <= kSquareStageEnd; ++n) {
         auto s = StageData::LoadStage(n);
         ASSERT_TRUE(s) << n;
         const int records = s->Machines.Count() + s->HardMachines.Count() + s->IceBoxes.Count() + s->JuiceBoxs.Count() +
                             s->FruitBoxs.Count() + s->ColorMachines.Count() + s->ExplodeBoxs.Count() +
                             s->BowlingBoxs.Count() + s->moleBox.Count();
-        EXPECT_EQ(records, n == kStageCount ? 6 : 1) << n;
+        EXPECT_EQ(records, n == kSquareStageEnd ? 6 : 1) << n;
+    }
+    // Each later stage introduces one kind, in this order.
+    for (int n = kSquareStageEnd + 1; n <= kStageCount; ++n) {
+        auto s = StageData::LoadStage(n);
+        ASSERT_TRUE(s) << n;
+        const int counts[] = {s->CupsGroups.Count(), s->LinkGroups.Count(), s->NeonBoxes.Count(),
+                              s->FourFlowers.Count(), s->BlueBaskets.Count(), s->SeedBox.Count(),
+                              s->SoftSweetsBoxData.Count()};
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(counts[k] > 0, k == n - kSquareStageEnd - 1) << n << " kind " << k;
     }
     EXPECT_TRUE(log.Errors().empty());
 

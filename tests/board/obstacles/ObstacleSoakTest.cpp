@@ -55,7 +55,7 @@ class ObstacleSoakTest : public boardtest::SimFixture {};
 
 TEST_F(ObstacleSoakTest, ObstacleStagesPlayToTheEndWithRandomSwaps) {
     constexpr float kDt = 1.0f / 60.0f;
-    for (int number = 21; number <= 30; ++number) {
+    for (int number = 21; number <= 37; ++number) {
         const StageData stage = boardtest::AuthoredStage(number);
         for (int seed = 1; seed <= 20; ++seed) {
             SCOPED_TRACE("stage " + std::to_string(number) + " seed " + std::to_string(seed));
