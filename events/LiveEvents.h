@@ -46,6 +46,8 @@ public:
     static inline int TmpProgress = 0;
     // The result window plays the streak's win effect once, then clears the request.
     static inline bool needPlayWinEffect = false;
+    // The progress level the last loss lost (the retry window drains it to 0).
+    static inline int loseProgress = 0;
     static bool IsActive() { return active; }
     // Clears the once-only analytics marks of the event (none are kept on this build).
     void ClearData() { ++m_clears; }

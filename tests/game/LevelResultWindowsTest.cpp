@@ -141,7 +141,7 @@ protected:
         CloudFlag::Install(std::move(flags));
         engine::SdkSettings::Reset();
         engine::SdkPump::Reset();
-        AdsAdapter::Instance().Reset();
+        AdsAdapter::Reset();
         PurchaseService::SetTotalForTests(0);
         engine::Log::SetSink([this](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Error) errors.push_back(line);

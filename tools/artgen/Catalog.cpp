@@ -1113,6 +1113,22 @@ void AddLevelWindows(Builder& b) {
             DrawPanel(cr, w, h, Mix(face, Rgb{1, 1, 1}, 0.55), 28);
         }, Border{32, 32, 32, 32});
     }
+    // The retry offer's step icon for each number of steps a reward gives: a move badge with
+    // the number on it.
+    for (int steps = 1; steps <= 10; ++steps) {
+        b.Add("c_moves_add" + std::to_string(steps), "ui", 128, 128, [steps](cairo_t* cr, double w, double h) {
+            DrawItem(cr, w, h, "5moves", false);
+            StrokeTextCentered(cr, "+" + std::to_string(steps), w * 0.5, h * 0.78, h * 0.36, Hex(0xf4c02c), w * 0.03);
+        });
+    }
+    // The progress troughs of the setting-sail boards in the three colours of the other skins.
+    const std::pair<const char*, std::uint32_t> troughs[] = {
+        {"progress_bg_blue", 0x3a8fe0}, {"progress_bg_purple", 0x8c6bd6}, {"progress_bg_red", 0xe5493a}};
+    for (const auto& [name, tone] : troughs) {
+        const Rgb face = Hex(tone);
+        b.Add(name, "ui", 96, 48, [face](cairo_t* cr, double w, double h) { DrawPanel(cr, w, h, Darker(face, 0.3), h * 0.45); },
+              Border{24, 20, 24, 20});
+    }
     // The setting-sail boat at its four progress steps (more sails set each step).
     for (int step = 0; step <= 3; ++step) {
         b.Add("a_sail" + std::to_string(step), "ui", 128, 128, [step](cairo_t* cr, double w, double h) {
@@ -1195,14 +1211,6 @@ void AddLevelWindows(Builder& b) {
         b.Add("g_bar3_" + std::to_string(i), "ui", 96, 96, [face](cairo_t* cr, double w, double h) {
             DrawPanel(cr, w, h, Darker(face, 0.25), h * 0.45);
         }, Border{32, 32, 32, 32});
-    }
-    // The streak board's progress bar backgrounds.
-    const std::pair<const char*, std::uint32_t> bars[] = {{"blue", 0x2c5f9e}, {"purple", 0x5e2c9e}, {"red", 0x9e2c3a}};
-    for (const auto& [colour, tone] : bars) {
-        const Rgb face = Hex(tone);
-        b.Add(std::string("progress_bg_") + colour, "ui", 96, 48, [face](cairo_t* cr, double w, double h) {
-            DrawPanel(cr, w, h, face, h * 0.45);
-        }, Border{24, 20, 24, 20});
     }
     // The add-steps ad button's badge (ads left: 0, 1 or 2), the wheel's two sector faces, its
     // disc and its pointer.

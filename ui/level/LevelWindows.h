@@ -5,7 +5,7 @@
 // the windows do.
 //
 // UIStepLimit, UIAddStep and UIGameWin are real windows that record their pops here; UIStage
-// offers the retry after a loss; UIRecommedBooster only records its pop.
+// (ui/level/UIStage.h) offers the retry after a loss, or UIRecommedBooster before it.
 
 #include <functional>
 #include <string>
@@ -19,6 +19,8 @@
 #include "ui/level/UIAddStep.h"
 #include "ui/level/UIGameWin.h"
 #include "ui/level/UIStepLimit.h"
+#include "ui/level/UIRecommedBooster.h"
+#include "ui/level/UIStage.h"
 
 class UIWindows {
 public:
@@ -40,10 +42,4 @@ private:
     static inline std::vector<PopRecord> s_pops;
 };
 
-class UIStage {
-public:
-    static void PopStageInfo(bool retry);
-    static void SetRecommedBooster(int index, bool on);
-    // The retry button after a loss.
-    static bool Retry();
 };

@@ -162,10 +162,10 @@ void UIGameWin::RefreshBtn() {
     const StageData* stage = GlobalVars::CurStageData;
     m_hasOffer = false;
     if (stage && stage->Type == stagedata::StageType::Normal) {
-        AdsAdapter& ads = AdsAdapter::Instance();
-        ads.TrackLogicPoint(m_curRewardAds);
+        
+        AdsAdapter::TrackLogicPoint(m_curRewardAds);
         const LocalUser* user = LocalUser::Current();
-        m_hasOffer = ads.IsActive(m_curRewardAds) && user && user->IsNeedWatchAds();
+        m_hasOffer = AdsAdapter::IsActive(m_curRewardAds) && user && user->IsNeedWatchAds();
     }
     const int code = ProjectCode();
     const auto anchor = [](engine::Transform* t, engine::Vector2 at) {
@@ -330,13 +330,13 @@ void UIGameWin::OnShowInsertAds() {
     OnClickContinue();
     if (!MayShowInterstitial(PurchaseService::TotalPurchase(), GlobalVars::CurStageNum, DB::GetInt("ADS_V_COUNT", 0))) return;
     for (const char* placement : ad_stageInserts) {
-        if (AdsAdapter::Instance().ShowAds(placement)) return;
+        if (AdsAdapter::ShowAds(placement)) return;
     }
 }
 
 void UIGameWin::OnClickDouble() {
     engine::Ref<engine::Transform> self = transform();
-    AdsAdapter::Instance().ShowAds(m_curRewardAds, [this, self] {
+    AdsAdapter::ShowAds(m_curRewardAds, [this, self] {
         if (!self) return;
         GrantAdReward(DoubleAmount(BaseAmount(), Subscribed()), "GameWinAds", 1.0f, false);
     });
@@ -346,7 +346,7 @@ void UIGameWin::OnClickNewDouble() {
     m_playingGame = false;
     engine::Ref<engine::Transform> self = transform();
     const std::string placement = m_curRewardAds;
-    AdsAdapter::Instance().ShowAds(placement, [this, self, placement] {
+    AdsAdapter::ShowAds(placement, [this, self, placement] {
         if (!self) return;
         GrantAdReward(LittleGameAmount(Multiplier(m_curLevel), BaseAmount()), placement, 0.2f, true);
     });
