@@ -41,5 +41,3 @@ private:
     static inline std::string s_current;
     static inline std::vector<PopRecord> s_pops;
 };
-
-};
