@@ -292,6 +292,11 @@ TEST_F(SettingRecordTest, RemoteMiniGameConfigReplacesTheArraysOnlyWhenItParses)
     flags.SetFlag("UIGameWinGameConfig", "{broken");
     GameWinLittleGameConfig::TryGetRemoteConfig();
     EXPECT_EQ(GameWinLittleGameConfig::Instance()->normalConfig, (std::vector<float>{1, 2, 3}));
+    // A short array refuses the whole remote record, also the arrays that are complete.
+    flags.SetFlag("UIGameWinGameConfig", R"({"normalConfig": [4, 5, 6], "hardConfig": [7, 8]})");
+    GameWinLittleGameConfig::TryGetRemoteConfig();
+    EXPECT_EQ(GameWinLittleGameConfig::Instance()->normalConfig, (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(GameWinLittleGameConfig::Instance()->hardConfig, (std::vector<float>{0, 0, 0}));
     GameWinLittleGameConfig::SetInstance(nullptr);
 }
 

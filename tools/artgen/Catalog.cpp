@@ -1212,14 +1212,6 @@ void AddLevelWindows(Builder& b) {
             DrawPanel(cr, w, h, Darker(face, 0.25), h * 0.45);
         }, Border{32, 32, 32, 32});
     }
-    // The streak board's progress bar backgrounds.
-    const std::pair<const char*, std::uint32_t> bars[] = {{"blue", 0x2c5f9e}, {"purple", 0x5e2c9e}, {"red", 0x9e2c3a}};
-    for (const auto& [colour, tone] : bars) {
-        const Rgb face = Hex(tone);
-        b.Add(std::string("progress_bg_") + colour, "ui", 96, 48, [face](cairo_t* cr, double w, double h) {
-            DrawPanel(cr, w, h, face, h * 0.45);
-        }, Border{24, 20, 24, 20});
-    }
     // The add-steps ad button's badge (ads left: 0, 1 or 2), the wheel's two sector faces, its
     // disc and its pointer.
     for (int left = 0; left <= 2; ++left) {

@@ -250,9 +250,9 @@ void UIAddStep::RefreshStepBtns() {
         return;
     }
     m_CurrentStepCount = AdSteps(steps->StepCount, m_AdsAddStepCount);
-    AdsAdapter& ads = AdsAdapter::Instance();
-    ads.TrackLogicPoint("AddStepB");
-    const bool shown = ads.IsActive("AddStepB") && user && user->IsNeedWatchAds();
+    
+    AdsAdapter::Instance().TrackLogicPoint("AddStepB");
+    const bool shown = AdsAdapter::Instance().IsActive("AddStepB") && user && user->IsNeedWatchAds();
     SetActive(adsBtn, shown);
     if (!shown || !adsBtn) return;
     if (auto* label = GetChildComponent<engine::Text>("AddStepText", adsBtn))
@@ -264,10 +264,10 @@ void UIAddStep::RefreshStepBtns() {
 void UIAddStep::RefreshAddStep() {
     engine::Transform* drawBtn = AppExtensions::FindTransform(transform(), "AddStepDrawBtn");
     if (!drawBtn) return;
-    AdsAdapter& ads = AdsAdapter::Instance();
-    ads.TrackLogicPoint("AddStep");
+    
+    AdsAdapter::Instance().TrackLogicPoint("AddStep");
     const LocalUser* user = LocalUser::Current();
-    const bool byAd = ads.IsActive("AddStep") && user && user->IsNeedWatchAds();
+    const bool byAd = AdsAdapter::Instance().IsActive("AddStep") && user && user->IsNeedWatchAds();
     SetActive(AppExtensions::FindTransform(drawBtn, "AdsPart"), byAd);
     SetActive(AppExtensions::FindTransform(drawBtn, "MoneyPart"), !byAd);
     if (!byAd)
@@ -310,11 +310,11 @@ void UIAddStep::AddStepByVideo() {
 }
 
 void UIAddStep::DrawStepByVideo() {
-    AdsAdapter& ads = AdsAdapter::Instance();
+    
     const LocalUser* user = LocalUser::Current();
-    if (ads.IsActive("AddStep") && user && user->IsNeedWatchAds()) {
+    if (AdsAdapter::Instance().IsActive("AddStep") && user && user->IsNeedWatchAds()) {
         engine::Ref<engine::Transform> self = transform();
-        ads.ShowAds("AddStep", [this, self] {
+        AdsAdapter::Instance().ShowAds("AddStep", [this, self] {
             if (!self || !Activite()) return;
             LocalUser::AdsCountToday(LocalUser::AdsCountToday() + 1);
             GameLogic::HasWatchedAddStepAds = true;

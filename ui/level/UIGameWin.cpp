@@ -162,10 +162,10 @@ void UIGameWin::RefreshBtn() {
     const StageData* stage = GlobalVars::CurStageData;
     m_hasOffer = false;
     if (stage && stage->Type == stagedata::StageType::Normal) {
-        AdsAdapter& ads = AdsAdapter::Instance();
-        ads.TrackLogicPoint(m_curRewardAds);
+        
+        AdsAdapter::Instance().TrackLogicPoint(m_curRewardAds);
         const LocalUser* user = LocalUser::Current();
-        m_hasOffer = ads.IsActive(m_curRewardAds) && user && user->IsNeedWatchAds();
+        m_hasOffer = AdsAdapter::Instance().IsActive(m_curRewardAds) && user && user->IsNeedWatchAds();
     }
     const int code = ProjectCode();
     const auto anchor = [](engine::Transform* t, engine::Vector2 at) {

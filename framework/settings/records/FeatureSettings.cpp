@@ -71,6 +71,15 @@ void GameWinLittleGameConfig::TryGetRemoteConfig() {
     try {
         auto parsed = WFJson::FromEngineJson<GameWinLittleGameConfig>(remote);
         if (!parsed) return;
+        // The window indexes three multipliers per array: a remote record with any other count
+        // is refused whole, so the bar never mixes remote and asset values.
+        for (const std::vector<float>* values : {&parsed->normalConfig, &parsed->vipNormalConfig, &parsed->hardConfig,
+                                                 &parsed->vipHardConfig, &parsed->veryHardConfig, &parsed->vipVeryHardConfig}) {
+            if (values->size() == 3) continue;
+            GameDebug::LogError(kClassName, std::string("the remote flag ") + kRemoteFlag +
+                                                " holds an array of other than three multipliers; the multipliers stay as they are");
+            return;
+        }
         loaded->normalConfig = parsed->normalConfig;
         loaded->vipNormalConfig = parsed->vipNormalConfig;
         loaded->hardConfig = parsed->hardConfig;
