@@ -160,6 +160,18 @@ public:
         void PlayTimed();
         // Writes the play to the record list when Play is called.
         void Record();
+        // The common start of every mode's Prepare: a clean builder, working from now on, with
+        // the animation's name.
+        void BeginPrepare(const std::string& agileName);
+        // The object's animated component, added when it has none.
+        static UIAgileObject* AgileOn(engine::GameObject* obj);
+        // The animated object a mode plays on after the base part of playing; none (and the play
+        // completed at once) when the base refused or there is no object, which is logged when
+        // asked.
+        UIAgileObject* PlayableAgile(bool logMissing = false);
+        // The common end of every mode's release: no longer working, told, back in its pool.
+        template <class Mode>
+        void BackToPool(std::deque<Mode*>& pool);
 
         OriginalType m_resetOriginal = OriginalType::None;
         float m_startTime = 0.0f;

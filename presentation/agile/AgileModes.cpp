@@ -310,11 +310,40 @@ UIAgileObject* BaseMode::Get(AgileMode1Type atlast) {
     if (!templ) return nullptr;
     GameObject* instance = AgileManager::Pool().CreateObject(templ, SceneObjectPool::CacheLevel::NoRelease);
     if (!instance) return nullptr;
-    auto* agile = instance->GetComponent<UIAgileObject>();
-    if (!agile) agile = instance->AddComponent<UIAgileObject>();
+    UIAgileObject* agile = AgileOn(instance);
     instance->transform()->SetPosition(Vector3(2000.0f, 2000.0f, 0.0f));
     instance->transform()->localPosition = Vector3(2000.0f, 2000.0f, 0.0f);
     return agile;
+}
+
+void BaseMode::BeginPrepare(const std::string& agileName) {
+    Reset();
+    m_isWorking = true;
+    m_startTime = Now();
+    m_agileName = agileName;
+}
+
+UIAgileObject* BaseMode::AgileOn(GameObject* obj) {
+    if (!obj) return nullptr;
+    auto* agile = obj->GetComponent<UIAgileObject>();
+    return agile ? agile : obj->AddComponent<UIAgileObject>();
+}
+
+UIAgileObject* BaseMode::PlayableAgile(bool logMissing) {
+    if (!BaseMode::PlayAgile()) return nullptr;
+    UIAgileObject* agile = m_agileObj.get();
+    if (!agile) {
+        if (logMissing) engine::Log::Write(engine::LogLevel::Error, "AgileObject:" + m_agileName + " not found!");
+        CompleteAtOnce();
+    }
+    return agile;
+}
+
+template <class Mode>
+void BaseMode::BackToPool(std::deque<Mode*>& pool) {
+    m_isWorking = false;
+    AgileManager::Emit("released", *this);
+    PushOnce(pool, static_cast<Mode*>(this));
 }
 
 void BaseMode::Record() {
@@ -533,11 +562,8 @@ void Mode1Agile::Reset() {
 }
 
 void Mode1Agile::Prepare(const std::string& agileName) {
-    Reset();
-    m_isWorking = true;
-    m_startTime = Now();
+    BeginPrepare(agileName);
     m_mode1Type = AgileMode1Type::None;
-    m_agileName = agileName;
     m_image.clear();
     m_scale = Vector2::zero();
     m_startAlpha = 1.0f;
@@ -778,13 +804,8 @@ void Mode1Agile::PlayMerges() {
 }
 
 bool Mode1Agile::PlayAgile() {
-    if (!BaseMode::PlayAgile()) return false;
-    UIAgileObject* agile = m_agileObj.get();
-    if (!agile) {
-        engine::Log::Write(engine::LogLevel::Error, "AgileObject:" + m_agileName + " not found!");
-        CompleteAtOnce();
-        return false;
-    }
+    UIAgileObject* agile = PlayableAgile(true);
+    if (!agile) return false;
     GameObject* carrier = agile->gameObject();
     agile->SetEnabled(true);
     carrier->transform()->localScale = AgileManager::defaultScale;
@@ -848,10 +869,8 @@ void Mode1Agile::Release(UIAgileObject* agileObj, engine::SpriteRenderer* sprite
         else AgileManager::DestroyQueued(obj);
     }
     m_obj = nullptr;
-    m_isWorking = false;
     m_hangOn = false;
-    AgileManager::Emit("released", *this);
-    PushOnce(AgileManager::m_mode1Pool, this);
+    BackToPool(AgileManager::m_mode1Pool);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -860,41 +879,29 @@ void Mode1Agile::Release(UIAgileObject* agileObj, engine::SpriteRenderer* sprite
 using Mode2Agile = AgileManager::Mode2Agile;
 
 void Mode2Agile::Prepare(const std::string& agileName, GameObject* target) {
-    Reset();
-    m_isWorking = true;
-    m_startTime = Now();
+    BeginPrepare(agileName);
     m_target = target;
-    m_agileName = agileName;
 }
 
 Mode2Agile* Mode2Agile::ChangeTarget(GameObject* target) {
     if (!m_onStart) throw std::logic_error("ChangeTarget只能在OnStart的 回调 中调用!");
     m_target = target;
     if (!target) return nullptr;
-    auto* agile = target->GetComponent<UIAgileObject>();
-    if (!agile) agile = target->AddComponent<UIAgileObject>();
-    m_agileObj = agile;
+    m_agileObj = AgileOn(target);
     return this;
 }
 
 UIAgileObject* Mode2Agile::GetAgile() {
-    GameObject* target = m_target.get();
-    if (!target) return nullptr;
-    auto* agile = target->GetComponent<UIAgileObject>();
-    if (!agile) agile = target->AddComponent<UIAgileObject>();
-    m_agileObj = agile;
+    UIAgileObject* agile = AgileOn(m_target.get());
+    if (agile) m_agileObj = agile;
     return agile;
 }
 
 bool Mode2Agile::PlayAgile() {
     // ChangeTarget inside the start callback checks that a start callback is set; the base
     // clears it only after the call, so the check holds there.
-    if (!BaseMode::PlayAgile()) return false;
-    UIAgileObject* agile = m_agileObj.get();
-    if (!agile) {
-        CompleteAtOnce();
-        return false;
-    }
+    UIAgileObject* agile = PlayableAgile();
+    if (!agile) return false;
     agile->gameObject()->SetActive(true);
     // A second builder on an object that still plays takes its completion over; the first
     // builder's play is over for it, so it goes back to its pool.
@@ -920,9 +927,7 @@ void Mode2Agile::ReleaseAfterComplete() {
     auto& playing = AgileManager::s_mode2Playing;
     playing.erase(std::remove_if(playing.begin(), playing.end(), [this](const auto& p) { return p.second == this; }),
                   playing.end());
-    m_isWorking = false;
-    AgileManager::Emit("released", *this);
-    PushOnce(AgileManager::m_mode2Pool, this);
+    BackToPool(AgileManager::m_mode2Pool);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -931,12 +936,9 @@ void Mode2Agile::ReleaseAfterComplete() {
 using Mode3Agile = AgileManager::Mode3Agile;
 
 void Mode3Agile::Prepare(const std::string& agileName, GameObject* obj) {
-    Reset();
-    m_isWorking = true;
-    m_startTime = Now();
+    BeginPrepare(agileName);
     m_target = obj;
     m_cloneTarget = nullptr;
-    m_agileName = agileName;
 }
 
 UIAgileObject* Mode3Agile::GetAgile() {
@@ -952,20 +954,12 @@ UIAgileObject* Mode3Agile::GetAgile() {
     clone->transform()->localScale = target->transform()->localScale;
     clone->transform()->localRotation = target->transform()->localRotation;
     clone->SetActive(true);
-    auto* agile = clone->GetComponent<UIAgileObject>();
-    if (!agile) agile = clone->AddComponent<UIAgileObject>();
-    return agile;
+    return AgileOn(clone);
 }
 
 bool Mode3Agile::PlayAgile() {
-    if (!BaseMode::PlayAgile()) {
-        return false;
-    }
-    UIAgileObject* agile = m_agileObj.get();
-    if (!agile) {
-        CompleteAtOnce();
-        return false;
-    }
+    UIAgileObject* agile = PlayableAgile();
+    if (!agile) return false;
     if (m_cloneTarget) m_cloneTarget->SetActive(true);
     StartPlay(agile);
     return true;
@@ -975,9 +969,7 @@ void Mode3Agile::ReleaseAfterComplete() {
     if (m_target) m_target->SetActive(true);
     if (m_cloneTarget) AgileManager::DestroyQueued(m_cloneTarget.get());
     m_cloneTarget = nullptr;
-    m_isWorking = false;
-    AgileManager::Emit("released", *this);
-    PushOnce(AgileManager::m_mode3Pool, this);
+    BackToPool(AgileManager::m_mode3Pool);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -986,11 +978,8 @@ void Mode3Agile::ReleaseAfterComplete() {
 using Mode4Agile = AgileManager::Mode4Agile;
 
 void Mode4Agile::Prepare(const AgileComplex& mergeAgile) {
-    Reset();
-    m_isWorking = true;
-    m_startTime = Now();
+    BeginPrepare(mergeAgile.datas.empty() ? std::string() : mergeAgile.datas.front().agileName);
     m_mergeData = mergeAgile;
-    m_agileName = m_mergeData.datas.empty() ? std::string() : m_mergeData.datas.front().agileName;
     m_atlas = AgileMode1Type::Image;
     m_img = "none";
     m_size = Vector2::zero();
@@ -1021,13 +1010,8 @@ bool Mode4Agile::PlayAgile() {
         CompleteAtOnce();
         return false;
     }
-    if (!BaseMode::PlayAgile()) return false;
-    UIAgileObject* agile = m_agileObj.get();
-    if (!agile) {
-        engine::Log::Write(engine::LogLevel::Error, "AgileObject:" + m_agileName + " not found!");
-        CompleteAtOnce();
-        return false;
-    }
+    UIAgileObject* agile = PlayableAgile(true);
+    if (!agile) return false;
     const AgileComplexData& first = m_mergeData.datas.front();
     GameObject* carrier = agile->gameObject();
     if (first.atlas != AgileMode1Type::Object) {
@@ -1088,9 +1072,7 @@ bool Mode4Agile::PlayAgile() {
 
 void Mode4Agile::ReleaseAfterComplete() {
     if (m_agileObj) AgileManager::Pool().BackToPool(m_agileObj->gameObject(), SceneObjectPool::BackPoolMode::Hide);
-    m_isWorking = false;
-    AgileManager::Emit("released", *this);
-    PushOnce(AgileManager::m_mode4Pool, this);
+    BackToPool(AgileManager::m_mode4Pool);
 }
 
 // ---------------------------------------------------------------------------------------------
