@@ -428,7 +428,7 @@ void MapState::LoadFtue() {
                                   .Condition([] { return TeamManager::Instance() && TeamManager::Instance()->isActive; })
                                   .OnComplete([] { GameDebug::LogError(kTag, "the teams' help window UITeamHelp is not on this build"); })
                                   .Trigger(FtueManager::TriggerType::ShowHUD);
-    if (teamPrepared && TeamManager::Instance()) TeamManager::Instance()->JoinTeamSource = TeamManager::ESource::FTUE;
+    if (teamPrepared) TeamManager::JoinTeamSource = TeamManager::ESource::FTUE;
     FtueManager::Prepare()
         .Name("ShopDailyGift")
         .Stage(stage)

@@ -157,7 +157,8 @@ TEST_F(BootRoadTest, ARecordedPressReachesThePlayButton) {
     EXPECT_NE(run.err.find("<MapState>---["), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("<GameState>---["), std::string::npos) << run.err;
     EXPECT_NE((run.out + run.err).find("level_start level=1"), std::string::npos) << run.err;
-    CheckProbes(level, {{"the backdrop below the board, where the login's hill was", 540, 1560, Probe::Dark}});
+    CheckProbes(level, {{"the backdrop below the board, where the login's hill was", 540, 1560, Probe::Dark},
+                        {"the board's left border", 143, 1055, Probe::Orange}});
 
     const ProgramRun help = RunProgram({"--help"}, scratch);
     EXPECT_EQ(help.status, 0);
