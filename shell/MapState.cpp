@@ -16,6 +16,7 @@
 #include "economy/ShopDailyGiftManager.h"
 #include "economy/SubscribeManager.h"
 #include "economy/VolatileGiftManager.h"
+#include "match/views/BoardView.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "events/LiveEvents.h"
@@ -428,7 +429,7 @@ void MapState::LoadFtue() {
                                   .Condition([] { return TeamManager::Instance() && TeamManager::Instance()->isActive; })
                                   .OnComplete([] { GameDebug::LogError(kTag, "the teams' help window UITeamHelp is not on this build"); })
                                   .Trigger(FtueManager::TriggerType::ShowHUD);
-    if (teamPrepared) TeamManager::JoinTeamSource = TeamManager::ESource::FTUE;
+    if (teamPrepared && TeamManager::Instance()) TeamManager::Instance()->JoinTeamSource = TeamManager::ESource::FTUE;
     FtueManager::Prepare()
         .Name("ShopDailyGift")
         .Stage(stage)
@@ -495,6 +496,8 @@ void MapState::PrepareBackground(const std::function<void()>& onFinish) {
         engine::RenderTexture::SetActive(nullptr);
         engine::RenderTexture::ReleaseTemporary(target);
         s_background = std::move(picture);
+        // The level shows it behind its board.
+        BoardView::m_bgTexture = s_background;
     }
     // The completion always runs, so the room's objects and bundles are always released.
     if (onFinish) onFinish();

@@ -25,6 +25,8 @@ public:
     // The tip text of a result: the text of "Team_" + the result's name.
     static std::string GetResultContent(TeamResult result);
     bool isActive = false;
+    // Where the player came from when joining a team.
+    ESource JoinTeamSource = ESource::UNKNOW;
     void DetectActive() { isActive = false; }
     void InitData() {}
     void RequestData() {}

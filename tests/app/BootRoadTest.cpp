@@ -157,7 +157,7 @@ TEST_F(BootRoadTest, ARecordedPressReachesThePlayButton) {
     EXPECT_NE(run.err.find("<MapState>---["), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("<GameState>---["), std::string::npos) << run.err;
     EXPECT_NE((run.out + run.err).find("level_start level=1"), std::string::npos) << run.err;
-    CheckProbes(level, {{"the backdrop below the board, where the login's hill was", 540, 1560, Probe::Dark},
+    CheckProbes(level, {{"the map's wall behind the board, where the login's sky was", 79, 923, Probe::Orange},
                         {"the board's left border", 143, 1055, Probe::Orange}});
 
     const ProgramRun help = RunProgram({"--help"}, scratch);
