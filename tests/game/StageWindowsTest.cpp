@@ -104,6 +104,15 @@ protected:
         return n;
     }
 
+    // The amount and source of the last heart gain reported.
+    static std::pair<std::string, std::string> HeartSource() {
+        std::pair<std::string, std::string> last;
+        for (const auto& e : AnalyticsLog::Events()) {
+            if (e.service != "GA" || e.name != "resource" || e.params.size() < 5 || e.params[1].second != "Heart") continue;
+            last = {e.params[2].second, e.params[3].second};
+        }
+        return last;
+    }
     int CountErrors(const std::string& part) const {
         int n = 0;
         for (const std::string& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
@@ -500,6 +509,7 @@ TEST_F(StageWindowsTest, RefillAndAdAddTheirLivesWhenTheWindowHides) {
     EXPECT_EQ(LocalUser::Current()->Money, 100);
     EXPECT_EQ(HeartManager::hearts, 5);
     EXPECT_GE(announced, 1);
+    EXPECT_EQ(HeartSource(), (std::pair<std::string, std::string>{"3", "Money"}));
 
     // The ad adds exactly one, also with more missing; an ad not watched to the end adds none.
     HeartManager::hearts = 1;
@@ -514,6 +524,7 @@ TEST_F(StageWindowsTest, RefillAndAdAddTheirLivesWhenTheWindowHides) {
     Windows(0.6f);
     EXPECT_EQ(HeartManager::hearts, 2);
     EXPECT_EQ(lives->PendingHearts(), 0);
+    EXPECT_EQ(HeartSource(), (std::pair<std::string, std::string>{"1", "Ads"}));
     MessageCenter::RemoveListener(MessageName::ON_HEART_CHANGE, MessageCenter::MessageNoParam(this, "count", [] {}));
 }
 
