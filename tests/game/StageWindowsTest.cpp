@@ -366,6 +366,27 @@ TEST_F(StageWindowsTest, RecommendationKeysPreselectOwnedBoostersUntilDeselected
     EXPECT_TRUE(UIStage::UsingRecommedBooster(0));
 }
 
+TEST_F(StageWindowsTest, BuyingAnUnownedBoosterKeepsTheOtherPicksAndSelectsIt) {
+    LocalUser::Current()->AvailabeStage = 12;
+    LocalUser::Current()->Money = 1000;
+    GameUserItemManager::AddItem(GameItem::ItemPreGame_Bomb, 1, 0, "Test");
+    UIBuyItem* buy = MakeWindow<UIBuyItem>();
+    LoseLevel(FullStage(12), 1);
+    Click(stageWindow, "ButtonPregameItem1");
+    ASSERT_TRUE(stageWindow->Slot(0).selected);
+    // The line booster is not owned: the purchase window opens over the retry window.
+    Click(stageWindow, "ButtonPregameItem2");
+    ASSERT_TRUE(buy->Activite());
+    Click(buy, "ButtonBuy");
+    Windows(1.0f);
+    ASSERT_TRUE(stageWindow->Activite()) << "the retry window comes back";
+    EXPECT_EQ(LocalUser::Current()->Money, 700);
+    EXPECT_TRUE(stageWindow->Slot(0).selected) << "kept across the purchase";
+    EXPECT_TRUE(stageWindow->Slot(1).selected) << "the bought booster is picked";
+    EXPECT_EQ(GameLogic::StartStageItemList,
+              (std::vector<GameItem>{GameItem::ItemPreGame_Bomb, GameItem::ItemPreGame_Line}));
+}
+
 TEST_F(StageWindowsTest, ShortBoosterRecordHidesTheSlotsBeyondIt) {
     HollowtopSettingData* setting = HollowtopSettingData::Instance();
     ASSERT_NE(setting, nullptr);
