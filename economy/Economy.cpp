@@ -10,6 +10,7 @@
 #include "framework/kernel/MessageName.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "services/Analytics.h"
 #include "social/TeamManager.h"
 #include "presentation/windows/UIWindowManager.h"
 #include "match/GameLogic.h"
@@ -109,6 +110,8 @@ void HeartManager::AddHeart(int count, std::string_view source, bool refresh) {
     const long long next = static_cast<long long>(hearts) + count;
     hearts = next < 0 ? 0 : next > INT_MAX ? INT_MAX : static_cast<int>(next);
     GameDebug::Log("HeartManager", "AddHeart " + std::to_string(count) + " " + std::string(source));
+    // Every change of the balance is reported with its source.
+    if (count != 0) GA::LogResource(count > 0, "Heart", count > 0 ? count : -count, source, source);
     if (refresh) MessageCenter::SendMessage(MessageName::ON_HEART_CHANGE, {});
 }
 

@@ -130,6 +130,15 @@ protected:
         return n;
     }
 
+    // The amount and source of the last heart gain reported.
+    static std::pair<std::string, std::string> HeartSource() {
+        std::pair<std::string, std::string> last;
+        for (const auto& e : AnalyticsLog::Events()) {
+            if (e.service != "GA" || e.name != "resource" || e.params.size() < 5 || e.params[1].second != "Heart") continue;
+            last = {e.params[2].second, e.params[3].second};
+        }
+        return last;
+    }
     int CountErrors(const std::string& part) const {
         int n = 0;
         for (const std::string& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
@@ -384,6 +393,27 @@ TEST_F(StageWindowsTest, RecommendationKeysPreselectOwnedBoostersUntilDeselected
     EXPECT_TRUE(UIStage::UsingRecommedBooster(0));
 }
 
+TEST_F(StageWindowsTest, BuyingAnUnownedBoosterKeepsTheOtherPicksAndSelectsIt) {
+    LocalUser::Current()->AvailabeStage = 12;
+    LocalUser::Current()->Money = 1000;
+    GameUserItemManager::AddItem(GameItem::ItemPreGame_Bomb, 1, 0, "Test");
+    UIBuyItem* buy = MakeWindow<UIBuyItem>();
+    LoseLevel(FullStage(12), 1);
+    Click(stageWindow, "ButtonPregameItem1");
+    ASSERT_TRUE(stageWindow->Slot(0).selected);
+    // The line booster is not owned: the purchase window opens over the retry window.
+    Click(stageWindow, "ButtonPregameItem2");
+    ASSERT_TRUE(buy->Activite());
+    Click(buy, "ButtonBuy");
+    Windows(1.0f);
+    ASSERT_TRUE(stageWindow->Activite()) << "the retry window comes back";
+    EXPECT_EQ(LocalUser::Current()->Money, 700);
+    EXPECT_TRUE(stageWindow->Slot(0).selected) << "kept across the purchase";
+    EXPECT_TRUE(stageWindow->Slot(1).selected) << "the bought booster is picked";
+    EXPECT_EQ(GameLogic::StartStageItemList,
+              (std::vector<GameItem>{GameItem::ItemPreGame_Bomb, GameItem::ItemPreGame_Line}));
+}
+
 TEST_F(StageWindowsTest, ShortBoosterRecordHidesTheSlotsBeyondIt) {
     HollowtopSettingData* setting = HollowtopSettingData::Instance();
     ASSERT_NE(setting, nullptr);
@@ -527,6 +557,7 @@ TEST_F(StageWindowsTest, RefillAndAdAddTheirLivesWhenTheWindowHides) {
     EXPECT_EQ(LocalUser::Current()->Money, 100);
     EXPECT_EQ(HeartManager::hearts, 5);
     EXPECT_GE(announced, 1);
+    EXPECT_EQ(HeartSource(), (std::pair<std::string, std::string>{"3", "Money"}));
 
     // The ad adds exactly one, also with more missing; an ad not watched to the end adds none.
     HeartManager::hearts = 1;
@@ -543,6 +574,7 @@ TEST_F(StageWindowsTest, RefillAndAdAddTheirLivesWhenTheWindowHides) {
     Windows(0.6f);
     EXPECT_EQ(HeartManager::hearts, 2);
     EXPECT_EQ(lives->PendingHearts(), 0);
+    EXPECT_EQ(HeartSource(), (std::pair<std::string, std::string>{"1", "Ads"}));
     MessageCenter::RemoveListener(MessageName::ON_HEART_CHANGE, MessageCenter::MessageNoParam(this, "count", [] {}));
 }
 

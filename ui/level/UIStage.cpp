@@ -562,6 +562,16 @@ void UIStage::RefreshDifficutyColor(int difficuty) {
 
 // ---- Buttons ------------------------------------------------------------------------------------
 
+void UIStage::SelectAfterPurchase(int index) {
+    if (index < 0 || index >= kSlotCount) return;
+    // The purchase window may finish hiding before or after this window shows again: the slot is
+    // kept for the show, and selected at once when the window is already up.
+    m_keepItem[static_cast<std::size_t>(index)] = true;
+    if (!Activite()) return;
+    m_keepItem[static_cast<std::size_t>(index)] = false;
+    pregameItemObjs[static_cast<std::size_t>(index)].OnSelect();
+}
+
 void UIStage::SaveSelectBoosters() {
     for (int i = 0; i < kSlotCount; ++i) m_keepItem[static_cast<std::size_t>(i)] = pregameItemObjs[static_cast<std::size_t>(i)].selected;
 }
@@ -741,7 +751,7 @@ void UIStage::PregameItemObj::OnClickSelect() {
     UIStage* owner = m_owner;
     const int index = itemIndex;
     UIBuyItem::ShowBuyItem(m_gameItem, [owner, index] {
-        if (owner) owner->Slot(index).OnSelect();
+        if (owner) owner->SelectAfterPurchase(index);
     });
 }
 

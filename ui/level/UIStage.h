@@ -136,6 +136,8 @@ public:
 
     bool IsRetry() const { return isRetry; }
     void SaveSelectBoosters();
+    // The booster of a slot has been bought from it: the slot is selected.
+    void SelectAfterPurchase(int index);
     void StartGame();
     void OnClickAds();
     void RefreshDifficutyColor(int difficuty);
