@@ -1,5 +1,30 @@
 #include "board/BoardHost.h"
 
+#include "board/GameArea.h"
+#include "board/GameRule.h"
 #include "board/LogicBlock.h"
+
+void BoardHost::EatBlockFlyCreationElement(const Position&, const Position& to, GameElements element,
+                                           TBlockColor color, const std::string&, const std::string&,
+                                           std::function<void()> action) {
+    GameArea* board = GameArea::Current();
+    LogicBlock* piece = board ? board->GetBlock(to.x, to.y) : nullptr;
+    if (!piece) return;
+    LandFlyCreation(to, piece->id, piece->color, element, color, action);
+}
+
+void BoardHost::LandFlyCreation(const Position& to, int id, TBlockColor oldColor, GameElements element,
+                                TBlockColor color, const std::function<void()>& action) {
+    AddCollect(to.x, to.y, GameElements::Block, oldColor, -1.0f, {});
+    GameArea* board = GameArea::Current();
+    LogicBlock* piece = board ? board->GetBlock(to.x, to.y) : nullptr;
+    if (piece && (id < 0 || piece->id == id)) {
+        piece->color = color;
+        piece->SetElement(element, true);
+        piece->hp = GameRule::GetElementMaxHp(element);
+        piece->RefreshBlockSprite();
+    }
+    if (action) action();
+}
 
 std::unique_ptr<LogicBlock> StandaloneBoardHost::NewBlock() { return std::make_unique<LogicBlock>(); }

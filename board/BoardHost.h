@@ -110,6 +110,18 @@ public:
     }
     // The controller's ice glow on a cell.
     virtual void ShowIceEffect(int /*x*/, int /*y*/) {}
+    // Turns the plain piece of cell `to` into `element` of `color` at full hp, its old piece
+    // counted, then runs `action`; a controller flies the icon `sprite` from the cell `from`
+    // first (animation `agile`). Nothing on a cell without a piece. This default makes the
+    // change at once, without a flight.
+    virtual void EatBlockFlyCreationElement(const Position& from, const Position& to, GameElements element,
+                                            TBlockColor color, const std::string& sprite, const std::string& agile,
+                                            std::function<void()> action);
+    // The change of a creation flight's landing: the piece still on the cell (the same `id`,
+    // or any piece when `id` is -1) counted as a plain block of `oldColor` and turned into the
+    // new element; then the action.
+    void LandFlyCreation(const Position& to, int id, TBlockColor oldColor, GameElements element, TBlockColor color,
+                         const std::function<void()>& action);
 };
 
 // A host with no controller behind it: its answers are the public values below, and it keeps a

@@ -143,6 +143,15 @@ OrderedJson ObstacleRecords(const GameArea& board) {
         j["hp"] = nullptr;
         j["color"] = ColorList(r.color);
     });
+    add(board.CupsGroups, [](const StageData::CupsGroup& r, OrderedJson& j) {
+        OrderedJson cups = OrderedJson::array();
+        for (const auto& cup : r.cupsList) {
+            OrderedJson c = Cell(cup.point);
+            c["hited"] = cup.hited;
+            cups.push_back(c);
+        }
+        j["cupsList"] = cups;
+    });
     add(board.ColorMachines, [](const StageData::ColorMachine& r, OrderedJson& j) {
         j["hp"] = r.hp;
         j["runColors"] = ColorList(r.runColors);
@@ -157,6 +166,12 @@ OrderedJson ObstacleRecords(const GameArea& board) {
         j["genPos"] = cells;
     });
     add(board.HardMachines, hp);
+    add(board.NeonBoxes, [](const StageData::NeonBox& r, OrderedJson& j) {
+        j["hp"] = r.hp;
+        j["ColorIndex"] = r.ColorIndex;
+        j["color"] = ColorName(r.GetCurrentColor());
+        j["colorListRunTime"] = ColorList(r.colorListRunTime);
+    });
     add(board.Bowlings, hp);
     add(board.JuiceBoxs, [](const StageData::JuiceBox& r, OrderedJson& j) {
         j["hp"] = r.hp;
@@ -166,6 +181,17 @@ OrderedJson ObstacleRecords(const GameArea& board) {
         OrderedJson wells = OrderedJson::array();
         for (const bool painted : r.hitColors) wells.push_back(static_cast<bool>(painted));
         j["hitColors"] = wells;
+    });
+    add(board.FourFlowers, [](const StageData::FourFlower& r, OrderedJson& j) {
+        j["hp"] = r.hp;
+        OrderedJson petals = OrderedJson::array();
+        for (const auto& [color, collected] : r.hitColors) {
+            OrderedJson p;
+            p["color"] = ColorName(color);
+            p["collected"] = collected;
+            petals.push_back(p);
+        }
+        j["hitColors"] = petals;
     });
     add(board.Curtains, [](const StageData::Curtain& r, OrderedJson& j) {
         j["pointEnd"] = Cell(r.pointEnd);
@@ -185,6 +211,26 @@ OrderedJson ObstacleRecords(const GameArea& board) {
     });
     add(board.BandTapes, line);
     add(board.HardPipes, line);
+    add(board.LinkGroups, [](const StageData::LinkGroup& r, OrderedJson& j) {
+        OrderedJson cells = OrderedJson::array();
+        for (const Position& p : r.links) cells.push_back(Cell(p));
+        j["links"] = cells;
+        j["hasSentCommand"] = r.hasSentCommand;
+    });
+    auto sweet = [](const StageData::SoftSweetsData& r, OrderedJson& j) {
+        j["hp"] = r.hp;
+        j["MaxHp"] = r.MaxHp;
+        j["showState"] = r.showState;
+    };
+    add(board.softSweetsData, sweet);
+    for (const StageData::SoftSweetsData& r : board.softSweetsData.tempCreationSoftSweets) {
+        OrderedJson j;
+        j["kind"] = "SoftSweets";
+        j["anchor"] = Cell(r.Anchor());
+        sweet(r, j);
+        j["made"] = true;
+        out.push_back(j);
+    }
     add(board.Rockets, [](const StageData::Rocket& r, OrderedJson& j) {
         j["dir"] = ToInt(r.dir);
         j["color"] = ColorName(r.color);
@@ -199,6 +245,32 @@ OrderedJson ObstacleRecords(const GameArea& board) {
     add(board.TreasureMaps, [](const StageData::TreasureMap& r, OrderedJson& j) {
         j["needCollectCount"] = r.needCollectCount;
         j["collectedCount"] = r.collectedCount;
+    });
+    // The feeders, by cell, each with its kind's class-wide counters.
+    auto feeders = [&out](const auto& dictionary, auto&& fields) {
+        for (const auto& [key, r] : dictionary.target) {
+            OrderedJson j;
+            j["kind"] = BoardSim::ElementText(std::decay_t<decltype(r)>::kElement);
+            j["anchor"] = Cell(r.Anchor());
+            j["hp"] = r.hp;
+            fields(j);
+            out.push_back(j);
+        }
+    };
+    feeders(board.BlueBaskets, [](OrderedJson& j) {
+        j["m_totalGenCount"] = StageData::BlueBasket::m_totalGenCount;
+        j["m_finishedCount"] = StageData::BlueBasket::m_finishedCount;
+        j["IsClose"] = StageData::BlueBasket::IsClose;
+    });
+    feeders(board.Crucibles, [](OrderedJson& j) {
+        j["m_gatherCount"] = StageData::Crucible::m_gatherCount;
+        j["m_fieldCount"] = StageData::Crucible::m_fieldCount;
+        j["IsClose"] = StageData::Crucible::IsClose;
+    });
+    feeders(board.SeedBoxData, [](OrderedJson& j) {
+        j["m_TotalGenCount"] = StageData::SeedBoxData::m_TotalGenCount;
+        j["m_FinishedCound"] = StageData::SeedBoxData::m_FinishedCound;
+        j["IsClose"] = StageData::SeedBoxData::IsClose;
     });
     return out;
 }

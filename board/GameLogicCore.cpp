@@ -374,6 +374,21 @@ void GameLogicCore::OnGameDropFinish() {
     if (IsNothingMoving()) CheckStageFinish();
 }
 
+void GameLogicCore::EatBlockFlyCreationElement(const Position& from, const Position& to, GameElements element,
+                                               TBlockColor color, const std::string& sprite, const std::string& agile,
+                                               std::function<void()> action) {
+    LogicBlock* piece = gameArea->GetBlock(to.x, to.y);
+    if (!piece) return;
+    const TBlockColor oldColor = piece->color;
+    const int id = piece->id;
+    piece->SetElement(GameElements::None, true);
+    // The landing finds the piece again by its cell and identity, never by a kept pointer.
+    FlyToCell(agile, "Effect_CollectFly", sprite, from, to, GameElements::None, {}, 0.0f,
+              [this, to, id, oldColor, element, color, action = std::move(action)] {
+                  LandFlyCreation(to, id, oldColor, element, color, action);
+              });
+}
+
 void GameLogicCore::OnWaitUserAction() {
     if (OnWaitUser) OnWaitUser();
 }

@@ -125,6 +125,11 @@ public:
                    GameElements, const std::string&, float delay, std::function<void()> onArrive) override {
         Fly(delay > 0.0f ? delay : 0.0f, std::move(onArrive));
     }
+    // The creation flight: the piece is emptied at once (no match or search takes it meanwhile),
+    // the icon flies as a flight in the air, and on landing the change is made.
+    void EatBlockFlyCreationElement(const Position& from, const Position& to, GameElements element, TBlockColor color,
+                                    const std::string& sprite, const std::string& agile,
+                                    std::function<void()> action) override;
     void OnWaitUserAction() override;
     // The board came to rest: the hint is dropped and the stage result is checked.
     void OnGameDropFinish() override;

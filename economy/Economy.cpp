@@ -4,7 +4,13 @@
 #include <climits>
 #include <string>
 
+#include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"
+#include "framework/kernel/MessageCenter.h"
+#include "framework/kernel/MessageName.h"
+#include "framework/localization/LocalizationManager.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "social/TeamManager.h"
 #include "match/GameLogic.h"
 #include "shell/LocalUser.h"
 #include "ui/level/LevelWindows.h"
@@ -68,4 +74,50 @@ void GameRewardManager::AppendMoney(int count, const std::string& source) {
     if (count < 1) return;
     LocalUser::Current()->AddMoney(count, source);
     m_pendingMoney = m_pendingMoney > INT_MAX - count ? INT_MAX : m_pendingMoney + count;
+}
+
+bool HeartManager::CanUseHeart() { return InfiniteItemManager::HasInfiniteItem(GameItem::Item_InfiniteHeart) || hearts > 0; }
+
+void HeartManager::EnterStageUseHeart() {
+    if (InfiniteItemManager::HasInfiniteItem(GameItem::Item_InfiniteHeart)) {
+        tookOnEntry = false;
+        return;
+    }
+    TakeHeartOnEntry();
+    MessageCenter::SendMessage(MessageName::ON_HEART_CHANGE, {});
+}
+
+void HeartManager::AddHeart(int count, std::string_view source, bool refresh) {
+    const long long next = static_cast<long long>(hearts) + count;
+    hearts = next < 0 ? 0 : next > INT_MAX ? INT_MAX : static_cast<int>(next);
+    GameDebug::Log("HeartManager", "AddHeart " + std::to_string(count) + " " + std::string(source));
+    if (refresh) MessageCenter::SendMessage(MessageName::ON_HEART_CHANGE, {});
+}
+
+std::string HeartManager::GetHeartTimeStr() {
+    const CountDownManager* countdowns = CountDownManager::Instance();
+    return countdowns ? countdowns->GetCountDownStandardStr("GetHeartTime") : "00:00:00";
+}
+
+void TeamManager::AddTeamLives(const PersonalMessage& message, const std::function<void(TeamResult)>& onComplete, bool refresh) {
+    TeamResult result = TeamResult::LivesFull;
+    if (!HeartManager::IsFullHeart()) {
+        HeartManager::AddHeart(1, "Team", refresh);
+        auto& list = receiveLivesMessages;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->id != message.id) continue;
+            list.erase(it);
+            break;
+        }
+        result = TeamResult::Success;
+    }
+    if (onComplete) onComplete(result);
+}
+
+std::string TeamManager::GetResultContent(TeamResult result) {
+    switch (result) {
+        case TeamResult::Success: return LocalizationManager::GetLocalizationStr("Team_Success");
+        case TeamResult::LivesFull: return LocalizationManager::GetLocalizationStr("Team_LivesFull");
+        default: return LocalizationManager::GetLocalizationStr("Team_NetworkError");
+    }
 }

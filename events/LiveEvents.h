@@ -44,6 +44,8 @@ public:
     // The event's state as the quit confirmation reads it (inactive by default; tests set it).
     static inline bool active = false;
     static inline int TmpProgress = 0;
+    // The progress level the last loss lost (the retry window drains it to 0).
+    static inline int loseProgress = 0;
     static bool IsActive() { return active; }
     // Clears the once-only analytics marks of the event (none are kept on this build).
     void ClearData() { ++m_clears; }

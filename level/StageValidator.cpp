@@ -104,6 +104,32 @@ private:
         return Ok();
     }
     // A dictionary kind: keys on the board, each the cell index of its record.
+    template <class Group, class Cells>
+    bool OneGroupPerCell(const std::string& field, const std::vector<Group>& groups, Cells cellsOf) {
+        std::vector<int> seen;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            for (const Position& p : cellsOf(groups[i])) {
+                const int index = Position::ToInt(p.x, p.y);
+                if (std::find(seen.begin(), seen.end(), index) != seen.end()) {
+                    Fail(field + "[" + std::to_string(i) + "]", Str(p), "a cell belongs to at most one group");
+                    return false;
+                }
+                seen.push_back(index);
+            }
+        }
+        return true;
+    }
+
+    template <class Dictionary>
+    bool FeederHp(const std::string& field, const Dictionary& dictionary) {
+        for (const auto& [key, r] : dictionary.target) {
+            if (r.hp < 1) {
+                Fail(field + "[" + std::to_string(key) + "].hp", Str(r.hp), "must be 1 or more");
+                return false;
+            }
+        }
+        return true;
+    }
     template <class D>
     bool KeyedFootprints(const std::string& field, const D& dict) {
         int i = 0;
@@ -457,7 +483,17 @@ void Checker::Obstacles() {
     for (std::size_t i = 0; i < neonBoxes.size(); ++i) {
         const std::string f = "NeonBoxes.neonBoxs[" + std::to_string(i) + "]";
         for (std::size_t k = 0; k < neonBoxes[i].colorList.size(); ++k) {
-            if (!Color(f + ".colorList[" + std::to_string(k) + "]", neonBoxes[i].colorList[k])) return;
+            const std::string entry = f + ".colorList[" + std::to_string(k) + "]";
+            if (!Color(entry, neonBoxes[i].colorList[k])) return;
+            if (neonBoxes[i].colorList[k] == TBlockColor::None) {
+                Fail(entry, "0", "a neon box cycles through colours 1 to 6");
+                return;
+            }
+        }
+        // Nine fragments: a box outside 1 to 9 hp has no fragment for its hits.
+        if (neonBoxes[i].hp < 1 || neonBoxes[i].hp > 9) {
+            Fail(f + ".hp", Str(neonBoxes[i].hp), "must be 1 to 9");
+            return;
         }
         if (!Footprint(f, neonBoxes[i])) return;
     }
@@ -475,6 +511,13 @@ void Checker::Obstacles() {
     if (!s.FourFlowers.fourFlowers().empty() && s.ColorCount < 4) {
         Fail("ColorCount", Str(s.ColorCount), "a stage with four-flowers needs at least 4 colours");
         return;
+    }
+    const auto& flowers = s.FourFlowers.fourFlowers();
+    for (std::size_t i = 0; i < flowers.size(); ++i) {
+        if (flowers[i].hp < 1 || flowers[i].hp > 4) {
+            Fail("FourFlowers.fourFlowers[" + std::to_string(i) + "].hp", Str(flowers[i].hp), "must be 1 to 4");
+            return;
+        }
     }
     if (!ListFootprints("FourFlowers", s.FourFlowers)) return;
 
@@ -518,6 +561,13 @@ void Checker::Obstacles() {
         }
         if (!Footprint(f, cups[i])) return;
     }
+    if (!OneGroupPerCell("CupsGroups.cupsGroups", cups, [](const CupsGroup& g) {
+            std::vector<Position> cells;
+            for (const auto& cup : g.cupsList) cells.push_back(cup.point);
+            return cells;
+        })) {
+        return;
+    }
     const auto& links = s.LinkGroups.Links();
     for (std::size_t i = 0; i < links.size(); ++i) {
         const std::string f = "LinkGroups.Links[" + std::to_string(i) + "]";
@@ -527,6 +577,7 @@ void Checker::Obstacles() {
         }
         if (!Footprint(f, links[i])) return;
     }
+    if (!OneGroupPerCell("LinkGroups.Links", links, [](const LinkGroup& g) { return g.links; })) return;
 
     const auto& rockets = s.Rockets.Rockets();
     for (std::size_t i = 0; i < rockets.size(); ++i) {
@@ -571,9 +622,15 @@ void Checker::Obstacles() {
         }
     }
 
-    KeyedFootprints("BlueBaskets", s.BlueBaskets) && KeyedFootprints("Crucibles", s.Crucibles) &&
-        KeyedFootprints("SeedBox", s.SeedBox);
+    if (!KeyedFootprints("BlueBaskets", s.BlueBaskets) || !KeyedFootprints("Crucibles", s.Crucibles) ||
+        !KeyedFootprints("SeedBox", s.SeedBox)) {
+        return;
+    }
+    // A feeder at 0 hp or below never empties, so it never throws.
+    FeederHp("BlueBaskets", s.BlueBaskets) && FeederHp("Crucibles", s.Crucibles) && FeederHp("SeedBox", s.SeedBox);
 }
+
+
 
 // The 2 x 2 kinds: a stored hp from 1 to the kind's maximum hp (a record outside that range
 // never breaks, never heals right, names presentation that does not exist, or starts spent and

@@ -284,6 +284,10 @@ public:
     void EatBlockFlyCreationElement(const engine::Vector3& from, const engine::Vector3& to, int eatPos_x, int eatPos_y,
                                     GameElements elements, TBlockColor color, const std::string& sprite,
                                     const std::string& agile, std::function<void()> action);
+    // The same flight between two cells, as the board's rules ask for it.
+    void EatBlockFlyCreationElement(const Position& from, const Position& to, GameElements elements, TBlockColor color,
+                                    const std::string& sprite, const std::string& agile,
+                                    std::function<void()> action) override;
     // The icons of those flights, in order (views show them; tests read them).
     const std::vector<std::string>& FlyCreationSprites() const { return m_flyCreationSprites; }
 

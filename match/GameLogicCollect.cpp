@@ -140,6 +140,13 @@ float GameLogic::PlayRainbowLineEffect(const Position& start, const Position& en
     return wait;
 }
 
+void GameLogic::EatBlockFlyCreationElement(const Position& from, const Position& to, GameElements elements,
+                                           TBlockColor color, const std::string& sprite, const std::string& agile,
+                                           std::function<void()> action) {
+    EatBlockFlyCreationElement(GetTransPos(from.x, from.y), GetTransPos(to.x, to.y), to.x, to.y, elements, color, sprite,
+                               agile, std::move(action));
+}
+
 void GameLogic::EatBlockFlyCreationElement(const engine::Vector3& from, const engine::Vector3& to, int eatPos_x,
                                            int eatPos_y, GameElements elements, TBlockColor color,
                                            const std::string& sprite, const std::string& agile,

@@ -165,7 +165,7 @@ void GameLogic::LossSettlement() {
                              owns(GameItem::ItemPreGame_Rainbow, GameItem::Item_InfiniteRainbow);
     if (LastRecommedLevel() != reached && SameStageFailCount() > 2 && reached > 3 && ownsBooster) {
         DB::SetInt("LastRecommedLevel", reached);
-        UIWindows::Pop("UIRecommedBooster");
+        UIRecommedBooster::Pop();
     } else {
         UIStage::PopStageInfo(true);
     }

@@ -10,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/StateWindows.h"
@@ -22,15 +21,11 @@
 #include "match/AutoPlayer.h"
 #include "match/GameLogic.h"
 #include "match/LevelDriver.h"
+#include "match/MatchScene.h"
 #include "match/MatchSettings.h"
-#include "match/views/BoardView.h"
-#include "match/views/GameBlock.h"
-#include "match/views/ViewComponents.h"
 #include "presentation/agile/AgileManager.h"
-#include "presentation/agile/AgileTemplates.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
-#include "ui/level/LevelWindowHost.h"
 #include "ui/level/LevelWindows.h"
 
 namespace {
@@ -58,8 +53,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 void LevelLauncher::InstallServices() {
     StateCompanionSet::Install();
-    RegisterAgileTemplateComponents();
-    RegisterMatchViewComponents();
+    MatchScene::InstallComponents();
     GameBundleManager::Install();
     GameBundleManager::Init(RemoteServerType::Local, "");
 }
@@ -147,34 +141,17 @@ void LevelLauncher::OnLoadComplete() {
 
 void LevelLauncher::BuildScene() {
     if (m_scene) return;
-    m_windows = std::make_unique<LevelWindowHost>();
-    StateObjectPool* pool = StateCompanionSet::Of(*this) ? &StateCompanionSet::Of(*this)->Pool : nullptr;
-    if (pool) m_scene = pool->CreateTemplate("MatchCameras", StateObjectPool::CacheLevel::NoRelease, true);
-    if (!m_scene) m_scene = engine::GameObject::Create("MatchCameras");
-    m_scene->SetActive(true);
-    // The board node sits at GameLogic::GameAreaOffetset, (0, -100, 0) below the match root.
-    engine::GameObject* root = engine::GameObject::Create("MatchRoot");
-    m_matchRoot = root->transform();
-    m_matchRoot->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y + GameLogic::kCameraAboveBoard, 0.0f};
-    GlobalVars::matchRoot = m_matchRoot;
-    if (engine::Transform* cam = m_scene->transform()->Find("GameCamera")) {
-        GlobalVars::cameraGame = cam->GetComponent<engine::Camera>();
-        cam->localPosition = {GameLogic::GameAreaOffetset.x, GameLogic::GameAreaOffetset.y + GameLogic::kCameraAboveBoard, -10.0f};
+    StateCompanionSet* companions = StateCompanionSet::Of(*this);
+    if (!companions) {
+        GameDebug::LogError(kTag, "the launcher has no object pool; no level can be shown");
+        return;
     }
-    if (!GlobalVars::cameraGame) {
-        auto* cam = engine::GameObject::Create("GameCamera", m_scene->transform());
-        cam->transform()->localPosition = {GameLogic::GameAreaOffetset.x,
-                                           GameLogic::GameAreaOffetset.y + GameLogic::kCameraAboveBoard, -10.0f};
-        GlobalVars::cameraGame = cam->AddComponent<engine::Camera>();
-        GlobalVars::cameraGame->orthographicSize = GameLogic::kScreenHeight / 2.0f;
-    }
+    m_scene = std::make_unique<MatchScene>(companions->Pool);
     // The launcher's own backdrop stands where the map would be; its picture is captured once, as
     // the map's is when the map hands over to a level.
-    engine::Camera* mapCamera = nullptr;
-    if (engine::Transform* cam = m_scene->transform()->Find("MapCamera")) mapCamera = cam->GetComponent<engine::Camera>();
-    BoardView::PrepareBackground(mapCamera, [this]() {
+    MatchScene::CaptureBackdrop(m_scene->MapCamera(), [this]() {
         m_backdropReady = true;
-        if (m_logic && m_logic->View()) m_logic->View()->SetBackground();
+        if (m_logic && m_scene) m_scene->ShowBackdrop(*m_logic);
     });
 }
 
@@ -201,15 +178,9 @@ bool LevelLauncher::StartStage(int stage) {
     }
     GlobalVars::CurStageData = m_stage.get();
     GlobalVars::CurStageNum = m_stage->StageNum;
-    StateCompanionSet* companions = StateCompanionSet::Of(*this);
-    if (!companions) return false;
-    auto view = std::make_unique<BoardView>(companions->Pool, m_matchRoot);
-    // The run's piece pool is made by the first board: pieces with views from now on.
-    GameLogicCore::SetBlockFactory([]() { return std::make_unique<GameBlock>(); });
+    if (!m_scene) return false;
     HeartManager::TakeHeartOnEntry();
-    m_logic = std::make_unique<GameLogic>();
-    m_logic->AttachView(std::move(view));
-    if (m_logic->View()) m_logic->View()->SetBackground();
+    m_logic = m_scene->MakeController();
     const int seed = m_options.seed.value_or(-1);
     m_logic->SeedOwnRandom(static_cast<unsigned>(seed));
     if (!m_logic->Init(seed)) {
@@ -237,11 +208,7 @@ void LevelLauncher::EndStage() {
 void LevelLauncher::OnUnLoad() {
     WriteReport();
     EndStage();
-    m_windows.reset();
-    if (m_matchRoot) engine::Object::Destroy(m_matchRoot->gameObject());
-    m_matchRoot = nullptr;
-    GlobalVars::matchRoot = nullptr;
-    GlobalVars::cameraGame = nullptr;
+    m_scene.reset();
     StageServices::SetCurrent(nullptr);
 }
 
@@ -317,7 +284,7 @@ void LevelLauncher::OnUpdate() {
     StepScript();
     if (m_autoPlayer && !m_autoPlayer->Done()) m_autoPlayer->Step();
     m_logic->Update();
-    if (m_windows && m_options.ownClocks) m_windows->Update();
+    if (m_scene && m_options.ownClocks) m_scene->UpdateWindows();
     if (!m_logic->HasResult() || !LevelStill()) return;
     if (++m_resultFrames < kResultFrames || !ScriptDone()) return;
     // Without a player at the controls (a script or the auto-player), the launcher goes on by

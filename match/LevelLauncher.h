@@ -4,7 +4,7 @@
 // the match scene (board camera, animation camera, its own map camera with a capture), loads the
 // reached stage, captures its backdrop as the map's picture, creates the controller with its
 // board view, arms it and ticks it once a frame (with the game clocks). A win goes on to the next
-// stage; a loss retries in place.
+// stage; a loss retries in place. The scene itself is built by MatchScene, as for the game state.
 //
 // Developer options (only in develop runs): the stage to start, the binding seed, a stage file
 // played in place of the authored stage, the auto-player, and a script of board_sim's commands
@@ -19,14 +19,8 @@
 
 class AutoPlayer;
 class GameLogic;
-class LevelWindowHost;
+class MatchScene;
 class StageData;
-
-namespace engine {
-class Camera;
-class GameObject;
-class Transform;
-}  // namespace engine
 
 struct LauncherOptions {
     std::optional<int> stage;
@@ -85,10 +79,9 @@ private:
     std::unique_ptr<StageData> m_stage;
     std::unique_ptr<GameLogic> m_logic;
     std::unique_ptr<AutoPlayer> m_autoPlayer;
-    // The in-level windows over the board (made before the first stage, so its top bar shows).
-    std::unique_ptr<LevelWindowHost> m_windows;
-    engine::GameObject* m_scene = nullptr;
-    engine::Transform* m_matchRoot = nullptr;
+    // The cameras, the match root and the in-level windows over the board (made before the
+    // first stage, so its top bar shows).
+    std::unique_ptr<MatchScene> m_scene;
     int m_stageNum = 1;
     bool m_backdropReady = false;
     bool m_resultHandled = false;

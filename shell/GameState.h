@@ -1,9 +1,9 @@
 #pragma once
 // The state in which one stage is played. On entry it shows the state loading window, unloads
 // the previous state behind it, loads the level's bundles and the sprite atlases of the stage's
-// obstacle layers, switches the scene to the match camera, makes the match controller and ticks
-// it; the controller plays its start effect once the loading window has hidden. A stage that
-// cannot be bound makes no controller.
+// obstacle layers, switches the scene to the match camera, makes the match controller with its
+// board view and in-level windows (MatchScene) and ticks it; the controller plays its start
+// effect once the loading window has hidden. A stage that cannot be bound makes no controller.
 
 #include <memory>
 #include <string>
@@ -12,6 +12,8 @@
 #include "framework/kernel/State.h"
 
 class GameLogic;
+class MatchScene;
+class StateUI;
 
 class GameState : public State {
 public:
@@ -27,6 +29,8 @@ public:
     // The sprite atlases the last LoadGame asked "ui/ui_element" for, in order.
     const std::vector<std::string>& RequestedAtlases() const { return m_requestedAtlases; }
     GameLogic* Logic() const { return m_logic.get(); }
+    // The cameras, match root and window layer of the level in play; null while none is.
+    MatchScene* Scene() const { return m_scene.get(); }
     // How many times the controller was told to play its start effect in this state's life.
     int StartEffectPlays() const { return m_startEffectPlays; }
 
@@ -39,7 +43,11 @@ protected:
 
 private:
     void ShowLoadingWindow();
+    void UseMatchCameraAdaptation();
+    static void RecordLevelWindows(StateUI& ui);
 
+    // Declared before the controller, so that the controller (and its board view) goes first.
+    std::unique_ptr<MatchScene> m_scene;
     std::unique_ptr<GameLogic> m_logic;
     std::vector<std::string> m_requestedAtlases;
     bool m_tookRemoteConfig = false;

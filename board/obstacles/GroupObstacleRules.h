@@ -3,6 +3,8 @@
 // group, the rocket, soft sweets and the treasure map. The curtain, the rocket and the treasure
 // map are not hit: the collect routine offers collected pieces to them first.
 
+#include <cstdint>
+
 #include "board/obstacles/ObstacleFrameRules.h"
 #include "level/StageData.h"
 
@@ -27,16 +29,43 @@ struct CurtainRules : NoHitRule<StageData::Curtain> {
     static void RemoveBlock(GameArea& area, StageData::ListCurtain& list, int x, int y);
 };
 
-// No cup is hit yet, so a group stands until it is taken off; its settling needs no cell.
+// Every cup of a group is cleared by one hit of its own, which counts it; the group stays whole
+// until its last cup is hit and then leaves every cell at once.
 struct CupsGroupRules : NoHitRule<StageData::CupsGroup> {
     using NoHitRule<StageData::CupsGroup>::EatBlockEnd;
-    static bool IsHitted(const StageData::CupsGroup&, int, int) { return false; }
-    static bool AllHitted(const StageData::CupsGroup&) { return false; }
+    // The hit flag of the cup on the cell; true when the group has no cup there.
+    static bool IsHitted(const StageData::CupsGroup& r, int x, int y);
+    // Every cup is hit (true for a group without cups).
+    static bool AllHitted(const StageData::CupsGroup& r);
+    // A hit on the cup of the cell: counts it once; a group whose cups are all hit leaves at once.
+    static void EatBlockStart(GameArea& area, StageData::ListCupsGroup& list, int x, int y, HitType, TBlockColor);
+    static void EatBlockStart(GameArea& area, StageData::CupsGroup& r, int x, int y);
+    // A group leaves during its last cup's hit, so a settled hit has nothing to do.
     static void EatBlockEnd(GameArea&, StageData::ListCupsGroup&) {}
+    static void PlayEatEffect(GameArea& area, const StageData::CupsGroup& r);
+    // Clears every cup cell and lets pieces fall into them.
+    static void DestroyBlock(GameArea& area, const StageData::CupsGroup& r);
 };
 
-// A link keeps its hp in its cells' layers; the board hits those itself.
-struct LinkGroupRules : NoHitRule<StageData::LinkGroup> {};
+// A link keeps its hp in its cells' layers. A hit wears down its own cell; the cell that runs
+// out detonates the whole group: every cell gets one more hit, staggered by its distance, and
+// the last of them counts every cell and takes the group off.
+struct LinkGroupRules : NoHitRule<StageData::LinkGroup> {
+    static void EatBlockStart(GameArea& area, StageData::ListLink& list, int x, int y, HitType, TBlockColor);
+    // No cell of the group has hp left in its link layer.
+    static bool NeedDestory(GameArea& area, const StageData::LinkGroup& r);
+    static void OnCollectLink(GameArea& area, const StageData::LinkGroup& r);
+    // The detonation centred on the broken cell, once per group.
+    static void EatAllBlock(GameArea& area, StageData::LinkGroup& r, int x, int y);
+    static void DestroyBlock(GameArea& area, const StageData::LinkGroup& r);
+    // The decorative wave style (0 to 3) of a cell, drawn once and recorded in the group; a cell
+    // already recorded answers its style.
+    static int GetWaveType(StageData::LinkGroup& r, const Position& cell);
+    static bool CanUseWave(const StageData::LinkGroup& r, const Position& cell, int style);
+    // The wave styles' own generator: never the board's random source, so drawing link views
+    // changes no board. Seeded here for repeatable draws.
+    static void SeedWaveRandom(std::uint32_t seed);
+};
 
 // The rocket takes cleared pieces of its colour until it has its count, then fires along its
 // direction, hitting every cell to the board's edge, and leaves at its first hit's start.
@@ -59,7 +88,32 @@ struct RocketRules : NoHitRule<StageData::Rocket> {
     static void DestroyBlock(GameArea& area, const Position& cell);
 };
 
-struct SoftSweetsRules : HitPointRule<StageData::SoftSweetsData> {};
+// Soft sweets burst in stages: a big piece of 4 hp throws two medium pieces (2 hp), a medium
+// piece two small ones (1 hp), and a small piece counts one. A piece with no room to be thrown is
+// counted at once, so a big piece is always worth four counts. A thrown piece takes over the
+// plain block it lands on, which is counted for its own target. The rules are in
+// SoftSweetsRules.cpp.
+struct SoftSweetsRules {
+    static void InitBlock(GameArea& area, StageData::SoftSweetsData& r);
+    static void EatBlockStart(GameArea& area, StageData::ListSoftSweetsData& list, int x, int y, HitType, TBlockColor);
+    static void EatBlockStart(GameArea& area, StageData::SoftSweetsData& r);
+    static void EatBlockEnd(GameArea& area, StageData::ListSoftSweetsData& list, int x, int y);
+    // Whether a piece may be thrown onto the cell.
+    static bool SatisfyTheQuery(GameArea& area, const StageData::ListSoftSweetsData& list, int x, int y);
+    // The bursts: a big piece throws two medium pieces, a medium piece two small ones.
+    static void FindAvailablePointVertical(GameArea& area, StageData::ListSoftSweetsData& list, StageData::SoftSweetsData& r);
+    static void GenMinSoft(GameArea& area, StageData::ListSoftSweetsData& list, const StageData::SoftSweetsData& r);
+    // Makes one thrown piece of the shape code on the cell, flown from the bursting piece's anchor.
+    static void GenerateMedium(GameArea& area, StageData::ListSoftSweetsData& list, const Position& from, int code,
+                               int x, int y);
+    // The piece on the cell is counted for its own target and the cell freed.
+    static void RecycleOldBlock(GameArea& area, int x, int y);
+    static void AddGenPost(StageData::ListSoftSweetsData& list, int x, int y, int code);
+    static void RemoveGenPost(StageData::ListSoftSweetsData& list, int x, int y, int code);
+    // Counts soft sweets at the bursting piece's anchor, finishing each count the target took.
+    static void CountSweets(GameArea& area, const Position& anchor, int count);
+    static int StoredHp(const StageData::SoftSweetsData& r) { return r.hp; }
+};
 
 // The treasure map takes collected treasure bottles while it has fewer than it needs; the
 // first map of the list answers for every cell. Its cells are never a hit target.

@@ -96,9 +96,12 @@ void InitData(GameArea& area, stagedata::ObstacleList<Record>& list) {
         list.totalColor6Count = list.GetColor6NeedCount();
     }
 }
+// A kind with class-wide state has it reset at every binding, whether or not the stage has a
+// record of the kind, so one stage's play never leaks into the next.
 template <class Record>
-void InitData(GameArea& area, const stagedata::ObstacleDictionary<Record>& dictionary) {
-    for (const auto& entry : dictionary.target) InitBlock(area, entry.second);
+void InitData(GameArea& area, stagedata::ObstacleDictionary<Record>& dictionary) {
+    if constexpr (requires { ObstacleRules<Record>::ResetKind(); }) ObstacleRules<Record>::ResetKind();
+    for (auto& entry : dictionary.target) PlaceRecord(area, entry.second);
 }
 
 // Appends a fresh copy of the record to a list, places it and redraws its anchor cell.
@@ -140,7 +143,7 @@ void RecordEatStart(GameArea& area, Record* r, HitType hitType, TBlockColor colo
     if (r) ObstacleRules<Record>::EatBlockStart(area, *r, hitType, color);
 }
 template <class Record>
-void RecordEatEnd(GameArea& area, const Record* r) {
+void RecordEatEnd(GameArea& area, Record* r) {
     if (r) ObstacleRules<Record>::EatBlockEnd(area, *r);
 }
 

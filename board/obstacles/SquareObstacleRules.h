@@ -92,11 +92,29 @@ struct ExplodeBoxRules {
     static void Explode(GameArea& area, const StageData::ExplodeBox& r);
 };
 
-// The neon box shows every colour and changes none.
-struct NeonBoxRules : HitPointRule<StageData::NeonBox> {
-    static bool ShowsColor(const StageData::NeonBox&, TBlockColor) { return true; }
-    static void SetChangeColor(GameArea&, StageData::ListNeonBox&) {}
-    static void Update(GameArea&, StageData::ListNeonBox&) {}
+// The neon box is lit in one colour of its cycle at a time: ordinary hits reach it only in that
+// colour, every hit breaks one of its nine fragments, and a short real-time wait after each move
+// every box steps on to its next colour. Its rules are in NeonFlowerRules.cpp.
+struct NeonBoxRules {
+    // Places the box and builds its colour cycle (every stage colour when the file lists fewer
+    // than two).
+    static void InitBlock(GameArea& area, StageData::NeonBox& r);
+    static TBlockColor GetCurrentColor(const StageData::NeonBox& r) { return r.GetCurrentColor(); }
+    // The hit filter: an ordinary hit reaches the box only in its current colour.
+    static bool ShowsColor(const StageData::NeonBox& r, TBlockColor color) { return GetCurrentColor(r) == color; }
+    // The fragment that breaks for the n-th hit (1 to 9); 0 for any other n.
+    static int TranslateNum(int n);
+    static void EatBlockStart(GameArea& area, StageData::ListNeonBox& list, int x, int y, HitType, TBlockColor);
+    // A box leaves during the hit that takes its last hp.
+    static void EatBlockEnd(GameArea&, StageData::ListNeonBox&, int, int) {}
+    static void PlayEatEffect(GameArea& area, const StageData::NeonBox& r);
+    static void PlayCollectEffect(GameArea& area, const StageData::NeonBox& r, bool counted);
+    static void DestroyBlock(GameArea& area, const StageData::NeonBox& r);
+    // Arms the colour change (a new arming restarts the wait), and fires it once due.
+    static void SetChangeColor(GameArea& area, StageData::ListNeonBox& list);
+    static void Update(GameArea& area, StageData::ListNeonBox& list);
+    static void ChangeColor(GameArea& area, StageData::ListNeonBox& list);
+    static void ChangeColor(GameArea& area, StageData::NeonBox& r);
 };
 
 // A wardrobe whose door only a powerful hit opens (hp 7); then six items, one per hit, fly to

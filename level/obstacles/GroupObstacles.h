@@ -3,6 +3,8 @@
 // rectangle), the cup group and the link group (listed cells), the rocket (two cells), soft
 // sweets (a piece of up to 2 x 2 cells) and the treasure map (no cell of its own).
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "level/ObstacleFrame.h"
@@ -36,11 +38,19 @@ struct CupsGroup : ObstacleRecordFrame<CupsGroup> {
     static constexpr GameElements kElement = GameElements::CupsGroup;
     struct CupsGroupPoint {
         Position point;
+        // Run-time: set by the cup's first hit, never cleared.
+        bool hited = false;
+        CupsGroupPoint() = default;
+        CupsGroupPoint(const Position& p) : point(p) {}
     };
     std::vector<CupsGroupPoint> cupsList;
 
     CupsGroup() = default;
-    CupsGroup(const CupsGroup& o, FreshCopy) : cupsList(o.cupsList) {}
+    // New cups on the source's cells, none hit.
+    CupsGroup(const CupsGroup& o, FreshCopy) {
+        cupsList.reserve(o.cupsList.size());
+        for (const CupsGroupPoint& c : o.cupsList) cupsList.emplace_back(c.point);
+    }
 
     Position Anchor() const { return cupsList.empty() ? Position() : cupsList.front().point; }
     bool InRange(int x, int y) const {
@@ -59,6 +69,10 @@ struct CupsGroup : ObstacleRecordFrame<CupsGroup> {
 struct LinkGroup : ObstacleRecordFrame<LinkGroup> {
     static constexpr GameElements kElement = GameElements::Link;
     std::vector<Position> links;
+    // Run-time: set once the group detonates; the wave style recorded for each cell (by cell
+    // index) whose view has asked.
+    bool hasSentCommand = false;
+    std::map<int, int> useWave;
 
     LinkGroup() = default;
     LinkGroup(const LinkGroup& o, FreshCopy) : links(o.links) {}
@@ -115,24 +129,32 @@ struct Rocket : ObstacleRecordFrame<Rocket> {
 struct SoftSweetsData : ObstacleRecordFrame<SoftSweetsData> {
     static constexpr GameElements kElement = GameElements::SoftSweets;
     static constexpr int kPlacedHp = 4;
+    // Shape codes of a thrown piece: small, lying medium (second cell to the right), standing
+    // medium (second cell below).
+    static constexpr int kSmall = 1;
+    static constexpr int kLying = 2;
+    static constexpr int kStanding = 3;
     Position position;
     int hp = kPlacedHp;
-    // Run-time: the size (4 big, 2 medium, 1 small) and whether a medium piece stands.
+    // Run-time: the size (4 big, 2 medium, 1 small) and whether a medium piece stands; the
+    // medium pieces a bursting big piece is about to throw (cell, shape code) in planning order.
     int MaxHp = kPlacedHp;
     bool showState = false;
+    std::vector<std::pair<Position, int>> m_tempGenPost;
 
     SoftSweetsData() = default;
+    SoftSweetsData(int x, int y, int hp_, int maxHp, bool standing)
+        : position(x, y), hp(hp_), MaxHp(maxHp), showState(standing) {}
     // Every copied piece is a new big piece on the source's cell, whatever hp the source holds.
     SoftSweetsData(const SoftSweetsData& o, FreshCopy) : position(o.position) {}
 
     Position Anchor() const { return position; }
+    // The cells the piece covers, by its shape.
     bool InRange(int x, int y) const {
         if (MaxHp >= 4) return InSquare(position, 2, x, y);
-        if (MaxHp == 2) {
-            return (x == position.x && (y == position.y || y == position.y + 1)) ||
-                   (x == position.x + 1 && y == position.y);
-        }
-        return x == position.x && y == position.y;
+        if (x == position.x && y == position.y) return true;
+        if (MaxHp == 2) return showState ? (x == position.x && y == position.y + 1) : (x == position.x + 1 && y == position.y);
+        return false;
     }
     template <class F>
     void ForEachCell(F&& f) const {
@@ -214,6 +236,40 @@ struct ListSoftSweetsData : ObstacleList<SoftSweetsData> {
     static constexpr const char* kStoredName = "softSweets";
     std::vector<SoftSweetsData>& softSweets() { return m_list; }
     const std::vector<SoftSweetsData>& softSweets() const { return m_list; }
+    // Run-time: the pieces made during play, in the order they were made (spent ones stay), and
+    // the cells reserved for medium pieces in flight (cell index, shape code) in reserving order.
+    std::vector<SoftSweetsData> tempCreationSoftSweets;
+    std::vector<std::pair<int, int>> TempGendPost;
+
+    // The piece covering the cell: the stage's pieces first, then those made in play; a spent
+    // piece answers only for a cell no live piece covers.
+    SoftSweetsData* GetBlock(int x, int y) {
+        SoftSweetsData* spent = nullptr;
+        for (std::vector<SoftSweetsData>* list : {&m_list, &tempCreationSoftSweets}) {
+            for (SoftSweetsData& r : *list) {
+                if (!r.InRange(x, y)) continue;
+                if (r.hp > 0) return &r;
+                if (!spent) spent = &r;
+            }
+        }
+        return spent;
+    }
+    const SoftSweetsData* GetBlock(int x, int y) const { return const_cast<ListSoftSweetsData*>(this)->GetBlock(x, y); }
+    // Whether any piece, spent ones made in play included, covers the cell.
+    bool IsRangeTempSoftSweets(int x, int y) const {
+        for (const std::vector<SoftSweetsData>* list : {&m_list, &tempCreationSoftSweets}) {
+            for (const SoftSweetsData& r : *list) {
+                if (r.InRange(x, y)) return true;
+            }
+        }
+        return false;
+    }
+    bool IsReserved(int index) const {
+        for (const auto& entry : TempGendPost) {
+            if (entry.first == index) return true;
+        }
+        return false;
+    }
 };
 
 struct ListTreasureMap : ObstacleList<TreasureMap> {

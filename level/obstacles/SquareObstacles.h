@@ -114,11 +114,27 @@ struct ExplodeBox : ObstacleRecordFrame<ExplodeBox>, SquarePlacement<GameElement
 struct NeonBox : SquareHpRecord<NeonBox, GameElements::NeonBox, 3> {
     // The colours the box cycles through.
     std::vector<TBlockColor> colorList;
+    // Run-time: the cycle in use, built at placement, and the index of the current colour in it.
+    std::vector<TBlockColor> colorListRunTime;
+    int ColorIndex = 0;
 
     NeonBox() = default;
     NeonBox(const NeonBox& o, FreshCopy) : colorList(o.colorList) {
         point = o.point;
         hp = o.hp;
+    }
+
+    // The current colour, and the one before it in the cycle; None while the cycle is empty.
+    TBlockColor GetCurrentColor() const { return ColorAt(ColorIndex); }
+    TBlockColor GetLastColor() const {
+        const int n = static_cast<int>(colorListRunTime.size());
+        return n == 0 ? TBlockColor::None : ColorAt(ColorIndex == 0 ? n - 1 : ColorIndex - 1);
+    }
+
+private:
+    TBlockColor ColorAt(int i) const {
+        return i >= 0 && i < static_cast<int>(colorListRunTime.size()) ? colorListRunTime[static_cast<std::size_t>(i)]
+                                                                        : TBlockColor::None;
     }
 };
 
@@ -176,8 +192,18 @@ HT_STAGE_OBSTACLE_LIST(ListJuiceBox, JuiceBox, juiceBoxs);
 HT_STAGE_OBSTACLE_LIST(ListFruitBox, FruitBox, fruitBoxs);
 HT_STAGE_OBSTACLE_LIST(ListColorMachine, ColorMachine, colorMachines);
 HT_STAGE_OBSTACLE_LIST(ListExplodeBox, ExplodeBox, explodeBoxs);
-HT_STAGE_OBSTACLE_LIST(ListNeonBox, NeonBox, neonBoxs);
 HT_STAGE_OBSTACLE_LIST(ListMoleBox, MoleBox, moleBoxs);
+
+struct ListNeonBox : ObstacleList<NeonBox> {
+    using ObstacleList<NeonBox>::ObstacleList;
+    static constexpr const char* kStoredName = "neonBoxs";
+    std::vector<NeonBox>& neonBoxs() { return m_list; }
+    const std::vector<NeonBox>& neonBoxs() const { return m_list; }
+    // Run-time: the wait between arming a colour change and the change, and the real time at
+    // which it was last armed.
+    float m_delay = 0.35f;
+    float m_startTime = 0.0f;
+};
 
 struct ListBowlingBox : ObstacleList<BowlingBox> {
     using ObstacleList<BowlingBox>::ObstacleList;

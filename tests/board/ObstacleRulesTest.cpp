@@ -101,7 +101,7 @@ TEST_F(ObstacleRulesTest, PlacingWritesTheFootprintCellsOnTheBoardAndSkipsHoles)
     StageData::FourFlower& flower = flowers.Records().emplace_back();
     flower.point = {0, 0};
     flower.hp = 3;
-    const StageData::DictBlueBasket baskets = BasketAt(8, 10, 2);
+    StageData::DictBlueBasket baskets = BasketAt(8, 10, 2);
 
     obstacles::InitData(*board, machines);
     obstacles::InitData(*board, flowers);
@@ -114,7 +114,7 @@ TEST_F(ObstacleRulesTest, PlacingWritesTheFootprintCellsOnTheBoardAndSkipsHoles)
     EXPECT_TRUE(host.calls.empty());
 }
 
-TEST_F(ObstacleRulesTest, HitRuleCountsOnlyTheLastHitAndTheRecordStaysUntilItsHitSettles) {
+TEST_F(ObstacleRulesTest, ANeonBoxCountsOnItsLastHitAndLeavesInThatHit) {
     StageData::ListNeonBox list;
     StageData::NeonBox& neon = list.Records().emplace_back();
     neon.point = {2, 2};
@@ -124,26 +124,19 @@ TEST_F(ObstacleRulesTest, HitRuleCountsOnlyTheLastHitAndTheRecordStaysUntilItsHi
     obstacles::EatBlockStart(*board, list, 3, 3, HitType::Match, TBlockColor::Color1);  // any cell of the square
     EXPECT_EQ(list.neonBoxs()[0].hp, 1);
     EXPECT_EQ(host.calls, std::vector<std::string>{"redraw (2,2)"});
-    obstacles::EatBlockEnd(*board, list, 3, 3);  // hp above 0: stays
+    obstacles::EatBlockEnd(*board, list, 3, 3);
     EXPECT_EQ(list.Count(), 1);
 
     host.calls.clear();
     obstacles::EatBlockStart(*board, list, 2, 3, HitType::Match, TBlockColor::Color1);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"collect (2,2) NeonBox -1", "effect NeonBox (2,2)", "redraw (2,2)"}));
-    EXPECT_EQ(LayerOf(2, 2, E::NeonBox), 0);  // the board sees the machine spent at its anchor
-    EXPECT_EQ(LayerOf(3, 3, E::NeonBox), 1);
-    EXPECT_EQ(list.Count(), 1);
-    host.calls.clear();
-    obstacles::EatBlockStart(*board, list, 2, 2, HitType::Match, TBlockColor::Color1);  // spent: ignored
-    EXPECT_TRUE(host.calls.empty());
-
-    obstacles::EatBlockEnd(*board, list, 2, 2);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"collect (2,2) NeonBox -1", "redraw (2,2)"}));
     EXPECT_EQ(list.Count(), 0);
     for (int x = 2; x <= 4; ++x) {
         for (int y = 2; y <= 4; ++y) EXPECT_FALSE(board->HasGridElement(x, y, E::NeonBox)) << Position(x, y).ToString();
     }
 
     // No record covers the cell: nothing happens.
+    host.calls.clear();
     obstacles::EatBlockStart(*board, list, 5, 5, HitType::Match, TBlockColor::Color1);
     obstacles::EatBlockEnd(*board, list, 5, 5);
     EXPECT_TRUE(host.calls.empty());
@@ -153,12 +146,13 @@ TEST_F(ObstacleRulesTest, KindsByCellIndexKeepTheirRecordAfterTheLastHit) {
     StageData::DictBlueBasket baskets = BasketAt(1, 1, 1);
     obstacles::InitData(*board, baskets);
 
-    obstacles::RecordEatStart(*board, baskets.GetBlock(1, 1), HitType::Basket, TBlockColor::None);
+    // The basket's last hp empties it; the end of that hit refills it, and it stays.
+    obstacles::RecordEatStart(*board, baskets.GetBlock(1, 1), HitType::Match, TBlockColor::None);
+    EXPECT_EQ(LayerOf(1, 1, E::BlueBasket), 0);
     obstacles::RecordEatEnd(*board, baskets.GetBlock(1, 1));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"collect (1,1) BlueBasket -1", "effect BlueBasket (1,1)",
-                                                    "redraw (1,1)"}));
-    EXPECT_FALSE(board->HasGridElement(1, 1, E::BlueBasket));
-    EXPECT_NE(baskets.GetBlock(1, 1), nullptr);
+    EXPECT_EQ(LayerOf(1, 1, E::BlueBasket), 3);
+    ASSERT_NE(baskets.GetBlock(1, 1), nullptr);
+    EXPECT_EQ(baskets.GetBlock(1, 1)->hp, 3);
     obstacles::RecordEatStart(*board, baskets.GetBlock(0, 0), HitType::Basket, TBlockColor::None);  // none there
 
     obstacles::DestroyBlock(*board, baskets, 1, 1);

@@ -23,7 +23,7 @@ struct ArtFixture {
         options.source = dir.Path() / "src";
         options.bundlesOut = dir.Path() / "out";
         options.catalogueOut = dir.Path() / "cat";
-        options.art.push_back({"ui/ui_common", dir.Path() / "art", {"ui"}});
+        options.art.push_back({"ui/ui_common", dir.Path() / "art", {"ui"}, ""});
     }
 };
 
@@ -40,6 +40,20 @@ TEST(BundlePackerArt, ArtJoinsTheSourceFolderOfItsBundle) {
     EXPECT_NE(bundle->Find("uimessagebox.json"), nullptr);
     EXPECT_NE(bundle->Find("ui_common.atlas/c_board1.png"), nullptr);
     EXPECT_NE(bundle->Find("ui_common.spriteatlas"), nullptr);
+}
+
+TEST(BundlePackerArt, TheArtsAtlasTakesTheNameItIsGiven) {
+    ArtFixture f;
+    f.options.art.front().atlas = "common_atlas";
+    std::vector<bundletool::PackedBundle> packed;
+    std::string error;
+    ASSERT_TRUE(bundletool::Pack(f.options, &packed, &error)) << error;
+    ASSERT_EQ(packed.size(), 1u);
+    EXPECT_EQ(packed[0].atlases, std::vector<std::string>{"common_atlas"});
+    const auto bundle = engine::BundleFile::Read((f.dir.Path() / "out/ui/ui_common").string(), &error);
+    ASSERT_TRUE(bundle) << error;
+    EXPECT_NE(bundle->Find("common_atlas.atlas/c_board1.png"), nullptr);
+    EXPECT_NE(bundle->Find("common_atlas.spriteatlas"), nullptr);
 }
 
 TEST(BundlePackerArt, ArtForABundleGivenElsewhereIsRefused) {

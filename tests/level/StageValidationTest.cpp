@@ -281,6 +281,69 @@ const std::vector<Case>& Cases() {
              m.needCollectCount = -1;
              s.treasureMap.Records().push_back(m);
          }, "treasureMap.mapList[0].needCollectCount = -1"},
+        {"cup listed twice", [](StageData& s) {
+             StageData::CupsGroup g;
+             g.cupsList = {Position(0, 0), Position(1, 0), Position(0, 0)};
+             s.CupsGroups.Records().push_back(g);
+         }, "CupsGroups.cupsGroups[0] = (0,0) (a cell belongs to at most one group)"},
+        {"cup in two groups", [](StageData& s) {
+             StageData::CupsGroup a;
+             a.cupsList = {Position(0, 0), Position(1, 0)};
+             StageData::CupsGroup b;
+             b.cupsList = {Position(1, 1), Position(1, 0)};
+             s.CupsGroups.Records().push_back(a);
+             s.CupsGroups.Records().push_back(b);
+         }, "CupsGroups.cupsGroups[1] = (1,0)"},
+        {"link in two groups", [](StageData& s) {
+             StageData::LinkGroup a;
+             a.links = {Position(0, 1), Position(1, 1)};
+             StageData::LinkGroup b;
+             b.links = {Position(0, 1)};
+             s.LinkGroups.Records().push_back(a);
+             s.LinkGroups.Records().push_back(b);
+         }, "LinkGroups.Links[1] = (0,1) (a cell belongs to at most one group)"},
+        {"neon box above nine", [](StageData& s) {
+             auto n = At<StageData::NeonBox>(0, 0);
+             n.hp = 10;
+             s.NeonBoxes.Records().push_back(n);
+         }, "NeonBoxes.neonBoxs[0].hp = 10 (must be 1 to 9)"},
+        {"neon box spent", [](StageData& s) {
+             auto n = At<StageData::NeonBox>(0, 0);
+             n.hp = 0;
+             s.NeonBoxes.Records().push_back(n);
+         }, "NeonBoxes.neonBoxs[0].hp = 0"},
+        {"neon colour none", [](StageData& s) {
+             auto n = At<StageData::NeonBox>(0, 0);
+             n.colorList = {TBlockColor::Color2, TBlockColor::None};
+             s.NeonBoxes.Records().push_back(n);
+         }, "NeonBoxes.neonBoxs[0].colorList[1] = 0"},
+        {"four-flower of five petals", [](StageData& s) {
+             auto f = At<StageData::FourFlower>(1, 1);
+             f.hp = 5;
+             s.FourFlowers.Records().push_back(f);
+         }, "FourFlowers.fourFlowers[0].hp = 5 (must be 1 to 4)"},
+        {"four-flower without petals", [](StageData& s) {
+             auto f = At<StageData::FourFlower>(1, 1);
+             f.hp = 0;
+             s.FourFlowers.Records().push_back(f);
+         }, "FourFlowers.fourFlowers[0].hp = 0"},
+        {"basket spent", [](StageData& s) {
+             auto b = At<StageData::BlueBasket>(1, 1);
+             b.hp = 0;
+             s.BlueBaskets.target.Add(10, b);
+         }, "BlueBaskets[10].hp = 0 (must be 1 or more)"},
+        {"crucible spent", [](StageData& s) {
+             StageData::Crucible c;
+             c.position = {1, 1};
+             c.hp = -1;
+             s.Crucibles.target.Add(10, c);
+         }, "Crucibles[10].hp = -1"},
+        {"seed box spent", [](StageData& s) {
+             StageData::SeedBoxData b;
+             b.position = {0, 1};
+             b.hp = 0;
+             s.SeedBox.target.Add(9, b);
+         }, "SeedBox[9].hp = 0"},
     };
     return cases;
 }

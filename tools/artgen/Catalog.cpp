@@ -1113,6 +1113,22 @@ void AddLevelWindows(Builder& b) {
             DrawPanel(cr, w, h, Mix(face, Rgb{1, 1, 1}, 0.55), 28);
         }, Border{32, 32, 32, 32});
     }
+    // The retry offer's step icon for each number of steps a reward gives: a move badge with
+    // the number on it.
+    for (int steps = 1; steps <= 10; ++steps) {
+        b.Add("c_moves_add" + std::to_string(steps), "ui", 128, 128, [steps](cairo_t* cr, double w, double h) {
+            DrawItem(cr, w, h, "5moves", false);
+            StrokeTextCentered(cr, "+" + std::to_string(steps), w * 0.5, h * 0.78, h * 0.36, Hex(0xf4c02c), w * 0.03);
+        });
+    }
+    // The progress troughs of the setting-sail boards in the three colours of the other skins.
+    const std::pair<const char*, std::uint32_t> troughs[] = {
+        {"progress_bg_blue", 0x3a8fe0}, {"progress_bg_purple", 0x8c6bd6}, {"progress_bg_red", 0xe5493a}};
+    for (const auto& [name, tone] : troughs) {
+        const Rgb face = Hex(tone);
+        b.Add(name, "ui", 96, 48, [face](cairo_t* cr, double w, double h) { DrawPanel(cr, w, h, Darker(face, 0.3), h * 0.45); },
+              Border{24, 20, 24, 20});
+    }
     // The setting-sail boat at its four progress steps (more sails set each step).
     for (int step = 0; step <= 3; ++step) {
         b.Add("a_sail" + std::to_string(step), "ui", 128, 128, [step](cairo_t* cr, double w, double h) {

@@ -157,8 +157,8 @@ bool PackOne(const std::string& name, const fs::path& folder, const ArtBundle* a
     return true;
 }
 
-// Adds the art generator's sprites of the chosen groups to a bundle as one atlas named after the
-// bundle's last path element.
+// Adds the art generator's sprites of the chosen groups to a bundle as one atlas, named as given
+// or after the bundle's last path element.
 bool AddArt(const ArtBundle& art, engine::BundleWriter& writer, PackedBundle& packed, std::string* error) {
     std::string manifestText;
     if (!ReadFile(art.artFolder / "manifest.json", manifestText)) {
@@ -170,7 +170,7 @@ bool AddArt(const ArtBundle& art, engine::BundleWriter& writer, PackedBundle& pa
         if (error) *error = "the art manifest of bundle " + art.name + " has no sprite list";
         return false;
     }
-    const std::string atlasName = fs::path(art.name).filename().string();
+    const std::string atlasName = art.atlas.empty() ? fs::path(art.name).filename().string() : art.atlas;
     engine::OrderedJson atlas;
     atlas["sprites"] = engine::OrderedJson::array();
     for (const auto& s : (*manifest)["sprites"]) {

@@ -24,6 +24,7 @@ struct ArtBundle {
     std::string name;                 // "ui/ui_common"
     std::filesystem::path artFolder;  // the folder of manifest.json
     std::vector<std::string> groups;  // "ui", "icons"
+    std::string atlas;                // the atlas's name; empty: the bundle's last path element
 };
 
 struct PackOptions {

@@ -3,7 +3,7 @@
 //
 //   bundletool --source assets/bundles --out build/generated/bundles
 //              --catalogue build/generated/resources [--extra NAME=FOLDER]...
-//              [--art NAME=ARTFOLDER:GROUP,...]... [--remote NAME]...
+//              [--art NAME=ARTFOLDER:GROUP,...[@ATLAS]]... [--remote NAME]...
 
 #include <cstdio>
 #include <string>
@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
                 return eq != std::string::npos && eq != 0;
             },
             "takes NAME=FOLDER"));
-    app.add_option("--art", art, "a further bundle NAME packed as one atlas from the art generator's GROUPs in ARTFOLDER")
-        ->type_name("NAME=ARTFOLDER:GROUP,...")
+    app.add_option("--art", art,
+                   "a further bundle NAME packed as one atlas (named ATLAS, else after NAME) from the art generator's "
+                   "GROUPs in ARTFOLDER")
+        ->type_name("NAME=ARTFOLDER:GROUP,...[@ATLAS]")
         ->allow_extra_args(false)
         ->check(commandline::Check(
             [](const std::string& artValue) {
@@ -56,13 +58,17 @@ int main(int argc, char** argv) {
         options.extra.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
     }
     for (const std::string& artValue : art) {
-        // One --art value: NAME=FOLDER:GROUP,GROUP...
+        // One --art value: NAME=FOLDER:GROUP,GROUP...[@ATLAS]
         const auto eq = artValue.find('=');
         const auto colon = artValue.rfind(':');
         bundletool::ArtBundle bundle;
         bundle.name = artValue.substr(0, eq);
         bundle.artFolder = artValue.substr(eq + 1, colon - eq - 1);
-        const std::string groups = artValue.substr(colon + 1);
+        std::string groups = artValue.substr(colon + 1);
+        if (const auto at = groups.find('@'); at != std::string::npos) {
+            bundle.atlas = groups.substr(at + 1);
+            groups.resize(at);
+        }
         for (std::size_t start = 0; start <= groups.size();) {
             const auto comma = groups.find(',', start);
             const std::string g = groups.substr(start, comma == std::string::npos ? std::string::npos : comma - start);

@@ -208,26 +208,49 @@ bool Parser::ObstacleLine(const std::vector<std::string>& w, bool& handled) {
             if (hasHp && !take(named, "hp", true, [&](const std::string& v) { return Int(v, r.hp); }))
                 return false;
         }
-        if constexpr (std::is_same_v<Record, StageData::ColorMachine>) {
-            const bool ok = take(named, "colors", false, [&](const std::string& v) {
-                r.dataColors.clear();
+        const auto colors = [&](std::vector<TBlockColor>& out) {
+            return take(named, "colors", false, [&](const std::string& v) {
+                out.clear();
                 for (const std::string& c : SplitOn(v, ',')) {
                     int n = 0;
                     if (c.empty()) continue;
                     if (!Int(c, n)) return false;
-                    r.dataColors.push_back(static_cast<TBlockColor>(n));
+                    out.push_back(static_cast<TBlockColor>(n));
                 }
                 return true;
             });
-            if (!ok) return false;
+        };
+        if constexpr (std::is_same_v<Record, StageData::ColorMachine>) {
+            if (!colors(r.dataColors)) return false;
+        }
+        if constexpr (std::is_same_v<Record, StageData::NeonBox>) {
+            if (!colors(r.colorList)) return false;
         }
         if (!named.empty()) return Fail(key + " has no field " + named.begin()->first);
-        list.Records().push_back(std::move(r));
+        if constexpr (requires { list.target; }) {
+            const Position at = anchorOf(r);
+            list.target.Add(Position::ToInt(at.x, at.y), std::move(r));
+        } else {
+            list.Records().push_back(std::move(r));
+        }
+        return true;
+    };
+    // A group line: "KIND X,Y X,Y ...", the group's cells in order.
+    const auto cells = [&](std::vector<Position>& out) {
+        if (w.size() < 2) return Fail(key + " takes its cells as X,Y");
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            const std::vector<std::string> xy = SplitOn(w[i], ',');
+            Position p;
+            if (xy.size() != 2) return Fail("\"" + w[i] + "\" must be X,Y");
+            if (!Int(xy[0], p.x) || !Int(xy[1], p.y)) return false;
+            out.push_back(p);
+        }
         return true;
     };
     const auto point = [](auto& r) -> Position& { return r.point; };
     const auto box = [](StageData::BowlingBox& r) -> Position& { return r.boxPosition; };
     const auto mole = [](StageData::MoleBox& r) -> Position& { return r.position; };
+    const auto at = [](auto& r) -> Position& { return r.position; };
     if (key == "icebox") return record(m_s.IceBoxes, point, true);
     if (key == "machine") return record(m_s.Machines, point, true);
     if (key == "explodebox") return record(m_s.ExplodeBoxs, point, false);
@@ -237,6 +260,26 @@ bool Parser::ObstacleLine(const std::vector<std::string>& w, bool& handled) {
     if (key == "bowlingbox") return record(m_s.BowlingBoxs, box, true);
     if (key == "juicebox") return record(m_s.JuiceBoxs, point, true);
     if (key == "molebox") return record(m_s.moleBox, mole, true);
+    if (key == "neonbox") return record(m_s.NeonBoxes, point, true);
+    if (key == "fourflower") return record(m_s.FourFlowers, point, true);
+    if (key == "softsweets") return record(m_s.SoftSweetsBoxData, at, false);
+    if (key == "basket") return record(m_s.BlueBaskets, point, true);
+    if (key == "crucible") return record(m_s.Crucibles, at, true);
+    if (key == "seedbox") return record(m_s.SeedBox, at, true);
+    if (key == "cups") {
+        std::vector<Position> list;
+        if (!cells(list)) return false;
+        StageData::CupsGroup g;
+        for (const Position& p : list) g.cupsList.emplace_back(p);
+        m_s.CupsGroups.Records().push_back(std::move(g));
+        return true;
+    }
+    if (key == "links") {
+        StageData::LinkGroup g;
+        if (!cells(g.links)) return false;
+        m_s.LinkGroups.Records().push_back(std::move(g));
+        return true;
+    }
     handled = false;
     return true;
 }
@@ -480,6 +523,29 @@ std::string Formatter::RuleText(char name, const DropData& d) const {
 // The record lines of the 2 x 2 obstacles, in binding kind order, and the fruit exits.
 void Formatter::ObstacleLines(std::ostringstream& t) const {
     const StageData& s = m_s;
+    const auto line = [&t](const char* key, const auto& r, bool hasHp) {
+            t << key << " " << r.Anchor().x << " " << r.Anchor().y;
+            if constexpr (requires { r.hp; }) {
+                if (hasHp) t << " hp=" << r.hp;
+            }
+            if constexpr (requires { r.colorList; }) {
+                if (!r.colorList.empty()) {
+                    t << " colors=";
+                    for (std::size_t i = 0; i < r.colorList.size(); ++i) t << (i ? "," : "") << ToInt(r.colorList[i]);
+                }
+            }
+            t << "\n";
+    };
+    const auto keyed = [&line](const char* key, const auto& dictionary) {
+        for (const auto& [index, r] : dictionary.target) line(key, r, true);
+    };
+    const auto group = [&t](const char* key, const auto& list, auto&& cellsOf) {
+        for (const auto& g : list.Records()) {
+            t << key;
+            for (const Position& p : cellsOf(g)) t << " " << p.x << "," << p.y;
+            t << "\n";
+        }
+    };
     const auto lines = [&t](const char* key, const auto& list, bool hasHp) {
         for (const auto& r : list.Records()) {
             t << key << " " << r.Anchor().x << " " << r.Anchor().y;
@@ -503,6 +569,18 @@ void Formatter::ObstacleLines(std::ostringstream& t) const {
     lines("bowlingbox", s.BowlingBoxs, true);
     lines("juicebox", s.JuiceBoxs, true);
     lines("molebox", s.moleBox, true);
+    for (const auto& r : s.NeonBoxes.Records()) line("neonbox", r, true);
+    for (const auto& r : s.FourFlowers.Records()) line("fourflower", r, true);
+    for (const auto& r : s.SoftSweetsBoxData.Records()) line("softsweets", r, false);
+    keyed("basket", s.BlueBaskets);
+    keyed("crucible", s.Crucibles);
+    keyed("seedbox", s.SeedBox);
+    group("cups", s.CupsGroups, [](const StageData::CupsGroup& g) {
+        std::vector<Position> out;
+        for (const auto& cup : g.cupsList) out.push_back(cup.point);
+        return out;
+    });
+    group("links", s.LinkGroups, [](const StageData::LinkGroup& g) { return g.links; });
     if (!s.FruitExitMap.empty()) {
         t << "fruitexits";
         for (int index : s.FruitExitMap) t << " " << index;
@@ -521,17 +599,9 @@ bool Formatter::Expressible() {
         {"Palettes", s.Palettes.Count() > 0},
         {"BandTapes", s.BandTapes.Count() > 0},
         {"HardPipes", s.HardPipes.Count() > 0},
-        {"BlueBaskets", s.BlueBaskets.Count() > 0},
-        {"FourFlowers", s.FourFlowers.Count() > 0},
         {"Curtains", s.Curtains.Count() > 0},
         {"GrowGrasses", s.GrowGrasses.Count() > 0},
-        {"NeonBoxes", s.NeonBoxes.Count() > 0},
-        {"CupsGroups", s.CupsGroups.Count() > 0},
-        {"LinkGroups", s.LinkGroups.Count() > 0},
         {"Rockets", s.Rockets.Count() > 0},
-        {"Crucibles", s.Crucibles.Count() > 0},
-        {"SeedBox", s.SeedBox.Count() > 0},
-        {"SoftSweetsBoxData", s.SoftSweetsBoxData.Count() > 0},
         {"treasureMap", s.treasureMap.Count() > 0},
         {"MaxLayerCount", s.MaxLayerCount != StageLayout::LayerCount},
         {"MaxGameElementCount", s.MaxGameElementCount != StageLayout::ElementCount},

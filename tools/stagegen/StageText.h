@@ -22,6 +22,10 @@
 //                               icebox, machine, explodebox (no hp), colormachine (adds
 //                               colors=3,0,5,1, its dataColors), fruitbox, hardmachine,
 //                               bowlingbox, juicebox, molebox
+//   neonbox 3 3 hp=9 colors=3,5 a neon box (colors: its colour cycle, omitted when empty)
+//   fourflower 4 4 hp=4         a four-flower; "softsweets 3 3" a big soft sweet (no hp)
+//   basket 1 1 hp=3             a blue basket, keyed by its cell; likewise crucible, seedbox
+//   cups 2,2 3,2                a cup group, its cells in order; "links 2,2 3,2 4,2" a link group
 //   fruitexits 85 86            FruitExitMap, the fruit-exit cell indexes
 //   grid                        then 11 rows of 9 cell codes, row 0 (the top) first
 //

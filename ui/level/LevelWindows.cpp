@@ -44,18 +44,3 @@ bool UIAddStep::Decline() {
     logic->GameReallyFail();
     return true;
 }
-
-void UIStage::PopStageInfo(bool) { UIWindows::Pop("UIStage"); }
-
-void UIStage::SetRecommedBooster(int index, bool on) {
-    DB::SetInt("UseRecommedBooster" + std::to_string(index), on ? 1 : 0);
-}
-
-bool UIStage::Retry() {
-    GameLogic* logic = GameLogic::Instance();
-    if (!logic || logic->GetGameFlow() != TGameFlow::EGameState_WaittingUserAction || !logic->HasResult()) {
-        return false;
-    }
-    UIWindows::CloseCurrent();
-    return logic->RetryInPlace();
-}

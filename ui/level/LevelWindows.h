@@ -5,7 +5,8 @@
 // the windows do.
 //
 // UIStepLimit leads on to UIAddStep (the add-steps offer); UIAddStep buys steps or, closed,
-// makes the loss final; UIStage offers the retry after a loss; UIRecommedBooster and UIGameWin only record their pop.
+// makes the loss final; UIStage (ui/level/UIStage.h) offers the retry after a loss, or
+// UIRecommedBooster before it; UIGameWin only records its pop.
 
 #include <functional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "ui/level/UIGiveUp.h"
 #include "ui/level/UILevelPassEffectNew.h"
 #include "ui/level/UIQuickEnd.h"
+#include "ui/level/UIRecommedBooster.h"
+#include "ui/level/UIStage.h"
 
 class UIWindows {
 public:
@@ -52,12 +55,4 @@ public:
     static bool Buy(int steps, bool byAds);
     // The player closes the offer: the loss is final.
     static bool Decline();
-};
-
-class UIStage {
-public:
-    static void PopStageInfo(bool retry);
-    static void SetRecommedBooster(int index, bool on);
-    // The retry button after a loss.
-    static bool Retry();
 };
