@@ -1,8 +1,8 @@
 #pragma once
 // Registers the object-template readers of the widgets: PageView, PageSelector,
-// ScrollViewPageDragger, NumberDrawer, TextMeshWriterEffect, RawImageColor and VideoLoader. References to
-// other objects are name paths below the component's own object ("Digits/D0"), linked once the
-// whole tree is built. Safe to call more than once.
+// ScrollViewPageDragger, NumberDrawer, TextMeshWriterEffect, RawImageColor and VideoLoader.
+// References to other objects are name paths below the component's own object ("Digits/D0"),
+// linked once the whole tree is built. Safe to call more than once.
 //
 //   {"type": "PageView", "posList": [0, 0.25, 0.5, 0.75, 1], "curIndex": 2, "recoverSpeed": 4,
 //    "fastRecover": false, "dragSpeedCheck": true, "dragSpeedLimit": 1, "maxSpeedCheckTime": 0.2}
