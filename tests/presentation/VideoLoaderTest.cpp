@@ -95,15 +95,13 @@ TEST_F(VideoLoaderTest, TheInvisibleSkipButtonAlreadyLeaves) {
 TEST_F(VideoLoaderTest, ALaterLaunchGoesToStartAtOnce) {
     DB::SetInt("WatchedStartVideo", 1);
     engine::SceneManager::LoadSceneNow("Intro");
-    image->color.a = 1.0f;
+    int prepared = 0;
+    video->prepareCompleted.AddListener([&](engine::VideoPlayer*) { ++prepared; });
     engine::Engine::Step(kFrame);
+    // The scene was replaced at the end of the first frame, and the video was never prepared.
     EXPECT_EQ(starts, 1);
-    // Nothing of the intro was started.
-    engine::SceneManager::LoadSceneNow("Intro");
-    video->length = 8.0;
-    engine::Engine::Step(kFrame);
-    EXPECT_FALSE(video->isPrepared());
-    EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+    EXPECT_EQ(prepared, 0);
+    EXPECT_EQ(engine::GameObject::Find("IntroVideo"), nullptr);
 }
 
 TEST_F(VideoLoaderTest, AnIntroWithoutItsVideoGoesOn) {
