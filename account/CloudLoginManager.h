@@ -21,8 +21,16 @@ public:
     // Ignored while signed out; the callbacks do not run.
     void UploadUserData(std::function<void()> onSuccess = {}, std::function<void()> onError = {});
     void Update() {}
-    // False: nobody is signed in, so there is nothing to take from the server.
-    bool SyncDataToClient() { return false; }
+    // Nobody is signed in, so there is nothing to take from the server: false, unless a test
+    // has given the server's answer (serverSync), which applies once, as a real sync does.
+    bool SyncDataToClient() {
+        if (!serverSync) return false;
+        auto sync = std::move(serverSync);
+        serverSync = nullptr;
+        return sync();
+    }
+    // A test's stand-in for the server's values: takes them into the profile and answers true.
+    std::function<bool()> serverSync;
     // The signed-in account's name; empty while nobody is signed in.
     static std::string Account();
 

@@ -7,8 +7,8 @@
 #include "framework/kernel/StateWindows.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "match/LevelLauncher.h"
 #include "presentation/agile/AgileManager.h"
+#include "shell/MapState.h"
 
 void UILogin::OnCreate() {
     m_btnLogin = GetChildComponent<engine::Button>(kPlayButton);
@@ -37,15 +37,11 @@ void UILogin::OnClickPlay() {
     ++m_presses;
     // Said in every run, so a recorded press shows.
     GameDebug::DebugTrace(kClassName, "play pressed");
-    // The level launcher takes the player to the reached stage; the application ticks its clocks.
-    // A second press while the change runs does nothing.
+    // The map takes over, showing the room last viewed; the button takes no second press while
+    // the change runs.
     App* app = App::Instance();
     if (!app || m_changing) return;
     m_changing = true;
-    // The login window is the start state's own window, hidden through that state.
-    if (::State* state = app->CurentState())
-        if (StateCompanionSet* companions = StateCompanionSet::Of(*state)) companions->UI.HideWithoutAnim<UIWindowManager, UILogin>();
-    LauncherOptions options;
-    options.ownClocks = false;
-    app->ChangeState(std::make_unique<LevelLauncher>(options));
+    app->ChangeState(std::make_unique<MapState>(-1));
+    if (m_btnLogin) m_btnLogin->interactable = false;
 }

@@ -11,6 +11,7 @@
 #include "framework/localization/LocalizationManager.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "social/TeamManager.h"
+#include "presentation/windows/UIWindowManager.h"
 #include "match/GameLogic.h"
 #include "shell/LocalUser.h"
 #include "ui/level/LevelWindows.h"
@@ -68,6 +69,23 @@ void UIShop::Hide() {
     s_shown = false;
     UIWindows::Close("UIShop");
     if (GameLogic* logic = GameLogic::Instance()) logic->ResumeRewardTime();
+}
+
+GameRewardManager& GameRewardManager::OnAllComplete(std::function<void()> onAllComplete) {
+    m_onAllComplete = std::move(onAllComplete);
+    return *this;
+}
+
+void GameRewardManager::Show(int) {
+    if (UIWindowManager::Instance() && UIWindowManager::CurrentPop()) UIWindowManager::ClosePop();
+    std::function<void()> done = std::move(m_onAllComplete);
+    Finished();
+    if (done) done();
+}
+
+void GameRewardManager::Finished() {
+    m_pendingMoney = 0;
+    m_onAllComplete = nullptr;
 }
 
 void GameRewardManager::AppendMoney(int count, const std::string& source) {

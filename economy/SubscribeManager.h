@@ -11,4 +11,7 @@ public:
     bool NeedSendDailyReward = false;
     void DetectActive() { m_isActive = false; }
     bool NeedPopTipWindow() const { return false; }
+    // Grants today's subscriber reward; nobody is subscribed on this build, so it only clears
+    // the flag.
+    void SendDailyReward() { NeedSendDailyReward = false; }
 };

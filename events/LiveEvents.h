@@ -4,6 +4,7 @@
 #include <string>
 
 #include "level/LevelTypes.h"
+#include "framework/tools/logging/GameDebug.h"
 #include "services/GameSingleton.h"
 
 class CollectElementManager : public GameSingleton<CollectElementManager> {
@@ -22,6 +23,8 @@ public:
     static void CollectTaskTarget() {}
     static bool HasFirstShow() { return false; }
     static inline int m_cacheCount = 0;
+    // The event's state follows `active` on this build.
+    void DetectActive() {}
 };
 
 class ChampionLeagueManager : public GameSingleton<ChampionLeagueManager> {
@@ -29,12 +32,15 @@ public:
     static constexpr const char* kClassName = "ChampionLeagueManager";
     static bool IsActive() { return false; }
     void InitData() {}
+    void DetectActive() {}
     bool NeedPopChampionTips() const { return false; }
 };
 
 class EndlessRewardsManager : public GameSingleton<EndlessRewardsManager> {
 public:
     static constexpr const char* kClassName = "EndlessRewardsManager";
+    bool m_isActive = false;
+    void DetectActive() { m_isActive = false; }
     void Update() {}
 };
 
@@ -46,7 +52,10 @@ public:
     static inline int TmpProgress = 0;
     // The progress level the last loss lost (the retry window drains it to 0).
     static inline int loseProgress = 0;
+    // The result window plays the streak's win effect once, then clears the request.
+    static inline bool needPlayWinEffect = false;
     static bool IsActive() { return active; }
+    void DetectActive() {}
     // Clears the once-only analytics marks of the event (none are kept on this build).
     void ClearData() { ++m_clears; }
     bool NeedPopTipWindow() const { return false; }
@@ -72,6 +81,9 @@ public:
     bool IsPaidUser() const { return false; }
     bool NeedPopTipWindow() const { return false; }
     bool IfWinCanLevelUp() const { return false; }
+    void DetectActive() {}
+    // Grants the uncollected rewards of an ended season: no season has ended on this build.
+    void TryGetLosedReward() {}
 
 private:
     bool m_init = false;
@@ -80,12 +92,16 @@ private:
 class SevenDayRewardManager : public GameSingleton<SevenDayRewardManager> {
 public:
     static constexpr const char* kClassName = "SevenDayRewardManager";
+    bool m_isActive = false;
+    void DetectActive() { m_isActive = false; }
     bool NeedPop() const { return false; }
 };
 
 class StageRaceManager : public GameSingleton<StageRaceManager> {
 public:
     static constexpr const char* kClassName = "StageRaceManager";
+    bool m_isActive = false;
+    void DetectActive() { m_isActive = false; }
     // Advances the race robots by the hours since the last login (no race runs on this build).
     void OnTodayLogin() { ++m_todayLogins; }
     int TodayLogins() const { return m_todayLogins; }
@@ -97,4 +113,18 @@ private:
 class AchievementPointManager : public GameSingleton<AchievementPointManager> {
 public:
     static constexpr const char* kClassName = "AchievementPointManager";
+    void DetectActive() {}
+    // Today's country-point save was done.
+    bool savedToday = false;
+    // Adds the waiting points to the player's country record in the cloud; there is no cloud
+    // record of countries on this build, so the save is only logged and counted.
+    void SaveCloudObjectPerDay() {
+        ++m_saves;
+        savedToday = true;
+        GameDebug::Log(kClassName, "SaveCloudObjectPerDay");
+    }
+    int Saves() const { return m_saves; }
+
+private:
+    int m_saves = 0;
 };

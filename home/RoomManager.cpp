@@ -1,12 +1,60 @@
 #include "home/RoomManager.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/json/Json.h"
+#include "framework/bundles/GameBundleManager.h"
+#include "framework/kernel/App.h"
 #include "framework/settings/AssetLookup.h"
+#include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "shell/GlobalVars.h"
+#include "shell/LocalUser.h"
+#include "shell/MapState.h"
 
 namespace {
 constexpr const char* kTag = "RoomManager";
+
+std::vector<FurnitureData> ReadFurnitures(const engine::Json& room, const char* field) {
+    std::vector<FurnitureData> out;
+    const auto list = room.find(field);
+    if (list == room.end() || !list->is_array()) return out;
+    for (const engine::Json& f : *list) {
+        const auto id = f.is_object() ? f.find("id") : f.end();
+        if (!f.is_object() || id == f.end() || !id->is_number_integer()) {
+            GameDebug::LogError(kTag, std::string("RoomSetting: a piece of furniture without an id in \"") + field +
+                                          "\" is skipped");
+            continue;
+        }
+        FurnitureData data;
+        data.id = id->get<int>();
+        if (auto g = f.find("gold"); g != f.end() && g->is_array()) {
+            for (const engine::Json& price : *g) data.gold.push_back(price.is_number_integer() ? price.get<int>() : 0);
+        }
+        out.push_back(std::move(data));
+    }
+    return out;
 }
+
+// The room id at a position of the player's order; the first room's id when there is no order.
+int RoomIdOf(int roomIndex) {
+    if (const RoomOrderConfig* order = RoomOrderConfig::Instance()) return order->GetRoomId(roomIndex);
+    GameDebug::LogError(kTag, "no room order is loaded; room index " + std::to_string(roomIndex) + " reads as room 1");
+    return 1;
+}
+
+}  // namespace
+
+int FurnitureData::GetGold(int roomLevel) const {
+    if (roomLevel < 1 || roomLevel > 8 || static_cast<std::size_t>(roomLevel) > gold.size()) {
+        GameDebug::LogError(kTag, "furniture " + std::to_string(id) + " has no price at room level " +
+                                      std::to_string(roomLevel));
+        return 0;
+    }
+    return gold[static_cast<std::size_t>(roomLevel - 1)];
+}
+
+void RoomManager::Reset() { s_rooms.clear(); }
 
 void RoomManager::LoadRoomSettingData() {
     s_rooms.clear();
@@ -32,6 +80,61 @@ void RoomManager::LoadRoomSettingData() {
         if (auto f = room.find("roomScore"); f != room.end() && f->is_number_integer()) data.roomScore = f->get<int>();
         if (auto f = room.find("roomName"); f != room.end() && f->is_string()) data.roomName = f->get<std::string>();
         if (auto f = room.find("music"); f != room.end() && f->is_string()) data.music = f->get<std::string>();
+        data.furnitures = ReadFurnitures(room, "furnitures");
+        data.initialFurnitures = ReadFurnitures(room, "initialFurnitures");
         s_rooms.push_back(std::move(data));
     }
+}
+
+const RoomManager::RoomData* RoomManager::GetRoomByIndex(int roomIndex) {
+    const int id = RoomIdOf(roomIndex);
+    for (const RoomData& room : s_rooms)
+        if (room.id == id) return &room;
+    GameDebug::LogError(kTag, "the room table has no room " + std::to_string(id) + " (index " + std::to_string(roomIndex) + ")");
+    return nullptr;
+}
+
+int RoomManager::GetRoomLevel(int roomIndex) {
+    // Nothing is built on this build, so every room stands at its first level.
+    (void)roomIndex;
+    return 1;
+}
+
+void RoomManager::PrepareLoadRoom(int roomIndex) {
+    App* app = App::Instance();
+    MapState* map = app ? app->GetState<MapState>() : nullptr;
+    if (!map) {
+        GameDebug::LogError(kTag, "no map state to subscribe room " + std::to_string(roomIndex) + " to");
+        return;
+    }
+    const int id = RoomIdOf(roomIndex);
+    map->SubscribeBundle(RoomBundle(id), false);
+    const RoomData* room = GetRoomByIndex(roomIndex);
+    if (room && room->HasInitialFurniture()) map->SubscribeBundle(InitialBundle(id), false);
+}
+
+void RoomManager::PrepareUnLoadRoom(int roomIndex) {
+    App* app = App::Instance();
+    MapState* map = app ? app->GetState<MapState>() : nullptr;
+    const int id = RoomIdOf(roomIndex);
+    for (const std::string& bundle : {RoomBundle(id), InitialBundle(id)}) {
+        if (map) map->UnLoadSubscribeBundle(bundle, true);
+        else if (GameBundleManager::HasLoaded(bundle)) GameBundleManager::UnLoad(bundle);
+    }
+}
+
+void RoomManager::LoadRoomAtlas(int roomIndex) {
+    const int id = RoomIdOf(roomIndex);
+    GameBundleManager::LoadBundleSpriteAtlas(RoomBundle(id), RoomAtlas(id));
+    GameBundleManager::LoadBundleSpriteAtlas(RoomBundle(id), RoomAtlas(id) + "_ui");
+    const RoomData* room = GetRoomByIndex(roomIndex);
+    if (room && room->HasInitialFurniture()) GameBundleManager::LoadBundleSpriteAtlas(InitialBundle(id), RoomAtlas(id) + "_initial");
+}
+
+engine::Transform* RoomManager::GetDepthLayer(int depth, bool isCustomDepth) {
+    (void)isCustomDepth;
+    engine::Transform* roomRoot = GlobalVars::sceneRoot ? GlobalVars::sceneRoot->transform()->Find("Room") : nullptr;
+    engine::Transform* layer = roomRoot ? roomRoot->Find("Depth" + std::to_string(depth)) : nullptr;
+    if (!layer) GameDebug::LogError(kTag, "the scene has no room depth layer Depth" + std::to_string(depth));
+    return layer;
 }

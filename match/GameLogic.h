@@ -127,7 +127,12 @@ public:
     int GetExtraRewardCoin() const { return m_extraRewardCoin; }
     int GetStageRewardCoin() const { return m_stageRewardCoin; }
     int CoinReward() const { return m_coinReward; }
+    // Paid step purchases made in this level (the next add-steps offer).
+    int AddStepTimes() const { return m_addStepTimes; }
     void AddStepExtras(const AddStepConfig& config, bool byAds, bool byItem, bool bySubscribe);
+    // The step wheel's result: its steps are added to the steps left and its items placed as
+    // specials; play resumes as after added steps (not a paid purchase: the offer price stays).
+    void GetAddStepDrawReward(const std::vector<CommonReward>& rewards);
     void PlayRewardCoins(GameElements element, int x, int y) override;
     void RefreshCollectTarget(int collectIndex, bool arrived) override;
     void StartGame();

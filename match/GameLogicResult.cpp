@@ -209,6 +209,16 @@ void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byIt
     VerovArozizizAnalytics::Track("add_step", {{"use_diamond_num", I(config.price)}, {"if_use_item", AnalyticsLog::Bool(byItem)}});
 }
 
+void GameLogic::GetAddStepDrawReward(const std::vector<CommonReward>& rewards) {
+    AddStepConfig config;
+    for (const CommonReward& r : rewards) {
+        if (r.count < 1) continue;
+        if (r.type == ResType::Step) config.step += r.count;
+        if (r.type == ResType::Item) config.extras.push_back({r.gameItem, r.count});
+    }
+    AddStepExtras(config, true, false, false);
+}
+
 void GameLogic::PlayRewardCoins(GameElements element, int x, int y) {
     if (m_gameFlow != TGameFlow::EGameState_EndEatingSpecial || !GameRule::IsBomb(element)) return;
     AgileManager::Mode1("UIEffect_DiamondFly").SetFrom(GetTransPos(x, y)).OnAllComplete([] {

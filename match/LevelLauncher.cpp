@@ -26,7 +26,10 @@
 #include "presentation/agile/AgileManager.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
+#include "presentation/windows/UIWindowManager.h"
+#include "ui/level/LevelWindowHost.h"
 #include "ui/level/LevelWindows.h"
+#include "ui/level/UIGameWin.h"
 
 namespace {
 
@@ -195,6 +198,12 @@ bool LevelLauncher::StartStage(int stage) {
     return true;
 }
 
+void LevelLauncher::PlayReachedStage() {
+    if (!m_options.stageFile.empty()) return;
+    const int reached = LocalUser::Current()->AvailabeStage;
+    StartStage(reached > 0 ? reached : 1);
+}
+
 void LevelLauncher::EndStage() {
     m_autoPlayer.reset();
     if (m_logic) {
@@ -290,7 +299,8 @@ void LevelLauncher::OnUpdate() {
     // Without a player at the controls (a script or the auto-player), the launcher goes on by
     // itself: a win to the next stage, a loss to the same stage again.
     if (m_logic->GetLevelResult() == GameLogic::LevelResult::Win) {
-        if (!m_options.stageFile.empty()) return;
+        // The result window, when it is up, leads on by its own continue.
+        if (!m_options.stageFile.empty() || UIWindowManager::IsActive<UIGameWin>()) return;
         StartStage(m_stageNum + 1);
     } else {
         m_resultFrames = 0;

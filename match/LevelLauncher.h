@@ -46,6 +46,9 @@ public:
     int StageNumber() const { return m_stageNum; }
     // The launcher's stage is in play (its bundles loaded and the controller made).
     bool Playing() const { return m_logic != nullptr; }
+    // Plays the reached stage from the start, as the map's play button would (the result
+    // window's continue while the launcher stands in for the map).
+    void PlayReachedStage();
     // The script has run to its end (or there is none).
     bool ScriptDone() const { return m_scriptLine >= m_script.size(); }
     // The last script error; empty when none.

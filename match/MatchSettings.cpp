@@ -36,6 +36,9 @@ void MatchSettings::Load() {
     LoadRecord<HollowtopSettingData>();
     LoadRecord<ModuleSwitch>();
     LoadRecord<RetryAdsRewardConfig>();
+    LoadRecord<AddStepSettingData>();
+    LoadRecord<AddStepDrawSetting>();
+    LoadRecord<GameWinLittleGameConfig>();
     // Until the shell chooses the release step in force, the setting's default step is it.
     if (!HollowtopSettingData::CurrentStageToRoomConfig) {
         HollowtopSettingData::CurrentStageToRoomConfig = []() -> const StageToRoom* {

@@ -1,13 +1,12 @@
 #pragma once
-// The ad service adapter. No ad network is wired on this build: a placement is active only when
-// it has been made available (the developer's and the tests' way to reach the ad offers), and
-// showing it answers at once, watched to the end or not as configured. Every report and show is
-// written to the analytics log. It also keeps the paying-player mark (no interstitials for a
-// payer) and raises its two events on a change of the mark.
+// The ad service adapter over the engine's ad network. The game reports the placements it
+// reaches, asks whether one may show now and shows it; a rewarded ad's completion runs only when
+// it was watched to the end, and each such ad raises the stored "ADS_V_COUNT" (and
+// "ADS_V_COUNT_GAMEWIN" for the result window's placements). It keeps the paying-player mark:
+// a paying player gets no interstitial. Placements whose name holds "Insert" are interstitials,
+// every other one is rewarded.
 
 #include <functional>
-#include <map>
-#include <string>
 #include <string_view>
 
 #include "engine/core/Event.h"
@@ -19,24 +18,17 @@ public:
     engine::Event<> OnTagPurchase;
     engine::Event<> OnUnTagPurchase;
 
-    struct Placement {
-        bool available = false;
-        // A rewarded ad is watched to the end (its completion runs).
-        bool completes = true;
-    };
+    // The one adapter of the run (WrenfoldPlugin.Ads).
+    static AdsAdapter& Instance();
 
-    // Whether the placement can show now.
-    static bool IsActive(std::string_view logicPoint) {
-        auto it = s_placements.find(logicPoint);
-        return it != s_placements.end() && it->second.available;
-    }
-    // Reports that the game reached the placement.
-    static void TrackLogicPoint(std::string_view logicPoint) { AnalyticsLog::Write("Ads", "TrackLogicPoint", {{"placement", std::string(logicPoint)}}); }
-    // Shows the placement's ad; whether it was shown. A rewarded ad watched to the end runs
-    // `onComplete` and raises the stored count of watched ads.
-    static bool ShowAds(std::string_view logicPoint, const std::function<void()>& onComplete = {});
-    static void SetPlacement(std::string_view logicPoint, Placement placement) { s_placements[std::string(logicPoint)] = placement; }
-    static void ResetPlacements() { s_placements.clear(); }
+    // Reports that the game reached the placements (a comma-separated list is one report each).
+    void TrackLogicPoint(std::string_view logicPoints);
+    // The placement has an ad that may show now.
+    bool IsActive(std::string_view logicPoint) const;
+    // Shows the placement's ad when its rules allow; whether it was shown. `onComplete` runs
+    // later, only for a rewarded ad watched to the end.
+    bool ShowAds(std::string_view logicPoint, std::function<void()> onComplete = {});
+
     // Marks a paying player; the event is raised on the first marking only.
     void TagPurchase() {
         if (m_tagged) return;
@@ -52,8 +44,9 @@ public:
     bool IsTagged() const { return m_tagged; }
     void ExtendInsertAdPlayTime() {}
     void SendAcceptGdpr() { AnalyticsLog::Write("Ads", "SendAcceptGdpr"); }
+    // Back to a fresh run (tests).
+    void Reset() { m_tagged = false; }
 
 private:
     bool m_tagged = false;
-    static inline std::map<std::string, Placement, std::less<>> s_placements;
 };

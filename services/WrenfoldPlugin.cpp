@@ -16,6 +16,7 @@
 #include "framework/settings/LocalFileFlag.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/logging/SafeCall.h"
+#include "services/AdsAdapter.h"
 #include "services/IpDetector.h"
 
 namespace {
@@ -68,6 +69,19 @@ void PluginDebug::Log(std::string_view tag, std::string_view message) {
 void PluginDebug::LogError(std::string_view tag, std::string_view message) {
     engine::Log::Write(engine::LogLevel::Error, "<WrenfoldApp><" + std::string(tag) + ">---[" +
                                                     FormatFloat(engine::Time::time()) + "]---" + std::string(message));
+}
+
+namespace {
+std::unique_ptr<AdsAdapter>& AdsSlot() {
+    static std::unique_ptr<AdsAdapter> slot;
+    return slot;
+}
+}  // namespace
+
+AdsAdapter& WrenfoldPlugin::Ads() {
+    std::unique_ptr<AdsAdapter>& slot = AdsSlot();
+    if (!slot) slot = std::make_unique<AdsAdapter>();
+    return *slot;
 }
 
 IpDetector& WrenfoldPlugin::Ip() {
@@ -152,6 +166,7 @@ void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
     if (s_onComplete) {
         auto done = std::move(s_onComplete);
         s_onComplete = nullptr;
+    AdsSlot().reset();
         SafeCall::NoExceptionCall(done);
     }
 }

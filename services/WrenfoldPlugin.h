@@ -14,6 +14,7 @@
 #include "framework/tools/text/DotNet.h"
 
 class CountDownManager;
+class AdsAdapter;
 class IpDetector;
 namespace engine {
 class Component;
@@ -39,6 +40,8 @@ public:
     static bool StartPerDayLogic(std::string_view flag);
     static int GetLT(int playMinutes);
     static IpDetector& Ip();
+    // The ad service adapter.
+    static AdsAdapter& Ads();
     // Back to a fresh run (tests start many runs in one process).
     static void Reset();
 

@@ -10,6 +10,7 @@
 #include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/time/Timer.h"
+#include "hud/HudManager.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/windows/NumberEffect.h"
@@ -93,6 +94,7 @@ void HollowetopApp::OnUpdate() {
     Timer::Tick(engine::Time::deltaTime());
     NumberEffect::OnUpdate();
     AgileManager::Update();
+    HudManager::Update();
     WrenfoldPlugin::Update();
 }
 

@@ -22,9 +22,12 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/screen/ScreenAdaption.h"
 #include "framework/tools/time/Timer.h"
+#include "home/UserRoomManager.h"
+#include "hud/HudManager.h"
 #include "presentation/agile/AgileDB.h"
 #include "services/WrenfoldPlugin.h"
 #include "shell/HollowetopApp.h"
+#include "shell/MapState.h"
 #include "shell/UIMainLoading.h"
 
 namespace {
@@ -123,6 +126,9 @@ void HollowtopLoader::ResetProcess() {
     AgileDB::ResetForTests();
     MessageCenter::ClearMessage();
     HollowetopApp::ResetStatics();
+    MapState::ResetClassWide();
+    HudManager::Reset();
+    FocusBuildingCamera::Reset();
     WrenfoldPlugin::Reset();
     State::SetBundleLoader(nullptr);
     State::SetCompanionFactory(nullptr);

@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#include "economy/BeginnerMoneyGiftManager.h"
+#include "economy/PiggyBankManager.h"
+#include "economy/SubscribeManager.h"
+#include "events/LiveEvents.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
+#include "framework/settings/ModuleSwitch.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "home/UserRoomManager.h"
+#include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
+#include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
 
 namespace {
@@ -19,6 +28,32 @@ void LogNoCondition(const std::string& name) {
 bool WindowActive(const std::string& name) {
     UIWindowManager* manager = UIWindowManager::Instance();
     return manager && manager->IsActive(name);
+}
+
+// Opens a window of the map as a pop-up. The window must be registered with the window manager
+// (its screen is on this build); otherwise the entry's turn is spent with one error line.
+void PopNamed(const std::string& name) {
+    UIWindowManager* manager = UIWindowManager::Instance();
+    UIWindowManager::UIWindow* window = manager ? manager->TryGetWindow(name) : nullptr;
+    if (!window) {
+        GameDebug::LogError(kTag, "the window " + name + " is not on this build; its pop-up is skipped");
+        return;
+    }
+    UIWindowManager::Pop<UIWindowManager::UIWindow>(window);
+}
+
+std::function<void()> PopOf(std::string name) {
+    return [name = std::move(name)] { PopNamed(name); };
+}
+
+bool AutoTest() {
+    const DebugSwitch* debug = DebugSwitch::Instance();
+    return debug && debug->AutoTest;
+}
+
+template <class T>
+const T* Manager() {
+    return T::Instance();
 }
 
 }  // namespace
@@ -126,6 +161,68 @@ bool MapPopManager::LogEventToday(std::string_view windowName) {
     if (DB::GetInt(key, 0) == today) return true;
     DB::SetInt(key, today);
     return false;
+}
+
+void MapPopManager::AddPopInMapState() {
+    if (AutoTest()) return;
+    Add("PopDailyAdsReward").SetOrder(-10).SetCondition([] {
+        return GlobalVars::NeedPopUIDailyReward() && WrenfoldPlugin::Ads().IsActive("DailyAds") &&
+               LocalUser::Current()->IsNeedWatchAds();
+    }).SetPop(PopOf("UIDailyReward"));
+    if (addPopInMapState) return;
+    addPopInMapState = true;
+    Add("PopCollectElement")
+        .SetCondition([] { return CollectElementManager::IsActive() && !CollectElementManager::HasFirstShow(); })
+        .SetPop(PopOf("UICollectElementHelp"));
+    Add("PopSubscribe")
+        .SetCondition([] { return Manager<SubscribeManager>() && Manager<SubscribeManager>()->NeedPopTipWindow(); })
+        .SetPop(PopOf("UISubscription"));
+    Add("PopSubscribeDailyReward")
+        .SetPriority(PopPriority::High)
+        .SetCondition([] { return Manager<SubscribeManager>() && Manager<SubscribeManager>()->NeedSendDailyReward; })
+        .SetPop([] {
+            if (SubscribeManager* subscription = SubscribeManager::Instance()) subscription->SendDailyReward();
+            PopNamed("UINewItem");
+        });
+    Add("PopSettingSail")
+        .SetCondition([] { return Manager<SettingSailManager>() && Manager<SettingSailManager>()->NeedPopTipWindow(); })
+        .SetPop(PopOf("UISettingSail"));
+    Add("PopBattlePass")
+        .SetCondition([] { return Manager<BattlePassManager>() && Manager<BattlePassManager>()->NeedPopTipWindow(); })
+        .SetPop(PopOf("UIBattlePass"));
+    Add("PopPiggyBank")
+        .SetCondition([] { return Manager<PiggyBankManager>() && Manager<PiggyBankManager>()->NeedPopTipWindow(); })
+        .SetPop(PopOf("UIPiggyBank"));
+    Add("PopPiggyBankFull")
+        .SetCondition([] { return Manager<PiggyBankManager>() && Manager<PiggyBankManager>()->NeedPopFullTipWindow(); })
+        .SetPop(PopOf("UIPiggyBank"));
+    Add("PopSevenDayReward")
+        .SetCondition([] { return Manager<SevenDayRewardManager>() && Manager<SevenDayRewardManager>()->NeedPop(); })
+        .SetPop(PopOf("UISevenDayReward"));
+    Add("UIChampionTips")
+        .SetCondition([] { return Manager<ChampionLeagueManager>() && Manager<ChampionLeagueManager>()->NeedPopChampionTips(); })
+        .SetPop(PopOf("UIChampionTips"));
+    Add("UIFinishAllStage").SetOrder(-9).SetCondition([] { return GlobalVars::NeedPopUIFinishAllStage(); }).SetPop(PopOf("UIFinishAllStage"));
+}
+
+void MapPopManager::AddPopAfterGameState() {
+    if (AutoTest()) return;
+    Add("PopUIBuild")
+        .SetPriority(PopPriority::High)
+        .SetCondition([] {
+            const LocalUser* user = LocalUser::Current();
+            const UserRoomManager* rooms = UserRoomManager::Instance();
+            return user->AvailabeStage >= 3 && user->AvailabeStage <= 10 && user->CurrentViewRoomIndex == user->AvailableRoomIndex &&
+                   rooms && rooms->GetCanBuildCount(user->AvailableRoomIndex) > 0;
+        })
+        .SetPop(PopOf("UIBuild"));
+    Add("PopUIRateUs")
+        .SetCondition([] { return GlobalVars::m_needPopRateUsFirst || GlobalVars::m_needPopRateUsSecond; })
+        .SetPop(PopOf("UIRateUs"));
+    Add("UIBeginnerMoneyGift")
+        .SetPriority(PopPriority::High)
+        .SetCondition([] { return Manager<BeginnerMoneyGiftManager>() && Manager<BeginnerMoneyGiftManager>()->NeedPop(); })
+        .SetPop(PopOf("UIBeginnerMoneyGift"));
 }
 
 void MapPopManager::Reset() {

@@ -68,6 +68,13 @@ public:
     // dropped for good on the way. At most one action runs per call.
     static void PopWindow();
 
+    // The standard entries of a map load: "PopDailyAdsReward" on every call, the others once
+    // per run. Nothing in the developer switches' auto-test mode.
+    static void AddPopInMapState();
+    // The standard entries of a map load after a level: "PopUIBuild", "PopUIRateUs" and
+    // "UIBeginnerMoneyGift". Nothing in auto-test mode.
+    static void AddPopAfterGameState();
+
     // A once-a-day guard: false (and today remembered) on the first call of a day for that
     // window, true on later calls the same day.
     static bool LogEventToday(const UIWindowManager::UIWindow& window);

@@ -18,7 +18,6 @@ public:
     };
     // The lives waiting to be collected (none arrive on this build; tests add some).
     static inline std::vector<PersonalMessage> receiveLivesMessages;
-    static inline ESource JoinTeamSource = ESource::UNKNOW;
     // Collects one waiting life: while the hearts are not full, adds one (source "Team", not
     // announced), removes the message and answers Success; with full hearts answers LivesFull
     // and the message stays.
@@ -26,6 +25,8 @@ public:
     // The tip text of a result: the text of "Team_" + the result's name.
     static std::string GetResultContent(TeamResult result);
     bool isActive = false;
+    // Where the player came from when joining a team.
+    ESource JoinTeamSource = ESource::UNKNOW;
     void DetectActive() { isActive = false; }
     void InitData() {}
     void RequestData() {}

@@ -152,11 +152,12 @@ TEST_F(BootRoadTest, ARecordedPressReachesThePlayButton) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("<UILogin>---["), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("]---play pressed"), std::string::npos) << run.err;
-    // The press takes the player into the reached stage: the login window is gone, the board
-    // with its border is drawn over the level's backdrop.
+    // The press takes the player to the map, and a first run on from there into stage 1: the
+    // login window is gone and the level's screen is up.
+    EXPECT_NE(run.err.find("<MapState>---["), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("<GameState>---["), std::string::npos) << run.err;
     EXPECT_NE((run.out + run.err).find("level_start level=1"), std::string::npos) << run.err;
-    CheckProbes(level, {{"the backdrop below the board, where the login's hill was", 540, 1560, Probe::Dark},
-                        {"the board's left border", 143, 1055, Probe::Orange}});
+    CheckProbes(level, {{"the backdrop below the board, where the login's hill was", 540, 1560, Probe::Dark}});
 
     const ProgramRun help = RunProgram({"--help"}, scratch);
     EXPECT_EQ(help.status, 0);

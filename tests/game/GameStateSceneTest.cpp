@@ -28,6 +28,7 @@
 #include "tests/game/ShellTestSupport.h"
 #include "ui/level/LevelWindows.h"
 #include "ui/level/UIGameTop.h"
+#include "ui/level/UIGameWin.h"
 #include "ui/level/UILevelPassEffectNew.h"
 
 namespace shelltest {
@@ -213,6 +214,11 @@ TEST_F(GameStateSceneTest, TheLevelIsOnScreenTakesAMoveAndGoesWithTheState) {
                             [](const UIWindows::PopRecord& p) { return p.window == "UIGameWin"; }));
     UIWindowManager* manager = UIWindowManager::Instance();
     ASSERT_NE(manager->TryGetWindow(UILevelPassEffectNew::kClassName), nullptr);
+    // The result window comes up; a player leaves through its continue button, this test through
+    // its own state, so it takes the window down first.
+    ASSERT_TRUE(RunUntil([] { return UIWindowManager::IsActive<UIGameWin>(); }));
+    UIWindowManager::ClosePop();
+    ASSERT_TRUE(RunUntil([] { return !UIWindowManager::IsActive<UIGameWin>(); }));
 
     LeaveLevel();
     EXPECT_EQ(game->Logic(), nullptr);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "framework/kernel/MessageName.h"
 #include "framework/settings/CloudFlag.h"
 #include "framework/settings/records/HollowtopSettingData.h"
+#include "engine/sdk/SdkPump.h"
+#include "engine/sdk/SdkSettings.h"
 #include "services/AdsAdapter.h"
 #include "shell/LocalUser.h"
 #include "social/TeamManager.h"
@@ -34,7 +37,7 @@ class StageWindowsTest : public LevelWindowTest {
 protected:
     void SetUp() override {
         LevelWindowTest::SetUp();
-        AdsAdapter::ResetPlacements();
+        ResetAds();
         InfiniteItemManager::Reset();
         TeamManager::receiveLivesMessages.clear();
         HeartManager::MaxHeartCount = 5;
@@ -53,7 +56,7 @@ protected:
     }
     void TearDown() override {
         engine::Log::SetSink({});
-        AdsAdapter::ResetPlacements();
+        ResetAds();
         InfiniteItemManager::Reset();
         TeamManager::receiveLivesMessages.clear();
         LevelWindowTest::TearDown();
@@ -70,9 +73,32 @@ protected:
         logic->GameReallyFail();
         Windows(1.0f);
     }
-    void OfferAds(const std::string& placement, bool completes = true) {
-        AdsAdapter::SetPlacement(placement, {true, completes});
+    // The ad network's placements as the tests set them: whether each has an ad, and whether a
+    // rewarded one is watched to the end.
+    struct AdPlacement {
+        bool available = true;
+        bool completes = true;
+    };
+    std::map<std::string, AdPlacement> adPlacements;
+    void ResetAds() {
+        adPlacements.clear();
+        engine::SdkSettings::Reset();
+        engine::SdkPump::Reset();
+        AdsAdapter::Instance().Reset();
     }
+    void SetAds(const std::string& placement, AdPlacement p) {
+        adPlacements[placement] = p;
+        std::string available, notCompleted;
+        for (const auto& [name, v] : adPlacements) {
+            if (v.available) available += (available.empty() ? "\"" : ", \"") + name + "\"";
+            if (!v.completes) notCompleted += (notCompleted.empty() ? "\"" : ", \"") + name + "\"";
+        }
+        ASSERT_TRUE(engine::SdkSettings::LoadText(R"({"ads": {"available": [)" + available + R"(], "notCompleted": [)" +
+                                                  notCompleted + "]}}"));
+    }
+    void OfferAds(const std::string& placement, bool completes = true) { SetAds(placement, {true, completes}); }
+    // A rewarded ad answers on a later frame.
+    void AdAnswers() { engine::SdkPump::Run(); }
     // The icon group shown below "ShowGroup" (0 when none).
     int ShownIconGroup() const {
         engine::Transform* show = Find(stageWindow, "ShowGroup");
@@ -151,6 +177,7 @@ TEST_F(StageWindowsTest, RewardIconsAreCountedAndSizedByTheirNumber) {
         }
         // The retry starts in place and the next loss comes round again.
         Click(stageWindow, "AdsBtn");
+        AdAnswers();
         ASSERT_FALSE(stageWindow->Activite()) << c.losses;
         EXPECT_TRUE(GameLogic::HasWatchedRetryAds);
     }
@@ -453,7 +480,7 @@ TEST_F(StageWindowsTest, LivesLayoutTable) {
                            {2, false, {"ButtonAddHeart", "ButtonTeamGrey"}}};
     for (const Shown& s : shown) {
         HeartManager::hearts = s.hearts;
-        AdsAdapter::SetPlacement("AddHeart", {s.ads, true});
+        SetAds("AddHeart", {s.ads, true});
         UIGetMoreHeart::Pop();
         Windows(0.6f);
         ASSERT_TRUE(lives->Activite());
@@ -503,14 +530,16 @@ TEST_F(StageWindowsTest, RefillAndAdAddTheirLivesWhenTheWindowHides) {
 
     // The ad adds exactly one, also with more missing; an ad not watched to the end adds none.
     HeartManager::hearts = 1;
-    AdsAdapter::SetPlacement("AddHeart", {true, false});
+    SetAds("AddHeart", {true, false});
     UIGetMoreHeart::Pop();
     Windows(0.6f);
     Click(lives, "ButtonAdsAddHeart");
+    AdAnswers();
     EXPECT_TRUE(lives->Activite());
     EXPECT_EQ(HeartManager::hearts, 1);
-    AdsAdapter::SetPlacement("AddHeart", {true, true});
+    SetAds("AddHeart", {true, true});
     Click(lives, "ButtonAdsAddHeart");
+    AdAnswers();
     Windows(0.6f);
     EXPECT_EQ(HeartManager::hearts, 2);
     EXPECT_EQ(lives->PendingHearts(), 0);

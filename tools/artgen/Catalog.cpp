@@ -1205,6 +1205,68 @@ void AddLevelWindows(Builder& b) {
         cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
         cairo_fill(cr);
     });
+    // The result window's reward bar in the three difficulty tones.
+    for (int i = 1; i <= 3; ++i) {
+        const Rgb face = Hex(skins[i - 1].second);
+        b.Add("g_bar3_" + std::to_string(i), "ui", 96, 96, [face](cairo_t* cr, double w, double h) {
+            DrawPanel(cr, w, h, Darker(face, 0.25), h * 0.45);
+        }, Border{32, 32, 32, 32});
+    }
+    // The streak board's progress bar backgrounds.
+    const std::pair<const char*, std::uint32_t> bars[] = {{"blue", 0x2c5f9e}, {"purple", 0x5e2c9e}, {"red", 0x9e2c3a}};
+    for (const auto& [colour, tone] : bars) {
+        const Rgb face = Hex(tone);
+        b.Add(std::string("progress_bg_") + colour, "ui", 96, 48, [face](cairo_t* cr, double w, double h) {
+            DrawPanel(cr, w, h, face, h * 0.45);
+        }, Border{24, 20, 24, 20});
+    }
+    // The add-steps ad button's badge (ads left: 0, 1 or 2), the wheel's two sector faces, its
+    // disc and its pointer.
+    for (int left = 0; left <= 2; ++left) {
+        b.Add("g_addstepdraw_bg00" + std::to_string(left), "ui", 64, 64, [left](cairo_t* cr, double w, double h) {
+            cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 6.2832);
+            FillShaded(cr, left == 0 ? Hex(0x8a8a8a) : Hex(0x4cc04a), 0, h, 2);
+            StrokeTextCentered(cr, std::to_string(left), w / 2, h / 2, h * 0.55, Rgb{1, 1, 1}, w * 0.04);
+        });
+    }
+    for (int face = 0; face < 2; ++face) {
+        b.Add("g_addstepdraw_bg00" + std::to_string(3 + face), "ui", 128, 128, [face](cairo_t* cr, double w, double h) {
+            cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 6.2832);
+            FillShaded(cr, face == 0 ? Hex(0xf4c02c) : Hex(0x46b0b8), 0, h, 3);
+        });
+    }
+    b.Add("g_addstepdraw_bg005", "ui", 256, 256, [](cairo_t* cr, double w, double h) {
+        for (int s = 0; s < 8; ++s) {
+            cairo_move_to(cr, w / 2, h / 2);
+            cairo_arc(cr, w / 2, h / 2, w * 0.48, -1.5708 - 0.3927 + s * 0.7854, -1.5708 + 0.3927 + s * 0.7854);
+            cairo_close_path(cr);
+            const Rgb c = s % 2 == 0 ? Hex(0xe5493a) : Hex(0xfaf0d2);
+            cairo_set_source_rgb(cr, c.r, c.g, c.b);
+            cairo_fill(cr);
+        }
+        cairo_arc(cr, w / 2, h / 2, w * 0.48, 0, 6.2832);
+        cairo_set_source_rgb(cr, 0.55, 0.3, 0.1);
+        cairo_set_line_width(cr, w * 0.03);
+        cairo_stroke(cr);
+    });
+    b.Add("g_addstepdraw_bg006", "ui", 64, 80, [](cairo_t* cr, double w, double h) {
+        cairo_move_to(cr, w * 0.1, 0);
+        cairo_line_to(cr, w * 0.9, 0);
+        cairo_line_to(cr, w * 0.5, h);
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0xe5493a), 0, h, 2);
+    });
+    // The rewarded-ad mark on ad buttons: a film frame with a play arrow.
+    b.Add("icon_video", "ui", 96, 96, [](cairo_t* cr, double w, double h) {
+        RoundRectPath(cr, w * 0.08, h * 0.2, w * 0.84, h * 0.6, w * 0.12);
+        FillShaded(cr, Hex(0x8c6bd6), h * 0.2, h * 0.8, 2);
+        cairo_move_to(cr, w * 0.4, h * 0.35);
+        cairo_line_to(cr, w * 0.66, h * 0.5);
+        cairo_line_to(cr, w * 0.4, h * 0.65);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1394,6 +1456,72 @@ void AddIntro(Builder& b) {
     });
 }
 
+// The first room of the home decoration, drawn at the size a 1080 x 1920 screen shows it: a
+// warm wall with a window on a blue sky, a wooden floor, a rug and a sofa. Its pictures go to the
+// room's own bundle in two atlases (the room and its interface icon), so their groups are the
+// atlas folders of that bundle.
+void DrawRoomPicture(cairo_t* cr, double w, double h) {
+    const double floorTop = h * 0.62;
+    cairo_rectangle(cr, 0, 0, w, floorTop);
+    FillShaded(cr, Hex(0xe9a66b), 0, floorTop, 0);
+    // Wallpaper stripes.
+    for (int i = 0; i < 12; ++i) {
+        cairo_rectangle(cr, w * (i + 0.35) / 12.0, 0, w * 0.025, floorTop);
+        cairo_set_source_rgba(cr, 1, 0.9, 0.75, 0.25);
+        cairo_fill(cr);
+    }
+    // The window: a frame, the sky and two crossing bars.
+    const double wx = w * 0.25, wy = h * 0.1, ww = w * 0.5, wh = h * 0.26;
+    RoundRectPath(cr, wx - 24, wy - 24, ww + 48, wh + 48, 18);
+    FillShaded(cr, Hex(0xf6f0e4), wy - 24, wy + wh + 24, 4);
+    cairo_rectangle(cr, wx, wy, ww, wh);
+    FillShaded(cr, Hex(0x4f8fe0), wy, wy + wh, 0);
+    cairo_arc(cr, wx + ww * 0.3, wy + wh * 0.4, ww * 0.1, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_fill(cr);
+    cairo_rectangle(cr, wx + ww / 2 - 10, wy, 20, wh);
+    cairo_rectangle(cr, wx, wy + wh / 2 - 10, ww, 20);
+    cairo_set_source_rgb(cr, 0.96, 0.94, 0.89);
+    cairo_fill(cr);
+    // The wooden floor in planks.
+    cairo_rectangle(cr, 0, floorTop, w, h - floorTop);
+    FillShaded(cr, Hex(0x8b5a34), floorTop, h, 0);
+    for (int i = 1; i < 8; ++i) {
+        const double y = floorTop + (h - floorTop) * i / 8.0;
+        cairo_rectangle(cr, 0, y - 3, w, 6);
+        cairo_set_source_rgba(cr, 0.3, 0.17, 0.08, 0.45);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, 0, floorTop - 14, w, 28);
+    FillShaded(cr, Hex(0xf3e6cf), floorTop - 14, floorTop + 14, 2);
+    // A round rug and a sofa against the wall.
+    cairo_save(cr);
+    cairo_translate(cr, w * 0.5, h * 0.8);
+    cairo_scale(cr, w * 0.38, h * 0.07);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    FillShaded(cr, Hex(0x3fa28e), h * 0.73, h * 0.87, 6);
+    const double sx = w * 0.18, sw = w * 0.64, sy = h * 0.46, sh = h * 0.17;
+    RoundRectPath(cr, sx, sy, sw, sh * 0.55, 40);
+    FillShaded(cr, Hex(0x7a4fb8), sy, sy + sh * 0.55, 6);
+    RoundRectPath(cr, sx - 30, sy + sh * 0.35, sw + 60, sh * 0.5, 36);
+    FillShaded(cr, Hex(0x8e63cc), sy + sh * 0.35, sy + sh * 0.85, 6);
+    for (double lx : {sx + 20.0, sx + sw - 50.0}) {
+        cairo_rectangle(cr, lx, sy + sh * 0.85, 30, sh * 0.15);
+        FillShaded(cr, Hex(0x4a2c18), sy + sh * 0.85, sy + sh, 2);
+    }
+}
+
+void AddRooms(Builder& b) {
+    b.Add("room1_bg", "rooms/room1/room1_atlas.atlas", 1080, 1920, DrawRoomPicture);
+    b.Add("room1_icon", "rooms/room1/room1_atlas_ui.atlas", 160, 160, [](cairo_t* cr, double w, double h) {
+        RoundRectPath(cr, 8, 8, w - 16, h - 16, 24);
+        FillShaded(cr, Hex(0xe9a66b), 8, h - 8, 4);
+        RoundRectPath(cr, w * 0.25, h * 0.5, w * 0.5, h * 0.25, 10);
+        FillShaded(cr, Hex(0x7a4fb8), h * 0.5, h * 0.75, 3);
+    });
+}
+
 }  // namespace
 
 std::vector<SpriteSpec> BuildSprites() {
@@ -1410,6 +1538,7 @@ std::vector<SpriteSpec> BuildSprites() {
     AddBoot(b);
     AddDigits(b);
     AddIntro(b);
+    AddRooms(b);
     return std::move(b.sprites);
 }
 

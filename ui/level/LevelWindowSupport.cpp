@@ -1,8 +1,12 @@
 #include "ui/level/LevelWindowSupport.h"
 
 #include <array>
+#include <memory>
 
 #include "framework/bundles/GameBundleManager.h"
+#include "framework/kernel/App.h"
+#include "match/LevelLauncher.h"
+#include "shell/MapState.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "ui/level/LevelWindows.h"
 
@@ -27,4 +31,23 @@ void LevelWindowSupport::ShowTips(const std::string& text, float seconds) {
 
 void LevelWindowSupport::PopGiveUp() {
     if (UIWindows::Current() != "UIGiveUp") UIGiveUp::Pop();
+}
+
+void LevelWindowSupport::ChangeToMap(int roomIndex) {
+    ++s_mapChanges;
+    s_lastMapRoom = roomIndex;
+    App* app = App::Instance();
+    if (!app) return;
+    // Changed on the next frame, outside the click that asked: the level and its windows go.
+    App::ExecNextFrame([roomIndex] {
+        App* current = App::Instance();
+        if (!current) return;
+        // A develop run plays its stages in the level launcher, which has no map: it goes on to
+        // the reached stage there.
+        if (auto* launcher = dynamic_cast<LevelLauncher*>(current->CurentState())) {
+            launcher->PlayReachedStage();
+            return;
+        }
+        current->ChangeState(std::make_unique<MapState>(roomIndex));
+    });
 }

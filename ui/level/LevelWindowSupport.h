@@ -21,7 +21,16 @@ public:
     static void ResetTips() { s_tips.clear(); }
     // Opens the quit confirmation over the level.
     static void PopGiveUp();
+    // Leaves the level for a new map state showing the room (on the next frame); in a develop
+    // run's level launcher, which has no map, it plays the reached stage instead. Each request
+    // is counted for tools and tests.
+    static void ChangeToMap(int roomIndex);
+    static int MapChanges() { return s_mapChanges; }
+    static int LastMapRoom() { return s_lastMapRoom; }
+    static void ResetMapChanges() { s_mapChanges = 0; s_lastMapRoom = -1; }
 
 private:
     static inline std::vector<std::string> s_tips;
+    static inline int s_mapChanges = 0;
+    static inline int s_lastMapRoom = -1;
 };

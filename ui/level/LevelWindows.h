@@ -4,9 +4,8 @@
 // is up is known, and the buttons a player would press are calls that reach the controller as
 // the windows do.
 //
-// UIStepLimit leads on to UIAddStep (the add-steps offer); UIAddStep buys steps or, closed,
-// makes the loss final; UIStage (ui/level/UIStage.h) offers the retry after a loss, or
-// UIRecommedBooster before it; UIGameWin only records its pop.
+// UIStepLimit, UIAddStep and UIGameWin are real windows that record their pops here; UIStage
+// (ui/level/UIStage.h) offers the retry after a loss, or UIRecommedBooster before it.
 
 #include <functional>
 #include <string>
@@ -19,6 +18,9 @@
 #include "ui/level/UIQuickEnd.h"
 #include "ui/level/UIRecommedBooster.h"
 #include "ui/level/UIStage.h"
+#include "ui/level/UIAddStep.h"
+#include "ui/level/UIGameWin.h"
+#include "ui/level/UIStepLimit.h"
 
 class UIWindows {
 public:
@@ -38,21 +40,4 @@ public:
 private:
     static inline std::string s_current;
     static inline std::vector<PopRecord> s_pops;
-};
-
-class UIStepLimit {
-public:
-    static inline bool m_showBoard = false;
-    // Pops the step-limit notice and the add-steps offer after it.
-    static void Pop();
-};
-
-class UIAddStep {
-public:
-    static inline int adsPackCount = 0;
-    static void ClearDataEachGame() { adsPackCount = 0; }
-    // The player buys `steps` steps, with money or by an ad.
-    static bool Buy(int steps, bool byAds);
-    // The player closes the offer: the loss is final.
-    static bool Decline();
 };

@@ -209,8 +209,8 @@ void UIGetMoreHeart::Refresh() {
 }
 
 UIGetMoreHeart::UIGetMoreHeartBtnType UIGetMoreHeart::GetBtnType() {
-    AdsAdapter::TrackLogicPoint(kAdsPlacement);
-    const bool ads = AdsAdapter::IsActive(kAdsPlacement);
+    AdsAdapter::Instance().TrackLogicPoint(kAdsPlacement);
+    const bool ads = AdsAdapter::Instance().IsActive(kAdsPlacement);
     return BtnTypeFor(InfiniteHearts() || HeartManager::IsFullHeart(),
                       static_cast<int>(TeamManager::receiveLivesMessages.size()), ads);
 }
@@ -267,7 +267,7 @@ void UIGetMoreHeart::OnClickBuy() {
 }
 
 void UIGetMoreHeart::OnClickAds() {
-    AdsAdapter::ShowAds(kAdsPlacement, [this] {
+    AdsAdapter::Instance().ShowAds(kAdsPlacement, [this] {
         m_addHeartCount += 1;
         LocalUser::AdsCountToday(LocalUser::AdsCountToday() + 1);
         addHeartBy = AddHeartBy::Ads;
@@ -287,7 +287,7 @@ void UIGetMoreHeart::OnClickTeam() {
     // The team windows are not part of this build: the press is logged.
     const LocalUser* user = LocalUser::Current();
     const bool inTeam = user && user->teamId.find_first_not_of(" \t\r\n") != std::string::npos;
-    if (!inTeam) TeamManager::JoinTeamSource = TeamManager::ESource::HELP;
+    if (!inTeam && TeamManager::Instance()) TeamManager::Instance()->JoinTeamSource = TeamManager::ESource::HELP;
     GameDebug::LogError(kClassName, inTeam ? "the team lives window is not available" : "the join-team window is not available");
 }
 

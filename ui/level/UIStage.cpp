@@ -36,10 +36,6 @@
 #include "ui/level/UIBuyItem.h"
 #include "ui/level/UIGameTop.h"
 #include "ui/level/UIGetMoreHeart.h"
-#if __has_include("shell/MapState.h")
-#include "shell/MapState.h"
-#define HOLLOWTOP_HAS_MAP_STATE 1
-#endif
 
 namespace {
 
@@ -290,7 +286,7 @@ void UIStage::OnPreShow() {
     RefreshItemsAtShow();
     SetText("TextStart", LocalizationManager::GetLocalizationStr(isRetry ? "UI_Btn_Retry" : "UIStage_Btn_Start"));
     if (isRetry && PurchaseService::TotalPurchase() <= 0 && GlobalVars::CurStageNum >= DB::GetInt("ADS_V_COUNT", 0)) {
-        for (const std::string& insert : ad_stageInserts) AdsAdapter::ShowAds(insert);
+        for (const std::string& insert : ad_stageInserts) AdsAdapter::Instance().ShowAds(insert);
     }
     const int lose = SettingSailManager::loseProgress;
     RefreshSettingSailBottom(isRetry && SettingSailManager::IsActive() && lose >= 1 ? lose : 0);
@@ -368,9 +364,9 @@ void UIStage::RefreshBottomButtons() {
         GameLogic::FirstTimeStage = true;
     } else {
         m_adsUnitId = RetryAdsPlacement(n);
-        AdsAdapter::TrackLogicPoint(m_adsUnitId);
+        AdsAdapter::Instance().TrackLogicPoint(m_adsUnitId);
         const LocalUser* user = LocalUser::Current();
-        offer = AdsAdapter::IsActive(m_adsUnitId) && (!user || user->IsNeedWatchAds());
+        offer = AdsAdapter::Instance().IsActive(m_adsUnitId) && (!user || user->IsNeedWatchAds());
     }
     std::optional<RetryAdsRewardConfig::RetryAdsRewardItem> reward;
     if (offer) {
@@ -626,7 +622,7 @@ void UIStage::OnClickAds() {
         UIGetMoreHeart::PopSub();
         return;
     }
-    AdsAdapter::ShowAds(m_adsUnitId, [this] {
+    AdsAdapter::Instance().ShowAds(m_adsUnitId, [this] {
         LocalUser::AdsCountToday(LocalUser::AdsCountToday() + 1);
         GameLogic::HasWatchedRetryAds = true;
         GameLogic::UseAdsItem = true;
@@ -652,13 +648,8 @@ void UIStage::OnBackKey() {
 
 void UIStage::BackToMap() {
     if (GameLogic* logic = GameLogic::Instance()) logic->SetGameFlow(TGameFlow::EGameState_UnStart);
-#ifdef HOLLOWTOP_HAS_MAP_STATE
-    App* app = App::Instance();
     const LocalUser* user = LocalUser::Current();
-    if (app) app->ChangeState(std::make_unique<MapState>(user ? user->CurrentViewRoomIndex : -1));
-#else
-    LogError("no map state on this build; the level stays");
-#endif
+    LevelWindowSupport::ChangeToMap(user ? user->CurrentViewRoomIndex : -1);
 }
 
 void UIStage::SetActive(std::string_view child, bool on) {

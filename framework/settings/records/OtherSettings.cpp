@@ -1,5 +1,6 @@
 #include "framework/settings/records/OtherSettings.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -89,4 +90,15 @@ void RoomOrderConfig::Init() {
         }
     }
     if (localRoomOrder.orders.empty()) localRoomOrder.orders = roomIndexA;
+}
+
+int RoomOrderConfig::GetRoomId(int index) const {
+    const std::vector<int>& orders = localRoomOrder.orders.empty() ? roomIndexA : localRoomOrder.orders;
+    if (index >= 0 && static_cast<std::size_t>(index) < orders.size()) return orders[static_cast<std::size_t>(index)];
+    GameDebug::LogError(kClassName, "room index " + std::to_string(index) + " is outside the room order; the first room is used");
+    return orders.empty() ? 1 : orders.front();
+}
+
+bool RoomOrderConfig::IsInPackageRoom(int roomId) const {
+    return std::find(roomIndexA.begin(), roomIndexA.end(), roomId) != roomIndexA.end();
 }

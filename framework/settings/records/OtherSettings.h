@@ -82,6 +82,11 @@ public:
     // packaged order; an order without entries takes the packaged rooms in order. A stored
     // order that does not parse is logged and the packaged one is used.
     void Init();
+    // The room id at a position of the player's order; an index outside the order logs and
+    // gives the first room's id (1 when the order is empty).
+    int GetRoomId(int index) const;
+    // The room ships with the application (its bundles are in the package).
+    bool IsInPackageRoom(int roomId) const;
 };
 
 // The A/B test descriptors' types. The registry's operations come with the A/B tests themselves.

@@ -1,0 +1,378 @@
+#include "ui/level/UIGameWin.h"
+
+#include <cmath>
+#include <string>
+
+#include "board/BoardHost.h"
+#include "economy/PurchaseService.h"
+#include "economy/SubscribeManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "events/LiveEvents.h"
+#include "framework/data/DB.h"
+#include "framework/localization/LocalizationManager.h"
+#include "framework/settings/WFProject.h"
+#include "framework/settings/records/FeatureSettings.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/scene/AppExtensions.h"
+#include "framework/tools/text/DotNet.h"
+#include "framework/tools/time/Timer.h"
+#include "hud/HudManager.h"
+#include "level/StageData.h"
+#include "match/GameLogic.h"
+#include "presentation/GameAudioManager.h"
+#include "presentation/agile/AgileManager.h"
+#include "presentation/effects/EffectManager.h"
+#include "presentation/windows/NumberEffect.h"
+#include "services/AdsAdapter.h"
+#include "shell/GlobalVars.h"
+#include "shell/HollowetopApp.h"
+#include "shell/LocalUser.h"
+#include "ui/level/LevelWindowSupport.h"
+#include "ui/level/LevelWindows.h"
+
+namespace {
+
+int ProjectCode() {
+    const WFProject* project = MasterProjectSetting::GetCurrent();
+    return project ? project->code : 0;
+}
+
+bool Subscribed() { return SubscribeManager::Instance() && SubscribeManager::Instance()->isSubscribed; }
+
+std::string FormatOne(const std::string& pattern, const std::string& value) {
+    std::string out = pattern;
+    const std::size_t at = out.find("{0}");
+    if (at != std::string::npos) out.replace(at, 3, value);
+    return out;
+}
+
+void SetShown(engine::Transform* t, bool on) {
+    if (t) t->gameObject()->SetActive(on);
+}
+
+engine::Image* ImageOf(engine::Transform* t) { return t ? t->gameObject()->GetComponent<engine::Image>() : nullptr; }
+
+// The pointer sweeps the bar from end to end in this many seconds at time scale 1.
+constexpr float kLineSweepSeconds = 0.8f;
+constexpr float kLineHalfWidth = 300.0f;
+
+}  // namespace
+
+void UIGameWin::Open() {
+    if (!UIWindowManager::Instance() || (!UIWindowManager::HasLoad<UIGameWin>() && !LevelWindowSupport::HasTemplate(kClassName)))
+        return;
+    UIWindowManager::Pop<UIGameWin>();
+}
+
+int UIGameWin::ZoneLevel(float x) {
+    if (x < lineInterval[0]) return 1;
+    if (x < lineInterval[1]) return 2;
+    if (x < lineInterval[2]) return 3;
+    if (x < lineInterval[3]) return 2;
+    return 1;
+}
+
+bool UIGameWin::MayShowInterstitial(double totalPurchase, int curStageNum, int adsWatched) {
+    return totalPurchase <= 0.0 && curStageNum >= adsWatched;
+}
+
+int UIGameWin::LevelNumber(bool league, int leagueStage, int reachedStage, bool finishAll) {
+    if (league) return leagueStage;
+    return finishAll ? reachedStage : reachedStage - 1;
+}
+
+int UIGameWin::LittleGameAmount(float multiplier, int base) {
+    const double amount = std::ceil(static_cast<double>(multiplier) * base);
+    // A broken multiplier (not a number, or beyond any balance) gives the base alone.
+    if (!std::isfinite(amount) || amount < 0.0 || amount > 2.0e9) return base;
+    return static_cast<int>(amount);
+}
+
+void UIGameWin::OnCreate() {
+    const auto find = [this](const char* name) { return AppExtensions::FindTransform(transform(), name); };
+    continueBtn = find("ContinueBtn");
+    doubleBtn = find("DoubleBtn");
+    noAdsBtn = find("NoAdsBtn");
+    tribleBtn = find("TribleBtn");
+    newDoubleBtn = find("NewDoubleBtn");
+    levelNum = GetChildComponent<engine::Text>("LevelText");
+    settingSailLv = GetChildComponent<engine::Text>("ProgressText");
+    midDiamondCount = GetChildComponent<engine::Text>("DiamondCount");
+    midDiamondGreen = GetChildComponent<engine::Text>("DiamondGreen");
+    settingSailTitle = GetChildComponent<engine::Text>("SettingSailTitle");
+    m_diamondCount = GetChildComponent<engine::Text>("TextMoneyCount");
+    settingSailBoard = find("SettingSailBoard");
+    if (settingSailBoard) {
+        settingSailProgress = GetChildComponent<engine::Image>("Progress", settingSailBoard.get());
+        settingSailIcon = GetChildComponent<engine::Image>("SettingSailIcon", settingSailBoard.get());
+        settingSailProgressBg = GetChildComponent<engine::Image>("ProgressBg", settingSailBoard.get());
+    }
+    m_head = GetChildComponent<engine::Image>("Head");
+    m_midBg = GetChildComponent<engine::Image>("Bg");
+    m_midBoard = GetChildComponent<engine::Image>("BoardMid");
+    m_littleGamePart = find("LittleGamePart");
+    for (int i = 0; i < 5; ++i) m_littleGameText[static_cast<std::size_t>(i)] = GetChildComponent<engine::Text>("PText" + std::to_string(i + 1));
+    if (newDoubleBtn) m_littleGameDiamondCount = GetChildComponent<engine::Text>("Txt", newDoubleBtn.get());
+    m_line = dynamic_cast<engine::RectTransform*>(find("Line"));
+    if (m_littleGamePart) m_vipTag = AppExtensions::FindTransform(m_littleGamePart.get(), "VipTag");
+    AddClickEvent("ContinueBtn", [this] { OnShowInsertAds(); });
+    AddClickEvent("NoAdsBtn", [this] { OnClickContinue(); });
+    AddClickEvent("DoubleBtn", [this] { OnClickDouble(); });
+    AddClickEvent("TribleBtn", [this] { OnClickDouble(); });
+    AddClickEvent("NewDoubleBtn", [this] { OnClickNewDouble(); });
+}
+
+void UIGameWin::OnPreShow() {
+    GameAudioManager::Pause(0.5f);
+    Timer::AddDelayFunc(0.5f, [] { GameAudioManager::PlaySound("sound_gamewin"); });
+    HollowetopApp::OnceStepTracker("GameWin");
+    m_littleGame = GlobalVars::IsGameWinBUser();
+    m_curRewardAds = m_littleGame ? "GameWinNew" + std::to_string(static_cast<int>(GameLogic::GetStageDifficuty()) + 1) : "GameWin";
+    RefreshBtn();
+    const LocalUser* user = LocalUser::Current();
+    GameLogic* logic = GameLogic::Instance();
+    const bool league = logic && logic->GetGameMode() == GameMode::League;
+    const int shown = LevelNumber(league, GlobalVars::CurStageNum, user ? user->AvailabeStage : 1, user && user->FinishAllStage);
+    if (levelNum) levelNum->text = FormatOne(LocalizationManager::GetLocalizationStr("UIStage_Title"), std::to_string(shown));
+    RefreshSettingSail();
+    if (midDiamondCount) {
+        midDiamondCount->gameObject()->SetActive(true);
+        midDiamondCount->text = std::to_string(BaseAmount());
+    }
+    if (midDiamondGreen) midDiamondGreen->gameObject()->SetActive(false);
+    Skin();
+    if (m_littleGame) SetupLittleGame();
+    if (m_diamondCount) m_diamondCount->text = std::to_string(user ? user->Money : 0);
+    if (logic) logic->HasPopUI = true;
+}
+
+int UIGameWin::BaseAmount() const {
+    const GameLogic* logic = GameLogic::Instance();
+    const StageData* stage = GlobalVars::CurStageData;
+    if (!logic || !stage) return 0;
+    if (stage->Type == stagedata::StageType::Normal) return logic->GetFinishRewardCoin();
+    if (stage->Type == stagedata::StageType::TimeReward) return logic->GetStageRewardCoin();
+    return 0;
+}
+
+void UIGameWin::RefreshBtn() {
+    const StageData* stage = GlobalVars::CurStageData;
+    m_hasOffer = false;
+    if (stage && stage->Type == stagedata::StageType::Normal) {
+        AdsAdapter& ads = AdsAdapter::Instance();
+        ads.TrackLogicPoint(m_curRewardAds);
+        const LocalUser* user = LocalUser::Current();
+        m_hasOffer = ads.IsActive(m_curRewardAds) && user && user->IsNeedWatchAds();
+    }
+    const int code = ProjectCode();
+    const auto anchor = [](engine::Transform* t, engine::Vector2 at) {
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(t)) rect->anchoredPosition = at;
+    };
+    if (m_hasOffer && m_littleGame) {
+        if (code == 109 || code == 1092) anchor(continueBtn.get(), {0.0f, -461.0f});
+        SetShown(m_littleGamePart.get(), true);
+        SetShown(newDoubleBtn.get(), true);
+        SetShown(doubleBtn.get(), false);
+        SetShown(tribleBtn.get(), false);
+        SetShown(continueBtn.get(), true);
+        SetShown(noAdsBtn.get(), false);
+        return;
+    }
+    SetShown(m_littleGamePart.get(), false);
+    SetShown(newDoubleBtn.get(), false);
+    anchor(continueBtn.get(), {0.0f, -159.0f});
+    const bool subscribed = Subscribed();
+    SetShown(doubleBtn.get(), m_hasOffer && !subscribed);
+    SetShown(tribleBtn.get(), m_hasOffer && subscribed);
+    SetShown(continueBtn.get(), m_hasOffer);
+    SetShown(noAdsBtn.get(), !m_hasOffer);
+}
+
+void UIGameWin::RefreshSettingSail() {
+    if (!settingSailBoard) return;
+    if (!SettingSailManager::IsActive()) {
+        SetShown(settingSailBoard.get(), false);
+        return;
+    }
+    SetShown(settingSailBoard.get(), true);
+    const int p = SettingSailManager::TmpProgress;
+    if (SettingSailManager::needPlayWinEffect) {
+        ShowProgress(p - 1, 0.0f);
+    } else {
+        ShowProgress(p, 0.0f);
+        if (settingSailIcon)
+            EffectManager::CreateEffect("Effect_SailconGlow", settingSailIcon->transform()->position(), {100.0f, 100.0f, 1.0f});
+    }
+}
+
+void UIGameWin::ShowProgress(int progress, float fillTime) {
+    progressEndLevel = progress;
+    if (fillTime <= 0.0f && settingSailProgress) settingSailProgress->fillAmount = static_cast<float>(progress) / 3.0f;
+    if (settingSailLv) settingSailLv->text = std::to_string(progress) + "/3";
+    AppExtensions::SetSprite(settingSailIcon.get(), "a_sail" + std::to_string(progress));
+    if (settingSailBoard) SetShown(AppExtensions::FindTransform(settingSailBoard.get(), "Light"), progress > 0);
+    progressDownTime = progressDownTotalTime = fillTime;
+}
+
+void UIGameWin::Skin() {
+    const int d = static_cast<int>(GameLogic::GetStageDifficuty());
+    if (d < 0 || d > 2) return;
+    const std::size_t i = static_cast<std::size_t>(d);
+    const int code = ProjectCode();
+    if (code == 109 || code == 1092) {
+        static constexpr const char* head[] = {"c_boardbanner1", "c_boardbanner2", "c_boardbanner3"};
+        static constexpr const char* bg[] = {"g_bar3_1", "g_bar3_2", "g_bar3_3"};
+        static constexpr const char* mid[] = {"c_board1_1", "c_board1_2", "c_board1_3"};
+        static constexpr const char* noAds[] = {"c_btn_green_blue", "c_btn_green_red", "c_btn_green_purple"};
+        static constexpr const char* dbl[] = {"c_btn_blue_blue", "c_btn_blue_red", "c_btn_blue_purple"};
+        static constexpr const char* cont[] = {"c_btn_red_blue", "c_btn_red_red", "c_btn_red_purple"};
+        static constexpr const char* board[] = {"c_board6", "c_board6_1", "c_board6_2"};
+        AppExtensions::SetSprite(m_head.get(), head[i]);
+        AppExtensions::SetSprite(m_midBg.get(), bg[i]);
+        AppExtensions::SetSprite(m_midBoard.get(), mid[i]);
+        AppExtensions::SetSprite(ImageOf(noAdsBtn.get()), noAds[i]);
+        AppExtensions::SetSprite(ImageOf(doubleBtn.get()), dbl[i]);
+        AppExtensions::SetSprite(ImageOf(tribleBtn.get()), dbl[i]);
+        AppExtensions::SetSprite(ImageOf(continueBtn.get()), cont[i]);
+        AppExtensions::SetSprite(ImageOf(settingSailBoard.get()), board[i]);
+        return;
+    }
+    static constexpr const char* bg[] = {"c_bar4", "c_bar4_1", "c_bar4_2"};
+    static constexpr const char* mid[] = {"c_board1_1", "c_board1_2", "c_board1_3"};
+    static constexpr const char* board[] = {"c_board6", "c_board6_1", "c_board6_2"};
+    static constexpr const char* progressBg[] = {"progress_bg_blue", "progress_bg_purple", "progress_bg_red"};
+    AppExtensions::SetSprite(m_midBg.get(), bg[i]);
+    AppExtensions::SetSprite(m_midBoard.get(), mid[i]);
+    AppExtensions::SetSprite(ImageOf(settingSailBoard.get()), board[i]);
+    AppExtensions::SetSprite(settingSailProgressBg.get(), progressBg[i]);
+}
+
+float UIGameWin::Multiplier(int level) const {
+    const GameWinLittleGameConfig* config = GameWinLittleGameConfig::Instance();
+    if (!config) return 1.0f;
+    return config->GetConfig(static_cast<int>(GameLogic::GetStageDifficuty()), level, Subscribed());
+}
+
+void UIGameWin::SetupLittleGame() {
+    for (int i = 0; i < 5; ++i)
+        if (engine::Text* t = m_littleGameText[static_cast<std::size_t>(i)].get()) t->text = "x" + FormatFloat(Multiplier(i + 1));
+    SetPointer(0.0f);
+    m_lineTime = 0.0f;
+    m_curLevel = 3;
+    if (m_littleGameDiamondCount)
+        m_littleGameDiamondCount->text = std::to_string(LittleGameAmount(Multiplier(3), BaseAmount()));
+    SetShown(m_vipTag.get(), Subscribed());
+}
+
+void UIGameWin::SetPointer(float x) {
+    if (m_line) m_line->anchoredPosition = {x, m_line->anchoredPosition.y};
+}
+
+void UIGameWin::OnShowOver() {
+    if (SettingSailManager::IsActive() && SettingSailManager::needPlayWinEffect) {
+        const int p = SettingSailManager::TmpProgress;
+        progressEndLevel = p;
+        if (settingSailIcon)
+            EffectManager::CreateEffect("Effect_SailWIn", settingSailIcon->transform()->position(), {100.0f, 100.0f, 1.0f});
+        engine::Ref<engine::Transform> self = transform();
+        Timer::AddDelayFunc(0.16f, [this, self, p] {
+            if (self && Activite()) ShowProgress(p, 0.7f);
+        });
+        SettingSailManager::needPlayWinEffect = false;
+    }
+    if (m_littleGame && m_hasOffer) m_playingGame = true;
+}
+
+void UIGameWin::OnUpdate() {
+    const float dt = Timer::s_deltaTime;
+    if (progressDownTime > 0.0f) {
+        progressDownTime -= dt;
+        float fill = static_cast<float>(progressEndLevel) / 3.0f;
+        if (progressDownTime > 0.0f && progressDownTotalTime > 0.0f)
+            fill = (static_cast<float>(progressEndLevel) - progressDownTime / progressDownTotalTime) / 3.0f;
+        if (settingSailProgress) settingSailProgress->fillAmount = fill;
+    }
+    if (!m_playingGame || !m_line) return;
+    // The pointer goes back and forth over the bar; the remote speed scales its clock.
+    const float scale = GlobalVars::GetNewGameWinTimeScale();
+    m_lineTime += dt * scale;
+    const float phase = std::fmod(m_lineTime / kLineSweepSeconds, 2.0f);
+    const float x = (phase < 1.0f ? phase : 2.0f - phase) * 2.0f * kLineHalfWidth - kLineHalfWidth;
+    SetPointer(x);
+    const int level = ZoneLevel(x);
+    if (level != m_curLevel) UpdateLevel(level);
+}
+
+void UIGameWin::UpdateLevel(int level) {
+    const int old = m_curLevel;
+    m_curLevel = level;
+    if (!m_littleGameDiamondCount) return;
+    const float from = 1.0f + static_cast<float>(old - 1) * 0.2f;
+    const float to = 1.0f + static_cast<float>(level - 1) * 0.2f;
+    AgileManager::Mode2("UIGameWin_TextScale", m_littleGameDiamondCount->gameObject())
+        .ScaleFromTo({from, from, 1.0f}, {to, to, 1.0f})
+        .SetTimeScale(GlobalVars::GetNewGameWinTimeScale())
+        .Play();
+    m_littleGameDiamondCount->text = std::to_string(LittleGameAmount(Multiplier(level), BaseAmount()));
+}
+
+void UIGameWin::OnClickContinue() {
+    LockEvent();
+    UIWindows::Close(kClassName);
+    UIWindowManager::ClosePop();
+    LevelWindowSupport::ChangeToMap(LocalUser::Current() ? LocalUser::Current()->CurrentViewRoomIndex : 0);
+}
+
+void UIGameWin::OnShowInsertAds() {
+    OnClickContinue();
+    if (!MayShowInterstitial(PurchaseService::TotalPurchase(), GlobalVars::CurStageNum, DB::GetInt("ADS_V_COUNT", 0))) return;
+    for (const char* placement : ad_stageInserts) {
+        if (AdsAdapter::Instance().ShowAds(placement)) return;
+    }
+}
+
+void UIGameWin::OnClickDouble() {
+    engine::Ref<engine::Transform> self = transform();
+    AdsAdapter::Instance().ShowAds(m_curRewardAds, [this, self] {
+        if (!self) return;
+        GrantAdReward(DoubleAmount(BaseAmount(), Subscribed()), "GameWinAds", 1.0f, false);
+    });
+}
+
+void UIGameWin::OnClickNewDouble() {
+    m_playingGame = false;
+    engine::Ref<engine::Transform> self = transform();
+    const std::string placement = m_curRewardAds;
+    AdsAdapter::Instance().ShowAds(placement, [this, self, placement] {
+        if (!self) return;
+        GrantAdReward(LittleGameAmount(Multiplier(m_curLevel), BaseAmount()), placement, 0.2f, true);
+    });
+}
+
+void UIGameWin::GrantAdReward(int amount, const std::string& source, float continueDelay, bool countDownTxt) {
+    LocalUser::AdsCountToday(LocalUser::AdsCountToday() + 1);
+    GameAudioManager::PlaySound("sound_ads_adddiamond");
+    LockEvent();
+    if (midDiamondCount) midDiamondCount->gameObject()->SetActive(false);
+    engine::Ref<engine::Transform> self = transform();
+    if (midDiamondGreen) {
+        midDiamondGreen->gameObject()->SetActive(true);
+        midDiamondGreen->text = std::to_string(BaseAmount());
+        NumberEffect::DONumber(midDiamondGreen.get(), static_cast<float>(amount), 1.0f, [this, self, continueDelay] {
+            Timer::AddDelayFunc(continueDelay, [this, self] {
+                if (self && Activite()) OnClickContinue();
+            });
+        });
+    } else {
+        // Without the text there is nothing to count: the window goes on after the same wait.
+        Timer::AddDelayFunc(1.0f + continueDelay, [this, self] {
+            if (self && Activite()) OnClickContinue();
+        });
+    }
+    if (countDownTxt && m_littleGameDiamondCount) NumberEffect::DONumber(m_littleGameDiamondCount.get(), 0.0f, 1.0f);
+    HudManager::SetGameWinReward(amount, 1);
+    if (LocalUser* user = LocalUser::Current()) user->AddMoney(amount, source);
+}
