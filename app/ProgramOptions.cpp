@@ -11,6 +11,7 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
     CLI::App app("Plays Hollowtop in a window, or headless with --headless.", "hollowtop");
     app.set_help_flag("-h,--help", "show this text");
     app.add_flag("--headless", options.headless, "run the frame loop without a window, with a fixed 1/60 s step");
+    app.add_flag("--intro", options.intro, "play the first-launch intro also when headless (tests)");
     long long frames = 0;
     CLI::Option* framesOption =
         app.add_option("--frames", frames, "stop after N frames")->type_name("N")->check(commandline::Check(

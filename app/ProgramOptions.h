@@ -13,6 +13,8 @@ inline constexpr const char* kStoreFileName = "prefs.sqlite";
 
 struct ProgramOptions {
     bool headless = false;
+    // The first-launch intro runs when a window is shown; --intro runs it headless too.
+    bool intro = false;
     // Frames to run; none means until the window is closed (or for ever when headless).
     std::optional<long long> frames;
     std::filesystem::path dataDir;

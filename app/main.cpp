@@ -5,7 +5,7 @@
 // the program says so in one line and exits with status 1), open the preference store in the data
 // folder, load the optional settings file beside it, open the audio player (the null device when
 // there is no sound device, and always headless), build the boot scene and put the game's loader
-// on the scene, which makes and starts the application. With --replay an input recording plays
+// on the scene, which makes and starts the application (after the intro on a first launch). With --replay an input recording plays
 // from the first frame, so presses reach the game through the real input path. Each frame: window events, one engine step, the frame count. At the
 // end the application gets its quit notification (which checkpoints the store) and everything is
 // released. Log lines go to standard error.
@@ -26,6 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -38,6 +39,8 @@
 #include "engine/sdk/SdkSettings.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/data/DB.h"
+#include "presentation/windows/VideoLoader.h"
 #include "shell/HollowtopLoader.h"
 
 #ifndef HOLLOWTOP_VERSION
@@ -134,8 +137,6 @@ int Run(const hollowtop::ProgramOptions& options) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
-    // The engine awakes the loader as it is added: the application is made and started here.
-    HollowtopLoader::BuildBootScene();
     HollowtopLoader::BuildSettings build;
     build.version = HOLLOWTOP_VERSION;
     build.buildNumber = HOLLOWTOP_BUILD_NUMBER;
@@ -151,7 +152,16 @@ int Run(const hollowtop::ProgramOptions& options) {
         launcher.stageFile = options.stageFile.string();
         build.launcher = launcher;
     }
-    HollowtopLoader::Start(build);
+    // The scene "Start" is the boot scene with the game's loader on it: the engine awakes the
+    // loader as it is added, which makes and starts the application. The intro scene comes first
+    // on a first launch with a window (or with --intro) and loads "Start" when it ends.
+    engine::SceneManager::AddScene(VideoLoader::kStartScene, [build] {
+        HollowtopLoader::BuildBootScene();
+        HollowtopLoader::Start(build);
+    });
+    engine::SceneManager::AddScene(VideoLoader::kIntroScene, [] { VideoLoader::BuildIntroScene(); });
+    const bool intro = (options.intro || !options.headless) && DB::GetInt(VideoLoader::kWatchedKey, 0) == 0;
+    engine::SceneManager::LoadSceneNow(intro ? VideoLoader::kIntroScene : VideoLoader::kStartScene);
 
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (g_stopRequested) break;

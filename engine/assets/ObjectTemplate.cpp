@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
@@ -388,7 +389,22 @@ std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
                        {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
                         "LowerLeft", "LowerCenter", "LowerRight"});
         };
+        // The video stand-in: its length in seconds and the title card it shows while it plays.
+        r["VideoPlayer"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+            auto* v = o.AddComponent<VideoPlayer>();
+            if (!v) return;
+            Fields f{j, c};
+            f.Text("url", v->url);
+            f.Bool("playOnAwake", v->playOnAwake);
+            f.Bool("isLooping", v->isLooping);
+            float length = 0.0f;
+            f.Number("length", length);
+            v->length = length;
+            f.SpriteRef("titleCard", v->titleCard);
+            f.Int("sortingOrder", v->sortingOrder);
+        };
         r["Button"] = [](GameObject& o, const Json&, const TemplateContext&) { o.AddComponent<Button>(); };
+        r["RectMask2D"] = [](GameObject& o, const Json&, const TemplateContext&) { o.AddComponent<RectMask2D>(); };
         r["CanvasGroup"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
             auto* g = o.AddComponent<CanvasGroup>();
             if (!g) return;

@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,6 +243,7 @@ void Engine::Reset() {
     s.quitRequested = false;
     Time::Reset();
     Random::InitState(0);
+    SceneManager::Reset();
 }
 
 }  // namespace engine

@@ -30,6 +30,9 @@ public:
     bool IsDrawable() const override { return enabled(); }
     int drawSortingLayerID() const override { return sortingLayerID; }
     int drawSortingOrder() const override { return sortingOrder; }
+    // A world renderer below a canvas (a sprite row in a window, a carrier in a world-space panel)
+    // is still drawn by the cameras on its own: a canvas draws only its UI graphics.
+    bool SortsInsideOwner() const override { return true; }
 };
 
 class SortingGroup final : public Component {

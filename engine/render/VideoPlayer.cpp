@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -24,6 +26,19 @@ void VideoPlayer::Stop() {
     m_prepared = false;
     m_preparing = false;
     m_time = 0.0;
+}
+
+bool VideoPlayer::IsDrawable() const { return titleCard && m_playing && isActiveAndEnabled(); }
+
+void VideoPlayer::Draw(RenderContext& ctx) {
+    if (!titleCard || !ctx.raster || ctx.viewport.empty()) return;
+    // Overlay space is screen pixels from the bottom-left corner: the card fills the viewport.
+    SpriteQuad quad{};
+    quad.x0 = 0.0f;
+    quad.y0 = 0.0f;
+    quad.x1 = static_cast<float>(ctx.viewport.w);
+    quad.y1 = static_cast<float>(ctx.viewport.h);
+    DrawSpriteQuad(*ctx.raster, *titleCard, quad, ctx.view, 0xFFFFFFFFu, MaskTest::None);
 }
 
 void VideoPlayer::OnEnable() {

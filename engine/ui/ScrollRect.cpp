@@ -33,6 +33,11 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
 
 }  // namespace
 
+void ScrollRect::RemapReferences(const CloneMap& map) {
+    content = map.Map(content);
+    viewport = map.Map(viewport);
+}
+
 RectTransform* ScrollRect::View() const {
     if (RectTransform* v = viewport.get()) return v;
     return dynamic_cast<RectTransform*>(transform());

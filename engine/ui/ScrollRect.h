@@ -42,6 +42,8 @@ public:
 
     ScrollRect() = default;
     ScrollRect(const ScrollRect&) = default;
+    // A copied scroll view moves the copied content, not the original's.
+    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void LateUpdate() override;

@@ -28,6 +28,11 @@ engine::SpriteRenderer* NumberDrawer::SpriteAt(int index) const {
 
 void NumberDrawer::Start() { m_curNumber = -1; }
 
+void NumberDrawer::RemapReferences(const engine::CloneMap& map) {
+    AttachLabel = map.Map(AttachLabel);
+    for (auto& sprite : m_numbers) sprite = map.Map(sprite);
+}
+
 void NumberDrawer::SetNumberRapid(int number) {
     if (number == m_curNumber) return;
     m_curNumber = number;

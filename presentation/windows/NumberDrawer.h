@@ -42,6 +42,11 @@ public:
     void SetEnable(bool enable);
     void SetAlpha(float alpha);
 
+    NumberDrawer() = default;
+    NumberDrawer(const NumberDrawer&) = default;
+    // A copied row shows its number on the copied label and sprites.
+    void RemapReferences(const engine::CloneMap& map) override;
+
 protected:
     void Start() override;
     void Update() override;

@@ -15,6 +15,13 @@ public:
     std::vector<engine::Ref<engine::Image>> image_list;
     engine::Color color = engine::Color::white();
 
+    RawImageColor() = default;
+    RawImageColor(const RawImageColor&) = default;
+    void RemapReferences(const engine::CloneMap& map) override {
+        for (auto& i : rawImage_list) i = map.Map(i);
+        for (auto& i : image_list) i = map.Map(i);
+    }
+
 protected:
     void LateUpdate() override;
 };

@@ -6,6 +6,7 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "presentation/agile/AgileTemplates.h"
+#include "presentation/windows/WidgetTemplates.h"
 
 namespace {
 constexpr const char* kTag = "UIWindowManager";
@@ -16,6 +17,7 @@ UIWindowManager::UIWindowManager() {
     s_instance = this;
     SceneObjectPool::Instance();
     RegisterAgileTemplateComponents();
+    RegisterWidgetTemplateComponents();
     StateUI::SetWindowHost(this);
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -207,10 +209,107 @@ TEST(UiDemoFlightsTest, PlaysCompleteAndGiveBackWhatTheyTook) {
         }
     }
     EXPECT_EQ(groups, 1) << "the group completes once";
+
+    // Mid-flight the star carrier is on screen half way between its start (200, 1620) and the
+    // dialog's title point (540, 820), and gone from its start.
+    auto mid = engine::Texture2D::LoadPNG((dir.Path() / "flight_mid.png").string());
+    ASSERT_TRUE(mid);
+    int starPixels = 0;
+    for (int y = 1160; y <= 1280; ++y)
+        for (int x = 310; x <= 430; ++x) {
+            const engine::Color c = At(mid, {x, y});
+            starPixels += c.r > 0.85f && c.g > 0.7f && c.b < 0.45f ? 1 : 0;
+        }
+    EXPECT_GT(starPixels, 200);
+    EXPECT_TRUE(IsBackground(At(mid, {200, 1620})));
     ASSERT_GE(live, 0.0f);
     ASSERT_GE(recovered, live);
     // The burst lasts 0.4 s and its particles at most 0.5 s; the recovery pass runs every 0.2 s.
     EXPECT_LE(recovered - live, 0.4f + 0.5f + 0.25f);
+}
+
+}  // namespace
+}  // namespace presentation_test
+
+namespace presentation_test {
+namespace {
+
+// Pixels of a box around a screen point (top-left origin) that pass a test.
+template <class F>
+int CountIn(const std::shared_ptr<engine::Texture2D>& t, Px centre, int halfW, int halfH, F&& test) {
+    int n = 0;
+    for (int y = centre.y - halfH; y <= centre.y + halfH; ++y)
+        for (int x = centre.x - halfW; x <= centre.x + halfW; ++x) n += test(At(t, {x, y})) ? 1 : 0;
+    return n;
+}
+
+bool Gold(const engine::Color& c) { return c.r > 0.85f && c.g > 0.7f && c.b < 0.45f; }
+bool Bright(const engine::Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
+
+// The widgets on screen: a digit row, the tab bar after a slide, the page view on the clicked
+// page and a half-typed line; the log has the refused click, the page changes and the counts'
+// and the typing's ends.
+TEST(UiDemoWidgetsTest, DigitsTabsPagesAndTyping) {
+    test_support::TempDir dir("ui-demo-widgets");
+    const DemoRun run = RunScript(dir, "widgets.txt");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto shot = engine::Texture2D::LoadPNG((dir.Path() / "widgets.png").string());
+    ASSERT_TRUE(shot);
+    // The window's centre is at (540, 860): the view above it, the tab bar 40 px above it (600
+    // wide from x 240), the digit row 180 px below it, the typed line (left aligned from x 90)
+    // 460 px below it.
+    const engine::Color page = At(shot, {300, 400});
+    EXPECT_TRUE(page.r > 0.5f && page.b > 0.75f && page.g < 0.45f) << "page 4 in view";
+    const engine::Color open = At(shot, {740, 820}), closed = At(shot, {490, 820}), line = At(shot, {640, 820});
+    EXPECT_TRUE(Gold(open)) << "tab 4 in its double slot, its open icon shown";
+    EXPECT_FALSE(Gold(closed)) << "tab 2 closed";
+    EXPECT_TRUE(Bright(line)) << "the last separator at x 400 of the bar";
+    // The row is still counting towards 42: two digits, the tens left of the units.
+    EXPECT_GT(CountIn(shot, {510, 1040}, 28, 38, Gold), 40) << "the tens";
+    EXPECT_GT(CountIn(shot, {570, 1040}, 28, 38, Gold), 40) << "the units";
+    EXPECT_EQ(CountIn(shot, {450, 1040}, 28, 38, Gold), 0) << "no third digit";
+    EXPECT_GT(CountIn(shot, {250, 1320}, 150, 30, Bright), 50) << "the typed start";
+    EXPECT_EQ(CountIn(shot, {820, 1320}, 150, 30, Bright), 0) << "the rest not typed yet";
+
+    // The accepted click turns the view, whose page change moves the tab bar; the ends of the
+    // counts and of the typing come once each.
+    std::vector<std::string> turns;
+    std::multiset<std::string> ends;
+    for (const auto& e : run.events) {
+        if (e.contains("tab")) turns.push_back("tab " + std::to_string(e["tab"].get<int>()) + (e["accepted"].get<bool>() ? " yes" : " no"));
+        if (e.contains("page")) turns.push_back("page " + std::to_string(e["page"].get<int>()));
+        if (Str(e, "count") == "finished") ends.insert(e.contains("digits") ? "digits " + std::to_string(e["digits"].get<int>()) : "score " + Str(e, "score"));
+        if (Str(e, "typed") == "finished") ends.insert("typed");
+    }
+    EXPECT_EQ(turns, (std::vector<std::string>{"tab 4 yes", "page 4", "tab 3 no", "page 1"}));
+    EXPECT_EQ(ends, (std::multiset<std::string>{"digits 42", "score 42", "typed"}));
+}
+
+// Every sprite a number row of the demo names is drawn by the art generator: its prefix with the
+// ten digits and the multiplier sign.
+TEST(UiDemoWidgetsTest, TheDigitSpritesOfTheNumberRowExist) {
+    std::ifstream manifestFile(std::string(HOLLOWTOP_TEST_BINARY_DIR) + "/generated/art/manifest.json");
+    std::ifstream widgetsFile(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/tests/demo_bundle/UIDemoWidgets.prefab");
+    const auto read = [](std::ifstream& in) { return std::string(std::istreambuf_iterator<char>(in), {}); };
+    const auto manifest = engine::ParseJson(read(manifestFile));
+    const auto widgets = engine::ParseJson(read(widgetsFile));
+    ASSERT_TRUE(manifest && widgets);
+    std::set<std::string> sprites;
+    for (const auto& s : (*manifest)["sprites"]) sprites.insert(Str(s, "name"));
+    std::vector<std::string> prefixes;
+    std::function<void(const engine::Json&)> walk = [&](const engine::Json& node) {
+        if (node.contains("components"))
+            for (const auto& c : node["components"])
+                if (Str(c, "type") == "NumberDrawer") prefixes.push_back(Str(c, "SurName"));
+        if (node.contains("children"))
+            for (const auto& child : node["children"]) walk(child);
+    };
+    walk(*widgets);
+    ASSERT_FALSE(prefixes.empty());
+    for (const std::string& prefix : prefixes) {
+        for (const char* suffix : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "X"})
+            EXPECT_TRUE(sprites.count(prefix + suffix)) << prefix + suffix;
+    }
 }
 
 }  // namespace

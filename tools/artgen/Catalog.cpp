@@ -1412,6 +1412,42 @@ void AddBoot(Builder& b) {
     });
 }
 
+// The digit sprites of the number rows: "num_0" to "num_9" and the multiplier sign "num_X",
+// gold strokes on a clear ground so a row reads over any panel.
+void AddDigits(Builder& b) {
+    const auto digit = [](std::string glyph) {
+        return [glyph](cairo_t* cr, double w, double h) {
+            StrokeTextCentered(cr, glyph, w / 2, h / 2, h * 0.72, Hex(0xffd23f), h * 0.13);
+        };
+    };
+    for (int d = 0; d <= 9; ++d) b.Add("num_" + std::to_string(d), "ui", 60, 80, digit(std::to_string(d)));
+    b.Add("num_X", "ui", 60, 80, digit("X"));
+}
+
+// The intro's title card, shown while the intro video plays. It is a built-in resource: the intro
+// scene is built before any bundle loads.
+void DrawIntroCard(cairo_t* cr, double w, double h) {
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.16, 0.10, 0.32);
+    cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.55, 0.30, 0.55);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    Hill(cr, w, h, h * 0.78, h * 0.03, 0.0, Hex(0x3d6b4a));
+    Hill(cr, w, h, h * 0.86, h * 0.025, 1.7, Hex(0x2f5a3c));
+    House(cr, w * 0.5, h * 0.78, w * 0.34);
+    StrokeTextCentered(cr, "HOLLOWTOP", w / 2, h * 0.24, h * 0.045, Hex(0xffe07a), h * 0.009);
+}
+
+void AddIntro(Builder& b) {
+    b.Add("intro_title", "boot", 1080, 1920, DrawIntroCard);
+    b.Add("intro_skip", "boot", 260, 110, [](cairo_t* cr, double w, double h) {
+        DrawButton(cr, w, h, Hex(0x3f8fdb), Hex(0xffffff));
+        StrokeTextCentered(cr, "SKIP", w / 2, h / 2, h * 0.42, Hex(0xffffff), h * 0.07);
+    });
+}
+
 // The first room of the home decoration, drawn at the size a 1080 x 1920 screen shows it: a
 // warm wall with a window on a blue sky, a wooden floor, a rug and a sofa. Its pictures go to the
 // room's own bundle in two atlases (the room and its interface icon), so their groups are the
@@ -1492,6 +1528,8 @@ std::vector<SpriteSpec> BuildSprites() {
     AddEffects(b);
     AddLevelWindows(b);
     AddBoot(b);
+    AddDigits(b);
+    AddIntro(b);
     AddRooms(b);
     return std::move(b.sprites);
 }

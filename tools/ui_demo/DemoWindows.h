@@ -6,6 +6,9 @@
 #include <string>
 
 #include "engine/json/Json.h"
+#include "presentation/windows/NumberDrawer.h"
+#include "presentation/windows/PageView.h"
+#include "presentation/windows/TextMeshWriterEffect.h"
 #include "presentation/windows/UIWindowManager.h"
 
 namespace ui_demo {
@@ -44,6 +47,25 @@ struct UIDemoDialog final : DemoWindow {
 };
 struct UIDemoConfirm final : DemoWindow {
     static constexpr const char* kClassName = "UIDemoConfirm";
+};
+
+// The widgets: a five-page view over a tab bar, wired as the map HUD wires them (a page change
+// moves the tab bar, a tab click asks the tab bar and then turns the view), a digit row, a counted
+// score and a typed line.
+struct UIDemoWidgets final : DemoWindow {
+    static constexpr const char* kClassName = "UIDemoWidgets";
+
+    PageView* View() const;
+    PageSelector* Tabs() const;
+    NumberDrawer* Digits() const;
+    engine::TextGraphic* Score() const;
+    TextMeshWriterEffect* Writer() const;
+    // The tab bar's answer to a click on tab `index`; an accepted click turns the view.
+    bool ClickTab(int index);
+
+protected:
+    void OnCreate() override;
+    void OnShowOver() override;
 };
 
 }  // namespace ui_demo

@@ -10,7 +10,12 @@
 // close (ClosePop), back (one Escape press), click PATH (a touch at the centre of the object at
 // PATH: a window name, then the path below it), lockall, unlockall, validator on|off|refuse (the
 // back-key and click validators: accept, none, refuse), frames N, wait SECONDS, screenshot FILE.
-// The demo windows (tests/demo_bundle) are "UIDemoPanel", "UIDemoDialog" and "UIDemoConfirm".
+// The animation player: fly AGILE SPRITE CAMERA X Y CAMERA X Y, flygroup AGILE SPRITE COUNT SPACING
+// CAMERA X Y CAMERA X Y, play2 AGILE OBJECT, play3 AGILE OBJECT, effect NAME OBJECT. The widgets
+// of "UIDemoWidgets": page N (the view turns to page N), tab N (a click on tab N), count N SECONDS
+// (the digit row and the score count to N), type TEXT (the typed line types TEXT).
+// The demo windows (tests/demo_bundle) are "UIDemoPanel", "UIDemoDialog", "UIDemoConfirm" and
+// "UIDemoWidgets".
 //
 // Output: one JSON line per command run, window state change, hook call, click (accepted,
 // dropped with the guard that dropped it, or refused) and sound asked for. Exit 0 when the script ran, 1 for a bad
@@ -59,6 +64,7 @@
 #include "presentation/agile/AgileDB.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
+#include "presentation/windows/GameExtensions.h"
 #include "presentation/windows/NumberEffect.h"
 #include "framework/tools/time/Timer.h"
 #include "tools/ui_demo/DemoWindows.h"
@@ -196,7 +202,11 @@ Scene BuildScene() {
     // them back to world units.
     engine::GameObject::Create("Agile")->transform()->localScale = {0.01f, 0.01f, 1.0f};
     s.ui = engine::GameObject::Create<engine::RectTransform>("UI");
-    s.ui->AddComponent<engine::Canvas>();
+    // The canvas is drawn by the UI camera, so world renderers in its windows (digit rows) are in
+    // the same space as its controls.
+    auto* canvas = s.ui->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = s.uiCamera;
     auto* scaler = s.ui->AddComponent<engine::CanvasScaler>();
     scaler->referenceResolution = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
     Layer("Normal", s.ui->transform());
@@ -225,7 +235,7 @@ std::optional<std::vector<Command>> ReadScript(std::istream& in, ScriptError& er
     int n = 0;
     static const std::vector<std::string> withArg = {"pop", "popsub", "show", "hide", "click", "validator",
                                                      "frames", "wait", "screenshot", "fly", "play2", "play3",
-                                                     "flygroup", "effect"};
+                                                     "flygroup", "effect", "count", "type", "page", "tab"};
     static const std::vector<std::string> bare = {"close", "back", "lockall", "unlockall"};
     while (std::getline(in, text)) {
         ++n;
@@ -282,6 +292,7 @@ private:
         if (c.arg == UIDemoPanel::kClassName) return f(static_cast<UIDemoPanel*>(nullptr)), true;
         if (c.arg == UIDemoDialog::kClassName) return f(static_cast<UIDemoDialog*>(nullptr)), true;
         if (c.arg == UIDemoConfirm::kClassName) return f(static_cast<UIDemoConfirm*>(nullptr)), true;
+        if (c.arg == UIDemoWidgets::kClassName) return f(static_cast<UIDemoWidgets*>(nullptr)), true;
         error = {c.line, "no window " + c.arg};
         return false;
     }
@@ -382,6 +393,40 @@ private:
         return true;
     }
 
+    // page N, tab N, count N SECONDS, type TEXT: the widgets of the shown "UIDemoWidgets".
+    bool Widgets(const Command& c, ScriptError& error) {
+        auto* window = dynamic_cast<UIDemoWidgets*>(g_manager->TryGetWindow(UIDemoWidgets::kClassName));
+        if (!window || !window->View() || !window->Digits() || !window->Score() || !window->Writer()) {
+            error = {c.line, c.verb + ": the window UIDemoWidgets is not made"};
+            return false;
+        }
+        if (c.verb == "type") {
+            TextMeshWriterEffect* writer = window->Writer();
+            if (auto* text = writer->gameObject()->GetComponent<engine::TextGraphic>()) text->text = c.arg;
+            writer->onFinished = [] { Emit({{"typed", "finished"}}); };
+            writer->StartEffect();
+            return true;
+        }
+        std::istringstream in(c.arg);
+        int number = 0;
+        float seconds = 0;
+        in >> number;
+        if (c.verb == "count") in >> seconds;
+        if (!in || !(in >> std::ws).eof()) {
+            error = {c.line, c.verb + (c.verb == "count" ? " needs NUMBER SECONDS" : " needs a page number")};
+            return false;
+        }
+        if (c.verb == "page") return window->View()->pageTo(number), true;
+        if (c.verb == "tab") return window->ClickTab(number), true;
+        NumberDrawer* digits = window->Digits();
+        digits->OnNumberChangeFinished = [digits] { Emit({{"digits", digits->GetNumber()}, {"count", "finished"}}); };
+        digits->SetNumber(number, seconds);
+        engine::TextGraphic* score = window->Score();
+        GameExtensions::DONumber(score, static_cast<float>(number), seconds,
+                                 [score] { Emit({{"score", score->text}, {"count", "finished"}}); });
+        return true;
+    }
+
     bool Run(const Command& c, ScriptError& error) {
         StateUI& ui = StateCompanionSet::Of(*m_state)->UI;
         if (c.verb == "pop")
@@ -428,6 +473,7 @@ private:
         if (c.verb == "fly" || c.verb == "flygroup") return Fly(c, error);
         if (c.verb == "play2" || c.verb == "play3") return PlayOn(c, error);
         if (c.verb == "effect") return Effect(c, error);
+        if (c.verb == "count" || c.verb == "type" || c.verb == "page" || c.verb == "tab") return Widgets(c, error);
         error = {c.line, "unknown command " + c.verb};
         return false;
     }
@@ -471,7 +517,12 @@ private:
         }
         engine::Vector3 corners[4];
         rect->GetWorldCorners(corners);
-        const engine::Vector2 at{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        // The canvas is drawn by the UI camera: its world points map to the screen through it.
+        const engine::Vector3 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f, 0.0f};
+        engine::GameObject* cameraObject = engine::GameObject::Find("UICamera");
+        engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+        const engine::Vector3 screen = camera ? camera->WorldToScreenPoint(centre) : centre;
+        const engine::Vector2 at{screen.x, screen.y};
         engine::Input::Inject(engine::InputEvent::Down(at));
         engine::Input::Inject(engine::InputEvent::Up(at));
         return true;
