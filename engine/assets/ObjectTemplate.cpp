@@ -1,5 +1,7 @@
 #include "engine/assets/ObjectTemplate.h"
 
+#include "engine/assets/TemplateFields.h"
+
 #include <cmath>
 #include <map>
 
@@ -29,75 +31,7 @@ void Error(const TemplateContext& ctx, const std::string& what) {
     Log::Write(LogLevel::Error, "ObjectTemplate " + ctx.templateName + ": " + what);
 }
 
-// Field readers that leave the target as it is when the field is absent and log a wrong kind.
-struct Fields {
-    const Json& json;
-    const TemplateContext& ctx;
-
-    const Json* Get(const char* key) const {
-        auto it = json.find(key);
-        return it == json.end() ? nullptr : &*it;
-    }
-    void Number(const char* key, float& out) const {
-        if (const Json* v = Get(key)) {
-            if (v->is_number()) out = v->get<float>();
-            else Error(ctx, std::string("field ") + key + " is not a number");
-        }
-    }
-    void Int(const char* key, int& out) const {
-        if (const Json* v = Get(key)) {
-            if (v->is_number_integer()) out = v->get<int>();
-            else Error(ctx, std::string("field ") + key + " is not an integer");
-        }
-    }
-    void Bool(const char* key, bool& out) const {
-        if (const Json* v = Get(key)) {
-            if (v->is_boolean()) out = v->get<bool>();
-            else Error(ctx, std::string("field ") + key + " is not true or false");
-        }
-    }
-    void Text(const char* key, std::string& out) const {
-        if (const Json* v = Get(key)) {
-            if (v->is_string()) out = v->get<std::string>();
-            else Error(ctx, std::string("field ") + key + " is not a text");
-        }
-    }
-    bool Floats(const char* key, float* out, std::size_t n, std::size_t minimum) const {
-        const Json* v = Get(key);
-        if (!v) return false;
-        if (!v->is_array() || v->size() < minimum || v->size() > n) {
-            Error(ctx, std::string("field ") + key + " is not a list of " + std::to_string(n) + " numbers");
-            return false;
-        }
-        for (std::size_t i = 0; i < v->size(); ++i) {
-            if (!(*v)[i].is_number()) {
-                Error(ctx, std::string("field ") + key + " holds something that is not a number");
-                return false;
-            }
-        }
-        for (std::size_t i = 0; i < v->size(); ++i) out[i] = (*v)[i].get<float>();
-        return true;
-    }
-    void Vec2(const char* key, Vector2& out) const {
-        float f[2] = {out.x, out.y};
-        if (Floats(key, f, 2, 2)) out = {f[0], f[1]};
-    }
-    void Vec3(const char* key, Vector3& out) const {
-        float f[3] = {out.x, out.y, out.z};
-        if (Floats(key, f, 3, 3)) out = {f[0], f[1], f[2]};
-    }
-    void Col(const char* key, Color& out) const {
-        float f[4] = {out.r, out.g, out.b, out.a};
-        if (Floats(key, f, 4, 3)) out = {f[0], f[1], f[2], f[3]};
-    }
-    void SpriteRef(const char* key, std::shared_ptr<Sprite>& out) const {
-        std::string name;
-        Text(key, name);
-        if (name.empty()) return;
-        out = ctx.sprite ? ctx.sprite(name) : nullptr;
-        if (!out) Error(ctx, "sprite " + name + " is not in a loaded bundle");
-    }
-};
+using Fields = TemplateFields;
 
 // An enumeration field written as the name of one of its values, listed in the order of the enum.
 template <class Enum>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/TemplateFields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
@@ -24,74 +25,7 @@ void TemplateError(const std::string& templateName, const std::string& what) {
     engine::Log::Write(engine::LogLevel::Error, "template " + engine::Log::Quoted(templateName) + ": " + what);
 }
 
-// Field readers that leave the target as it is when the field is absent and log a wrong kind.
-struct Fields {
-    const Json& json;
-    const TemplateContext& ctx;
-
-    const Json* Get(const char* key) const {
-        auto it = json.find(key);
-        return it == json.end() ? nullptr : &*it;
-    }
-    void Wrong(const char* key, const char* kind) const {
-        TemplateError(ctx.templateName, std::string("field ") + key + " is not " + kind);
-    }
-    void Number(const char* key, float& out) const {
-        if (const Json* v = Get(key)) {
-            if (v->is_number()) out = v->get<float>();
-            else Wrong(key, "a number");
-        }
-    }
-    void Int(const char* key, int& out) const {
-        if (const Json* v = Get(key)) {
-            if (v->is_number_integer()) out = v->get<int>();
-            else Wrong(key, "an integer");
-        }
-    }
-    void Bool(const char* key, bool& out) const {
-        if (const Json* v = Get(key)) {
-            if (v->is_boolean()) out = v->get<bool>();
-            else Wrong(key, "true or false");
-        }
-    }
-    void Text(const char* key, std::string& out) const {
-        if (const Json* v = Get(key)) {
-            if (v->is_string()) out = v->get<std::string>();
-            else Wrong(key, "a text");
-        }
-    }
-    void Numbers(const char* key, std::vector<float>& out) const {
-        const Json* v = Get(key);
-        if (!v) return;
-        if (!v->is_array()) return Wrong(key, "a list of numbers");
-        out.clear();
-        for (const Json& e : *v) {
-            if (e.is_number()) out.push_back(e.get<float>());
-            else return Wrong(key, "a list of numbers");
-        }
-    }
-    void Texts(const char* key, std::vector<std::string>& out) const {
-        const Json* v = Get(key);
-        if (!v) return;
-        if (!v->is_array()) return Wrong(key, "a list of texts");
-        out.clear();
-        for (const Json& e : *v) {
-            if (e.is_string()) out.push_back(e.get<std::string>());
-            else return Wrong(key, "a list of texts");
-        }
-    }
-    void Colour(const char* key, engine::Color& out) const {
-        const Json* v = Get(key);
-        if (!v) return;
-        if (!v->is_array() || v->size() < 3 || v->size() > 4) return Wrong(key, "a colour of 3 or 4 numbers");
-        float c[4] = {0, 0, 0, 1};
-        for (std::size_t i = 0; i < v->size(); ++i) {
-            if (!(*v)[i].is_number()) return Wrong(key, "a colour of 3 or 4 numbers");
-            c[i] = (*v)[i].get<float>();
-        }
-        out = engine::Color(c[0], c[1], c[2], c[3]);
-    }
-};
+using Fields = engine::TemplateFields;
 
 // Links a component found at a name path below `owner` once the tree is built; a path that
 // finds nothing, or an object without such a component, costs one error line.
@@ -209,7 +143,7 @@ void RegisterReaders() {
         auto* colour = o.AddComponent<RawImageColor>();
         if (!colour) return;
         Fields f{j, c};
-        f.Colour("color", colour->color);
+        f.Col("color", colour->color);
         std::vector<std::string> images, rawImages;
         f.Texts("image_list", images);
         f.Texts("rawImage_list", rawImages);
