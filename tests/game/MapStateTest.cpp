@@ -76,8 +76,14 @@ protected:
         ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
     }
     engine::Button* PlayButton() {
-        engine::Transform* t = Login()->transform()->Find(UILogin::kPlayButton);
+        UILogin* login = Login();
+        engine::Transform* t = login && login->transform() ? login->transform()->Find(UILogin::kPlayButton) : nullptr;
         return t ? t->GetComponent<engine::Button>() : nullptr;
+    }
+    void PressPlay() {
+        engine::Button* play = PlayButton();
+        ASSERT_NE(play, nullptr) << "the login window has no play button";
+        play->Press();
     }
     // The map is current, its load complete and the loading window gone.
     bool MapShown() {
@@ -87,10 +93,10 @@ protected:
     // Plays a first run up to the game state, then starts again and presses play.
     void SecondStartOnMap() {
         StartToLogin();
-        PlayButton()->Press();
+        PressPlay();
         ASSERT_TRUE(RunUntil([&] { return app->CurentState() == app->GetState<GameState>() && app->GetState<GameState>(); }));
         StartToLogin(true);
-        PlayButton()->Press();
+        PressPlay();
         ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
     }
 };
@@ -285,7 +291,7 @@ TEST_F(MapStateTest, ASyncThatMovedTheRoomTellsThePlayer) {
         return true;
     };
     Lines lines;
-    PlayButton()->Press();
+    PressPlay();
     ASSERT_TRUE(RunUntil([] { return MapPopManager::IsRegistered("RoomSyncMessage"); }));
     EXPECT_EQ(lines.Count("server data has sync to client!"), 1);
     EXPECT_EQ(CloudLoginManager::Instance()->serverSync, nullptr) << "a sync applies once";
