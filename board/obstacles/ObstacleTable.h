@@ -144,7 +144,10 @@ void RecordEatStart(GameArea& area, Record* r, HitType hitType, TBlockColor colo
 }
 template <class Record>
 void RecordEatEnd(GameArea& area, Record* r) {
-    if (r) ObstacleRules<Record>::EatBlockEnd(area, *r);
+    // A kind whose hit settles within its start (the seed box) has no end step.
+    if constexpr (requires { ObstacleRules<Record>::EatBlockEnd(area, *r); }) {
+        if (r) ObstacleRules<Record>::EatBlockEnd(area, *r);
+    }
 }
 
 // Takes the record covering the cell off the board and out of its list, or the record of the
