@@ -82,21 +82,12 @@ Spot CellSpot(int x, int y) {
     return {static_cast<int>(std::lround(p.x)), 1919 - static_cast<int>(std::lround(p.y))};
 }
 
-UILoading* Loading() {
-    UIWindowManager* manager = UIWindowManager::Instance();
-    return manager ? dynamic_cast<UILoading*>(manager->TryGetWindow(UILoading::kClassName)) : nullptr;
-}
-
 class GameStateSceneTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        Start();
-        ASSERT_TRUE(RunUntil([] {
-            auto* manager = UIWindowManager::Instance();
-            auto* login = manager ? dynamic_cast<UILogin*>(manager->TryGetWindow(UILogin::kClassName)) : nullptr;
-            return login && login->PlayButtonShown();
-        }));
+        StartToLoginWindow();
+        if (HasFatalFailure()) return;
         bootCamera = GlobalVars::cameraGame;
         stage = gametest::AuthoredStage(1);
         GlobalVars::CurStageData = &stage;

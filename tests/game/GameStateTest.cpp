@@ -16,38 +16,18 @@
 #include "shell/HollowetopAppStageServices.h"
 #include "shell/StartState.h"
 #include "shell/UILoading.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/game/ShellTestSupport.h"
 
 namespace shelltest {
 namespace {
 
-StageData ReadStage(int n) {
-    std::ifstream in(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/datas/stage/stage" + std::to_string(n) +
-                     "_1.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    StageData s;
-    std::string error;
-    EXPECT_TRUE(BoardSim::ReadStage(text.str(), s, &error)) << error;
-    if (s.StageNum == 0) s.StageNum = n;
-    return s;
-}
-
-UILoading* Loading() {
-    UIWindowManager* manager = UIWindowManager::Instance();
-    return manager ? dynamic_cast<UILoading*>(manager->TryGetWindow(UILoading::kClassName)) : nullptr;
-}
-
 class GameStateTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        Start();
-        ASSERT_TRUE(RunUntil([] {
-            auto* manager = UIWindowManager::Instance();
-            auto* login = manager ? dynamic_cast<UILogin*>(manager->TryGetWindow(UILogin::kClassName)) : nullptr;
-            return login && login->PlayButtonShown();
-        }));
+        StartToLoginWindow();
+        if (HasFatalFailure()) return;
     }
     void TearDown() override {
         ShellTest::TearDown();
@@ -56,7 +36,7 @@ protected:
 };
 
 TEST_F(GameStateTest, TheLoadingWindowIsTheBarrierOfTheChange) {
-    const StageData stage = ReadStage(1);
+    const StageData stage = gametest::AuthoredStage(1);
     GlobalVars::CurStageData = &stage;
     StartState* start = app->GetState<StartState>();
     app->ChangeState(std::make_unique<GameState>());

@@ -40,6 +40,8 @@
 #include "shell/HollowetopApp.h"
 #include "shell/HollowtopLoader.h"
 #include "shell/UIMainLoading.h"
+#include "shell/UILoading.h"
+#include "account/UILogin.h"
 
 namespace shelltest {
 
@@ -91,6 +93,21 @@ protected:
         engine::Clock::UseSystem();
         engine::SdkSettings::Reset();
         engine::PlayerPrefs::Close();
+    }
+
+    // The state loading window, when the window manager has made it.
+    static UILoading* Loading() {
+        UIWindowManager* manager = UIWindowManager::Instance();
+        return manager ? dynamic_cast<UILoading*>(manager->TryGetWindow(UILoading::kClassName)) : nullptr;
+    }
+    // Starts the game and runs it until the login window shows its play button.
+    void StartToLoginWindow() {
+        Start();
+        ASSERT_TRUE(RunUntil([] {
+            auto* manager = UIWindowManager::Instance();
+            auto* login = manager ? dynamic_cast<UILogin*>(manager->TryGetWindow(UILogin::kClassName)) : nullptr;
+            return login && login->PlayButtonShown();
+        }));
     }
 
     // Builds the boot scene and puts the game's loader on it (the application starts there).

@@ -18,6 +18,7 @@
 #include "shell/GameState.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/game/ShellTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "ui/level/UIGetMoreHeart.h"
@@ -27,18 +28,6 @@
 namespace shelltest {
 namespace {
 
-StageData ReadStage(int n) {
-    std::ifstream in(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/datas/stage/stage" + std::to_string(n) +
-                     "_1.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    StageData s;
-    std::string error;
-    EXPECT_TRUE(BoardSim::ReadStage(text.str(), s, &error)) << error;
-    if (s.StageNum == 0) s.StageNum = n;
-    return s;
-}
-
 class StageStartTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -46,12 +35,8 @@ protected:
         // Frames are drawn only when a test photographs one.
         backend = std::make_unique<engine::HeadlessBackend>(1080, 1920, true);
         engine::RenderSystem::SetBackend(backend.get());
-        Start();
-        ASSERT_TRUE(RunUntil([] {
-            auto* manager = UIWindowManager::Instance();
-            auto* login = manager ? dynamic_cast<UILogin*>(manager->TryGetWindow(UILogin::kClassName)) : nullptr;
-            return login && login->PlayButtonShown();
-        }));
+        StartToLoginWindow();
+        if (HasFatalFailure()) return;
         // The in-level windows and the stages, as the map state loads them.
         for (const char* bundle : {"ui/ui_level", "datas/stage"}) {
             GameBundleManager::LoadBundle(bundle)->Start();
@@ -134,7 +119,7 @@ TEST_F(StageStartTest, AStageThatCannotLoadIsNotStartedAndTheHeartStays) {
 
 TEST_F(StageStartTest, HardAndSuperHardSkins) {
     LocalUser::Current()->AvailabeStage = 1;
-    StageData hard = ReadStage(1);
+    StageData hard = gametest::AuthoredStage(1);
     const std::pair<StageData::StageDifficuty, const char*> skins[] = {
         {StageData::StageDifficuty::Hard, "level_stage_hard.png"},
         {StageData::StageDifficuty::SuperHard, "level_stage_superhard.png"}};
