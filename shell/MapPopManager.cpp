@@ -15,6 +15,7 @@
 #include "services/WrenfoldPlugin.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
+#include "shell/UIMainLoading.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ void MapPopManager::SetPopImmediatily(const std::string& name) {
 bool MapPopManager::NeedPopWindow() {
     if (FtueManager::Working()) return false;
     if (UIWindowManager::CurrentPop() != nullptr) return false;
+    if (const UIMainLoading* boot = UIMainLoading::Instance(); boot != nullptr && boot->IsShow()) return false;
     if (WindowActive("UILoading")) return false;
     if (WindowActive("UINewItem")) return false;
     return !m_needPopItems.empty();
@@ -157,7 +159,7 @@ bool MapPopManager::LogEventToday(const UIWindowManager::UIWindow& window) { ret
 // today; the stored form is the one earlier installs wrote.
 bool MapPopManager::LogEventToday(std::string_view windowName) {
     const std::string key = std::string(windowName) + "LogEventToday";
-    const int today = App::LocalNow().DayOfYear();
+    const int today = GlobalVars::TimeNow().DayOfYear();
     if (DB::GetInt(key, 0) == today) return true;
     DB::SetInt(key, today);
     return false;
