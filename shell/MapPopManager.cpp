@@ -16,6 +16,7 @@
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
 #include "shell/UIMainLoading.h"
+#include "shell/UIRateUs.h"
 #include "shell/UISmallWindows.h"
 
 namespace {
@@ -238,7 +239,7 @@ void MapPopManager::AddPopAfterGameState() {
         .SetPop(PopOf("UIBuild"));
     Add("PopUIRateUs")
         .SetCondition([] { return GlobalVars::m_needPopRateUsFirst || GlobalVars::m_needPopRateUsSecond; })
-        .SetPop(PopOf("UIRateUs"));
+        .SetPop([] { PopMade<UIRateUs>(); });
     Add("UIBeginnerMoneyGift")
         .SetPriority(PopPriority::High)
         .SetCondition([] { return Manager<BeginnerMoneyGiftManager>() && Manager<BeginnerMoneyGiftManager>()->NeedPop(); })
