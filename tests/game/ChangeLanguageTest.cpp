@@ -2,6 +2,11 @@
 // language's mark, and a switch that waits for the language's bundle, reloads the texts, tells
 // the game, lets go of the last language's bundle and closes with a toast.
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/HeadlessBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/MessageCenter.h"
@@ -57,6 +62,14 @@ TEST_F(ChangeLanguageTest, SwitchesThroughTheLanguagesBundleAndBackToTheBuiltInT
     for (engine::Transform* mark : window->LanguageSelects()) flags += mark ? 1 : 0;
     EXPECT_EQ(flags, 14) << "one flag per active language";
     EXPECT_EQ(Marked(window), std::vector<GameLanguage>{GameLanguage::English});
+    // A picture of the window for whoever asks for one.
+    if (const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR"); dir && *dir) {
+        engine::HeadlessBackend drawing(1080, 1920, true);
+        engine::RenderSystem::SetBackend(&drawing);
+        engine::RenderSystem::RenderFrame();
+        EXPECT_TRUE(engine::RenderSystem::SaveScreenshot((std::filesystem::path(dir) / "change_language.png").string()));
+        engine::RenderSystem::SetBackend(backend.get());
+    }
 
     // The current language: nothing happens.
     Press(window, GameLanguage::English);

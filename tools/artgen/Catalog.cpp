@@ -1514,32 +1514,6 @@ void AddRooms(Builder& b) {
     });
 }
 
-// One flag button per game language: three stripes of the language's own colours and its two-letter
-// code, so the language choice can tell them apart.
-void AddLanguageFlags(Builder& b) {
-    struct Flag {
-        const char* name;
-        const char* code;
-    } flags[] = {{"english", "EN"},   {"chinesesimplified", "ZH"}, {"japanese", "JA"},   {"russian", "RU"},
-                 {"french", "FR"},    {"german", "DE"},            {"chinesetraditional", "TW"},
-                 {"portuguese", "PT"}, {"spanish", "ES"},          {"korean", "KO"},     {"indonesian", "ID"},
-                 {"arabic", "AR"},    {"italian", "IT"},           {"thai", "TH"}};
-    for (const Flag& flag : flags) {
-        const std::string name = std::string("c_language_") + flag.name;
-        const std::string code = flag.code;
-        b.Add(name, "ui", 240, 96, [name, code](cairo_t* cr, double w, double h) {
-            const Rgb base = HashColor(name);
-            const Rgb stripes[] = {base, Mix(base, Rgb{1, 1, 1}, 0.55), Darker(base, 0.35)};
-            for (int i = 0; i < 3; ++i) {
-                cairo_rectangle(cr, 0, h * i / 3.0, w, h / 3.0 + 1);
-                cairo_set_source_rgb(cr, stripes[i].r, stripes[i].g, stripes[i].b);
-                cairo_fill(cr);
-            }
-            StrokeTextCentered(cr, code, w / 2, h / 2, h * 0.5, Rgb{1, 1, 1}, h * 0.09, true);
-        });
-    }
-}
-
 }  // namespace
 
 std::vector<SpriteSpec> BuildSprites() {
@@ -1557,7 +1531,6 @@ std::vector<SpriteSpec> BuildSprites() {
     AddDigits(b);
     AddIntro(b);
     AddRooms(b);
-    AddLanguageFlags(b);
     return std::move(b.sprites);
 }
 
