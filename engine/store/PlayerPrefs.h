@@ -23,6 +23,8 @@ public:
     static bool Checkpoint();
 
     static bool IsOpen() { return Instance().IsOpen(); }
+    // The store's file; empty while closed or in memory.
+    static std::filesystem::path Path() { return Instance().Path(); }
     static bool InMemory() { return Instance().InMemory(); }
 
     static bool SetInt(std::string_view key, std::int32_t value) { return Ready().SetInt(key, value); }
@@ -42,6 +44,11 @@ public:
     static bool HasKey(std::string_view key) { return Ready().HasKey(key); }
     static bool DeleteKey(std::string_view key) { return Ready().DeleteKey(key); }
     static bool DeleteAll() { return Ready().DeleteAll(); }
+
+    // Write batches of the one store (see PreferenceStore).
+    static bool BeginBatch() { return Ready().BeginBatch(); }
+    static bool EndBatch(bool commit = true) { return Instance().EndBatch(commit); }
+    static int BatchDepth() { return Instance().BatchDepth(); }
 
     // Why the last failed write or read of the store failed.
     static const std::string& LastError() { return Instance().LastError(); }
