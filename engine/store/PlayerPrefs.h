@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/PreferenceStore.h"
 
@@ -42,6 +43,7 @@ public:
         return Ready().GetString(key, defaultValue);
     }
     static bool HasKey(std::string_view key) { return Ready().HasKey(key); }
+    static std::vector<std::string> Keys() { return Ready().Keys(); }
     static bool DeleteKey(std::string_view key) { return Ready().DeleteKey(key); }
     static bool DeleteAll() { return Ready().DeleteAll(); }
 

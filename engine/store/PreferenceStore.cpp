@@ -484,6 +484,22 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return std::string(defaultValue);
 }
 
+std::vector<std::string> PreferenceStore::Keys() {
+    std::vector<std::string> keys;
+    if (!m_db) return keys;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT key FROM prefs ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK) {
+        NoteFailure("listing", "");
+        return keys;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        keys.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    return keys;
+}
+
 bool PreferenceStore::HasKey(std::string_view key) {
     if (!m_db) return false;
     ResetOnExit reset{m_exists};

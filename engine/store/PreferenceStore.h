@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -59,6 +60,9 @@ public:
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
     float GetFloat(std::string_view key, float defaultValue = 0.0f);
     std::string GetString(std::string_view key, std::string_view defaultValue = {});
+
+    // Every key, in byte order (tools that show what a run stored).
+    std::vector<std::string> Keys();
 
     // True when the key holds a value of any kind.
     bool HasKey(std::string_view key);

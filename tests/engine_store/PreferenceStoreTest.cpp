@@ -431,6 +431,7 @@ TEST(PreferenceStoreTest, BatchCommitsTogetherAndNestedBatchesJoinIt) {
     EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs WHERE key = 'a'"), "0");
     EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'b'"), "x");
     EXPECT_FALSE(store.EndBatch());  // none open
+    EXPECT_EQ(store.Keys(), std::vector<std::string>{"b"});
 }
 
 TEST(PreferenceStoreTest, AbandonedOrFailedBatchRollsBackAsAWhole) {
