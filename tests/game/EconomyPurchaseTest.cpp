@@ -364,6 +364,38 @@ TEST_F(EconomyPurchaseTest, PackagePlaceholderIsReplacedOnce) {
     EXPECT_EQ(ShopItemConfig::GetShopItem(8)->GetItemName(), "Pouch of Diamonds");
 }
 
+TEST_F(EconomyPurchaseTest, TheCataloguesAgreeAndTheTestsSettingsPriceEveryProduct) {
+    PurchaseSetting& catalogue = *PurchaseSetting::Instance();
+    catalogue.SetPackageName("com.wrenfold.hollowtop");
+    std::vector<int> orders;
+    for (const ShopItemConfig::ShopItem& entry : ShopItemConfig::Instance()->ShopItems) {
+        SCOPED_TRACE(entry.shopItemId);
+        ASSERT_NE(catalogue.GetPurchaseItem(entry.purchaseCode), nullptr);
+        EXPECT_FALSE(entry.GetItemName().empty());
+        if (entry.order > 0) orders.push_back(entry.order);
+    }
+    // Shop entries count from 1 with their own order; the double packs, the subscription, the
+    // piggy entries and the pass ticket exist, the ones sold elsewhere with order 0.
+    std::sort(orders.begin(), orders.end());
+    for (std::size_t i = 0; i < orders.size(); ++i) EXPECT_EQ(orders[i], int(i) + 1);
+    for (int id : {8, 9, 10}) EXPECT_GT(ShopItemConfig::GetShopItem(id)->order, 0) << id;
+    for (int id : {13, 15, 16, 17, 18}) EXPECT_EQ(ShopItemConfig::GetShopItem(id)->order, 0) << id;
+    EXPECT_EQ(catalogue.GetPurchaseItem(ShopItemConfig::GetSubscribeItem()->purchaseCode)->type,
+              PurchaseSetting::PurchaseItemType::Subscription);
+
+    ASSERT_TRUE(engine::SdkSettings::LoadFile(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/tests/game/data/economy-settings.json"));
+    engine::StoreService::Reset();
+    manager = std::make_unique<PurchaseManager>();
+    manager->Load({});
+    for (const PurchaseSetting::PurchaseItem& product : catalogue.GetPurchaseItems()) {
+        SCOPED_TRACE(product.code);
+        const std::string text = manager->GetStorePurchaseString(product.code);
+        EXPECT_NE(engine::StoreService::PriceText(product.purchaseId), "");
+        EXPECT_EQ(text, engine::StoreService::PriceText(product.purchaseId));
+        EXPECT_NE(text.find(FormatFixed2(product.price)), std::string::npos) << text;
+    }
+}
+
 // ---- exactly once ----
 
 TEST_F(EconomyPurchaseTest, StartSettlesPaidOrdersByTheirJournal) {
