@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/BoardHost.h"
-#include "economy/PurchaseService.h"
+#include "economy/purchase/PurchaseManager.h"
 #include "economy/SubscribeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -322,7 +322,7 @@ void UIGameWin::OnClickContinue() {
 
 void UIGameWin::OnShowInsertAds() {
     OnClickContinue();
-    if (!MayShowInterstitial(PurchaseService::TotalPurchase(), GlobalVars::CurStageNum, DB::GetInt("ADS_V_COUNT", 0))) return;
+    if (!MayShowInterstitial(PurchaseManager::TotalPurchase(), GlobalVars::CurStageNum, DB::GetInt("ADS_V_COUNT", 0))) return;
     for (const char* placement : ad_stageInserts) {
         if (AdsAdapter::Instance().ShowAds(placement)) return;
     }

@@ -4,7 +4,7 @@
 
 #include "board/GameUitil.h"
 #include "economy/Economy.h"
-#include "economy/PurchaseService.h"
+#include "economy/purchase/PurchaseManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Animation.h"
 #include "engine/ui/Graphic.h"
@@ -278,7 +278,7 @@ void UIStage::OnPreShow() {
     RefreshBottomButtons();
     RefreshItemsAtShow();
     SetText("TextStart", LocalizationManager::GetLocalizationStr(isRetry ? "UI_Btn_Retry" : "UIStage_Btn_Start"));
-    if (isRetry && PurchaseService::TotalPurchase() <= 0 && GlobalVars::CurStageNum >= DB::GetInt("ADS_V_COUNT", 0)) {
+    if (isRetry && PurchaseManager::TotalPurchase() <= 0 && GlobalVars::CurStageNum >= DB::GetInt("ADS_V_COUNT", 0)) {
         for (const std::string& insert : ad_stageInserts) AdsAdapter::Instance().ShowAds(insert);
     }
     const int lose = SettingSailManager::loseProgress;
