@@ -40,6 +40,16 @@ void Prepare() {
     for (int i = 0; i < 4; ++i) GameUserItemManager::AddItem(GameItem::ItemInGame_Hammer, 1, 120, "Bench");
 }
 
+// The countdowns that run, counted by name, so the figure reports what was measured.
+int Running() {
+    const CountDownManager& c = *CountDownManager::Instance();
+    int n = 0;
+    for (const char* key : {"GetHeartTime", "GetFullHeartTime", "FreeRainbow", "FreeBomb", "FreeFly", "FreeHeartStart", ""})
+        n += c.HasCountDown(key) ? 1 : 0;
+    for (int i = 0; i < 13; ++i) n += c.HasCountDown("Offer" + std::to_string(i)) ? 1 : 0;
+    return n;
+}
+
 void Frame(CountDownManager& countdowns, BeginnerMoneyGiftManager* gift) {
     engine::Time::BeginFrame(kDt);
     Timer::Tick(kDt);
@@ -54,7 +64,7 @@ void BM_EconomyFrame(benchmark::State& state) {
     CountDownManager& countdowns = *CountDownManager::Instance();
     for (int i = 0; i < 120; ++i) Frame(countdowns, BeginnerMoneyGiftManager::Instance());
     for (auto _ : state) Frame(countdowns, BeginnerMoneyGiftManager::Instance());
-    state.counters["countdowns"] = 20;
+    state.counters["countdowns"] = Running();
     gift.reset();
     Economy::DropRunState();
 }
@@ -69,6 +79,7 @@ void BM_CountdownPumpOnly(benchmark::State& state) {
         engine::Time::BeginFrame(kDt);
         countdowns.Update();
     }
+    state.counters["countdowns"] = Running();
     Economy::DropRunState();
 }
 BENCHMARK(BM_CountdownPumpOnly)->Unit(benchmark::kMicrosecond);

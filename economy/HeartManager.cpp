@@ -69,10 +69,6 @@ void HeartManager::LoadHeart() {
     m_heartInterval = ReadHeartInterval();
     heartCount = 0;
     CountDownManager* countdowns = CountDownManager::Instance();
-    if (countdowns) {
-        // A countdown restored from the store carries no action of its own.
-        countdowns->OnComplete(kHeartTime, CountDownManager::CountDownType::Local, [] { AddHeart(1, "Auto", true); });
-    }
     // A full-heart countdown whose end has passed (not yet removed by the pump) counts as ended:
     // the hearts are full.
     const bool running = countdowns && countdowns->HasCountDown(kFullHeartTime) &&
@@ -84,9 +80,14 @@ void HeartManager::LoadHeart() {
         const std::int64_t h = static_cast<std::int64_t>(MaxHeartCount) - b - 1;
         if (h > 0) {
             AddHeart(static_cast<int>(h), "Load", true);
-            if (!countdowns->HasCountDown(kHeartTime))
-                countdowns->StartCountDown(kHeartTime, economy::ClampToInt(s - b * m_heartInterval));
+            // A next-heart countdown restored with its end passed has had its heart counted by
+            // the rebuild; it restarts like a missing one (a start replaces it in place).
+            const bool nextRuns = countdowns->HasCountDown(kHeartTime) &&
+                                  countdowns->GetCountDownTimeSpan(kHeartTime).count() >= 0;
+            if (!nextRuns) countdowns->StartCountDown(kHeartTime, economy::ClampToInt(s - b * m_heartInterval));
         }
+        // A countdown restored from the store carries no action of its own.
+        countdowns->OnComplete(kHeartTime, CountDownManager::CountDownType::Local, [] { AddHeart(1, "Auto", true); });
     } else {
         AddHeart(MaxHeartCount, "Load", true);
     }
@@ -109,8 +110,10 @@ void HeartManager::AddHeart(int count, std::string_view source, bool refresh) {
         if (countdowns) countdowns->StartCountDown(kFullHeartTime, economy::ClampToInt(seconds));
         minutes = economy::ClampToInt(static_cast<std::int64_t>(std::ceil(static_cast<double>(seconds) / 60.0)));
     } else if (countdowns) {
-        countdowns->RemoveCountDown(kHeartTime);
-        countdowns->RemoveCountDown(kFullHeartTime);
+        // Only running countdowns are queued for removal: a removal applies at the next pump
+        // also to a countdown started again before it (a take right after a full load).
+        if (countdowns->HasCountDown(kHeartTime)) countdowns->RemoveCountDown(kHeartTime);
+        if (countdowns->HasCountDown(kFullHeartTime)) countdowns->RemoveCountDown(kFullHeartTime);
     }
     NotificationTool::SetHeartMaxMinutes(minutes);
     if (refresh) MessageCenter::SendMessage(MessageName::ON_HEART_CHANGE, {});

@@ -36,6 +36,8 @@ TEST_F(HeartsTest, ALevelTakesAHeartAndAWinGivesItBack) {
     EXPECT_EQ(SecondsLeft("GetHeartTime"), 1800);
     EXPECT_EQ(SecondsLeft("GetFullHeartTime"), 1800);
     Frame();
+    EXPECT_EQ(SecondsLeft("GetHeartTime"), 1799) << "the take right after a full load keeps its countdowns";
+    EXPECT_EQ(SecondsLeft("GetFullHeartTime"), 1799);
     HeartManager::ExitStageRecoverHeart();
     EXPECT_EQ(HeartManager::GetHeartCount(), 5);
     Frame();
@@ -105,12 +107,27 @@ TEST_F(HeartsTest, AStartRebuildsTheCountFromTheFullHeartCountdown) {
     EXPECT_EQ(SecondsLeft("GetHeartTime"), 1800);
 }
 
+TEST_F(HeartsTest, AHeartThatCameDueWhileTheGameWasClosedIsCountedOnce) {
+    HeartManager::LoadHeart();
+    HeartManager::EnterStageUseHeart();
+    HeartManager::EnterStageUseHeart();  // 3 left: full in 3600 s, next heart in 1800 s
+    Restart(2000);
+    HeartManager::LoadHeart();
+    EXPECT_EQ(HeartManager::GetHeartCount(), 4);
+    EXPECT_EQ(SecondsLeft("GetHeartTime"), 1600);
+    Frame();
+    Frame();
+    EXPECT_EQ(HeartManager::GetHeartCount(), 4);
+    Wait(1600);
+    Frame();
+    EXPECT_EQ(HeartManager::GetHeartCount(), 5);
+}
+
 TEST_F(HeartsTest, AStartAfterTheFullTimeGivesTheMaximumAndDropsHeartsAboveIt) {
     HeartManager::LoadHeart();
     HeartManager::EnterStageUseHeart();
     HeartManager::EnterStageUseHeart();
-    Restart();
-    Wait(2 * 1800 + 5);
+    Restart(2 * 1800 + 5);
     HeartManager::LoadHeart();
     EXPECT_EQ(HeartManager::GetHeartCount(), 5);
 
@@ -261,8 +278,7 @@ TEST_F(InfiniteTest, EveryOtherItemIsTheCollectDoubleCountdownWithTheEmptyName) 
 
 TEST_F(InfiniteTest, TheTimeLeftSurvivesARestart) {
     InfiniteItemManager::StartInfiniteItem(GameItem::Item_InfiniteHeart, 10, "Shop");
-    Restart();
-    Wait(60);
+    Restart(60);
     Frame();
     EXPECT_NEAR(static_cast<double>(SecondsLeft("FreeHeartStart")), 540.0, 1.0);
     Wait(600);

@@ -111,11 +111,13 @@ protected:
         engine::Clock::Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::duration<double>(seconds)));
     }
-    // Saves as at quit, drops the managers and makes them again over the same store.
-    static void Restart() {
+    // Saves as at quit, drops the managers, lets `closedSeconds` pass and makes them again over
+    // the same store.
+    static void Restart(double closedSeconds = 0.0) {
         Economy::WritePendingSaves();
         Economy::DropRunState();
         HeartManager::ResetRunState();
+        Wait(closedSeconds);
         Economy::ResetRunState();
     }
     static CountDownManager& Countdowns() { return *CountDownManager::Instance(); }
