@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "economy/BeginnerMoneyGiftManager.h"
+#include "economy/Economy.h"
 #include "engine/core/Time.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/State.h"
@@ -95,6 +97,9 @@ void HollowetopApp::OnUpdate() {
     NumberEffect::OnUpdate();
     AgileManager::Update();
     HudManager::Update();
+    // The economy's frame work, before the countdown pump of the platform services.
+    Economy::Update();
+    if (BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance()) gift->Update();
     WrenfoldPlugin::Update();
 }
 
@@ -131,6 +136,8 @@ void HollowetopApp::OnTodayLogin() {}
 void HollowetopApp::OnPause(int) {
     if (!HollowtopSettingData::Instance()) return;
     GameDebug::Log("WrenfoldPlayTime", "Set play time success! OnPause");
+    // Item changes are saved at most once a second; one still pending is written now.
+    if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
 }
 
 void HollowetopApp::OnResume(int) {
@@ -138,7 +145,9 @@ void HollowetopApp::OnResume(int) {
     if (HollowtopSettingData::Instance() && CurrentStateLoaded()) GameAudioManager::UnPause(0.0f);
 }
 
-void HollowetopApp::OnQuit() {}
+void HollowetopApp::OnQuit() {
+    if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
+}
 
 // ---- Window-manager handlers ------------------------------------------------------------
 
