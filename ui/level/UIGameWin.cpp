@@ -5,7 +5,7 @@
 
 #include "board/BoardHost.h"
 #include "economy/PurchaseService.h"
-#include "economy/SubscribeManager.h"
+#include "economy/offers/SubscribeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
