@@ -513,3 +513,52 @@ TEST_F(OffersTest, DailyGiftRecordWithoutAFortnightGivesWayToThePackagedOne) {
 
 }  // namespace
 }  // namespace offerstest
+
+namespace offerstest {
+namespace {
+
+// A won level puts one stage into an active bank, through the controller's settlement.
+class PiggyWinTest : public gametest::LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        ModuleSwitch::SetInstance(std::make_unique<ModuleSwitch>());
+        ModuleSwitch::Instance()->PiggyBank = {"PiggyBank", true};
+        PiggyBankConfig::SetInstance(std::make_unique<PiggyBankConfig>());
+        piggy = std::make_unique<PiggyBankManager>();
+    }
+    void TearDown() override {
+        piggy.reset();
+        PiggyBankConfig::SetInstance(nullptr);
+        ModuleSwitch::SetInstance(nullptr);
+        LevelTest::TearDown();
+    }
+    void Win() {
+        ASSERT_TRUE(Start(FullStage(40)));
+        ASSERT_TRUE(Settle());
+        ReachGoal();
+        logic->CheckStageFinish();
+        ASSERT_TRUE(RunUntil([this] { return Flow() == TGameFlow::EGameState_WaittingUserAction; }));
+    }
+    std::unique_ptr<PiggyBankManager> piggy;
+};
+
+TEST_F(PiggyWinTest, AWonLevelFillsAnActiveBankOnly) {
+    LocalUser::Current()->AvailabeStage = 40;
+    piggy->DetectActive();
+    ASSERT_TRUE(piggy->IsActive());
+    Win();
+    EXPECT_EQ(LocalUser::Current()->PiggyPassStage, 1);
+    EXPECT_TRUE(piggy->needPlayAddAnimWhenHudShow);
+}
+
+TEST_F(PiggyWinTest, AWonLevelLeavesAnInactiveBankAlone) {
+    LocalUser::Current()->AvailabeStage = 10;
+    piggy->DetectActive();
+    ASSERT_FALSE(piggy->IsActive());
+    Win();
+    EXPECT_EQ(LocalUser::Current()->PiggyPassStage, 0);
+}
+
+}  // namespace
+}  // namespace offerstest
