@@ -6,7 +6,7 @@
 
 #include "economy/InfiniteItemManager.h"
 #include "economy/Saturate.h"
-#include "economy/SubscribeManager.h"
+#include "economy/offers/SubscribeManager.h"
 #include "events/LiveEvents.h"
 #include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"

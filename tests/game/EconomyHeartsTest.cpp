@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "EconomyTestSupport.h"
-#include "economy/SubscribeManager.h"
+#include "economy/offers/SubscribeManager.h"
 #include "events/LiveEvents.h"
 #include "framework/kernel/MessageName.h"
 
