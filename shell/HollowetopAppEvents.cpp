@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "economy/offers/BeginnerMoneyGiftManager.h"
+#include "economy/offers/VolatileGiftManager.h"
 #include "engine/core/Time.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/State.h"
@@ -94,6 +96,7 @@ void HollowetopApp::OnUpdate() {
     Timer::Tick(engine::Time::deltaTime());
     NumberEffect::OnUpdate();
     AgileManager::Update();
+    if (BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance()) gift->Update();
     HudManager::Update();
     WrenfoldPlugin::Update();
 }
@@ -124,6 +127,7 @@ void HollowetopApp::OnLoginDayChange(int sapceDays) {
     // The daily play-time counters start again.
     DB::SetInt("TotalPlayTime", 0);
     DB::SetInt("LogPlayTimeTag", 0);
+    if (VolatileGiftManager* gifts = VolatileGiftManager::Instance()) gifts->SetUserLeaveDays(sapceDays);
 }
 
 void HollowetopApp::OnTodayLogin() {}

@@ -1,5 +1,7 @@
 #include "framework/settings/GameSettingLoader.h"
 
+#include <concepts>
+#include <string>
 #include <tuple>
 
 #include "framework/settings/ModuleSwitch.h"
@@ -22,12 +24,40 @@ using Records = std::tuple<BattlePassConfig, BattlePassExpConfig, ChallengeConfi
                            GameWinLittleGameConfig, SevenDayRewardConfig, NoticeSettingData, WebGLSettingData,
                            StageRaceSettingData>;
 
+// A record whose readers need a shape the reader cannot check (list lengths, ranges) says
+// what is wrong with it through ShapeError(): empty when it can be used.
+template <class T>
+concept ShapeChecked = requires(const T& record) {
+    { record.ShapeError() } -> std::convertible_to<std::string>;
+};
+
+// A loaded record of a bad shape is replaced by the packaged one; when that is of a bad shape
+// too it is kept, and the features that read it check the shape again and stay inactive.
+template <class T>
+std::unique_ptr<T> CheckShape(std::unique_ptr<T> record) {
+    if constexpr (ShapeChecked<T>) {
+        const std::string error = record->ShapeError();
+        if (error.empty()) return record;
+        GameDebug::LogError("GameSettingLoader", std::string("setting ") + T::kClassName + ": " + error +
+                                                     "; the packaged record is used");
+        auto packaged = WFSetting::RuntimeLoadPackaged<T>();
+        if (!packaged) return record;
+        const std::string packagedError = packaged->ShapeError();
+        if (!packagedError.empty())
+            GameDebug::LogError("GameSettingLoader", std::string("setting ") + T::kClassName +
+                                                         ": the packaged record is of a bad shape too: " + packagedError);
+        return packaged;
+    } else {
+        return record;
+    }
+}
+
 template <class T>
 void LoadOne(std::vector<std::string>& failed) {
     try {
         auto record = WFSetting::RuntimeLoad<T>();
         if (!record) throw SettingLoadError("no reader for its data mode");
-        T::SetInstance(std::move(record));
+        T::SetInstance(CheckShape(std::move(record)));
     } catch (const std::exception& e) {
         GameDebug::LogError("GameSettingLoader", std::string("setting ") + T::kClassName + " not loaded (" + e.what() +
                                                      "); its defaults are used");
