@@ -78,7 +78,9 @@ void BeginnerMoneyGiftManager::DetectActive() {
     if (LocalUser::Current()->AvailabeStage < record.openLevel || IsOveraging()) return;
     const std::vector<RewardItem>* packs = Packs();
     if (!packs) {
-        GameDebug::LogError(kClassName, "BeginnerGiftRewardsSettingData holds fewer than three packs; the gift stays inactive");
+        if (!m_loggedShape)
+            GameDebug::LogError(kClassName, "BeginnerGiftRewardsSettingData holds fewer than three packs; the gift stays inactive");
+        m_loggedShape = true;
         return;
     }
     int index = CurGiftIndex();

@@ -95,4 +95,6 @@ public:
 
 private:
     static inline BeginnerMoneyGiftManager* s_instance = nullptr;
+    // The unusable pack list is reported once a run.
+    bool m_loggedShape = false;
 };

@@ -31,21 +31,27 @@ concept ShapeChecked = requires(const T& record) {
     { record.ShapeError() } -> std::convertible_to<std::string>;
 };
 
-// A loaded record of a bad shape is replaced by the packaged one; when that is of a bad shape
-// too it is kept, and the features that read it check the shape again and stay inactive.
+// A record of a bad shape from the remote flag is replaced by the packaged one. A packaged record
+// of a bad shape is kept with one error line: the features that read it check the shape again
+// and stay inactive.
 template <class T>
 std::unique_ptr<T> CheckShape(std::unique_ptr<T> record) {
     if constexpr (ShapeChecked<T>) {
         const std::string error = record->ShapeError();
         if (error.empty()) return record;
-        GameDebug::LogError("GameSettingLoader", std::string("setting ") + T::kClassName + ": " + error +
+        const std::string name = T::kClassName;
+        if (CloudFlag::GetString(name).empty()) {
+            GameDebug::LogError("GameSettingLoader", "setting " + name + ": " + error + "; its feature stays inactive");
+            return record;
+        }
+        GameDebug::LogError("GameSettingLoader", "setting " + name + " from the remote flag: " + error +
                                                      "; the packaged record is used");
         auto packaged = WFSetting::RuntimeLoadPackaged<T>();
         if (!packaged) return record;
         const std::string packagedError = packaged->ShapeError();
         if (!packagedError.empty())
-            GameDebug::LogError("GameSettingLoader", std::string("setting ") + T::kClassName +
-                                                         ": the packaged record is of a bad shape too: " + packagedError);
+            GameDebug::LogError("GameSettingLoader", "setting " + name + ": the packaged record is of a bad shape too (" +
+                                                         packagedError + "); its feature stays inactive");
         return packaged;
     } else {
         return record;

@@ -543,6 +543,7 @@ TEST_F(BeginnerMoneyGiftTest, BadStoredValuesAndShortPackListsEndInTheirDefaults
     BeginnerGiftRewardsSettingData::Instance()->purchaseData.resize(2);
     const boardtest::CapturedLog log;
     Enter();
+    Enter();
     EXPECT_FALSE(money->IsActive());
     EXPECT_EQ(log.Count("fewer than three packs"), 1);
 }
@@ -555,7 +556,7 @@ TEST_F(BeginnerMoneyGiftTest, ARemotePackListTooShortGivesWayToThePackagedRecord
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->purchaseData.size(), 3u);
     EXPECT_TRUE(record->ShapeError().empty());
-    EXPECT_EQ(log.Count("BeginnerGiftRewardsSettingData: purchaseData holds 1 packs"), 1);
+    EXPECT_EQ(log.Count("BeginnerGiftRewardsSettingData from the remote flag: purchaseData holds 1 packs"), 1);
     // The packaged chain: one pack of nine rewards and one without a crossed-out price.
     EXPECT_EQ(record->purchaseData[1].rewards.size(), 9u);
     EXPECT_LE(record->purchaseData[2].oldPrice, 0.0f);
