@@ -20,7 +20,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "economy/BeginnerMoneyGiftManager.h"
+#include "economy/offers/BeginnerMoneyGiftManager.h"
 #include "economy/Economy.h"
 #include "economy/GameRewardManager.h"
 #include "economy/purchase/PurchaseManager.h"

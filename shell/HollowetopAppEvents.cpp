@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
-#include "economy/BeginnerMoneyGiftManager.h"
 #include "economy/Economy.h"
+#include "economy/offers/BeginnerMoneyGiftManager.h"
+#include "economy/offers/VolatileGiftManager.h"
 #include "engine/core/Time.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/State.h"
@@ -96,6 +97,7 @@ void HollowetopApp::OnUpdate() {
     Timer::Tick(engine::Time::deltaTime());
     NumberEffect::OnUpdate();
     AgileManager::Update();
+    if (BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance()) gift->Update();
     HudManager::Update();
     // The economy's frame work, before the countdown pump of the platform services.
     Economy::Update();
@@ -129,6 +131,7 @@ void HollowetopApp::OnLoginDayChange(int sapceDays) {
     // The daily play-time counters start again.
     DB::SetInt("TotalPlayTime", 0);
     DB::SetInt("LogPlayTimeTag", 0);
+    if (VolatileGiftManager* gifts = VolatileGiftManager::Instance()) gifts->SetUserLeaveDays(sapceDays);
 }
 
 void HollowetopApp::OnTodayLogin() {}

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "economy/BeginnerMoneyGiftManager.h"
+#include "economy/offers/BeginnerMoneyGiftManager.h"
 #include "economy/offers/PiggyBankManager.h"
 #include "economy/offers/SubscribeManager.h"
 #include "events/LiveEvents.h"

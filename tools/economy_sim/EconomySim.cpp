@@ -10,15 +10,15 @@
 #include <sstream>
 
 #include "app/ProgramOptions.h"
-#include "economy/BeginnerAdsGiftManager.h"
-#include "economy/BeginnerMoneyGiftManager.h"
+#include "economy/offers/BeginnerAdsGiftManager.h"
+#include "economy/offers/BeginnerMoneyGiftManager.h"
 #include "economy/GameRewardManager.h"
 #include "economy/GameUserItemManager.h"
 #include "economy/HeartManager.h"
 #include "economy/offers/PiggyBankManager.h"
 #include "economy/offers/ShopDailyGiftManager.h"
 #include "economy/offers/SubscribeManager.h"
-#include "economy/VolatileGiftManager.h"
+#include "economy/offers/VolatileGiftManager.h"
 #include "economy/purchase/PurchaseManager.h"
 #include "economy/purchase/ShopManager.h"
 #include "engine/core/Time.h"
