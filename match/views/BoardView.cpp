@@ -103,6 +103,7 @@ BoardView::BoardView(StateObjectPool& pool, engine::Transform* matchRoot)
     if (engine::Transform* t = find("EmptyFloor")) m_emptyFloor = t->gameObject();
     if (engine::Transform* t = find("ClipCamera")) m_clipCamera = t->GetComponent<engine::Camera>();
     m_zoneClip = AppExtensions::FindComponent<engine::SpriteRenderer>(m_root, "ZoneClip");
+    if (m_zoneClip) m_zoneMask = m_zoneClip->GetComponent<engine::SpriteMask>();
     m_bgClip = AppExtensions::FindComponent<engine::SpriteRenderer>(m_root, "BackgroundClip");
     for (int i = 0; i < kAngleCount; ++i)
         if (engine::Transform* t = find(("Angle" + std::to_string(i + 1)).c_str())) m_angle4DirInstances[i] = t->gameObject();
@@ -558,6 +559,23 @@ void BoardView::DrawGraphics(GameArea& board) {
                                      -(Cy(y) + static_cast<float>(piece->y_move)), 0.0f});
         }
     }
+    UpdateZoneMask(board);
+}
+
+void BoardView::UpdateZoneMask(GameArea& board) {
+    if (!m_zoneMask) return;
+    bool used = false;
+    for (const auto& column : board.m_blocks) {
+        for (LogicBlock* block : column) {
+            const auto* piece = dynamic_cast<const GameBlock*>(block);
+            if (piece && (piece->m_masked || piece->m_mirrorTrans)) {
+                used = true;
+                break;
+            }
+        }
+        if (used) break;
+    }
+    if (m_zoneMask->enabled() != used) m_zoneMask->SetEnabled(used);
 }
 
 // ---- Board effects ----

@@ -23,6 +23,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class SpriteMask;
 class SpriteRenderer;
 class Texture2D;
 class Transform;
@@ -175,6 +176,9 @@ public:
     engine::GameObject* m_emptyFloor = nullptr;
     engine::Camera* m_clipCamera = nullptr;
     engine::SpriteRenderer* m_zoneClip = nullptr;
+    // The board mask on "ZoneClip". Drawing it is most of a frame's work, so it is on only in the
+    // frames in which a piece (or a portal's mirror copy) is clipped to it.
+    engine::SpriteMask* m_zoneMask = nullptr;
     engine::SpriteRenderer* m_bgClip = nullptr;
     std::array<engine::GameObject*, kAngleCount> m_angle4DirInstances{};
     std::vector<engine::GameObject*> m_gridAngles;
@@ -203,6 +207,8 @@ private:
     void VerticalEntry(GameArea& board, GameBlock& piece, int x, int y);
     void PathEntry(GameArea& board, GameBlock& piece, int x, int y);
     void PortalFeedback(const Position& source);
+    // Turns the board mask on exactly while some piece or mirror copy is clipped to it.
+    void UpdateZoneMask(GameArea& board);
     const Position* PortalSource(GameArea& board, int x, int y);
 
     static inline BoardView* s_current = nullptr;

@@ -388,6 +388,7 @@ void GameBlock::DestroyMirror() {
 }
 
 void GameBlock::SetMaskAble(bool enable) {
+    m_masked = enable;
     std::vector<engine::SpriteRenderer*> sprites;
     AppExtensions::FindComponents(picNode, sprites);
     AppExtensions::FindComponents(effectNode, sprites);
@@ -460,6 +461,7 @@ bool GameBlock::MakeFree() {
     LogicBlock::MakeFree();
     m_using = false;
     lastTemplateElement = E::None;
+    m_masked = false;
     subElement = E::None;
     subElementHp = 0;
     subElementColor = TBlockColor::None;
