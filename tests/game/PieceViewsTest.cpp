@@ -1,7 +1,8 @@
 // Board views built from the authored templates and clips of assets/bundles/ui/ui_game, without
 // pixels: every element of the block layer binds a view with its parts and the clips it plays,
 // the picture of each obstacle piece follows its hp, a view that went back to the pool comes out
-// at rest whatever clip it was playing, and smoke puffs run along the drop paths.
+// at rest whatever clip it was playing, the board mask is drawn only while something is clipped
+// to it, and smoke puffs run along the drop paths.
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,29 @@ TEST_F(PieceViewsTest, APooledViewComesBackAtRestAfterItsEatClip) {
     ASSERT_EQ(next.m_blockTransform, plainView);
     EXPECT_FLOAT_EQ(next.m_animation->transform()->localScale.x, 1.0f);
     EXPECT_FLOAT_EQ(next.m_animation->transform()->localScale.y, 1.0f);
+}
+
+TEST_F(PieceViewsTest, TheBoardMaskIsOnOnlyWhileAPieceIsClippedToIt) {
+    ASSERT_NE(view->m_zoneMask, nullptr);
+    GameBlock& p = Piece(E::Block, 1, TBlockColor::Color4);
+    LogicBlock*& cell = board->m_blocks[4][0];
+    LogicBlock* const before = cell;
+    cell = &p;
+    view->DrawGraphics(*board);
+    EXPECT_FALSE(view->m_zoneMask->enabled()) << "nothing clipped";
+    p.SetMaskAble(true);
+    view->DrawGraphics(*board);
+    EXPECT_TRUE(view->m_zoneMask->enabled()) << "a piece entering the board";
+    p.SetMaskAble(false);
+    view->DrawGraphics(*board);
+    EXPECT_FALSE(view->m_zoneMask->enabled());
+    p.m_state = BlockState::Moving;  // falling through a portal; at rest the drawing drops the copy
+    p.CreateMirror();
+    view->DrawGraphics(*board);
+    EXPECT_TRUE(view->m_zoneMask->enabled()) << "a mirror copy at a portal";
+    p.DestroyMirror();
+    p.m_state = BlockState::Normal;
+    cell = before;
 }
 
 TEST_F(PieceViewsTest, SmokeRunsAlongTheDropPathsAtItsIntervalOnlyWhileInPlay) {
