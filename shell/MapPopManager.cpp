@@ -16,6 +16,8 @@
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
 #include "shell/UIMainLoading.h"
+#include "shell/UIRateUs.h"
+#include "shell/UISmallWindows.h"
 
 namespace {
 
@@ -50,6 +52,20 @@ std::function<void()> PopOf(std::string name) {
 bool AutoTest() {
     const DebugSwitch* debug = DebugSwitch::Instance();
     return debug && debug->AutoTest;
+}
+
+// Opens a window this build makes from its template, made on first use.
+template <class T>
+void PopMade() {
+    if (!UIWindowManager::Instance()) {
+        GameDebug::LogError(kTag, std::string("no window manager; ") + T::kClassName + " is skipped");
+        return;
+    }
+    try {
+        UIWindowManager::Pop<T>();
+    } catch (const std::exception& e) {
+        GameDebug::LogError(kTag, std::string(T::kClassName) + " cannot be made: " + e.what());
+    }
 }
 
 template <class T>
@@ -204,7 +220,10 @@ void MapPopManager::AddPopInMapState() {
     Add("UIChampionTips")
         .SetCondition([] { return Manager<ChampionLeagueManager>() && Manager<ChampionLeagueManager>()->NeedPopChampionTips(); })
         .SetPop(PopOf("UIChampionTips"));
-    Add("UIFinishAllStage").SetOrder(-9).SetCondition([] { return GlobalVars::NeedPopUIFinishAllStage(); }).SetPop(PopOf("UIFinishAllStage"));
+    Add("UIFinishAllStage")
+        .SetOrder(-9)
+        .SetCondition([] { return GlobalVars::NeedPopUIFinishAllStage(); })
+        .SetPop([] { PopMade<UIFinishAllStage>(); });
 }
 
 void MapPopManager::AddPopAfterGameState() {
@@ -220,7 +239,7 @@ void MapPopManager::AddPopAfterGameState() {
         .SetPop(PopOf("UIBuild"));
     Add("PopUIRateUs")
         .SetCondition([] { return GlobalVars::m_needPopRateUsFirst || GlobalVars::m_needPopRateUsSecond; })
-        .SetPop(PopOf("UIRateUs"));
+        .SetPop([] { PopMade<UIRateUs>(); });
     Add("UIBeginnerMoneyGift")
         .SetPriority(PopPriority::High)
         .SetCondition([] { return Manager<BeginnerMoneyGiftManager>() && Manager<BeginnerMoneyGiftManager>()->NeedPop(); })
