@@ -30,6 +30,11 @@ public:
     static void Init() {}
     static void Save() {}
 
+    // Told of every write and deletion that reached the store, with the kind of value written (a
+    // tool reporting what a run wrote listens); none by default.
+    enum class WriteKind : int { Int = 0, Float = 1, Text = 2, Deleted = 3 };
+    static inline std::function<void(std::string_view key, WriteKind kind)> OnWrite;
+
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
