@@ -3,6 +3,7 @@
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/LogicBlock.h"
+#include "framework/tools/logging/GameDebug.h"
 
 void BoardHost::EatBlockFlyCreationElement(const Position&, const Position& to, GameElements element,
                                            TBlockColor color, const std::string&, const std::string&,
@@ -28,3 +29,18 @@ void BoardHost::LandFlyCreation(const Position& to, int id, TBlockColor oldColor
 }
 
 std::unique_ptr<LogicBlock> StandaloneBoardHost::NewBlock() { return std::make_unique<LogicBlock>(); }
+
+void StandaloneBoardHost::RefreshCollectTarget(int collectIndex, bool arrived) {
+    if (collectIndex < 0 || collectIndex >= StageLayout::CollectTargetCount) {
+        GameDebug::LogError("GameArea", "RefreshCollectTarget: no collect target " + std::to_string(collectIndex));
+        return;
+    }
+    GameArea* board = GameArea::Current();
+    if (!board) return;
+    StageData::CollectItem& item = board->CollectTargets[static_cast<std::size_t>(collectIndex)];
+    if (arrived) {
+        ++item.temp_currentNum;
+    } else {
+        ++item.temp_targetNum;
+    }
+}

@@ -157,10 +157,15 @@ public:
     }
     void RefreshGridSnapshot(int x, int y) override { snapshotRefreshes.emplace_back(x, y); }
     void LockTopBarEvents() override { topBarLocked = true; }
+    // Redraws asked for with ProcessGridSprites.
+    int gridSpriteRedraws = 0;
+
     bool AddCollect(int, int, GameElements, TBlockColor, float, std::function<void()>) override { return false; }
-    void ProcessGridSprites(int, int) override {}
+    void ProcessGridSprites(int, int) override { ++gridSpriteRedraws; }
     void OnAddCollectEnd(int) override {}
-    void RefreshCollectTarget(int, bool) override {}
+    // The displayed counts of the current board's slot (as the game's top bar keeps them); a
+    // slot outside 0..3 is ignored with an error line.
+    void RefreshCollectTarget(int collectIndex, bool arrived) override;
     void PlayEatEffect(GameElements, const Position&) override {}
     void PlayCollectEffect(GameElements, const Position&, int, std::function<void()>) override {}
     std::unique_ptr<LogicBlock> NewBlock() override;

@@ -164,6 +164,9 @@ OrderedJson ObstacleRecords(const GameArea& board) {
         OrderedJson cells = OrderedJson::array();
         for (const Position& p : r.genPos) cells.push_back(Cell(p));
         j["genPos"] = cells;
+        OrderedJson candidates = OrderedJson::array();
+        for (const Position& p : r.tmpContainer) candidates.push_back(Cell(p));
+        j["tmpContainer"] = candidates;
     });
     add(board.HardMachines, hp);
     add(board.NeonBoxes, [](const StageData::NeonBox& r, OrderedJson& j) {
@@ -176,6 +179,7 @@ OrderedJson ObstacleRecords(const GameArea& board) {
     add(board.JuiceBoxs, [](const StageData::JuiceBox& r, OrderedJson& j) {
         j["hp"] = r.hp;
         j["firstHitted"] = r.firstHitted;
+        j["firstActionPos"] = Cell(r.firstActionPos);
     });
     add(board.Palettes, [](const StageData::Palette& r, OrderedJson& j) {
         OrderedJson wells = OrderedJson::array();
@@ -287,6 +291,67 @@ bool ParseHitType(std::string_view token, HitType& out) {
 }
 
 }  // namespace
+
+bool BoardSim::ScriptHit(GameLogicCore& core, const std::vector<std::string_view>& t) {
+    int x = 0;
+    int y = 0;
+    int color = 0;
+    HitType type = HitType::None;
+    if (t.size() < 4 || t.size() > 5 || !ParseInt(t[1], x) || !ParseInt(t[2], y) || !ParseHitType(t[3], type) ||
+        (t.size() == 5 && (!ParseInt(t[4], color) || color < 0 || color > 6))) {
+        return false;
+    }
+    // As a move does, the hit starts on the board's copy of the game clock.
+    core.Board().CurTime = Timer::s_currentGameTime;
+    core.Board()
+        .CreateEatCommand(Position(x, y), Position::UnAvailablePos.GetMegaPosition(), E::None)
+        .SetHitBy(type)
+        .SetHitByColor(static_cast<TBlockColor>(color))
+        .Start();
+    return true;
+}
+
+void BoardSim::AddTrace(GameLogicCore& core, OrderedJson& out) {
+    OrderedJson requests = OrderedJson::array();
+    for (const GameLogicCore::PresentationRequest& r : core.PresentationTrace()) {
+        OrderedJson j;
+        j["kind"] = r.kind;
+        j["time"] = r.time;
+        j["delay"] = r.delay;
+        j["name"] = r.name;
+        if (!r.sprite.empty()) j["sprite"] = r.sprite;
+        if (r.cell.x >= 0 && r.cell.y >= 0) {
+            j["cell"] = Cell(r.cell);
+            OrderedJson at;
+            at["x"] = r.x;
+            at["y"] = r.y;
+            j["position"] = at;
+        } else {
+            j["cell"] = nullptr;
+        }
+        j["scale"] = r.scale;
+        if (!r.at.empty()) j["at"] = r.at;
+        requests.push_back(j);
+    }
+    out["presentation"] = requests;
+    OrderedJson targets = OrderedJson::array();
+    const GameArea& board = core.Board();
+    for (int i = 0; i < StageLayout::CollectTargetCount; ++i) {
+        const StageData::CollectItem& t = board.CollectTargets[static_cast<std::size_t>(i)];
+        if (t.target == E::None) continue;
+        OrderedJson j;
+        j["slot"] = i;
+        j["element"] = ElementText(t.target);
+        j["color"] = ColorName(t.color);
+        j["targetNum"] = t.targetNum;
+        j["currentNum"] = t.currentNum;
+        j["temp_targetNum"] = t.temp_targetNum;
+        j["temp_currentNum"] = t.temp_currentNum;
+        targets.push_back(j);
+    }
+    out["targets"] = targets;
+    out["gridRedraws"] = core.GridSpriteRedraws();
+}
 
 OrderedJson BoardSim::Move(const Position& p1, const Position& p2, bool accepted, ExchangeReslut::ExchangeAction action,
                            GameElements gen) {
@@ -476,6 +541,7 @@ BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, co
     const StepMessages messages;
 
     SimLogic core;
+    core.TracePresentation(options.trace);
     if (!core.Init(stage, options.seed)) {
         result.exitCode = 2;
         result.error = "stage " + std::to_string(stage.StageNum) + " refused by the board";
@@ -497,19 +563,7 @@ BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, co
         const std::vector<std::string_view>& t = line.tokens;
         // hit X Y HITTYPE [COLOR]: one eat command on the cell as a fresh action; no step.
         if (t[0] == "hit") {
-            int x = 0;
-            int y = 0;
-            int color = 0;
-            HitType type = HitType::None;
-            if (t.size() < 4 || t.size() > 5 || !ParseInt(t[1], x) || !ParseInt(t[2], y) || !ParseHitType(t[3], type) ||
-                (t.size() == 5 && (!ParseInt(t[4], color) || color < 0 || color > 6))) {
-                return fail(3, "hit takes X Y HITTYPE [COLOR 0 to 6]");
-            }
-            core.Board()
-                .CreateEatCommand(Position(x, y), Position::UnAvailablePos.GetMegaPosition(), E::None)
-                .SetHitBy(type)
-                .SetHitByColor(static_cast<TBlockColor>(color))
-                .Start();
+            if (!ScriptHit(core, t)) return fail(3, kHitUsage);
             if (!RunUntilStill(core, options.dt)) {
                 return fail(4, "the board did not come to rest within " + std::to_string(kMaxStillFrames) + " frames");
             }
@@ -552,6 +606,8 @@ BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, co
             return fail(4, "the board did not come to rest within " + std::to_string(kMaxStillFrames) + " frames");
         }
     }
-    result.output = Report(core, core.hits, moves, messages.Messages()).dump();
+    OrderedJson out = Report(core, core.hits, moves, messages.Messages());
+    if (options.trace) AddTrace(core, out);
+    result.output = out.dump();
     return result;
 }

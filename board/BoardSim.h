@@ -10,6 +10,8 @@
 //   frames N           steps N frames
 //   still              steps frames until nothing moves, no eat command is live and nothing
 //                      flies (at most kMaxStillFrames)
+//   hit X Y HITTYPE [COLOR]  one eat command on the cell (HITTYPE by its enum name, COLOR 0 to
+//                      6) as a fresh action, then a still; it costs no step
 // Every swap and tap is followed by a still.
 //
 // Until the match controller exists the game flow is held in Playing, apart from the effect
@@ -30,6 +32,9 @@ struct BoardSimOptions {
     // -1 takes the stage file's seed.
     int seed = -1;
     float dt = 1.0f / 60.0f;
+    // Adds "presentation" (every presentation request in order) and "targets" (the slots' counts,
+    // displayed ones included) to the report.
+    bool trace = false;
 };
 
 struct BoardSimResult {
@@ -81,6 +86,12 @@ public:
     // The report's board part: seed, steps, moves, cells, collected targets, hits, messages.
     static engine::OrderedJson Report(GameLogicCore& core, const std::vector<Hit>& hits,
                                       const engine::OrderedJson& moves, const engine::OrderedJson& messages);
+    // The trace parts of the report: "presentation" and "targets".
+    static void AddTrace(GameLogicCore& core, engine::OrderedJson& out);
+    // Makes one hit as the script's `hit X Y HITTYPE [COLOR]` line asks (tokens after the
+    // command); false when the line is malformed.
+    static bool ScriptHit(GameLogicCore& core, const std::vector<std::string_view>& tokens);
+    static constexpr const char* kHitUsage = "hit takes X Y HITTYPE [COLOR 0 to 6]";
     static engine::OrderedJson Move(const Position& p1, const Position& p2, bool accepted,
                                     ExchangeReslut::ExchangeAction action, GameElements gen);
     static std::vector<std::string_view> Tokens(std::string_view line);

@@ -1,5 +1,6 @@
 #include "board/GameLogicCore.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "board/BoardGeometry.h"
@@ -42,6 +43,7 @@ std::unique_ptr<LogicBlock> GameLogicCore::NewBlock() {
 
 bool GameLogicCore::Init(const StageData& stage, int seed) {
     m_gameFlow = TGameFlow::EGameState_UnStart;
+    m_gridSpriteRedraws = 0;
     // A level played again starts from an empty board, as after clearing the level.
     for (int x = 0; x < GameArea::kCountX; ++x) {
         for (int y = 0; y < GameArea::kCountY; ++y) gameArea->MakeBlockFree(x, y);
@@ -334,8 +336,132 @@ void GameLogicCore::OnAddCollectEnd(int collectIndex) {
     needCheckStage = true;
 }
 
-void GameLogicCore::PlayCollectEffect(GameElements, const Position&, int, std::function<void()> onArrive) {
+void GameLogicCore::PlayCollectEffect(GameElements element, const Position& anchor, int collectIndex,
+                                      std::function<void()> onArrive) {
+    Trace("collect", std::string(ElementName(element)), anchor, 1, 0.0f, "slot " + std::to_string(collectIndex));
     if (onArrive) onArrive();
+}
+
+void GameLogicCore::RefreshCollectTarget(int collectIndex, bool arrived) {
+    if (collectIndex < 0 || collectIndex >= StageLayout::CollectTargetCount) {
+        GameDebug::LogError("GameLogic", "RefreshCollectTarget: no collect target " + std::to_string(collectIndex));
+        return;
+    }
+    StageData::CollectItem& item = gameArea->CollectTargets[Ux(collectIndex)];
+    Trace("collect", arrived ? "arrived" : "needed", Position(-1, -1), 1, 0.0f, "slot " + std::to_string(collectIndex));
+    if (arrived) {
+        ++item.temp_currentNum;
+    } else {
+        ++item.temp_targetNum;
+    }
+}
+
+void GameLogicCore::ProcessGridSprites(int x, int y) {
+    ++m_gridSpriteRedraws;
+    Trace("redraw", "cell", Position(x, y));
+}
+
+// ---- Presentation without views ----
+
+void GameLogicCore::Trace(const char* kind, const std::string& name, const Position& cell, int size, float delay,
+                          std::string at, float scale, std::string sprite) {
+    if (!m_tracePresentation) return;
+    PresentationRequest r;
+    r.kind = kind;
+    r.time = Timer::s_currentGameTime;
+    r.delay = delay;
+    r.name = name;
+    r.sprite = std::move(sprite);
+    r.cell = cell;
+    if (cell.x >= 0 && cell.y >= 0) {
+        const float half = 0.5f * static_cast<float>(std::max(1, size) - 1);
+        r.x = BoardGeometry::GetXPos(static_cast<float>(cell.x) + half);
+        r.y = BoardGeometry::GetYPos(static_cast<float>(cell.y) + half);
+    }
+    r.scale = scale;
+    r.at = std::move(at);
+    m_presentation.push_back(std::move(r));
+}
+
+void GameLogicCore::CompleteAfter(const std::string& animation, float delay, std::function<void()> done) {
+    if (!done) return;
+    const float length = AnimationDuration(animation);
+    if (!(length > 0.0f)) {
+        done();
+        return;
+    }
+    Fly((delay > 0.0f ? delay : 0.0f) + length, std::move(done));
+}
+
+void GameLogicCore::PlayBoardEffect(const std::string& name, const Position& cell, const std::string& audio, float,
+                                    float delay) {
+    Trace("effect", name, cell, 1, delay);
+    if (!audio.empty()) Trace("sound", audio, cell, 1, delay);
+}
+
+void GameLogicCore::LineBombEffect(GameElements element, const std::string& audio, int x, int y, float delay) {
+    Trace("effect", element == E::LineVertical ? "EatEffect_LineBomb V" : "EatEffect_LineBomb H", Position(x, y), 1, delay);
+    if (!audio.empty()) Trace("sound", audio, Position(x, y), 1, delay);
+}
+
+void GameLogicCore::BombExplodeEffect(const std::string& effect, const std::string& audio, int x, int y, int, int,
+                                      float delay) {
+    if (!effect.empty()) Trace("effect", effect, Position(x, y), 1, delay);
+    if (!audio.empty()) Trace("sound", audio, Position(x, y), 1, delay);
+}
+
+void GameLogicCore::PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) {
+    if (!m_tracePresentation) return;
+    const std::string name = GameUitil::GetEatEffectStr(element, color, hp);
+    if (name.find_first_not_of(" \t") != std::string::npos) Trace("effect", name, Position(x, y));
+}
+
+void GameLogicCore::PlayEatEffect(GameElements element, const Position& anchor) {
+    if (!m_tracePresentation) return;
+    const std::string name = GameUitil::GetEatEffectStr(element, TBlockColor::None, 1);
+    Trace("effect", name.find_first_not_of(" \t") != std::string::npos ? name : std::string(ElementName(element)),
+          anchor);
+}
+
+void GameLogicCore::ShowIceEffect(int x, int y) { Trace("effect", "Effect_IcecubeGlow", Position(x, y)); }
+
+void GameLogicCore::PlaySound(const std::string& name) { Trace("sound", name, Position(-1, -1)); }
+
+void GameLogicCore::PlayObstacleEffect(const ObstacleFx& fx, std::function<void()> onComplete) {
+    Trace("effect", fx.name, fx.cell, fx.size, fx.delay, fx.child, fx.scale);
+    if (!fx.sound.empty()) Trace("sound", fx.sound, fx.cell, fx.size, fx.delay);
+    CompleteAfter(fx.name, fx.delay, std::move(onComplete));
+}
+
+void GameLogicCore::PlayLayerClip(int x, int y, GameElements layer, const std::string& clip) {
+    Trace("clip", clip, Position(x, y), 1, 0.0f, std::string(ElementName(layer)));
+}
+
+void GameLogicCore::RefreshLayerGraphics(int x, int y, GameElements layer, TBlockColor, int hp) {
+    Trace("redraw", std::string(ElementName(layer)), Position(x, y), 1, 0.0f, "hp " + std::to_string(hp));
+}
+
+void GameLogicCore::FlyToCollectSlot(const std::string& agile, const std::string&, const std::string& sprite,
+                                     const ObstacleFx& from, int collectIndex, std::function<void()> onArrive) {
+    std::string at = "slot " + std::to_string(collectIndex);
+    if (!from.child.empty()) at = from.child + " to " + at;
+    Trace("flight", agile, from.cell, from.size, from.delay, std::move(at), from.scale, sprite);
+    CompleteAfter(agile, from.delay, std::move(onArrive));
+}
+
+void GameLogicCore::FlyToCell(const std::string& agile, const std::string&, const std::string& sprite,
+                              const Position& from, const Position& to, GameElements, const std::string& sound,
+                              float delay, std::function<void()> onArrive) {
+    Trace("flight", agile, from, 1, delay, "cell " + to.ToString(), 100.0f, sprite);
+    if (!sound.empty()) Trace("sound", sound, from, 1, delay);
+    const float length = AnimationDuration(agile);
+    Fly((delay > 0.0f ? delay : 0.0f) + (length > 0.0f ? length : 0.0f), std::move(onArrive));
+}
+
+void GameLogicCore::PlayObstacleAgile(const std::string& agile, const Position& cell, GameElements layer,
+                                      std::function<void()> onComplete) {
+    Trace("animation", agile, cell, 1, 0.0f, std::string(ElementName(layer)));
+    CompleteAfter(agile, 0.0f, std::move(onComplete));
 }
 
 bool GameLogicCore::IsStageFinish() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/BoardHost.h"
 #include "board/BoardPlayHost.h"
@@ -91,12 +92,16 @@ public:
     bool AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
                     std::function<void()> onStart) override;
     CollectResult CountCollect(int x, int y, GameElements element, TBlockColor color, float startDelay) override;
-    void ProcessGridSprites(int, int) override {}
+    // Counts the redraw (a headless board has no cell views to bring in line).
+    void ProcessGridSprites(int x, int y) override;
     void OnAddCollectEnd(int collectIndex) override;
-    void RefreshCollectTarget(int, bool) override {}
-    void PlayEatEffect(GameElements, const Position&) override {}
+    // The top bar's displayed counts of a slot: an arrival raises `temp_currentNum`, anything
+    // else `temp_targetNum`. A slot outside 0..3 is ignored with an error line.
+    void RefreshCollectTarget(int collectIndex, bool arrived) override;
+    void PlayEatEffect(GameElements element, const Position& anchor) override;
     // Without views a record's own collect flight lands at once.
     void PlayCollectEffect(GameElements, const Position&, int, std::function<void()> onArrive) override;
+    void ShowIceEffect(int x, int y) override;
     std::unique_ptr<LogicBlock> NewBlock() override;
     // The maker of new pieces: the game installs one that makes pieces with views; without one
     // (and when it makes nothing) pieces are rule-side only. The pool is made by the run's first
@@ -120,11 +125,54 @@ public:
         flyBombManager->SnapShot.ReduceGridSnapshot(x, y, element);
     }
     void ClearGridSnapshot(int x, int y) override { flyBombManager->SnapShot.ClearGridSnapshot(x, y); }
-    // A flight to a cell lands after its delay, as a flight in the air.
-    void FlyToCell(const std::string&, const std::string&, const std::string&, const Position&, const Position&,
-                   GameElements, const std::string&, float delay, std::function<void()> onArrive) override {
-        Fly(delay > 0.0f ? delay : 0.0f, std::move(onArrive));
+    // ---- Presentation without views ----
+    // Every request is kept in the trace while tracing is on. A request with a completion
+    // completes on the game clock after its delay and its animation's length
+    // (AnimationDuration), as a flight in the air; at once when the animation has no data.
+    void PlayBoardEffect(const std::string& name, const Position& cell, const std::string& audio, float rotation,
+                         float delay) override;
+    void LineBombEffect(GameElements element, const std::string& audio, int x, int y, float delay) override;
+    void BombExplodeEffect(const std::string& effect, const std::string& audio, int x, int y, int eatRange,
+                           int impactRange, float delay) override;
+    void PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) override;
+    void PlaySound(const std::string& name) override;
+    void PlayObstacleEffect(const ObstacleFx& fx, std::function<void()> onComplete) override;
+    void PlayLayerClip(int x, int y, GameElements layer, const std::string& clip) override;
+    void RefreshLayerGraphics(int x, int y, GameElements layer, TBlockColor color, int hp) override;
+    void FlyToCollectSlot(const std::string& agile, const std::string& templ, const std::string& sprite,
+                          const ObstacleFx& from, int collectIndex, std::function<void()> onArrive) override;
+    // A flight to a cell lands after its delay and its animation's length, as a flight in the air.
+    void FlyToCell(const std::string& agile, const std::string& templ, const std::string& sprite, const Position& from,
+                   const Position& to, GameElements layer, const std::string& sound, float delay,
+                   std::function<void()> onArrive) override;
+    void PlayObstacleAgile(const std::string& agile, const Position& cell, GameElements layer,
+                           std::function<void()> onComplete) override;
+
+    // One presentation request as it was asked for: its kind ("effect", "clip", "animation",
+    // "flight", "collect", "sound", "redraw"), the game time it was asked at, its delay, its
+    // name (and the sprite a flight shows), the cell, the board position it plays at (the
+    // centre of an obstacle's footprint), its scale and the view child or top-bar slot it is
+    // placed at or flies to.
+    struct PresentationRequest {
+        std::string kind;
+        float time = 0.0f;
+        float delay = 0.0f;
+        std::string name;
+        std::string sprite;
+        Position cell = Position(-1, -1);
+        float x = 0.0f;
+        float y = 0.0f;
+        float scale = 100.0f;
+        std::string at;
+    };
+    // The trace is off by default (play allocates nothing for it); turning it on starts it empty.
+    void TracePresentation(bool on) {
+        m_tracePresentation = on;
+        m_presentation.clear();
     }
+    const std::vector<PresentationRequest>& PresentationTrace() const { return m_presentation; }
+    // ProcessGridSprites calls since the board was bound.
+    int GridSpriteRedraws() const { return m_gridSpriteRedraws; }
     // The creation flight: the piece is emptied at once (no match or search takes it meanwhile),
     // the icon flies as a flight in the air, and on landing the change is made.
     void EatBlockFlyCreationElement(const Position& from, const Position& to, GameElements element, TBlockColor color,
@@ -185,6 +233,13 @@ protected:
                                    std::function<void()> onStart);
     void FlightLanded() { --m_flightsInAir; }
     void FlightStarted() { ++m_flightsInAir; }
+    // Keeps a request in the trace while tracing is on; `size` cells of footprint from `cell`
+    // place it at their centre.
+    void Trace(const char* kind, const std::string& name, const Position& cell, int size = 1, float delay = 0.0f,
+               std::string at = {}, float scale = 100.0f, std::string sprite = {});
+    // Runs `done` after `delay` and the length of `animation` on the game clock, as a flight in
+    // the air; at once when the animation has no data.
+    void CompleteAfter(const std::string& animation, float delay, std::function<void()> done);
 
     bool m_hasProgressFinished = false;
     StageResult m_result = StageResult::None;
@@ -210,4 +265,7 @@ private:
     int m_cascades = 0;
     bool m_wasEating = false;
     int m_flightsInAir = 0;
+    bool m_tracePresentation = false;
+    std::vector<PresentationRequest> m_presentation;
+    int m_gridSpriteRedraws = 0;
 };

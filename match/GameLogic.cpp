@@ -374,7 +374,10 @@ engine::Vector3 GameLogic::GetBigTransPos(int x, int y, int xLength, int yLength
 
 // ---- Board play host ----
 
-void GameLogic::PlaySound(const std::string& id) { GameAudioManager::PlaySound(id); }
+void GameLogic::PlaySound(const std::string& id) {
+    GameLogicCore::PlaySound(id);
+    GameAudioManager::PlaySound(id);
+}
 
 float GameLogic::AnimationDuration(const std::string& name) { return AgileManager::Length(name); }
 

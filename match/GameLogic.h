@@ -272,6 +272,7 @@ public:
     void LineBombEffect(GameElements element, const std::string& audio, int x, int y, float delay) override;
     void BombExplodeEffect(const std::string& effect, const std::string& audio, int x, int y, int eatRange,
                            int impactRange, float delay) override;
+    using GameLogicCore::PlayEatEffect;
     void PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) override;
     void ShowIceEffect(int x, int y) override;
     // Counting an element also tells the next flight where it starts and which icon it shows.

@@ -14,6 +14,7 @@
 #include "board/obstacles/GroupObstacleRules.h"
 #include "engine/core/Time.h"
 #include "framework/settings/WFProject.h"
+#include "framework/tools/logging/GameDebug.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "match/GameLogic.h"
 #include "ui/level/LevelWindows.h"
@@ -41,8 +42,20 @@ engine::Vector3 GameLogic::CollectSlotPosition(int slot) const {
     return GameAreaOffetset;
 }
 
+// The top bar keeps the displayed counts when there is one; without it (headless) the rule
+// side keeps them.
 void GameLogic::RefreshCollectTarget(int collectIndex, bool arrived) {
-    if (UIGameTop* top = UIGameTop::Current()) top->RefreshCollectTarget(collectIndex, arrived);
+    UIGameTop* top = UIGameTop::Current();
+    if (!top) {
+        GameLogicCore::RefreshCollectTarget(collectIndex, arrived);
+        return;
+    }
+    if (collectIndex < 0 || collectIndex >= StageLayout::CollectTargetCount) {
+        GameDebug::LogError("GameLogic", "RefreshCollectTarget: no collect target " + std::to_string(collectIndex));
+        return;
+    }
+    Trace("collect", arrived ? "arrived" : "needed", Position(-1, -1), 1, 0.0f, "slot " + std::to_string(collectIndex));
+    top->RefreshCollectTarget(collectIndex, arrived);
 }
 
 void GameLogic::FlyCollect(const std::string& agile, const engine::Vector3& from, const engine::Vector3& to,

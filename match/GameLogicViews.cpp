@@ -38,6 +38,7 @@ void GameLogic::LayoutViews() {
 }
 
 void GameLogic::ProcessGridSprites(int x, int y) {
+    GameLogicCore::ProcessGridSprites(x, y);
     if (m_view) m_view->ProcessGridSprites(*gameArea, x, y);
 }
 
@@ -63,6 +64,7 @@ const engine::Vector3 kEffectScale{100.0f, 100.0f, 1.0f};
 }  // namespace
 
 void GameLogic::LineBombEffect(GameElements element, const std::string& audio, int x, int y, float delay) {
+    GameLogicCore::LineBombEffect(element, audio, x, y, delay);
     if (!m_view) return;
     const float rotation = element == GameElements::LineVertical ? 90.0f : 180.0f;
     const engine::Vector3 at = BoardView::EffectPoint(x, y);
@@ -73,6 +75,7 @@ void GameLogic::LineBombEffect(GameElements element, const std::string& audio, i
 
 void GameLogic::BombExplodeEffect(const std::string& effect, const std::string& audio, int x, int y, int eatRange,
                                   int impactRange, float delay) {
+    GameLogicCore::BombExplodeEffect(effect, audio, x, y, eatRange, impactRange, delay);
     if (!m_view) return;
     if (!effect.empty()) m_view->PlayTimedEffect(effect, BoardView::EffectPoint(x, y), 0.0f, kEffectScale, delay, kBurstSeconds);
     if (!audio.empty()) GameAudioManager::PlaySound(audio);
@@ -88,6 +91,7 @@ void GameLogic::BombExplodeEffect(const std::string& effect, const std::string& 
 }
 
 void GameLogic::PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) {
+    GameLogicCore::PlayEatEffect(element, x, y, hp, color);
     if (!m_view) return;
     const std::string name = GameUitil::GetEatEffectStr(element, color, hp);
     if (name.find_first_not_of(" \t") == std::string::npos) return;
@@ -97,6 +101,7 @@ void GameLogic::PlayEatEffect(GameElements element, int x, int y, int hp, TBlock
 }
 
 void GameLogic::ShowIceEffect(int x, int y) {
+    GameLogicCore::ShowIceEffect(x, y);
     if (m_view) m_view->PlayTimedEffect("Effect_IcecubeGlow", BoardView::EffectPoint(x, y), 0.0f, kEffectScale, 0.0f, kBurstSeconds);
 }
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string_view>
 
 #include "economy/Economy.h"
 #include "engine/core/Engine.h"
@@ -37,21 +39,34 @@ public:
     void OnEatCommandTrigger(const GridEatingCommand& cmd) override { hits.push_back(BoardSim::HitOf(cmd)); }
 };
 
-// The keys a level writes, reported with their values when this run set or changed them.
-constexpr const char* kReportedKeys[] = {
-    "AvailabeStage", "UserCoin",      "UserMoney",           "FinishAllStage",      "SameStageFailCount",
-    "LastRecommedLevel", "GameFialCount", "TotalAddStepCount", "Lv40And20Cent",     "LowBombCoinUser",
-    "UseRecommedBooster0", "UseRecommedBooster1", "UseRecommedBooster2",
-    "CurStageOpenCount", "DynStepCount", "LastDynStepCount", "CurStageFirstStepCount", "DynamicStage_PlayedStage",
-    "DynamicStage_IsOpenUser"};
-
-std::map<std::string, std::optional<int>> SnapshotKeys() {
-    std::map<std::string, std::optional<int>> out;
-    for (const char* k : kReportedKeys) {
-        out[k] = DB::HasKey(k) ? std::optional<int>(DB::GetInt(k, 0)) : std::nullopt;
+// The keys a run writes to the store, each with the kind of its last write, for as long as it
+// lives.
+class StoreWrites {
+public:
+    StoreWrites() {
+        DB::OnWrite = [this](std::string_view key, DB::WriteKind kind) { m_keys[std::string(key)] = kind; };
     }
-    return out;
-}
+    ~StoreWrites() { DB::OnWrite = nullptr; }
+    StoreWrites(const StoreWrites&) = delete;
+    StoreWrites& operator=(const StoreWrites&) = delete;
+
+    // Every written key with its value as the store now holds it (null once deleted).
+    OrderedJson Report() const {
+        OrderedJson out = OrderedJson::object();
+        for (const auto& [key, kind] : m_keys) {
+            switch (kind) {
+                case DB::WriteKind::Int: out[key] = DB::GetInt(key, 0); break;
+                case DB::WriteKind::Float: out[key] = DB::GetFloat(key, 0.0f); break;
+                case DB::WriteKind::Text: out[key] = DB::GetString(key); break;
+                case DB::WriteKind::Deleted: out[key] = nullptr; break;
+            }
+        }
+        return out;
+    }
+
+private:
+    std::map<std::string, DB::WriteKind> m_keys;
+};
 
 std::optional<GameItem> PreGameItemByName(std::string_view name) {
     if (name == "rainbow") return GameItem::ItemPreGame_Rainbow;
@@ -182,7 +197,6 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
         ~Restore() { StageServices::SetCurrent(nullptr); }
     } restore;
     ResetRunState();
-    const auto storeBefore = SnapshotKeys();
     const BoardSim::StepMessages messages;
 
     GlobalVars::CurStageData = &stage;
@@ -202,8 +216,11 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
         GameUserItemManager::AddItem(*item, 1, 0, "Script");
         GameLogic::StartStageItemList.push_back(*item);
     }
+    // What the level writes from here on is reported.
+    const StoreWrites writes;
     HeartManager::TakeHeartOnEntry();
     DriverLogic logic;
+    logic.TracePresentation(options.trace);
     logic.SeedOwnRandom(static_cast<unsigned>(options.seed));
     if (!logic.Init(options.seed)) {
         HeartManager::ExitStageRecoverHeart();
@@ -243,7 +260,7 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
             t.pop_back();
         }
         std::vector<int> n(t.size() - 1, 0);
-        const bool words = cmd == "booster" || cmd == "pregame";
+        const bool words = cmd == "booster" || cmd == "pregame" || cmd == "hit";
         for (std::size_t i = 1; i < t.size() && !words; ++i) {
             if (!BoardSim::ParseInt(t[i], n[i - 1])) return fail(3, "'" + std::string(t[i]) + "' is not a whole number");
         }
@@ -309,6 +326,9 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
             engine::Input::Inject(engine::InputEvent::Key(engine::KeyCode::Escape, false));
             Frame(logic, options.dt);
             Frame(logic, options.dt);
+        } else if (cmd == "hit") {
+            if (!BoardSim::ScriptHit(logic, t)) return fail(3, BoardSim::kHitUsage);
+            wait = true;
         } else if (cmd == "pregame") {
             // Taken before the level started.
         } else if (cmd == "booster") {
@@ -341,6 +361,7 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
     }
 
     OrderedJson out = BoardSim::Report(logic, logic.hits, moves, messages.Messages());
+    if (options.trace) BoardSim::AddTrace(logic, out);
     out["flow"] = FlowName(logic.GetGameFlow());
     out["failReason"] = FailReasonName(static_cast<int>(logic.GetFailReason()));
     const GameLogic::LevelResult lr = logic.GetLevelResult();
@@ -369,12 +390,7 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
         events.push_back(j);
     }
     out["events"] = events;
-    OrderedJson store = OrderedJson::object();
-    const auto storeAfter = SnapshotKeys();
-    for (const auto& [key, value] : storeAfter) {
-        if (value && storeBefore.at(key) != value) store[key] = *value;
-    }
-    out["store"] = store;
+    out["store"] = writes.Report();
     result.output = out.dump();
     return result;
 }

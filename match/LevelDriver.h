@@ -16,6 +16,8 @@
 //   booster hammer|row|column X Y   the in-level booster aimed at a cell (one is given when the
 //                      player has none)
 //   pregame rainbow|bomb|line       a pre-game booster chosen before the first frame
+//   hit X Y HITTYPE [COLOR]         one eat command on the cell as a fresh action (HITTYPE by
+//                      its enum name, COLOR 0 to 6), then a still; it costs no step
 // `swap` starts the swap animation and the board answers when it ends; `tap` is a touch that
 // ends where it began. `still` waits for a still board (the swap, every animation and plane
 // included) in Playing, or for a window. With --auto the auto-player plays after the script.
@@ -38,6 +40,8 @@ struct LevelDriverOptions {
     // Folder of a preference store kept between runs; empty: a fresh store in memory.
     std::string dataDir;
     bool develop = false;
+    // Adds the presentation requests and the slots' counts to the report.
+    bool trace = false;
 };
 
 class LevelDriver {

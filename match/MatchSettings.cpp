@@ -1,6 +1,7 @@
 #include "match/MatchSettings.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "presentation/agile/AgileManager.h"
+#include "presentation/agile/AgileDB.h"
 
 namespace {
 
@@ -61,22 +62,12 @@ void MatchSettings::Sanitize(MatchConfig& c) {
     NotNegative(c.defaultStartDuration, "defaultStartDuration");
 }
 
+// The animation database is read from the game's data bundle, so a headless level times its
+// plays by the same tables the animation player runs on screen.
 void MatchSettings::LoadAnimationTables() {
     const char* bundle = AssetLookup::kGameDataBundle;
-    static constexpr std::pair<const char*, const char*> kTables[] = {{"TweenerPos", "usePos"},
-                                                                        {"TweenerScale", "useScale"},
-                                                                        {"TweenerRotate", "useRotation"},
-                                                                        {"TweenerAlpha", "useAlpha"},
-                                                                        {"TweenerColor", "useColor"}};
-    std::vector<AgileManager::TweenerTable> tweeners;
-    for (const auto& [name, flag] : kTables) {
-        if (auto text = AssetLookup::GetBundleText(bundle, name)) tweeners.push_back({flag, std::move(*text)});
-    }
-    const auto agile = AssetLookup::GetBundleText(bundle, "Agile");
-    if (!agile) {
+    if (!AssetLookup::GetBundleText(bundle, AgileDB::kAgile)) {
         GameDebug::LogError("MatchSettings", "no Agile table; every animation completes at once");
-        AgileManager::LoadTables("{\"values\":[]}", tweeners);
-        return;
     }
-    AgileManager::LoadTables(*agile, tweeners);
+    AgileDB::Load([bundle](std::string_view name) { return AssetLookup::GetBundleText(bundle, name); });
 }

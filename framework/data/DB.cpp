@@ -130,7 +130,10 @@ std::string DB::ChangeKey(std::string_view key) {
 }
 
 bool DB::StoreText(const char* operation, std::string_view key, const std::string& text) {
-    if (PlayerPrefs::SetString(key, text)) return true;
+    if (PlayerPrefs::SetString(key, text)) {
+        if (OnWrite) OnWrite(key, WriteKind::Text);
+        return true;
+    }
     LogWriteFailure(operation, key);
     return false;
 }
@@ -147,6 +150,7 @@ bool DB::HasKey(std::string_view key) {
 
 void DB::DeleteKey(std::string_view key) {
     if (!PlayerPrefs::DeleteKey(key)) LogWriteFailure("DeleteKey", key);
+    else if (OnWrite) OnWrite(key, WriteKind::Deleted);
 }
 
 void DB::DeleteAll() {
@@ -161,6 +165,7 @@ int DB::GetInt(std::string_view key, int defaultValue) {
 
 void DB::SetInt(std::string_view key, int value) {
     if (!PlayerPrefs::SetInt(key, value)) LogWriteFailure("SetInt", key);
+    else if (OnWrite) OnWrite(key, WriteKind::Int);
 }
 
 float DB::GetFloat(std::string_view key, float defaultValue) {
@@ -169,6 +174,7 @@ float DB::GetFloat(std::string_view key, float defaultValue) {
 
 void DB::SetFloat(std::string_view key, float value) {
     if (!PlayerPrefs::SetFloat(key, value)) LogWriteFailure("SetFloat", key);
+    else if (OnWrite) OnWrite(key, WriteKind::Float);
 }
 
 std::string DB::GetString(std::string_view key, std::string_view defaultValue) {
@@ -177,6 +183,7 @@ std::string DB::GetString(std::string_view key, std::string_view defaultValue) {
 
 void DB::SetString(std::string_view key, std::string_view value) {
     if (!PlayerPrefs::SetString(key, value)) LogWriteFailure("SetString", key);
+    else if (OnWrite) OnWrite(key, WriteKind::Text);
 }
 
 std::int64_t DB::GetLong(std::string_view key) {

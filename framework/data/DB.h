@@ -30,6 +30,11 @@ public:
     static void Init() {}
     static void Save() {}
 
+    // Told of every write and deletion that reached the store, with the kind of value written (a
+    // tool reporting what a run wrote listens); none by default.
+    enum class WriteKind : int { Int = 0, Float = 1, Text = 2, Deleted = 3 };
+    static inline std::function<void(std::string_view key, WriteKind kind)> OnWrite;
+
     // Write batches of the store: the writes between BeginBatch and the matching EndBatch commit
     // together or not at all; a batch opened inside another joins it (engine::PreferenceStore).
     // EndBatch is true when the outermost end committed or an inner end left the batch sound.

@@ -180,6 +180,28 @@ TEST_F(SquareObstaclesTest, HardMachineTakesOnlyStrongHitsAndShowsItsDoors) {
     EXPECT_EQ(Slot(1).currentNum, 1);
 }
 
+TEST_F(SquareObstaclesTest, HardMachineStoredAtTwoShowsOnlyItsLastDoor) {
+    StageData::HardMachine m;
+    m.point = {2, 2};
+    m.hp = 2;
+    stage.HardMachines.Records().push_back(m);
+    Target(1, E::HardMachine, 1);
+    Start();
+    Hit(3, 3, HitType::LineBomb);
+    EXPECT_EQ(Board().HardMachines.hardMachines()[0].hp, 1);
+    EXPECT_EQ(core->Lines("clip"), std::vector<std::string>{"clip HardMachine (2,2) Ani_HardMachine2"});
+    EXPECT_EQ(core->Lines("effect Effect_HardMachineDoor"),
+              std::vector<std::string>{"effect Effect_HardMachineDoor2 (2,2) centre sound sound_hardmachine_hit2"});
+    EXPECT_EQ(Slot(1).currentNum, 0);
+    core->shown.clear();
+    Hit(2, 2, HitType::Bomb);
+    EXPECT_EQ(core->Lines("sound"),
+              (std::vector<std::string>{"sound sound_hardmachine_break", "sound sound_hardmachine_hit2"}));
+    EXPECT_TRUE(core->Lines("effect Effect_HardMachineDoor").empty());
+    EXPECT_EQ(Board().HardMachines.Count(), 0);
+    EXPECT_EQ(Slot(1).currentNum, 1);
+}
+
 TEST_F(SquareObstaclesTest, IceBoxFreezesItsRangeResettingOldIceAndIcingEmitters) {
     StageData::IceBox box;
     box.point = {0, 0};  // in the corner: its range is 3 x 3 on the board
@@ -261,6 +283,30 @@ TEST_F(SquareObstaclesTest, JuiceBoxDoorTakesOneHitThenEveryHitTakesABottle) {
     EXPECT_EQ(Slot(1).currentNum, 6);
     EXPECT_EQ(CellsWith(E::JuiceBox), 0);
     EXPECT_EQ(core->Lines("effect Effect_DiscboxCupboardBroken").size(), 1u);
+}
+
+TEST_F(SquareObstaclesTest, ABombPieceBesideAShutJuiceBoxOnlyOpensIt) {
+    // The box and a column of two cells beside it: nothing on this board can match.
+    stage = StageFromRows({"#########", "#########", "#########", "#########", "####...##", "####...##"});
+    StageData::JuiceBox box;
+    box.point = {4, 4};
+    box.hp = 6;
+    stage.JuiceBoxs.Records().push_back(box);
+    Target(1, E::JuiceBox, 6);
+    Start();
+    LogicBlock* piece = Board().GetBlock(6, 4);
+    ASSERT_NE(piece, nullptr);
+    piece->SetElement(E::Bomb, true);
+    // The bomb fires as a tapped special: its blast reaches all four cells of the box, and the
+    // door lets exactly one of those hits through.
+    ASSERT_TRUE(core->TapSpecial(Position(6, 4)));
+    Settle();
+    const auto& r = Board().JuiceBoxs.juiceBoxs()[0];
+    EXPECT_TRUE(r.firstHitted);
+    EXPECT_EQ(r.hp, 6);
+    EXPECT_EQ(Slot(1).currentNum, 0);
+    EXPECT_EQ(core->Lines("effect Effect_DiscboxDoorBroken").size(), 1u);
+    EXPECT_TRUE(core->Lines("effect Effect_DiscboxDiscBroken").empty());
 }
 
 TEST_F(SquareObstaclesTest, FullJuiceBoxTakesElevenHits) {
@@ -454,6 +500,36 @@ TEST_F(SquareObstaclesTest, MoleBoxHealsOnlyWhenTheMoveMissedItAndNoHitIsPending
         .Start();
     R::CheckMoleBox(Board(), list);
     EXPECT_EQ(m.hp, 3);  // a hit still pending on the anchor
+}
+
+// The heal check runs once the shared delay has run out and two board updates have passed
+// after a move, not when the move's cascades are over: a hit that reaches the box later in the same move does not take the heal back.
+TEST_F(SquareObstaclesTest, MoleBoxHealsOnTheSecondUpdateAfterAMoveBeforeLaterCascades) {
+    StageData::MoleBox box;
+    box.position = {0, 0};
+    box.hp = 2;
+    stage.moleBox.Records().push_back(box);
+    Start();
+    const auto& r = Board().moleBox.moleBoxs()[0];
+    // A move far from the box: a line bomb tapped on the bottom row.
+    LogicBlock* piece = Board().GetBlock(4, 10);
+    ASSERT_NE(piece, nullptr);
+    piece->SetElement(E::LineHorizontal, true);
+    ASSERT_TRUE(core->TapSpecial(Position(4, 10)));
+    // The check waits for the line's sweep (the shared delay) and two board updates; the move's
+    // drops are still under way when it heals.
+    int frames = 0;
+    while (r.hp == 2 && frames < 240) {
+        Settle(1);
+        ++frames;
+    }
+    EXPECT_EQ(r.hp, 3);
+    EXPECT_GE(frames, 2);
+    EXPECT_FALSE(BoardSim::IsStill(*core));
+    // A later hit of the same move, as a cascade would make it.
+    Hit(0, 0, HitType::SideMatch, C::Color1);
+    EXPECT_EQ(r.hp, 2);
+    EXPECT_TRUE(r.HasBlow);
 }
 
 TEST_F(SquareObstaclesTest, MoleBoxIsCountedOnceWhenItsLastHitEnds) {

@@ -1,11 +1,12 @@
 // board_sim --stage FILE [--seed N] [--dt SECONDS] [--script FILE] [--auto] [--policy hint|random]
-//           [--quick-end] [--data-dir DIR] [--develop]
+//           [--quick-end] [--data-dir DIR] [--develop] [--trace]
 //
 // Plays the stage file headless through the match controller from a script (standard input
 // when no --script is given) and prints one JSON object with the final board, the moves, the
 // hits, the collected targets, the messages sent, the flow and the level's result with its
 // rewards, windows, analytics events and stored keys. With --auto the auto-player plays after
-// the script until the level ends. Exit codes: 0 the script ran, 1 a bad command line or an
+// the script until the level ends; --trace adds every presentation request ("presentation") and
+// the collect slots' counts ("targets"). Exit codes: 0 the script ran, 1 a bad command line or an
 // unreadable file, 2 the stage was refused or the level proved unplayable (its board kept
 // cascading), 3 a script error, 4 the level waited on something that never came.
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         ->type_name("DIR")
         ->check(commandline::NotEmpty("a folder name"));
     app.add_flag("--develop", options.develop, "honour the developer switches");
+    app.add_flag("--trace", options.trace,
+                 "add every presentation request and the collect slots' displayed counts to the report");
     if (const auto status = commandline::Parse(app, argc, argv, 1)) return *status;
     // The content of this build: setting records, animation and step tables.
     engine::EngineSettings::Set(hollowtop::ProgramEngineSettings({}));

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +17,8 @@
 #include "../PlayTestSupport.h"
 #include "board/BoardSim.h"
 #include "engine/json/Json.h"
+#include "level/StageJson.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -199,6 +207,73 @@ TEST_F(ObstacleSimTest, AMalformedHitLineIsAScriptError) {
         EXPECT_EQ(r.exitCode, 3) << line;
         EXPECT_EQ(r.error.rfind("line 2: hit takes", 0), 0u) << r.error;
         BoardSim::ResetRunState();
+    }
+}
+
+// The program refuses a stage file whose obstacles break the loader's rules before play, with
+// exit 2 and the loader's problem.
+TEST_F(ObstacleSimTest, TheProgramRefusesMalformedObstacleStagesWithExit2) {
+    const std::filesystem::path program =
+        std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools" / "board_sim" / "board_sim";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "board_sim is not built";
+    struct Refused {
+        const char* name;
+        std::function<void(StageData&)> build;
+        const char* line;
+    };
+    const std::vector<Refused> cases = {
+        {"machine hp 0",
+         [](StageData& s) {
+             StageData::Machine m;
+             m.point = {3, 4};
+             m.hp = 0;
+             s.Machines.Records().push_back(m);
+         },
+         "Machines.machines[0].hp = 0 (must be 1 to 4)"},
+        {"bowling box hp 8",
+         [](StageData& s) {
+             StageData::BowlingBox b;
+             b.boxPosition = {3, 3};
+             b.hp = 8;
+             s.BowlingBoxs.Records().push_back(b);
+         },
+         "BowlingBoxs.Bowlings[0].hp = 8 (must be 1 to 7)"},
+        {"two kinds in one layer",
+         [](StageData& s) {
+             StageData::Machine m;
+             m.point = {0, 0};
+             s.Machines.Records().push_back(m);
+             StageData::JuiceBox j;
+             j.point = {1, 1};
+             s.JuiceBoxs.Records().push_back(j);
+         },
+         "JuiceBoxs.juiceBoxs[0] = cell (1,1) layer 7 of Machines.machines[0]"},
+        {"fruit target without an exit",
+         [](StageData& s) {
+             s.FruitExitMap.clear();
+             s.CollectTargets[2] = TargetOf(E::Fruit, 3);
+         },
+         "CollectTargets[2].target = Fruit (a Fruit target needs a fruit-exit cell in FruitExitMap)"},
+    };
+    test_support::TempDir dir("obstacle-refused");
+    const std::filesystem::path script = dir.Path() / "script.txt";
+    std::ofstream(script) << "still\n";
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        StageData s = StageFromRows(kFull, 23);
+        c.build(s);
+        const std::filesystem::path file = dir.Path() / "stage.json";
+        std::ofstream(file, std::ios::trunc) << StageJson::Write(s);
+        const std::filesystem::path out = dir.Path() / "out.txt";
+        const std::string cmd = program.string() + " --stage " + file.string() + " --script " + script.string() + " > " +
+                                out.string() + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find(std::string("board_sim: stage file refused: ") + c.line), std::string::npos)
+            << text.str();
     }
 }
 
