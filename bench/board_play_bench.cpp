@@ -67,8 +67,8 @@ void BM_HeadlessPlay(benchmark::State& state) {
     }
     state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
 }
-// Stage 30 mixes the 2 x 2 obstacle kinds.
-BENCHMARK(BM_HeadlessPlay)->Arg(1)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+// Stage 30 mixes the 2 x 2 obstacle kinds; stage 45 brings the treasure map and its bottles.
+BENCHMARK(BM_HeadlessPlay)->Arg(1)->Arg(10)->Arg(20)->Arg(30)->Arg(45)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

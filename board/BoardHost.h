@@ -117,9 +117,9 @@ public:
     virtual void EatBlockFlyCreationElement(const Position& from, const Position& to, GameElements element,
                                             TBlockColor color, const std::string& sprite, const std::string& agile,
                                             std::function<void()> action);
-    // The change of a creation flight's landing: the piece still on the cell (the same `id`,
-    // or any piece when `id` is -1) counted as a plain block of `oldColor` and turned into the
-    // new element; then the action.
+    // The change of a creation flight's landing: a plain block of `oldColor` counted at the
+    // cell, and the flown piece (the one with `id` wherever it now stands, or any piece on the
+    // cell when `id` is -1) turned into the new element; then the action.
     void LandFlyCreation(const Position& to, int id, TBlockColor oldColor, GameElements element, TBlockColor color,
                          const std::function<void()>& action);
 };

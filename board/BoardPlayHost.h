@@ -150,6 +150,14 @@ public:
                            const std::string& /*sound*/, float /*delay*/, std::function<void()> onArrive) {
         if (onArrive) onArrive();
     }
+    // For every child of a cell's layer view of `layer` whose name holds `part`, in hierarchy
+    // order, the particle effect `prefix` followed by the rest of the child's name, at that
+    // child; nothing where the view or such a child is missing.
+    virtual void PlayLayerChildEffects(const Position& /*cell*/, GameElements /*layer*/, const std::string& /*part*/,
+                                       const std::string& /*prefix*/) {}
+    // Shows or hides a named child of a cell's layer view of `layer`.
+    virtual void SetLayerChildActive(const Position& /*cell*/, GameElements /*layer*/, const std::string& /*child*/,
+                                     bool /*active*/) {}
     // An animation on a cell's layer view, or on the board's root when the cell is unavailable.
     virtual void PlayObstacleAgile(const std::string& /*agile*/, const Position& /*cell*/, GameElements /*layer*/,
                                    std::function<void()> onComplete) {

@@ -72,7 +72,7 @@ int GameArea::GetElementCount(GameElements element, TBlockColor color) const {
         case E::BowlingBox: return 6 * Bowlings.Count();
         case E::Pumpkin: return 3 * Crucibles.Count();
         case E::GameAreaSeed: return 3 * SeedBoxData.Count();
-        case E::SoftSweets: return 4 * softSweetsData.Count();
+        case E::SoftSweets: return obstacles::SoftSweetsRules::CountLeft(softSweetsData);
         case E::Foam: count = 4 * Machines.Count(); break;
         case E::Fruit: count = 3 * FruitBoxs.Count(); break;
         default: count = GetElementDropCount(element); break;

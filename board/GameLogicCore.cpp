@@ -559,7 +559,11 @@ void GameLogicCore::StartFlyBombs(const Position& start, float delay, bool cross
 // ---- The frame ----
 
 void GameLogicCore::CountCascade() {
-    const bool eating = gameArea->Eating;
+    const GameArea& b = *gameArea;
+    const bool eating = b.Eating;
+    // Only an unbroken chain counts toward the bound: the count starts again whenever the board
+    // rests, whichever host drives the moves and hears the end of the drop.
+    if (!eating && !b.Droping && !b.IsProcessingGrid() && !b.HasEatCommand()) m_cascades = 0;
     if (eating && !m_wasEating) ++m_cascades;
     m_wasEating = eating;
     if (m_cascades <= kMaxCascades) return;

@@ -178,14 +178,6 @@ void GameLogic::EatBlockFlyCreationElement(const engine::Vector3& from, const en
     m_flyCreationSprites.push_back(sprite);
     FlyCollect(agile, from, to, std::string(), 0.0f, nullptr,
                [this, eatPos_x, eatPos_y, id, oldColor, elements, color, action = std::move(action)] {
-                   AddCollect(eatPos_x, eatPos_y, E::Block, oldColor, -1.0f, nullptr);
-                   LogicBlock* p = gameArea->GetBlock(eatPos_x, eatPos_y);
-                   if (p && p->id == id) {
-                       p->color = color;
-                       p->SetElement(elements, true);
-                       p->hp = GameRule::GetElementMaxHp(elements);
-                       p->RefreshBlockSprite();
-                   }
-                   if (action) action();
+                   LandFlyCreation(Position(eatPos_x, eatPos_y), id, oldColor, elements, color, action);
                });
 }

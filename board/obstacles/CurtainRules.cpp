@@ -62,6 +62,8 @@ void CurtainRules::Open(GameArea& area, const StageData::Curtain& r) {
     hide.scaleY = static_cast<float>(h + 1) / 3.0f * 100.0f;
     BoardPlayHost& play = area.PlayHost();
     play.PlayObstacleEffect(hide, {});
+    // The curtain view's "Ring" children each call for their numbered ring effect.
+    play.PlayLayerChildEffects(at, E::Curtain, "Ring", "Effect_CurtainRing");
     play.PlayObstacleAgile("Curtain_Bar_Destory", at, E::Curtain, {});
     // The closing plays on the view's "Close"; the curtain is found again by its cell when it ends.
     play.PlayObstacleAgile("Curtain_Destory", at, E::Curtain, [at] {

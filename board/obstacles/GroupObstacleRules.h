@@ -113,6 +113,15 @@ struct SoftSweetsRules {
     // Counts soft sweets at the bursting piece's anchor, finishing each count the target took.
     static void CountSweets(GameArea& area, const Position& anchor, int count);
     static int StoredHp(const StageData::SoftSweetsData& r) { return r.hp; }
+    // The counts the pieces on the board are still worth: a big piece always bursts into four,
+    // a medium one into two, a small one into one; spent pieces are worth nothing.
+    static int CountLeft(const StageData::ListSoftSweetsData& list) {
+        int count = 4 * list.Count();
+        for (const StageData::SoftSweetsData& r : list.tempCreationSoftSweets) {
+            if (r.hp > 0) count += r.MaxHp;
+        }
+        return count;
+    }
 };
 
 // The treasure map takes collected treasure bottles while it has fewer than it needs; the

@@ -94,6 +94,8 @@ void RocketRules::OnCollectFinish(GameArea& area, StageData::Rocket& r) {
             .Start();
     }
     PlayCollectEffect(area, r);
+    // The rocket on the board hides its icon: the flying effect carries it now.
+    area.PlayHost().SetLayerChildActive(at, E::Rocket, "Icon", false);
     // A firing that hits nothing would leave the rocket waiting for good: it leaves at once. A
     // hit that the board refuses once sent never starts either, so the rocket also leaves once
     // its last hit is due.

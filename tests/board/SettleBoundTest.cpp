@@ -2,6 +2,8 @@
 // matches again at once. The level ends as unplayable after the cascade bound, with one error
 // line, instead of running without end.
 
+#include <algorithm>
+
 #include "PlayTestSupport.h"
 #include "engine/core/Log.h"
 
@@ -93,6 +95,44 @@ TEST_F(SettleBoundTest, TwoColoursComeToRestWithinTheBound) {
         ++moves;
     }
     EXPECT_GT(moves, 0);
+    EXPECT_NE(core.Result(), GameLogicCore::StageResult::Unplayable);
+    EXPECT_TRUE(errors.empty());
+}
+
+// A host that hears the end of the drop for itself and makes its moves on the board directly,
+// as the match controller does: the count still starts again whenever the board rests, so a
+// long level of short chains never reaches the bound.
+class SelfDrivenCore : public GameLogicCore {
+public:
+    void OnGameDropFinish() override { ++dropEnds; }
+    int dropEnds = 0;
+};
+
+TEST_F(SettleBoundTest, TheCountStartsAgainWhenTheBoardRestsWhoeverMakesTheMoves) {
+    const StageData stage = Stage10Dropping({1, 2});
+    BoardSim::ResetRunState();
+    SelfDrivenCore core;
+    ASSERT_TRUE(core.Init(stage, 4242));
+    BoardSim::Frame(core, 1.0f / 60.0f);
+    int cascaded = 0;
+    for (int moves = 0; moves < 10 && core.Board().leftSteps > 0 && core.Help(true); ++moves) {
+        const ExchangeReslut hint = core.m_help;
+        if (hint.action == ExchangeReslut::ExchangeAction::P1_Click) break;
+        ExchangeReslut r = core.Board().CanExchange(hint.p1, hint.p2, false);
+        ASSERT_TRUE(r.result);
+        core.Board().ProcessExchange(r);
+        BoardSim::Frame(core, 1.0f / 60.0f);
+        int most = 0;
+        for (int frame = 0; frame < 20000 && !BoardSim::IsStill(core); ++frame) {
+            BoardSim::Frame(core, 1.0f / 60.0f);
+            most = std::max(most, core.CascadeCount());
+        }
+        ASSERT_TRUE(BoardSim::IsStill(core)) << "move " << moves;
+        cascaded += most;
+        EXPECT_EQ(core.CascadeCount(), 0) << "move " << moves;
+    }
+    EXPECT_GT(core.dropEnds, 0);
+    EXPECT_GT(cascaded, 10);  // the chains were long, together well past one move's worth
     EXPECT_NE(core.Result(), GameLogicCore::StageResult::Unplayable);
     EXPECT_TRUE(errors.empty());
 }

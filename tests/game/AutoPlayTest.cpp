@@ -10,7 +10,8 @@ using gametest::Drive;
 using gametest::Seeded;
 
 TEST(AutoPlayTest, EveryAuthoredStageIsWonInOneOfFiveSeeds) {
-    for (int stage = 1; stage <= 20; ++stage) {
+    // 1 to 20 plain, 21 to 45 each bringing an obstacle kind.
+    for (int stage = 1; stage <= 45; ++stage) {
         const StageData s = AuthoredStage(stage);
         std::string outcomes;
         bool won = false;

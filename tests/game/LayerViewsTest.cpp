@@ -569,8 +569,11 @@ TEST_F(LayerViewsTest, ALinkCellDrawsTheOutlineItsGroupCallsFor) {
     }
     EXPECT_TRUE(Shown(View(1, 1, E::Link), "Icon"));
     EXPECT_FALSE(Shown(View(4, 4, E::Link), "Icon")) << "hp 5 shows no icon";
-    // No wave until the group's generator picks a style.
-    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(Shown(View(1, 1, E::Link), "link_ex" + std::to_string(n)));
+    // The one wave the link rule drew for the cell from the group's generator.
+    const auto& waves = board->LinkGroups.Records()[0].useWave;
+    ASSERT_EQ(waves.count(Position(1, 1).ToInt()), 1u);
+    const int style = waves.at(Position(1, 1).ToInt());
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(Shown(View(1, 1, E::Link), "link_ex" + std::to_string(n)), n == style) << n;
     // The sort order lifts the front above the back.
     View(1, 1, E::Link)->SetSortOrder(41);
     EXPECT_EQ(Part(View(1, 1, E::Link), "Front")->GetComponent<engine::SortingGroup>()->sortingOrder, 42);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "LevelTestSupport.h"
@@ -26,10 +27,11 @@ std::string ReadFile(const std::filesystem::path& path) {
     return s.str();
 }
 
-constexpr int kStageCount = 37;
+constexpr int kStageCount = 45;
 // Stages 1 to 20 are plain; 21 to 29 each introduce one 2 x 2 obstacle kind and 30 mixes them;
-// 31 to 37 each introduce one kind of the cup and link groups, the neon box, the four-flower,
-// the blue basket, the seed box and soft sweets.
+// 31 to 45 each introduce one kind of the cup and link groups, the neon box, the four-flower,
+// the blue basket, the seed box, soft sweets, band tape, hard pipe, grass, the curtain, the
+// rocket, the palette, the crucible and the treasure map.
 constexpr int kPlainStageCount = 20;
 constexpr int kSquareStageEnd = 30;
 
@@ -136,10 +138,14 @@ TEST_F(GameStagesTest, LoaderAcceptsEveryStageAsAPlainStageWithRefill) {
     for (int n = kSquareStageEnd + 1; n <= kStageCount; ++n) {
         auto s = StageData::LoadStage(n);
         ASSERT_TRUE(s) << n;
-        const int counts[] = {s->CupsGroups.Count(), s->LinkGroups.Count(), s->NeonBoxes.Count(),
-                              s->FourFlowers.Count(), s->BlueBaskets.Count(), s->SeedBox.Count(),
-                              s->SoftSweetsBoxData.Count()};
-        for (int k = 0; k < 7; ++k) EXPECT_EQ(counts[k] > 0, k == n - kSquareStageEnd - 1) << n << " kind " << k;
+        const int counts[] = {s->CupsGroups.Count(),  s->LinkGroups.Count(),   s->NeonBoxes.Count(),
+                              s->FourFlowers.Count(), s->BlueBaskets.Count(),  s->SeedBox.Count(),
+                              s->SoftSweetsBoxData.Count(), s->BandTapes.Count(), s->HardPipes.Count(),
+                              s->GrowGrasses.Count(), s->Curtains.Count(),     s->Rockets.Count(),
+                              s->Palettes.Count(),    s->Crucibles.Count(),    s->treasureMap.Count()};
+        static_assert(std::size(counts) == kStageCount - kSquareStageEnd);
+        for (std::size_t k = 0; k < std::size(counts); ++k)
+            EXPECT_EQ(counts[k] > 0, static_cast<int>(k) == n - kSquareStageEnd - 1) << n << " kind " << k;
     }
     EXPECT_TRUE(log.Errors().empty());
 
@@ -209,9 +215,9 @@ TEST(StageTextTest, MalformedSourcesNameTheirLine) {
     ASSERT_TRUE(StageText::Parse(text, again, &error)) << error;
     EXPECT_EQ(StageJson::Write(again), StageJson::Write(s));
 
-    s.Palettes.Records().emplace_back();
+    s.GlassBoxes.push_back(0);
     EXPECT_FALSE(StageText::Format(s, text, &error));
-    EXPECT_NE(error.find("Palettes cannot be written"), std::string::npos);
+    EXPECT_NE(error.find("GlassBoxes cannot be written"), std::string::npos);
 }
 
 TEST(StageTextTest, SquareObstacleRecordsAndFruitExitsReadBackUnchanged) {

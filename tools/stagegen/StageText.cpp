@@ -22,6 +22,9 @@ using stagedata::GridData;
 constexpr int kBlockLayerDefault = 5;
 constexpr std::array<const char*, 5> kOptionNames = {"intervaldrop", "holding", "pathdrop", "closesubweight",
                                                      "startwithoutdrop"};
+// Direction words in TDirection order, from EDir_Up.
+constexpr std::array<const char*, 8> kDirectionNames = {"up",        "right",    "down",   "left",
+                                                        "rightup",   "rightdown", "leftdown", "leftup"};
 // Flag letters in GridFlag order; Generate is on unless "~".
 constexpr std::array<char, 5> kFlagLetters = {'~', 'x', 'p', 'f', 's'};
 
@@ -278,6 +281,105 @@ bool Parser::ObstacleLine(const std::vector<std::string>& w, bool& handled) {
         StageData::LinkGroup g;
         if (!cells(g.links)) return false;
         m_s.LinkGroups.Records().push_back(std::move(g));
+        return true;
+    }
+    const auto direction = [&](const std::string& v, TDirection& out) {
+        const auto it = std::find(kDirectionNames.begin(), kDirectionNames.end(), v);
+        if (it == kDirectionNames.end()) return Fail("\"" + v + "\" is not a direction (up, right, down, left, rightup, ...)");
+        out = static_cast<TDirection>(it - kDirectionNames.begin());
+        return true;
+    };
+    const auto noneLeft = [&](const std::map<std::string, std::string>& named) {
+        return named.empty() || Fail(key + " has no field " + named.begin()->first);
+    };
+    // A line: "KIND X Y dir=D length=N", its anchor, the way it runs and the cells beyond the anchor.
+    const auto line = [&](auto& list) {
+        typename std::decay_t<decltype(list)>::RecordType r;
+        std::map<std::string, std::string> named;
+        if (!fields(r.point, named)) return false;
+        if (!take(named, "dir", true, [&](const std::string& v) { return direction(v, r.growDir); }) ||
+            !take(named, "length", true, [&](const std::string& v) { return Int(v, r.coverLength); }) ||
+            !noneLeft(named)) {
+            return false;
+        }
+        list.Records().push_back(std::move(r));
+        return true;
+    };
+    if (key == "bandtape") return line(m_s.BandTapes);
+    if (key == "hardpipe") return line(m_s.HardPipes);
+    if (key == "grass") return line(m_s.GrowGrasses);
+    if (key == "curtain") {
+        // "curtain X0 Y0 X1 Y1 target=Element:colour:count", its corners and what it takes.
+        StageData::Curtain c;
+        if (w.size() < 5) return Fail("curtain takes X0 Y0 X1 Y1 and target=");
+        if (!Int(w[1], c.pointStart.x) || !Int(w[2], c.pointStart.y) || !Int(w[3], c.pointEnd.x) ||
+            !Int(w[4], c.pointEnd.y)) {
+            return false;
+        }
+        std::map<std::string, std::string> named;
+        for (std::size_t i = 5; i < w.size(); ++i) {
+            const std::size_t eq = w[i].find('=');
+            if (eq == std::string::npos) return Fail("\"" + w[i] + "\" must be name=value");
+            named[w[i].substr(0, eq)] = w[i].substr(eq + 1);
+        }
+        if (!take(named, "target", true, [&](const std::string& v) {
+                std::vector<int> n;
+                if (!ElementInts(v, 2, c.collectItem.target, n)) return false;
+                c.collectItem.color = static_cast<TBlockColor>(n[0]);
+                c.collectItem.targetNum = n[1];
+                return true;
+            }) ||
+            !noneLeft(named)) {
+            return false;
+        }
+        m_s.Curtains.Records().push_back(std::move(c));
+        return true;
+    }
+    if (key == "rocket") {
+        StageData::Rocket r;
+        std::map<std::string, std::string> named;
+        if (!fields(r.point, named)) return false;
+        int color = 0;
+        if (!take(named, "dir", true, [&](const std::string& v) { return direction(v, r.dir); }) ||
+            !take(named, "color", true, [&](const std::string& v) { return Int(v, color); }) ||
+            !take(named, "count", true, [&](const std::string& v) { return Int(v, r.count); }) || !noneLeft(named)) {
+            return false;
+        }
+        r.color = static_cast<TBlockColor>(color);
+        m_s.Rockets.Records().push_back(std::move(r));
+        return true;
+    }
+    if (key == "palette") {
+        // "palette X Y painted=1,2": the colours whose wells are already painted, if any.
+        StageData::Palette r;
+        std::map<std::string, std::string> named;
+        if (!fields(r.point, named)) return false;
+        if (!take(named, "painted", false,
+                  [&](const std::string& v) {
+                      for (const std::string& c : SplitOn(v, ',')) {
+                          int n = 0;
+                          if (!Int(c, n)) return false;
+                          if (n < 1 || n > static_cast<int>(r.hitColors.size()))
+                              return Fail("a palette's wells are colours 1 to 5, not " + c);
+                          r.hitColors[static_cast<std::size_t>(n - 1)] = true;
+                      }
+                      return true;
+                  }) ||
+            !noneLeft(named)) {
+            return false;
+        }
+        m_s.Palettes.Records().push_back(std::move(r));
+        return true;
+    }
+    if (key == "treasuremap") {
+        StageData::TreasureMap r;
+        std::map<std::string, std::string> named;
+        if (!fields(r.point, named)) return false;
+        if (!take(named, "need", true, [&](const std::string& v) { return Int(v, r.needCollectCount); }) ||
+            !noneLeft(named)) {
+            return false;
+        }
+        m_s.treasureMap.Records().push_back(std::move(r));
         return true;
     }
     handled = false;
@@ -581,6 +683,37 @@ void Formatter::ObstacleLines(std::ostringstream& t) const {
         return out;
     });
     group("links", s.LinkGroups, [](const StageData::LinkGroup& g) { return g.links; });
+    const auto lineRecords = [&t](const char* key, const auto& list) {
+        for (const auto& r : list.Records()) {
+            t << key << " " << r.point.x << " " << r.point.y << " dir=" << kDirectionNames[static_cast<std::size_t>(ToInt(r.growDir))]
+              << " length=" << r.coverLength << "\n";
+        }
+    };
+    lineRecords("bandtape", s.BandTapes);
+    lineRecords("hardpipe", s.HardPipes);
+    lineRecords("grass", s.GrowGrasses);
+    for (const auto& c : s.Curtains.Records()) {
+        t << "curtain " << c.pointStart.x << " " << c.pointStart.y << " " << c.pointEnd.x << " " << c.pointEnd.y
+          << " target=" << ElementName(c.collectItem.target) << ":" << ToInt(c.collectItem.color) << ":"
+          << c.collectItem.targetNum << "\n";
+    }
+    for (const auto& r : s.Rockets.Records()) {
+        t << "rocket " << r.point.x << " " << r.point.y << " dir=" << kDirectionNames[static_cast<std::size_t>(ToInt(r.dir))]
+          << " color=" << ToInt(r.color) << " count=" << r.count << "\n";
+    }
+    for (const auto& r : s.Palettes.Records()) {
+        t << "palette " << r.point.x << " " << r.point.y;
+        const char* sep = " painted=";
+        for (std::size_t i = 0; i < r.hitColors.size(); ++i) {
+            if (!r.hitColors[i]) continue;
+            t << sep << i + 1;
+            sep = ",";
+        }
+        t << "\n";
+    }
+    for (const auto& r : s.treasureMap.Records()) {
+        t << "treasuremap " << r.point.x << " " << r.point.y << " need=" << r.needCollectCount << "\n";
+    }
     if (!s.FruitExitMap.empty()) {
         t << "fruitexits";
         for (int index : s.FruitExitMap) t << " " << index;
@@ -596,13 +729,6 @@ bool Formatter::Expressible() {
         {"IceCages", !s.IceCages.target.Empty()},
         {"GlassBoxes", !s.GlassBoxes.empty()},
         {"FukubukuroDatas", !s.FukubukuroDatas.target.Empty()},
-        {"Palettes", s.Palettes.Count() > 0},
-        {"BandTapes", s.BandTapes.Count() > 0},
-        {"HardPipes", s.HardPipes.Count() > 0},
-        {"Curtains", s.Curtains.Count() > 0},
-        {"GrowGrasses", s.GrowGrasses.Count() > 0},
-        {"Rockets", s.Rockets.Count() > 0},
-        {"treasureMap", s.treasureMap.Count() > 0},
         {"MaxLayerCount", s.MaxLayerCount != StageLayout::LayerCount},
         {"MaxGameElementCount", s.MaxGameElementCount != StageLayout::ElementCount},
         {"MaxGridFlagCount", s.MaxGridFlagCount != StageLayout::FlagCount},
@@ -621,6 +747,24 @@ bool Formatter::Expressible() {
     };
     for (const auto& [field, bad] : unsupported) {
         if (bad) return Fail(std::string(field) + " cannot be written in the text form");
+    }
+    // The record lines carry directions by name and colours 0 to 6; a palette has five wells.
+    const auto named = [](TDirection d) { return ToInt(d) >= 0 && ToInt(d) < static_cast<int>(kDirectionNames.size()); };
+    const auto colour = [](TBlockColor c) { return ToInt(c) >= 0 && ToInt(c) <= 6; };
+    const auto linesNamed = [&named](const auto& list) {
+        return std::all_of(list.Records().begin(), list.Records().end(), [&](const auto& r) { return named(r.growDir); });
+    };
+    if (!linesNamed(s.BandTapes) || !linesNamed(s.HardPipes) || !linesNamed(s.GrowGrasses))
+        return Fail("a line's growDir is not a direction 0 to 7");
+    for (const auto& c : s.Curtains.Records()) {
+        if (!IsElementValue(ToInt(c.collectItem.target)) || !colour(c.collectItem.color))
+            return Fail("Curtains: target " + std::to_string(ToInt(c.collectItem.target)));
+    }
+    for (const auto& r : s.Rockets.Records()) {
+        if (!named(r.dir) || !colour(r.color)) return Fail("Rockets: dir or color out of range");
+    }
+    for (const auto& r : s.Palettes.Records()) {
+        if (r.hitColors.size() != 5) return Fail("Palettes: hitColors must hold 5 wells");
     }
     for (const auto& t : s.CollectTargets) {
         if (!IsElementValue(ToInt(t.target)))

@@ -26,6 +26,14 @@
 //   fourflower 4 4 hp=4         a four-flower; "softsweets 3 3" a big soft sweet (no hp)
 //   basket 1 1 hp=3             a blue basket, keyed by its cell; likewise crucible, seedbox
 //   cups 2,2 3,2                a cup group, its cells in order; "links 2,2 3,2 4,2" a link group
+//   bandtape 2 3 dir=down length=3   a band tape: anchor, direction (up, right, down, left,
+//                               rightup, rightdown, leftdown, leftup) and the cells beyond the
+//                               anchor; likewise hardpipe, grass
+//   curtain 0 0 2 1 target=Block:2:5   a curtain over the rectangle from (0, 0) to (2, 1) and
+//                               what it takes, element:colour:count
+//   rocket 1 5 dir=right color=3 count=5   a rocket: direction, colour and pieces it takes
+//   palette 4 4 painted=1,2     a palette, with the colours already painted (omitted when none)
+//   treasuremap 4 4 need=3      a treasure map and the bottles it needs
 //   fruitexits 85 86            FruitExitMap, the fruit-exit cell indexes
 //   grid                        then 11 rows of 9 cell codes, row 0 (the top) first
 //
@@ -39,9 +47,9 @@
 // Lines are "key value ..."; blank lines are ignored. The writer emits this layout in a fixed
 // order, so a text it wrote reads back and writes again unchanged.
 //
-// Stages with features this form does not carry (the other obstacle records, portals, drop paths,
-// ice cages, lucky bags, glass boxes, special-box targets, old layouts) cannot be written as
-// text; Format names the field.
+// Stages with features this form does not carry (portals, drop paths, ice cages, lucky bags,
+// glass boxes, special-box targets, old layouts) cannot be written as text; Format names the
+// field.
 
 #include <string>
 #include <string_view>

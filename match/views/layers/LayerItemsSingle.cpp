@@ -23,17 +23,9 @@ using engine::Vector3;
 namespace {
 std::string N(int n) { return std::to_string(n); }
 
-// The wave style of a link cell from the group's own generator, once the record has one; 0 (no
-// wave) until then.
-template <class G>
-int WaveTypeOf(G& group, const Position& cell) {
-    if constexpr (requires { { group.GetWaveType(cell) } -> std::convertible_to<int>; }) {
-        return group.GetWaveType(cell);
-    } else if constexpr (requires { { group.GetWaveType(cell.ToInt()) } -> std::convertible_to<int>; }) {
-        return group.GetWaveType(cell.ToInt());
-    } else {
-        return 0;
-    }
+// The wave style of a link cell, drawn by the link rule from the group's own generator.
+int WaveTypeOf(StageData::LinkGroup& group, const Position& cell) {
+    return obstacles::LinkGroupRules::GetWaveType(group, cell);
 }
 
 // Whether a cup of the group has been hit: the record's own flag once it has one, else the rule.

@@ -158,6 +158,11 @@ class EffectRecordingHost : public boardtest::RecordingPlayHost {
 public:
     std::vector<ObstacleFx> played;
     std::vector<std::string> agiles;
+    std::vector<std::string> childEffects;
+    void PlayLayerChildEffects(const Position& cell, GameElements layer, const std::string& part,
+                               const std::string& prefix) override {
+        childEffects.push_back(cell.ToString() + " " + std::string(ElementName(layer)) + " " + part + " " + prefix);
+    }
     void PlayObstacleEffect(const ObstacleFx& fx, std::function<void()> onComplete) override {
         played.push_back(fx);
         if (onComplete) onComplete();
@@ -194,6 +199,8 @@ TEST_F(CurtainPlayTest, OpensWithItsHideEffectScaledToItsSizeThenLeaves) {
     EXPECT_FLOAT_EQ(hide.offsetY, -55.0f);
     EXPECT_FLOAT_EQ(hide.scale, 100.0f);
     EXPECT_NEAR(hide.scaleY, 66.67f, 0.01f);
+    // Each "Ring" child of the view calls for its numbered ring effect.
+    EXPECT_EQ(fx.childEffects, (std::vector<std::string>{Position(2, 3).ToString() + " Curtain Ring Effect_CurtainRing"}));
     EXPECT_EQ(fx.agiles, (std::vector<std::string>{"Curtain_Bar_Destory", "Curtain_Destory"}));
     EXPECT_EQ(board->Curtains.Count(), 0);
     for (int x = 2; x <= 4; ++x) {

@@ -171,6 +171,37 @@ TEST_F(FeederPlayTest, WhatFindsNoCellIsCountedAtOnce) {
     EXPECT_EQ(board->BlueBaskets.GetBlock(0, 0)->genPos.size(), 2u);
 }
 
+// A pumpkin's flight empties its piece at once; a match below can make that piece fall before the
+// pumpkin lands. The landing changes the piece where it now stands, never the one that took its
+// cell, so no emptied piece is left on the board for good.
+TEST_F(FeederPlayTest, APumpkinLandsOnItsPieceWhereverItHasFallen) {
+    BindPlay(NoMatchRows());
+    LogicBlock* flown = board->GetBlock(2, 5);
+    ASSERT_NE(flown, nullptr);
+    const int id = flown->id;
+    const TBlockColor oldColor = flown->color;
+    flown->SetElement(E::None, true);
+    // The emptied piece falls one cell, and a new block takes its old cell.
+    board->MakeBlockFree(2, 6);
+    board->m_blocks[2][6] = flown;
+    board->m_blocks[2][5] = nullptr;
+    PlacePiece(2, 5, E::Block, C::Color1);
+    int arrived = 0;
+    host.LandFlyCreation({2, 5}, id, oldColor, E::Pumpkin, C::None, [&] { ++arrived; });
+    EXPECT_EQ(board->GetBlock(2, 6)->element, E::Pumpkin);
+    EXPECT_EQ(board->GetBlock(2, 6)->hp, GameRule::GetElementMaxHp(E::Pumpkin));
+    EXPECT_EQ(board->GetBlock(2, 5)->element, E::Block);
+    EXPECT_EQ(board->GetBlock(2, 5)->color, C::Color1);
+    EXPECT_EQ(arrived, 1);
+
+    // A piece that has left the board changes nothing; the arrival still runs.
+    const int gone = board->GetBlock(4, 4)->id;
+    board->MakeBlockFree(4, 4);
+    host.LandFlyCreation({4, 4}, gone, C::Color2, E::Pumpkin, C::None, [&] { ++arrived; });
+    EXPECT_EQ(board->GetBlock(4, 4), nullptr);
+    EXPECT_EQ(arrived, 2);
+}
+
 TEST_F(FeederPlayTest, ClosingPlaysOneSoundPerBasket) {
     SoundHost sounds;
     BindStage(BasketStage(2, 3));

@@ -1,6 +1,7 @@
 // The obstacle stages played to the end of their steps with random accepted swaps: no error line,
-// every still board comes to rest, and on every still board the 2 x 2 records and their elements
-// agree.
+// every still board comes to rest, and on every still board the 2 x 2 records, the band tapes,
+// hard pipes, curtains and rockets and their elements agree, and no curtain or rocket is left
+// waiting for nothing.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,26 @@ std::string Disagreement(const GameArea& board) {
     kind(board.Bowlings);
     kind(board.JuiceBoxs);
     kind(board.moleBox);
+    // A line cell no record owns could never be hit again.
+    kind(board.BandTapes);
+    kind(board.HardPipes);
+    kind(board.Curtains);
+    kind(board.Rockets);
+    // On a still board every flight has landed: a curtain whose pieces have all landed has opened
+    // and left, and a rocket whose pieces have all arrived has fired and left.
+    for (const StageData::Curtain& c : board.Curtains.Records()) {
+        const StageData::CollectItem& item = c.collectItem;
+        if (problem.empty() && (item.temp_currentNum != item.currentNum || item.temp_currentNum >= item.targetNum)) {
+            problem = "curtain at " + c.pointStart.ToString() + " waits with " + std::to_string(item.currentNum) +
+                      " sent, " + std::to_string(item.temp_currentNum) + " landed of " + std::to_string(item.targetNum);
+        }
+    }
+    for (const StageData::Rocket& r : board.Rockets.Records()) {
+        if (problem.empty() && (r.temp_collectCount != r.collectedCount || r.temp_collectCount >= r.count)) {
+            problem = "rocket at " + r.point.ToString() + " waits with " + std::to_string(r.collectedCount) +
+                      " sent, " + std::to_string(r.temp_collectCount) + " arrived of " + std::to_string(r.count);
+        }
+    }
     return problem;
 }
 
@@ -55,7 +76,7 @@ class ObstacleSoakTest : public boardtest::SimFixture {};
 
 TEST_F(ObstacleSoakTest, ObstacleStagesPlayToTheEndWithRandomSwaps) {
     constexpr float kDt = 1.0f / 60.0f;
-    for (int number = 21; number <= 37; ++number) {
+    for (int number = 21; number <= 45; ++number) {
         const StageData stage = boardtest::AuthoredStage(number);
         for (int seed = 1; seed <= 20; ++seed) {
             SCOPED_TRACE("stage " + std::to_string(number) + " seed " + std::to_string(seed));

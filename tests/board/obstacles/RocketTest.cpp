@@ -178,6 +178,58 @@ StageData::TreasureMap MapNeeding(int need) {
     return m;
 }
 
+// ---- The firing on the board ----
+
+class IconRecordingHost : public boardtest::RecordingPlayHost {
+public:
+    std::vector<std::string> effects;
+    std::vector<std::string> children;
+    void PlayObstacleEffect(const ObstacleFx& fx, std::function<void()> onComplete) override {
+        effects.push_back(fx.name);
+        if (onComplete) onComplete();
+    }
+    void SetLayerChildActive(const Position& cell, GameElements layer, const std::string& child, bool active) override {
+        children.push_back(cell.ToString() + " " + std::string(ElementName(layer)) + " " + child +
+                           (active ? " shown" : " hidden"));
+    }
+};
+
+class RocketPlayTest : public boardtest::PlayTest {
+protected:
+    IconRecordingHost fx;
+};
+
+TEST_F(RocketPlayTest, FiringHidesTheIconAndARocketWithNothingToHitLeavesAtOnce) {
+    // The rocket at (0, 5) fires left: its path is its own first cell, which holds a piece.
+    boardtest::Rows rows = NoMatchRows();
+    StageData s = StageFromRows(rows);
+    s.Rockets.Records().push_back(RocketAt(0, 5, D::EDir_Left, C::Color2, 1));
+    BindStage(s);
+    Place(rows);
+    board->ClearArea();
+    board->SetPlayHost(&fx);
+    obstacles::RocketRules::OnCollectFinish(*board, board->Rockets.Rockets()[0]);
+    EXPECT_EQ(fx.effects, (std::vector<std::string>{"Effect_RocketFly"}));
+    EXPECT_EQ(fx.children, (std::vector<std::string>{Position(0, 5).ToString() + " Rocket Icon hidden"}));
+    EXPECT_EQ(board->Rockets.Count(), 1);  // it leaves at its hit's start
+    EXPECT_TRUE(board->HasEatCommand());
+
+    // Without a piece under it, the same firing has nothing to hit: the rocket leaves at once
+    // instead of waiting for good.
+    rows[5][0] = '.';
+    StageData t = StageFromRows(rows);
+    t.Rockets.Records().push_back(RocketAt(0, 5, D::EDir_Left, C::Color2, 1));
+    BindStage(t);
+    Place(rows);
+    board->ClearArea();
+    fx.children.clear();
+    obstacles::RocketRules::OnCollectFinish(*board, board->Rockets.Rockets()[0]);
+    EXPECT_EQ(fx.children.size(), 1u);
+    EXPECT_EQ(board->Rockets.Count(), 0);
+    EXPECT_FALSE(board->HasGridElement(0, 5, E::Rocket));
+    EXPECT_FALSE(board->HasGridElement(1, 5, E::Rocket));
+}
+
 TEST(TreasureMapTest, TakesBottlesWhileBelowItsNeed) {
     StageData::ListTreasureMap list;
     list.Records().push_back(MapNeeding(3));

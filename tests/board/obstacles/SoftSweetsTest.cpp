@@ -169,6 +169,20 @@ TEST_F(SweetsPlayTest, AMediumPieceWithOneFreeCellCountsOneAndThrowsOne) {
     EXPECT_EQ(made[1].MaxHp, 1);
     // The spent piece's cells are never thrown to again.
     EXPECT_TRUE(board->softSweetsData.IsRangeTempSoftSweets(6, 5));
+    // Left to count: the stage's big piece, four, and the small one; the spent medium piece is
+    // worth nothing.
+    EXPECT_EQ(board->GetElementCount(E::SoftSweets, C::None), 4 + 1);
+}
+
+TEST_F(SweetsPlayTest, TheCountLeftIsWhatThePiecesOnTheBoardAreStillWorth) {
+    BindWith({{6, 6}, {6, 7}, {1, 1}, {1, 2}, {3, 8}, {4, 8}});
+    EXPECT_EQ(board->GetElementCount(E::SoftSweets, C::None), 4);
+    BurstBig();
+    // The pieces thrown are worth two each, and with what was counted at once make up the four.
+    int live = 0;
+    for (const Sweet& r : board->softSweetsData.tempCreationSoftSweets) live += r.hp > 0 ? r.MaxHp : 0;
+    EXPECT_EQ(board->GetElementCount(E::SoftSweets, C::None), live);
+    EXPECT_EQ(counting.Of(E::SoftSweets) + live, 4);
 }
 
 }  // namespace
