@@ -286,8 +286,11 @@ void PurchaseManager::StartRequest(const std::shared_ptr<PurchasePrepare::Reques
     const auto kind = order.type == OrderType::Subscription ? engine::StoreService::ProductKind::Subscription
                                                             : engine::StoreService::ProductKind::OneOff;
     engine::StoreService::Purchase(order.orderId, order.purchaseId, kind,
-                                   [this, request](const engine::StoreService::Answer& answer) {
-                                       OnStoreAnswer(request, static_cast<int>(answer.outcome), answer.receipt);
+                                   [request](const engine::StoreService::Answer& answer) {
+                                       // The facade of the run that asked may be gone (a restart).
+                                       if (PurchaseManager* manager = PurchaseManager::Instance())
+                                           manager->OnStoreAnswer(request, static_cast<int>(answer.outcome),
+                                                                  answer.receipt);
                                    });
 }
 
