@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -393,6 +394,32 @@ TEST_F(EconomyPurchaseTest, TheCataloguesAgreeAndTheTestsSettingsPriceEveryProdu
         EXPECT_NE(engine::StoreService::PriceText(product.purchaseId), "");
         EXPECT_EQ(text, engine::StoreService::PriceText(product.purchaseId));
         EXPECT_NE(text.find(FormatFixed2(product.price)), std::string::npos) << text;
+    }
+}
+
+TEST_F(EconomyPurchaseTest, BadStoredTotalsReadAsTheirDefaults) {
+    struct Case {
+        const char* key;
+        std::function<void()> write;
+    } cases[] = {
+        {"TotalPurchase", [] { engine::PlayerPrefs::SetFloat("TotalPurchase", -3.0f); }},
+        {"TotalPayByConfigPrice", [] { engine::PlayerPrefs::SetFloat("TotalPayByConfigPrice", NAN); }},
+        {"FirstPurchaseTime", [] { engine::PlayerPrefs::SetString("FirstPurchaseTime", "yesterday"); }},
+        {"LastPurchaseTime", [] { engine::PlayerPrefs::SetString("LastPurchaseTime", "-5"); }},
+        {"PurchasedOrders", [] { engine::PlayerPrefs::SetString("PurchasedOrders", R"([{"purchaseId": 3}])"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        engine::PlayerPrefs::DeleteAll();
+        c.write();
+        errors.clear();
+        Start();
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(PurchaseManager::TotalPurchase(), 0.0f);
+        EXPECT_EQ(manager->TotalPayByConfigPrice(), 0.0f);
+        EXPECT_EQ(manager->FirstPurchaseTime().Ticks, 0);
+        EXPECT_EQ(manager->LastPurchaseTime().Ticks, 0);
+        EXPECT_EQ(manager->PurchasedCount("3"), 0);
     }
 }
 
