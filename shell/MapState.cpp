@@ -386,6 +386,8 @@ bool MapState::NeedEnterGame() {
     if (!needEnterGame) return false;
     needEnterGame = false;
     const int reached = LocalUser::Current()->AvailabeStage;
+    // A level that could not be played is not entered again by itself.
+    if (GameState::RefusedStage() != 0 && GameState::RefusedStage() == GlobalVars::CurStageNum) return false;
     return App::installState == App::InstallState::Install && reached <= 1 && GlobalVars::CurStageNum == reached &&
            GlobalVars::CurStageData != nullptr;
 }

@@ -21,6 +21,7 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/time/Timer.h"
+#include "framework/tools/text/StringHelper.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/effects/AnimationExtensions.h"
@@ -62,16 +63,8 @@ const MatchConfig& Match() {
     return s ? *s : fallback;
 }
 
-// The texts format their one number in place of "{0}"; a text without it is shown as it is.
-std::string Format0(const std::string& pattern, const std::string& value) {
-    std::string out = pattern;
-    const std::size_t at = out.find("{0}");
-    if (at != std::string::npos) out.replace(at, 3, value);
-    return out;
-}
-
 std::string Localized0(const char* key, int value) {
-    return Format0(LocalizationManager::GetLocalizationStr(key), std::to_string(value));
+    return StringHelper::Format(LocalizationManager::GetLocalizationStr(key), std::to_string(value));
 }
 
 bool HasDoubleBonus() { return InfiniteItemManager::HasInfiniteItem(GameItem::Item_CollectDouble); }
