@@ -1,6 +1,8 @@
 #include "account/CloudLoginManager.h"
 #include "account/CloudSyncManager.h"
 #include "account/SocialLoginManager.h"
+#include "economy/GameUserItemManager.h"
+#include "framework/data/DB.h"
 #include "framework/tools/logging/GameDebug.h"
 
 #include <memory>
@@ -33,6 +35,21 @@ HollowtopSyncAdapter::HollowtopSyncAdapter()
     : m_converters{"AvailabeStage", "AvailableRoomIndex", "DisplayName", "HeadUrl",  "HeadFrame",
                    "TeamId",        "UserItemData",       "FinishedFtue", "UserBattlePassData", "RemoveADS"} {
     for (int i = 1; i <= 11; ++i) m_converters.push_back("RoomGroup" + std::to_string(i));
+}
+
+std::string HollowtopSyncAdapter::UserItemDataToCloud() const {
+    const std::string local = DB::GetString(GameUserItemManager::kStoreKey);
+    if (local.empty()) return std::string();
+    return GameUserItemManager::ConvertToCloudData(local);
+}
+
+void HollowtopSyncAdapter::UserItemDataToClient(std::string_view cloudText) {
+    if (!DB::GetString(GameUserItemManager::kStoreKey).empty()) return;
+    if (cloudText.empty()) return;
+    const std::string converted = GameUserItemManager::ConverToClientData(cloudText);
+    if (converted.empty()) return;
+    DB::SetString(GameUserItemManager::kStoreKey, converted);
+    if (GameUserItemManager* items = GameUserItemManager::Instance()) items->ReloadItemData(converted);
 }
 
 void UIContactUs::OnClickSubmit() { GameDebug::Log("UIContactUs", "OnClickSubmit: the support mail is not sent on this build"); }

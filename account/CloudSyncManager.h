@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/GameSingleton.h"
@@ -44,6 +45,12 @@ public:
     HollowtopSyncAdapter();
     // The record keys that have a converter.
     const std::vector<std::string>& Converters() const { return m_converters; }
+
+    // The "UserItemData" field. To the cloud: the compact form of the local record, empty when
+    // the device has none. To the client: only while the local record is empty, the cloud's
+    // text is converted, stored and reloaded into the item manager.
+    std::string UserItemDataToCloud() const;
+    void UserItemDataToClient(std::string_view cloudText);
 
 private:
     std::vector<std::string> m_converters;

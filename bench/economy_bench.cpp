@@ -1,9 +1,14 @@
 // The economy's hot paths.
 //
-// PurchaseCompleted: a completed shop purchase from the store's answer to the committed grant
-// (the grant, the totals, the journal's removal and the granted mark in one write batch) on a
-// store file, goal under 1 ms median. Beside it the baseline GrantAlone: the same shop grant
-// without the journal, each write its own transaction, measured in the same run.
+// (a) EconomyFrame: one frame of the economy's per-frame work as the game application runs it:
+//     the item manager's tick (sweep check and throttled save), the hearts' tick, the beginner
+//     gift's tick and the countdown pump, with 20 countdowns running (hearts, infinite items and
+//     offers), beside the countdown pump alone (CountdownPumpOnly) in the same run. Goal: under
+//     10 microseconds median per frame.
+// (b) PurchaseCompleted: a completed shop purchase from the store's answer to the committed grant
+//     (the grant, the totals, the journal's removal and the granted mark in one write batch) on a
+//     store file, goal under 1 ms median. Beside it the baseline GrantAlone: the same shop grant
+//     without the journal, each write its own transaction, measured in the same run.
 //
 // Run: economy_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
@@ -15,17 +20,23 @@
 #include <stdexcept>
 #include <string>
 
+#include "economy/offers/BeginnerMoneyGiftManager.h"
+#include "economy/Economy.h"
 #include "economy/GameRewardManager.h"
 #include "economy/purchase/PurchaseManager.h"
 #include "economy/purchase/ShopManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/sdk/SdkPump.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/StoreService.h"
 #include "engine/store/PlayerPrefs.h"
+#include "framework/data/CountDownManager.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/settings/records/PurchaseSettings.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/time/Timer.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
 
@@ -48,12 +59,12 @@ struct TempFolder {
 
 // A store file with the shop's records, the purchase facade and the reward builder. The store
 // stand-in keeps its ledger in memory, so only the game's own writes are measured.
-struct Economy {
+struct PurchaseRig {
     TempFolder dir;
     std::unique_ptr<PurchaseManager> manager;
     std::unique_ptr<GameRewardManager> rewards;
 
-    Economy() {
+    PurchaseRig() {
         engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
         engine::Resources::SetRoot(fs::path(HOLLOWTOP_BENCH_SOURCE_DIR) / "assets" / "resources");
         engine::PlayerPrefs::Open(dir.path / "prefs.sqlite");
@@ -68,7 +79,7 @@ struct Economy {
         manager->SetManagersReady();
         GlobalVars::PurchaseSource = "HudShopBoard";
     }
-    ~Economy() {
+    ~PurchaseRig() {
         manager.reset();
         rewards.reset();
         engine::StoreService::Reset();
@@ -79,7 +90,7 @@ struct Economy {
 };
 
 void PurchaseCompleted(benchmark::State& state) {
-    Economy economy;
+    PurchaseRig economy;
     for (auto _ : state) {
         state.PauseTiming();
         economy.rewards->Finished();
@@ -99,7 +110,7 @@ void PurchaseCompleted(benchmark::State& state) {
 }
 
 void GrantAlone(benchmark::State& state) {
-    Economy economy;
+    PurchaseRig economy;
     PurchaseManager::PurchaseOrder order = ShopManager::BuyItem(9).Order();
     for (auto _ : state) {
         ShopManager::GrantShopOrder(order);
@@ -109,6 +120,71 @@ void GrantAlone(benchmark::State& state) {
 
 BENCHMARK(PurchaseCompleted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GrantAlone)->Unit(benchmark::kMicrosecond);
+
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A run with 20 countdowns: the two of the hearts (one heart spent), the five infinite items
+// and 13 offer countdowns, and a few stacks and timed entries in the item record.
+void Prepare() {
+    GameDebug::CloseLog = true;
+    engine::PlayerPrefs::OpenInMemory();
+    engine::Time::Reset();
+    Timer::ResetClocks();
+    Economy::ResetRunState();
+    HeartManager::LoadHeart();
+    HeartManager::EnterStageUseHeart();
+    const GameItem infinite[] = {GameItem::Item_InfiniteRainbow, GameItem::Item_InfiniteBomb, GameItem::Item_InfiniteLine,
+                                 GameItem::Item_InfiniteHeart, GameItem::Item_CollectDouble};
+    for (GameItem item : infinite) InfiniteItemManager::StartInfiniteItem(item, 600, "Bench");
+    for (int i = 0; i < 13; ++i) CountDownManager::Instance()->StartCountDown("Offer" + std::to_string(i), 86400 + i);
+    for (int i = 0; i < 7; ++i) GameUserItemManager::AddItem(static_cast<GameItem>(i), 3, 0, "Bench");
+    for (int i = 0; i < 4; ++i) GameUserItemManager::AddItem(GameItem::ItemInGame_Hammer, 1, 120, "Bench");
+}
+
+// The countdowns that run, counted by name, so the figure reports what was measured.
+int Running() {
+    const CountDownManager& c = *CountDownManager::Instance();
+    int n = 0;
+    for (const char* key : {"GetHeartTime", "GetFullHeartTime", "FreeRainbow", "FreeBomb", "FreeFly", "FreeHeartStart", ""})
+        n += c.HasCountDown(key) ? 1 : 0;
+    for (int i = 0; i < 13; ++i) n += c.HasCountDown("Offer" + std::to_string(i)) ? 1 : 0;
+    return n;
+}
+
+void Frame(CountDownManager& countdowns, BeginnerMoneyGiftManager* gift) {
+    engine::Time::BeginFrame(kDt);
+    Timer::Tick(kDt);
+    Economy::Update();
+    if (gift) gift->Update();
+    countdowns.Update();
+}
+
+void BM_EconomyFrame(benchmark::State& state) {
+    Prepare();
+    auto gift = BeginnerMoneyGiftManager::Instance() ? nullptr : std::make_unique<BeginnerMoneyGiftManager>();
+    CountDownManager& countdowns = *CountDownManager::Instance();
+    for (int i = 0; i < 120; ++i) Frame(countdowns, BeginnerMoneyGiftManager::Instance());
+    for (auto _ : state) Frame(countdowns, BeginnerMoneyGiftManager::Instance());
+    state.counters["countdowns"] = Running();
+    gift.reset();
+    Economy::DropRunState();
+}
+BENCHMARK(BM_EconomyFrame)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the countdown pump alone over the same 20 countdowns.
+void BM_CountdownPumpOnly(benchmark::State& state) {
+    Prepare();
+    CountDownManager& countdowns = *CountDownManager::Instance();
+    for (int i = 0; i < 120; ++i) countdowns.Update();
+    for (auto _ : state) {
+        engine::Time::BeginFrame(kDt);
+        countdowns.Update();
+    }
+    state.counters["countdowns"] = Running();
+    Economy::DropRunState();
+}
+BENCHMARK(BM_CountdownPumpOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

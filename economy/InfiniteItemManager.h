@@ -1,20 +1,26 @@
 #pragma once
-// Timed unlimited items: none is sold on this build. A timer can be set running (the
-// developer's and the tests' way to reach the windows' infinite states); it never ends by itself.
-#include <set>
+// Infinite items: unlimited use of a pre-game booster, unlimited hearts, or doubled pass points,
+// for a span of time. Each one is a named countdown of the countdown store on the local clock, so
+// the time left survives restarts with the other countdowns; an item is active exactly while its
+// countdown runs. A grant adds minutes to the time left.
+//
+// A pre-game booster and its infinite item share one countdown; every item outside the first
+// four rows of GetKey (Item_CollectDouble among them) maps to the countdown with the empty name.
+
 #include <string>
+#include <string_view>
 
 #include "framework/settings/records/GameEnums.h"
+
 class InfiniteItemManager {
 public:
-    static bool HasInfiniteItem(GameItem item) { return s_running.count(item) > 0; }
-    static std::string GetInfiniteItemTimeString(GameItem item) { return HasInfiniteItem(item) ? "59:59" : "00:00:00"; }
-    static void SetRunning(GameItem item, bool on) {
-        if (on) s_running.insert(item);
-        else s_running.erase(item);
-    }
-    static void Reset() { s_running.clear(); }
+    InfiniteItemManager() = delete;
 
-private:
-    static inline std::set<GameItem> s_running;
+    static std::string GetKey(GameItem item);
+    static bool HasInfiniteItem(GameItem item);
+    // Grants lastMinute minutes: the countdown restarts at lastMinute x 60 seconds plus the whole
+    // seconds it still had (saturating). A negative grant is refused.
+    static void StartInfiniteItem(GameItem item, int lastMinute, std::string_view source);
+    static std::string GetInfiniteItemTimeString(GameItem item);
+    static void StatisticsInfiniteItem(GameItem item);
 };

@@ -80,7 +80,9 @@ public:
     static bool IsActive() { return active; }
     void InitData() { m_init = true; }
     bool Initialised() const { return m_init; }
-    bool IsPaidUser() const { return false; }
+    // The current period's ticket is bought (the pass is not sold on this build; tests set it).
+    bool m_paidUser = false;
+    bool IsPaidUser() const { return m_paidUser; }
     bool NeedPopTipWindow() const { return false; }
     bool IfWinCanLevelUp() const { return false; }
     void DetectActive() {}

@@ -37,6 +37,10 @@ public:
         static inline int s_resets = 0;
     };
 
+    // Re-evaluates the event buttons; this HUD has none yet, so it only counts the calls.
+    static void RefreshData() { ++s_refreshData; }
+    static int RefreshDataCalls() { return s_refreshData; }
+
     static inline int rewardMoney = 0;
     static inline int rewardCoin = 0;
     static void SetGameWinReward(int money, int coin) {
@@ -83,6 +87,7 @@ private:
     static inline bool s_locked = false;
     static inline bool s_waitArrive = false;
     static inline int s_arrivals = 0;
+    static inline int s_refreshData = 0;
     static inline engine::Ref<engine::GameObject> m_hud;
     static inline engine::Ref<engine::Button> startBtn;
     static inline engine::Ref<engine::Text> m_startText;

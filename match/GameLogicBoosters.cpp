@@ -146,7 +146,7 @@ void GameLogic::SetPrePlayingData() {
     for (GameItem item : StartStageItemList) {
         if (item == GameItem::None) continue;
         AddPrePlayingItem(item, PrePlayingItems::Type::PreGameItem);
-        GameUserItemManager::UseItem(item);
+        GameUserItemManager::UseItem(item, 1, "PreGame");
     }
     // The retry watched by ad: the reward for the losses in a row on this stage.
     if (UseAdsItem) {

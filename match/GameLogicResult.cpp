@@ -6,6 +6,7 @@
 
 #include "board/GameRule.h"
 #include "economy/Economy.h"
+#include "economy/offers/PiggyBankManager.h"
 #include "events/LiveEvents.h"
 #include "framework/data/DB.h"
 #include "framework/settings/records/HollowtopSettingData.h"
@@ -144,6 +145,7 @@ void GameLogic::WinSettlement() {
     StepTables().dynamic.RefreshStageOpenCount();
     for (int i = 0; i < 3; ++i) UIStage::SetRecommedBooster(i, false);
     ++LocalUser::Current()->passOnceTimeCount;
+    if (PiggyBankManager* piggy = PiggyBankManager::Instance()) piggy->OnStageWin();
     GamePopManager::SetPopWindowOnGameEnd("UIGameWin", 5);
     GamePopManager::PopFirst();
     HudManager::SetGameWinReward(timeStage ? m_stageRewardCoin : m_finishRewardCoin, 1);

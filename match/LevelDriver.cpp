@@ -104,8 +104,7 @@ void LevelDriver::ResetRunState(bool reloadSettings) {
     engine::SdkLog::Clear();
     engine::GestureService::Reset();
     engine::Input::Reset();
-    HeartManager::hearts = 5;
-    HeartManager::tookOnEntry = false;
+    Economy::ResetRunState();
     GlobalVars::MoneyUseInGame = 0;
     // A driven level plays on the profile as the store holds it, without a first run's gifts.
     LocalUser::ResetForTests();

@@ -9,7 +9,7 @@
 #include "account/CloudLoginManager.h"
 #include "account/UILogin.h"
 #include "cloud/CloudInitializing.h"
-#include "economy/SubscribeManager.h"
+#include "economy/offers/SubscribeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "economy/Economy.h"
+#include "economy/offers/BeginnerMoneyGiftManager.h"
+#include "economy/offers/VolatileGiftManager.h"
 #include "engine/core/Time.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/State.h"
@@ -94,7 +97,11 @@ void HollowetopApp::OnUpdate() {
     Timer::Tick(engine::Time::deltaTime());
     NumberEffect::OnUpdate();
     AgileManager::Update();
+    if (BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance()) gift->Update();
     HudManager::Update();
+    // The economy's frame work, before the countdown pump of the platform services.
+    Economy::Update();
+    if (BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance()) gift->Update();
     WrenfoldPlugin::Update();
 }
 
@@ -124,6 +131,7 @@ void HollowetopApp::OnLoginDayChange(int sapceDays) {
     // The daily play-time counters start again.
     DB::SetInt("TotalPlayTime", 0);
     DB::SetInt("LogPlayTimeTag", 0);
+    if (VolatileGiftManager* gifts = VolatileGiftManager::Instance()) gifts->SetUserLeaveDays(sapceDays);
 }
 
 void HollowetopApp::OnTodayLogin() {}
@@ -131,6 +139,8 @@ void HollowetopApp::OnTodayLogin() {}
 void HollowetopApp::OnPause(int) {
     if (!HollowtopSettingData::Instance()) return;
     GameDebug::Log("WrenfoldPlayTime", "Set play time success! OnPause");
+    // Item changes are saved at most once a second; one still pending is written now.
+    if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
 }
 
 void HollowetopApp::OnResume(int) {
@@ -138,7 +148,9 @@ void HollowetopApp::OnResume(int) {
     if (HollowtopSettingData::Instance() && CurrentStateLoaded()) GameAudioManager::UnPause(0.0f);
 }
 
-void HollowetopApp::OnQuit() {}
+void HollowetopApp::OnQuit() {
+    if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
+}
 
 // ---- Window-manager handlers ------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cloud/CloudInitializing.h"
+#include "economy/Economy.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
@@ -132,6 +133,8 @@ void HollowtopLoader::ResetProcess() {
     HudManager::Reset();
     FocusBuildingCamera::Reset();
     WrenfoldPlugin::Reset();
+    Economy::DropRunState();
+    HeartManager::ResetRunState();
     State::SetBundleLoader(nullptr);
     State::SetCompanionFactory(nullptr);
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "economy/BeginnerMoneyGiftManager.h"
-#include "economy/PiggyBankManager.h"
-#include "economy/SubscribeManager.h"
+#include "economy/offers/BeginnerMoneyGiftManager.h"
+#include "economy/offers/PiggyBankManager.h"
+#include "economy/offers/SubscribeManager.h"
 #include "events/LiveEvents.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
@@ -193,14 +193,13 @@ void MapPopManager::AddPopInMapState() {
         .SetCondition([] { return CollectElementManager::IsActive() && !CollectElementManager::HasFirstShow(); })
         .SetPop(PopOf("UICollectElementHelp"));
     Add("PopSubscribe")
-        .SetCondition([] { return Manager<SubscribeManager>() && Manager<SubscribeManager>()->NeedPopTipWindow(); })
+        .SetCondition([] { return SubscribeManager::Instance() && SubscribeManager::Instance()->NeedPopTipWindow(); })
         .SetPop(PopOf("UISubscription"));
     Add("PopSubscribeDailyReward")
         .SetPriority(PopPriority::High)
-        .SetCondition([] { return Manager<SubscribeManager>() && Manager<SubscribeManager>()->NeedSendDailyReward; })
+        .SetCondition([] { return Manager<SubscribeManager>() && Manager<SubscribeManager>()->NeedSendDailyReward(); })
         .SetPop([] {
-            if (SubscribeManager* subscription = SubscribeManager::Instance()) subscription->SendDailyReward();
-            PopNamed("UINewItem");
+            if (SubscribeManager* subscription = SubscribeManager::Instance()) subscription->PopDailyReward();
         });
     Add("PopSettingSail")
         .SetCondition([] { return Manager<SettingSailManager>() && Manager<SettingSailManager>()->NeedPopTipWindow(); })
@@ -209,10 +208,10 @@ void MapPopManager::AddPopInMapState() {
         .SetCondition([] { return Manager<BattlePassManager>() && Manager<BattlePassManager>()->NeedPopTipWindow(); })
         .SetPop(PopOf("UIBattlePass"));
     Add("PopPiggyBank")
-        .SetCondition([] { return Manager<PiggyBankManager>() && Manager<PiggyBankManager>()->NeedPopTipWindow(); })
+        .SetCondition([] { return PiggyBankManager::Instance() && PiggyBankManager::Instance()->NeedPopTipWindow(); })
         .SetPop(PopOf("UIPiggyBank"));
     Add("PopPiggyBankFull")
-        .SetCondition([] { return Manager<PiggyBankManager>() && Manager<PiggyBankManager>()->NeedPopFullTipWindow(); })
+        .SetCondition([] { return PiggyBankManager::Instance() && PiggyBankManager::Instance()->NeedPopFullTipWindow(); })
         .SetPop(PopOf("UIPiggyBank"));
     Add("PopSevenDayReward")
         .SetCondition([] { return Manager<SevenDayRewardManager>() && Manager<SevenDayRewardManager>()->NeedPop(); })

@@ -106,7 +106,9 @@ void CountDownManager::Load() {
                 continue;
             }
             const std::string& mapKey = StringCache<CountDownType>::Get(item.key, item.type);
-            item.timeSpan = TimeSpan{0};
+            // The time left is known at once, so a reader before the first tick (the hearts'
+            // rebuild at start) sees the real remaining time.
+            item.timeSpan = TimeSpan{item.endTime - NowTicks(item.type)};
             auto [it, added] = places.try_emplace(mapKey, kept.size());
             if (added) {
                 kept.push_back(std::move(item));

@@ -50,6 +50,10 @@ public:
     // record whose mode is neither reader.
     template <class T>
     static std::unique_ptr<T> RuntimeLoad();
+    // The same, from the asset alone: the record as the game ships it, whatever the remote flag
+    // holds (a record whose remote text has a shape its readers cannot use falls back to it).
+    template <class T>
+    static std::unique_ptr<T> RuntimeLoadPackaged();
 
     // The failure text of a missing asset.
     static std::string MissingAssetMessage(std::string_view name) {
@@ -107,6 +111,26 @@ std::unique_ptr<T> WFSetting::Read(DataMode mode, std::string_view text) {
         return value ? std::make_unique<T>(std::move(*value)) : nullptr;
     }
     return WFJson::FromTreeJson<T>(text);
+}
+
+template <class T>
+std::unique_ptr<T> WFSetting::RuntimeLoadPackaged() {
+    static_assert(std::is_base_of_v<WFSetting, T>, "a setting record derives from WFSetting");
+    const std::string name = T::kClassName;
+    T probe{};
+    const std::optional<std::string> asset = probe.GetTextAsset(name);
+    if (!asset) throw SettingLoadError(MissingAssetMessage(name));
+    const DataMode mode = probe.GetMode();
+    if (mode != DataMode::EngineJson && mode != DataMode::TreeJson) return nullptr;
+    std::unique_ptr<T> record;
+    try {
+        record = Read<T>(mode, *asset);
+    } catch (const std::exception& e) {
+        throw SettingLoadError("the asset " + name + " does not parse: " + e.what());
+    }
+    if (!record) throw SettingLoadError("the asset " + name + " is blank");
+    static_cast<WFSetting*>(record.get())->OnRuntimeLoadComplete();
+    return record;
 }
 
 template <class T>

@@ -172,6 +172,8 @@ TEST_F(SettingRecordTest, LoaderGoesOnPastABadRecordAndKeepsItsDefaults) {
     assets["TeamConfig"] = R"({"teamCapacity": "many"})";
     assets["StageRaceSettingData"] = R"({"openLevel": 40, "m_totalStages": 15})";
     assets["MatchConfig"] = R"({"SpecialToMoney": 4})";
+    // The beginner gift's chain needs its three packs to be of a usable shape.
+    assets["BeginnerGiftRewardsSettingData"] = R"({"purchaseData": [{}, {}, {}]})";
     UseAssets();
     MatchConfig::SetInstance(nullptr);
 

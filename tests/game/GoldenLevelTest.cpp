@@ -18,8 +18,10 @@ namespace {
 // through the player profile (its earn events joined the report; the once-step mark left the
 // stored keys for the once-step list), and when the animation player replaced the timed stand-in
 // (a start callback now runs inside Play, a delayed play starts on the first frame past its time,
-// waiting plays no longer count as moving, and a time scale multiplies a play's length).
-constexpr const char* kPinnedHash = "1b6b0e251305e1e15354786ab152f91d";
+// waiting plays no longer count as moving, and a time scale multiplies a play's length), and when
+// the hearts became real (the heart taken at the start and given back by the win now report their
+// resource events).
+constexpr const char* kPinnedHash = "c7ad581f82dd0ddc0886a055f1c0664e";
 
 TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
     const StageData stage = gametest::AuthoredStage(5);

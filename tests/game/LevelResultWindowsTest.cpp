@@ -9,7 +9,7 @@
 
 #include "LevelWindowTestSupport.h"
 #include "tests/game/PurchaseTestSupport.h"
-#include "economy/SubscribeManager.h"
+#include "economy/offers/SubscribeManager.h"
 #include "engine/core/Log.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Random.h"

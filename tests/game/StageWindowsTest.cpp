@@ -38,7 +38,6 @@ protected:
     void SetUp() override {
         LevelWindowTest::SetUp();
         ResetAds();
-        InfiniteItemManager::Reset();
         TeamManager::receiveLivesMessages.clear();
         HeartManager::MaxHeartCount = 5;
         HeartManager::hearts = 5;
@@ -57,7 +56,6 @@ protected:
     void TearDown() override {
         engine::Log::SetSink({});
         ResetAds();
-        InfiniteItemManager::Reset();
         TeamManager::receiveLivesMessages.clear();
         LevelWindowTest::TearDown();
     }
@@ -133,9 +131,11 @@ protected:
     // The amount and source of the last heart gain reported.
     static std::pair<std::string, std::string> HeartSource() {
         std::pair<std::string, std::string> last;
+        // The heart's resource-change report carries the amount and the source.
         for (const auto& e : AnalyticsLog::Events()) {
-            if (e.service != "GA" || e.name != "resource" || e.params.size() < 5 || e.params[1].second != "Heart") continue;
-            last = {e.params[2].second, e.params[3].second};
+            if (e.service != "Verov" || e.name != "resource_change" || e.params.size() < 5 || e.params[0].second != "Heart")
+                continue;
+            last = {e.params[3].second, e.params[1].second};
         }
         return last;
     }
@@ -315,7 +315,7 @@ TEST_F(StageWindowsTest, SlotDisplayFollowsLockOwnershipSelectionAndTimers) {
     ASSERT_EQ(setting->PreGameBoosterLevel, (std::vector<int>{4, 7, 10}));
     LocalUser::Current()->AvailabeStage = 8;
     GameUserItemManager::AddItem(GameItem::ItemPreGame_Bomb, 2, 0, "Test");
-    InfiniteItemManager::SetRunning(GameItem::ItemPreGame_Line, true);
+    InfiniteItemManager::StartInfiniteItem(GameItem::ItemPreGame_Line, 60, "Test");
     LoseLevel(FullStage(8), 1);
 
     struct Row {

@@ -209,7 +209,7 @@ void UIAddStepDraw::OnDrawEnd() {
     UIWindows::Close(kClassName);
     const auto reopen = [] { UIAddStep::Open(); };
     if (flow) {
-        flow->OnAllComplete(reopen).Show(static_cast<int>(UIWindowManager::WindowMode::Pop));
+        flow->OnAllComplete(reopen).Show(UIWindowManager::WindowMode::Pop);
         return;
     }
     UIWindowManager::ClosePop();

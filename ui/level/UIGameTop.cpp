@@ -548,7 +548,7 @@ void UIGameTop::SelectTarget(int x, int y) {
     OnUseItem(false);
     if (!applied) return;
     m_isItemUsed = true;
-    GameUserItemManager::UseItem(item);
+    GameUserItemManager::UseItem(item, 1, "InGame");
     RefreshItem();
 }
 
@@ -559,7 +559,7 @@ void UIGameTop::OnClickResort() {
     AgileManager::Mode2("Effect_BigResortGlow").Play();
     logic->PlayAutoResortEffect();
     Activate(m_resortItemBtn.get(), false);
-    GameUserItemManager::UseItem(GameItem::ItemInGame_Resort);
+    GameUserItemManager::UseItem(GameItem::ItemInGame_Resort, 1, "InGame");
     RefreshItem();
     OnUseItem(false);
 }

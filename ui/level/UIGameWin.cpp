@@ -4,8 +4,8 @@
 #include <string>
 
 #include "board/BoardHost.h"
+#include "economy/offers/SubscribeManager.h"
 #include "economy/purchase/PurchaseManager.h"
-#include "economy/SubscribeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

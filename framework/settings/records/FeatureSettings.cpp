@@ -28,6 +28,12 @@ std::optional<RetryAdsRewardConfig::RetryAdsRewardItem> RetryAdsRewardConfig::Ge
     return config.back();
 }
 
+std::string BeginnerGiftRewardsSettingData::ShapeError() const {
+    if (purchaseData.size() >= kPackCount) return {};
+    return "purchaseData holds " + std::to_string(purchaseData.size()) + " packs, fewer than " +
+           std::to_string(kPackCount);
+}
+
 int ShopItemConfig::ShopItem::GetBuyCount() const { return DB::GetInt("BuyCount" + std::to_string(order), 0); }
 
 bool ShopItemConfig::ShopItem::LimitCheck() const {

@@ -107,8 +107,14 @@ public:
         int purchaseCode = 0;
         std::vector<CommonReward> rewards;
     };
+    // The chain needs its three packs: the first, the one after a purchase and the one after
+    // the first ran out.
+    static constexpr std::size_t kPackCount = 3;
     int openLevel = 0;
     std::vector<RewardItem> purchaseData;
+
+    // What makes the record unusable (fewer than three packs), or an empty text.
+    std::string ShapeError() const;
 };
 
 // Booster packages sold for money.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "framework/data/DB.h"
 
@@ -27,7 +29,55 @@ std::unique_ptr<Helper> CopyTest(const Helper& test) {
     return copy;
 }
 
+// The record of class T as its packaged asset holds it; none when the asset is missing or does
+// not parse.
+template <class T>
+std::optional<T> ReadPackaged(const T& probe) {
+    const std::optional<std::string> text = probe.GetTextAsset(T::kClassName);
+    if (!text) return std::nullopt;
+    try {
+        return WFJson::FromEngineJson<T>(*text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
+
+std::string PiggyBankConfig::ShapeError() const {
+    if (maxReward.empty() || needLevel.empty()) return "has an empty maxReward or needLevel";
+    if (maxReward.size() != needLevel.size()) return "has maxReward and needLevel of unequal length";
+    for (std::size_t i = 0; i < maxReward.size(); ++i) {
+        if (maxReward[i] < 1 || needLevel[i] < 1) return "has an entry below 1 at level " + std::to_string(i);
+    }
+    if (!(buyPercent > 0.0f && buyPercent <= 1.0f)) return "has a buyPercent outside (0, 1]";
+    return {};
+}
+
+void PiggyBankConfig::OnRuntimeLoadComplete() {
+    const std::string error = ShapeError();
+    if (error.empty()) return;
+    std::optional<PiggyBankConfig> packaged = ReadPackaged(*this);
+    if (packaged && packaged->ShapeError().empty()) {
+        GameDebug::LogError(kClassName, "the loaded record " + error + "; the packaged asset's record is used");
+        *this = std::move(*packaged);
+        return;
+    }
+    GameDebug::LogError(kClassName, "the loaded record " + error + " and so does the packaged asset; the defaults are used");
+    *this = PiggyBankConfig{};
+}
+
+void ShopDailyGiftConfig::OnRuntimeLoadComplete() {
+    if (HasEveryGift()) return;
+    const std::string error = "holds " + std::to_string(rewards.size()) + " gifts, not " + std::to_string(kGiftCount);
+    std::optional<ShopDailyGiftConfig> packaged = ReadPackaged(*this);
+    if (packaged && packaged->HasEveryGift()) {
+        GameDebug::LogError(kClassName, "the loaded record " + error + "; the packaged asset's record is used");
+        *this = std::move(*packaged);
+        return;
+    }
+    GameDebug::LogError(kClassName, "the loaded record " + error + " and so does the packaged asset; the daily gift stays off");
+}
 
 ABTestSettingData::ABTestSettingData(const ABTestSettingData& other) : GameSetting<ABTestSettingData>(other) {
     for (const auto& test : other.ABTests)

@@ -3,6 +3,7 @@
 // the A/B tests and the web build. Each is read from the asset of its class name in the game's
 // data bundle.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,14 +57,33 @@ public:
     float buyPercent = 0.6f;
     std::vector<int> maxReward{1000, 2000, 6000};
     std::vector<int> needLevel{20, 25, 40};
+
+    // Why the record cannot drive the bank (arrays empty or of unequal length, an entry below 1,
+    // buyPercent outside (0, 1]); empty when it can.
+    std::string ShapeError() const;
+
+protected:
+    // A loaded record of a bad shape gives way to the packaged asset's, and to the defaults when
+    // that one is bad too.
+    void OnRuntimeLoadComplete() override;
 };
 
 // The shop's free daily gift: index = day of the week (Sunday 0) in even weeks, + 7 in odd weeks.
 class ShopDailyGiftConfig : public GameSetting<ShopDailyGiftConfig> {
 public:
     static constexpr const char* kClassName = "ShopDailyGiftConfig";
+    // A fortnight of gifts.
+    static constexpr std::size_t kGiftCount = 14;
     int openLevel = 0;
     std::vector<CommonReward> rewards = std::vector<CommonReward>(7);
+
+    // The record holds one gift for every day of the fortnight; without it the gift stays off.
+    bool HasEveryGift() const { return rewards.size() == kGiftCount; }
+
+protected:
+    // A loaded record without 14 gifts gives way to the packaged asset's; when that one lacks
+    // them too, the record stays as read and the gift stays off.
+    void OnRuntimeLoadComplete() override;
 };
 
 // A room order: room ids in opening order; position = room index.

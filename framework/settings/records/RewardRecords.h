@@ -4,6 +4,7 @@
 //
 // The reward records are plain data here. Granting, icons and count texts belong to the economy.
 
+#include <string>
 #include <vector>
 
 #include "engine/json/Json.h"
@@ -30,6 +31,20 @@ struct RandomCommonReward {
     std::vector<CommonReward> rewards;
 };
 
-HT_JSON_FIELDS(CommonReward, type, gameItem, count, timeLimit)
+// Reward records come from setting records and remote flags, so they are checked as they are
+// read: a negative count, time limit or weight reads as 0, and a list of rewards drops (with one
+// error line each) an entry whose kind is not a ResType, or an item reward whose item is outside
+// the catalogue (0..21).
+void to_json(nlohmann::json& json, const CommonReward& reward);
+void from_json(const nlohmann::json& json, CommonReward& reward);
+namespace engine::json_detail {
+template <>
+std::vector<CommonReward> ReadValue<std::vector<CommonReward>>(const Json& j);
+}  // namespace engine::json_detail
 HT_JSON_FIELDS(CommonRewards, commonReward, iconId)
-HT_JSON_FIELDS(RandomCommonReward, weight, rewards)
+void to_json(nlohmann::json& json, const RandomCommonReward& entry);
+void from_json(const nlohmann::json& json, RandomCommonReward& entry);
+
+// Whether a reward read from outside may be granted; the reason when not.
+bool IsUsableReward(const CommonReward& reward, std::string* why = nullptr);
+

@@ -1,0 +1,122 @@
+#include "economy/offers/SubscribeManager.h"
+
+#include <stdexcept>
+
+#include "economy/offers/StoredDate.h"
+#include "framework/data/DB.h"
+#include "framework/kernel/App.h"
+#include "framework/settings/ModuleSwitch.h"
+#include "framework/settings/records/HollowtopSettingData.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "services/AdsAdapter.h"
+#include "services/Analytics.h"
+#include "services/GameSingleton.h"
+#include "services/WrenfoldPlugin.h"
+#include "shell/GlobalVars.h"
+#include "shell/LocalUser.h"
+
+namespace {
+
+constexpr const char* kTag = "SubscribeManager";
+
+// An event of the offer goes to both analytics services under one name.
+void LogBoth(const char* name) {
+    GA::LogEvent(name);
+    FireBaseDimension::LogEvent(name);
+}
+
+bool IsToday(DateTime date) { return date.Date() == GlobalVars::TimeNow().Date(); }
+
+}  // namespace
+
+SubscribeManager::SubscribeManager() {
+    if (s_instance) throw std::logic_error("重复的单例!");
+    s_instance = this;
+    CreationLog::Record(kClassName);
+    Init();
+}
+
+SubscribeManager::~SubscribeManager() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+void SubscribeManager::Init() {
+    lastRewardDate = offers::ReadStoredDate(KEY_LAST_REWARD_DATE, kTag);
+    lastAddStepDate = offers::ReadStoredDate(KEY_LAST_ADDSTEP_DATE, kTag);
+    popedTipWindow = DB::GetInt(kPopTipKey, 0) == 1;
+}
+
+void SubscribeManager::DetectActive() {
+    m_isActive = LocalUser::Current()->AvailabeStage >= HollowtopSettingData::InstanceOrDefault().OpenSubscribeLevel &&
+                 ModuleSwitch::InstanceOrDefault().Subscription.IsActive();
+}
+
+void SubscribeManager::IsSubscribed(bool value) { isSubscribed = value; }
+
+void SubscribeManager::LastRewardDate(DateTime value) {
+    lastRewardDate = value;
+    offers::WriteStoredDate(KEY_LAST_REWARD_DATE, value);
+}
+
+void SubscribeManager::LastAddStepDate(DateTime value) {
+    lastAddStepDate = value;
+    offers::WriteStoredDate(KEY_LAST_ADDSTEP_DATE, value);
+}
+
+bool SubscribeManager::NeedSendDailyReward() const { return isSubscribed && !IsToday(lastRewardDate); }
+
+void SubscribeManager::NeedSendDailyReward(bool) { LastRewardDate(GlobalVars::TimeNow()); }
+
+bool SubscribeManager::CanUseAddStepDiscount() const { return isSubscribed && !IsToday(lastAddStepDate); }
+
+void SubscribeManager::CanUseAddStepDiscount(bool) { LastAddStepDate(GlobalVars::TimeNow()); }
+
+bool SubscribeManager::NeedPopTipWindow() {
+    if (m_isActive) return !popedTipWindow;
+    if (popedTipWindow) PopedTipWindow(false);
+    return false;
+}
+
+void SubscribeManager::OnPopTipWindow() {
+    if (!popedTipWindow) PopedTipWindow(true);
+}
+
+void SubscribeManager::PopedTipWindow(bool value) {
+    popedTipWindow = value;
+    DB::SetInt(kPopTipKey, value ? 1 : 0);
+}
+
+void SubscribeManager::RemoveAds() { WrenfoldPlugin::Ads().UnTagPurchase(); }
+
+void SubscribeManager::LogEventSubscribePop(int popIndex) {
+    switch (popIndex) {
+        case 0: LogBoth("Subscribe:pop"); break;
+        case 1: LogBoth("Subscribe:popFromAddStep"); break;
+        case 2: LogBoth("Subscribe:popFromShop"); break;
+        default: break;
+    }
+}
+
+void SubscribeManager::LogEventSubscribeClick() { LogBoth("Subscribe:click"); }
+
+void SubscribeManager::LogEventSubscribeBuy() {
+    LogBoth("Subscribe:buy");
+    GameDebug::Log("AnalyticsLog", "Subscribe:buy");
+}
+
+bool SubscribeManager::IsTestMode() const {
+    if (!App::DevelopMode()) return false;
+    return DB::GetInt(kTestModeKey, 0) > 0;
+}
+
+void SubscribeManager::IsTestMode(bool value) {
+    if (!App::DevelopMode()) {
+        GameDebug::LogError(kTag, "the subscription test toggle is a developer switch; refused outside develop mode");
+        return;
+    }
+    DB::SetInt(kTestModeKey, value ? 1 : 0);
+}
+
+void SubscribeManager::SendDailyReward() { NeedSendDailyReward(true); }
+
+void SubscribeManager::PopDailyReward() { SendDailyReward(); }
