@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "economy/GameRewardManager.h"
+#include "economy/GameUserItemManager.h"
 #include "engine/core/Guid.h"
 #include "engine/json/Json.h"
 #include "engine/sdk/StoreService.h"
@@ -331,6 +332,7 @@ bool PurchaseManager::CommitCompleted(PurchaseOrder& order, const std::function<
     // The totals come after the grant, so the grant saw the totals from before the purchase.
     WriteTotals(order);
     // Whatever the grant changed in throttled saves is written inside the batch.
+    if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
     if (CountDownManager* countdowns = CountDownManager::Instance()) countdowns->SaveNow();
     DB::DeleteKey(PendingKey(order.orderId));
     DB::SetInt(GrantedKey(order.orderId), 1);
