@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "economy/GameRewardManager.h"
+#include "economy/GameUserItemManager.h"
 #include "engine/core/Guid.h"
 #include "engine/json/Json.h"
 #include "engine/sdk/StoreService.h"
@@ -286,8 +287,11 @@ void PurchaseManager::StartRequest(const std::shared_ptr<PurchasePrepare::Reques
     const auto kind = order.type == OrderType::Subscription ? engine::StoreService::ProductKind::Subscription
                                                             : engine::StoreService::ProductKind::OneOff;
     engine::StoreService::Purchase(order.orderId, order.purchaseId, kind,
-                                   [this, request](const engine::StoreService::Answer& answer) {
-                                       OnStoreAnswer(request, static_cast<int>(answer.outcome), answer.receipt);
+                                   [request](const engine::StoreService::Answer& answer) {
+                                       // The facade of the run that asked may be gone (a restart).
+                                       if (PurchaseManager* manager = PurchaseManager::Instance())
+                                           manager->OnStoreAnswer(request, static_cast<int>(answer.outcome),
+                                                                  answer.receipt);
                                    });
 }
 
@@ -328,6 +332,7 @@ bool PurchaseManager::CommitCompleted(PurchaseOrder& order, const std::function<
     // The totals come after the grant, so the grant saw the totals from before the purchase.
     WriteTotals(order);
     // Whatever the grant changed in throttled saves is written inside the batch.
+    if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
     if (CountDownManager* countdowns = CountDownManager::Instance()) countdowns->SaveNow();
     DB::DeleteKey(PendingKey(order.orderId));
     DB::SetInt(GrantedKey(order.orderId), 1);

@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "economy/GameRewardManager.h"
-#include "economy/GameUserItemManager.h"
 #include "engine/core/Guid.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
@@ -88,25 +87,6 @@ PurchaseManager::PurchasePrepare ShopEntryOrder(int shopItemId, const char* kind
     return Wrap(std::move(order), ProductOf(entry->purchaseCode), "shop entry " + std::to_string(shopItemId));
 }
 
-// Grants one reward with its source. Money goes through the reward builder, which shows it in the
-// next presentation; items and coins to their owners.
-void AcceptReward(const CommonReward& reward, const std::string& source) {
-    switch (reward.type) {
-        case ResType::Money:
-            if (GameRewardManager* rewards = GameRewardManager::Instance()) rewards->AppendMoney(reward.count, source);
-            else if (LocalUser* user = LocalUser::Current()) user->AddMoney(reward.count, source);
-            break;
-        case ResType::Coin:
-            if (LocalUser* user = LocalUser::Current()) user->AddCoin(reward.count, source, false);
-            break;
-        case ResType::Item:
-            GameUserItemManager::AddItem(reward.gameItem, reward.count, reward.timeLimit, source);
-            break;
-        default:
-            break;
-    }
-}
-
 }  // namespace
 
 PurchaseManager::PurchasePrepare ShopManager::Subscription() {
@@ -177,8 +157,8 @@ bool ShopManager::IsDoubleItem(int shopItemId) {
 
 void ShopManager::GrantShopOrder(const PurchaseOrder& order) {
     for (const CommonReward& reward : order.gives) {
-        AcceptReward(reward, "Shop_Code" + order.title);
-        if (order.values.isDouble) AcceptReward(reward, "ShopDouble_Code" + order.title);
+        Accept(reward, "Shop_Code" + order.title);
+        if (order.values.isDouble) Accept(reward, "ShopDouble_Code" + order.title);
     }
     const std::string key = "BuyCount" + std::to_string(order.values.shopOrder);
     const int count = DB::GetInt(key, 0);

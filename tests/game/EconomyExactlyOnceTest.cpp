@@ -84,7 +84,9 @@ protected:
     }
 
     // After the second run: the grant is there exactly when the store took the money.
-    static void ExpectExactlyOnce(const SimRun& second, const std::string& label) {
+    // `live`: the run that bought saw the completion, which shows the reward window; a recovered
+    // order shows none.
+    static void ExpectExactlyOnce(const SimRun& second, const std::string& label, bool live = false) {
         SCOPED_TRACE(label);
         ASSERT_EQ(second.exitCode, 0) << second.log;
         const engine::Json& r = second.report;
@@ -103,7 +105,12 @@ protected:
         EXPECT_TRUE(r["purchases"]["pending"].empty());
         EXPECT_TRUE(r["purchases"]["granted"].empty());
         EXPECT_TRUE(r["boxes"].empty());
-        EXPECT_TRUE(r["presentations"].empty());
+        if (live) {
+            ASSERT_EQ(r["presentations"].size(), 1u);
+            EXPECT_EQ(r["presentations"][0]["moneys"], 1000);
+        } else {
+            EXPECT_TRUE(r["presentations"].empty());
+        }
     }
 };
 
@@ -140,7 +147,7 @@ TEST_F(EconomyExactlyOnceTest, KilledAtEveryFrameFromThePressToTheConfirmedFinis
     // Unkilled, the same run ends with everything settled in the first run.
     TempFolder dir;
     const SimRun whole = Sim(dir.path / "data", R"({"answerFrames": 3})", kBuy);
-    ExpectExactlyOnce(whole, "not killed");
+    ExpectExactlyOnce(whole, "not killed", true);
     EXPECT_EQ(whole.report["purchases"]["ledger"].size(), 1u);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/PurchaseTestSupport.h"
 
 namespace {
 
@@ -54,6 +56,9 @@ struct TempFolder {
 class EconomyPurchaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A facade left by another test of this program (the platform layer's or a test's own).
+        WrenfoldPlugin::Reset();
+        purchase_test::Reset();
         gametest::UseSourceAssets();
         engine::PlayerPrefs::OpenInMemory();
         engine::Clock::SetUtc(std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000)));
@@ -105,7 +110,10 @@ protected:
         manager = std::make_unique<PurchaseManager>();
         ShopManager::RegisterGrants();
         manager->Load(folder);
-        rewards = std::make_unique<GameRewardManager>();
+        // A builder left by another test of this program is used as it is.
+        if (!GameRewardManager::Instance()) rewards = std::make_unique<GameRewardManager>();
+        GameRewardManager::Instance()->Finished();
+        GameRewardManager::Instance()->ClearPresentations();
         LocalUser::Current()->Money = DB::GetInt("UserMoney", 0);
         manager->SetManagersReady();
     }
@@ -164,6 +172,10 @@ TEST_F(EconomyPurchaseTest, CompletedDoublePackGrantsTwiceCountsOnceAndTotalsFol
     EXPECT_EQ(Money(), 1000);  // 500, twice
     EXPECT_EQ(DB::GetInt("UserMoney"), 1000);
     EXPECT_EQ(DB::GetInt("BuyCount1"), 1);
+    // The reward window shows the doubled haul.
+    ASSERT_EQ(GameRewardManager::Instance()->Presentations().size(), 1u);
+    EXPECT_EQ(GameRewardManager::Instance()->Presentations()[0].moneys, 1000);
+    EXPECT_EQ(GameRewardManager::Instance()->Presentations()[0].mode, UIWindowManager::WindowMode::Pop);
     EXPECT_EQ(totalSeenInCallback, 0.0f);  // the callback saw the totals from before
     EXPECT_FLOAT_EQ(PurchaseManager::TotalPurchase(), 4.99f);
     EXPECT_EQ(PurchaseManager::PurchaseCount(), 1);
@@ -396,6 +408,32 @@ TEST_F(EconomyPurchaseTest, TheCataloguesAgreeAndTheTestsSettingsPriceEveryProdu
     }
 }
 
+TEST_F(EconomyPurchaseTest, BadStoredTotalsReadAsTheirDefaults) {
+    struct Case {
+        const char* key;
+        std::function<void()> write;
+    } cases[] = {
+        {"TotalPurchase", [] { engine::PlayerPrefs::SetFloat("TotalPurchase", -3.0f); }},
+        {"TotalPayByConfigPrice", [] { engine::PlayerPrefs::SetFloat("TotalPayByConfigPrice", NAN); }},
+        {"FirstPurchaseTime", [] { engine::PlayerPrefs::SetString("FirstPurchaseTime", "yesterday"); }},
+        {"LastPurchaseTime", [] { engine::PlayerPrefs::SetString("LastPurchaseTime", "-5"); }},
+        {"PurchasedOrders", [] { engine::PlayerPrefs::SetString("PurchasedOrders", R"([{"purchaseId": 3}])"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        engine::PlayerPrefs::DeleteAll();
+        c.write();
+        errors.clear();
+        Start();
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(PurchaseManager::TotalPurchase(), 0.0f);
+        EXPECT_EQ(manager->TotalPayByConfigPrice(), 0.0f);
+        EXPECT_EQ(manager->FirstPurchaseTime().Ticks, 0);
+        EXPECT_EQ(manager->LastPurchaseTime().Ticks, 0);
+        EXPECT_EQ(manager->PurchasedCount("3"), 0);
+    }
+}
+
 // ---- exactly once ----
 
 TEST_F(EconomyPurchaseTest, StartSettlesPaidOrdersByTheirJournal) {
@@ -453,7 +491,8 @@ TEST_F(EconomyPurchaseTest, StartSettlesPaidOrdersByTheirJournal) {
                             [&](const std::string& l) { return l.find("recovered order " + ids[1]) != std::string::npos; }),
               1);
     EXPECT_TRUE(ShopManager::ShownBoxes().empty());
-    EXPECT_FALSE(rewards->HasReward());  // no presentation waits
+    EXPECT_EQ(GameRewardManager::Instance()->GetMoneys(), 0);  // no presentation waits
+    EXPECT_TRUE(GameRewardManager::Instance()->Presentations().empty());
 
     // A store still initialising keeps everything for later.
     Start(R"({"init": "initing", "initFrames": 50})", dir.path.string());

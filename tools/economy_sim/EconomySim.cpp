@@ -15,6 +15,7 @@
 #include "economy/GameRewardManager.h"
 #include "economy/GameUserItemManager.h"
 #include "economy/HeartManager.h"
+#include "economy/InfiniteItemManager.h"
 #include "economy/offers/PiggyBankManager.h"
 #include "economy/offers/ShopDailyGiftManager.h"
 #include "economy/offers/SubscribeManager.h"
@@ -179,6 +180,37 @@ void EconomySim::Shutdown() {
     m_booted = false;
 }
 
+void EconomySim::MapEntry() {
+    // What the map's pre-load asks of the economy, in its order.
+    if (PiggyBankManager* piggy = PiggyBankManager::Instance()) piggy->DetectActive();
+    if (VolatileGiftManager* gift = VolatileGiftManager::Instance()) {
+        if (!m_mapEntered) gift->InitData();
+        gift->DetectActive();
+        gift->RefreshGiftPackage();
+    }
+    if (ShopDailyGiftManager* daily = ShopDailyGiftManager::Instance()) daily->DetectActive();
+    SubscribeManager* subscribe = SubscribeManager::Instance();
+    if (subscribe) subscribe->DetectActive();
+    if (BeginnerAdsGiftManager* ads = BeginnerAdsGiftManager::Instance()) ads->DetectActive();
+    if (BeginnerMoneyGiftManager* money = BeginnerMoneyGiftManager::Instance()) money->DetectActive();
+    m_mapEntered = true;
+    // The paying-player mark.
+    if (PurchaseManager::TotalPurchase() > 0.0f || (subscribe && subscribe->IsSubscribed())) WrenfoldPlugin::Ads().TagPurchase();
+    else WrenfoldPlugin::Ads().UnTagPurchase();
+    // The map pop-ups that are due: the daily reward pays, the others are listed.
+    std::vector<std::string> due;
+    if (subscribe && subscribe->NeedSendDailyReward()) {
+        due.push_back("PopSubscribeDailyReward");
+        subscribe->SendDailyReward();
+    }
+    if (subscribe && subscribe->NeedPopTipWindow()) due.push_back("PopSubscribe");
+    if (PiggyBankManager* piggy = PiggyBankManager::Instance()) {
+        if (piggy->NeedPopTipWindow()) due.push_back("PopPiggyBank");
+        if (piggy->NeedPopFullTipWindow()) due.push_back("PopPiggyBankFull");
+    }
+    m_mapPops.push_back(due);
+}
+
 void EconomySim::Frame() {
     ++m_frame;
     if (m_options.killAtFrame && m_frame == *m_options.killAtFrame) ::kill(::getpid(), SIGKILL);
@@ -195,6 +227,14 @@ void EconomySim::Frame() {
 }
 
 bool EconomySim::RunScript(const std::string& script, std::string& error) {
+    const bool ran = RunLines(script, error);
+    // The report shows what the store holds, so the throttled saves are written first.
+    if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
+    if (CountDownManager* countdowns = CountDownManager::Instance()) countdowns->SaveNow();
+    return ran;
+}
+
+bool EconomySim::RunLines(const std::string& script, std::string& error) {
     std::istringstream lines(script);
     std::string line;
     int number = 0;
@@ -253,6 +293,27 @@ bool EconomySim::Command(const std::vector<std::string>& w, std::string& error) 
         if (!args(2) || !number(2, 0, id)) return false;
         GlobalVars::PurchaseSource = "HudShopBoard";
         ShopManager::BuyShopItem(id);
+    } else if (name == "map") {
+        if (!args(0)) return false;
+        MapEntry();
+    } else if (name == "accept") {
+        // accept KIND ITEM COUNT MINUTES SOURCE: one reward record through the builder.
+        int kind = 0, item = 0, count = 0, minutes = 0;
+        if (!args(5) || !number(1, 0, kind) || !number(2, 0, item) || !number(3, 0, count) || !number(4, 0, minutes))
+            return false;
+        CommonReward reward;
+        reward.type = static_cast<ResType>(kind);
+        reward.gameItem = static_cast<GameItem>(item);
+        reward.count = count;
+        reward.timeLimit = minutes;
+        Accept(reward, w[5]);
+    } else if (name == "use") {
+        int item = 0, count = 0;
+        if (!args(3) || !number(1, 0, item) || !number(2, 1, count)) return false;
+        GameUserItemManager::UseItem(static_cast<GameItem>(item), count, w[3]);
+    } else if (name == "present") {
+        if (!args(0)) return false;
+        if (GameRewardManager* rewards = GameRewardManager::Instance()) rewards->EndPresentation();
     } else if (name == "enter") {
         if (!args(0)) return false;
         HeartManager::EnterStageUseHeart();
@@ -287,7 +348,21 @@ engine::OrderedJson EconomySim::Report() const {
     engine::OrderedJson infinite = engine::OrderedJson::object();
     for (const char* key : kInfiniteCountdowns) infinite[key] = SecondsLeft(key);
     out["infinite"] = infinite;
-    out["offers"] = engine::OrderedJson::object();
+    engine::OrderedJson offers = engine::OrderedJson::object();
+    if (const SubscribeManager* subscribe = SubscribeManager::Instance())
+        offers["subscription"] = {{"active", subscribe->IsActive()}, {"subscribed", subscribe->IsSubscribed()},
+                                  {"dailyRewardDue", subscribe->NeedSendDailyReward()}};
+    if (const PiggyBankManager* piggy = PiggyBankManager::Instance())
+        offers["piggyBank"] = {{"active", piggy->IsActive()}, {"level", user->PiggyLevel},
+                               {"passStage", user->PiggyPassStage}, {"diamonds", piggy->CurDiamondCount()},
+                               {"full", piggy->Full()}};
+    if (const BeginnerAdsGiftManager* ads = BeginnerAdsGiftManager::Instance()) offers["beginnerAdsGift"] = {{"active", ads->m_isActive}};
+    if (const BeginnerMoneyGiftManager* money = BeginnerMoneyGiftManager::Instance())
+        offers["beginnerMoneyGift"] = {{"active", money->m_isActive}};
+    if (const ShopDailyGiftManager* daily = ShopDailyGiftManager::Instance()) offers["dailyGift"] = {{"active", daily->isActive}};
+    if (const VolatileGiftManager* gift = VolatileGiftManager::Instance()) offers["giftPackages"] = {{"active", gift->IsActive()}};
+    offers["mapPops"] = m_mapPops;
+    out["offers"] = offers;
 
     engine::OrderedJson purchases = engine::OrderedJson::object();
     const PurchaseManager* manager = WrenfoldPlugin::Purchase();
@@ -310,7 +385,17 @@ engine::OrderedJson EconomySim::Report() const {
     purchases["ledger"] = ledger;
     out["purchases"] = purchases;
 
-    out["presentations"] = engine::OrderedJson::array();
+    engine::OrderedJson presentations = engine::OrderedJson::array();
+    if (const GameRewardManager* rewards = GameRewardManager::Instance()) {
+        for (const auto& p : rewards->Presentations()) {
+            presentations.push_back({{"kind", static_cast<int>(p.kind)},
+                                     {"coins", p.coins},
+                                     {"moneys", p.moneys},
+                                     {"items", p.items},
+                                     {"boxId", p.boxId}});
+        }
+    }
+    out["presentations"] = presentations;
     engine::OrderedJson boxes = engine::OrderedJson::array();
     for (const auto& box : ShopManager::ShownBoxes()) boxes.push_back({{"title", box.title}, {"tips", box.tips}});
     out["boxes"] = boxes;

@@ -44,10 +44,14 @@ private:
     void MakeManagers();
     void DropManagers();
     void Frame();
+    void MapEntry();
+    bool RunLines(const std::string& script, std::string& error);
     bool Command(const std::vector<std::string>& words, std::string& error);
 
     Options m_options;
     std::unique_ptr<Managers> m_managers;
     long long m_frame = 0;
     bool m_booted = false;
+    bool m_mapEntered = false;
+    std::vector<std::vector<std::string>> m_mapPops;
 };
