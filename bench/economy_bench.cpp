@@ -1,30 +1,100 @@
-// The economy's money and time paths.
-// (a) One frame of the economy's per-frame work as the game application runs it: the item
-//     manager's tick (sweep check and throttled save), the hearts' tick, the beginner gift's
-//     tick and the countdown pump, with 20 countdowns running (hearts, infinite items and
-//     offers), beside the countdown pump alone in the same run. Goal: under 10 microseconds
-//     median per frame.
+// The economy's hot paths.
+//
+// EconomyFrame: one frame of the economy's per-frame work as the game application runs it: the
+// item manager's tick (sweep check and throttled save), the hearts' tick, the beginner gift's
+// tick and the countdown pump, with 20 countdowns running (hearts, infinite items and offers),
+// goal under 10 microseconds median. Beside it the baseline CountdownPumpOnly: the countdown pump
+// alone over the same 20 countdowns, measured in the same run.
+//
+// PurchaseCompleted: a completed shop purchase from the store's answer to the committed grant
+// (the grant, the totals, the journal's removal and the granted mark in one write batch) on a
+// store file, goal under 1 ms median. Beside it the baseline GrantAlone: the same shop grant
+// without the journal, each write its own transaction, measured in the same run.
+//
+// Run: economy_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "economy/BeginnerMoneyGiftManager.h"
 #include "economy/Economy.h"
+#include "economy/GameRewardManager.h"
+#include "economy/purchase/PurchaseManager.h"
+#include "economy/purchase/ShopManager.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/Log.h"
+#include "engine/sdk/SdkPump.h"
+#include "engine/sdk/SdkSettings.h"
+#include "engine/sdk/StoreService.h"
 #include "engine/store/PlayerPrefs.h"
 #include "framework/data/CountDownManager.h"
+#include "framework/settings/records/FeatureSettings.h"
+#include "framework/settings/records/PurchaseSettings.h"
+#include "shell/GlobalVars.h"
+#include "shell/LocalUser.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/time/Timer.h"
 
+namespace fs = std::filesystem;
+
 namespace {
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "economy-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// A store file with the shop's records, the purchase facade and the reward builder. The store
+// stand-in keeps its ledger in memory, so only the game's own writes are measured.
+struct ShopEconomy {
+    TempFolder dir;
+    std::unique_ptr<PurchaseManager> manager;
+    std::unique_ptr<GameRewardManager> rewards;
+
+    ShopEconomy() {
+        engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
+        engine::Resources::SetRoot(fs::path(HOLLOWTOP_BENCH_SOURCE_DIR) / "assets" / "resources");
+        engine::PlayerPrefs::Open(dir.path / "prefs.sqlite");
+        PurchaseSetting::SetInstance(WFSetting::RuntimeLoad<PurchaseSetting>());
+        CurrencyPriceConfig::SetInstance(WFSetting::RuntimeLoad<CurrencyPriceConfig>());
+        ShopItemConfig::SetInstance(WFSetting::RuntimeLoad<ShopItemConfig>());
+        engine::SdkSettings::LoadText(R"({"store": {"answerFrames": 1}})");
+        manager = std::make_unique<PurchaseManager>();
+        ShopManager::RegisterGrants();
+        manager->Load({});
+        rewards = std::make_unique<GameRewardManager>();
+        manager->SetManagersReady();
+        GlobalVars::PurchaseSource = "HudShopBoard";
+    }
+    ~ShopEconomy() {
+        manager.reset();
+        rewards.reset();
+        engine::StoreService::Reset();
+        engine::SdkPump::Reset();
+        engine::PlayerPrefs::Close();
+        engine::Log::SetSink({});
+    }
+};
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// A run with 20 countdowns: the two of the hearts (one heart spent), the five infinite items
+// The frame benchmark's run: 20 countdowns: the two of the hearts (one heart spent), the five infinite items
 // and 13 offer countdowns, and a few stacks and timed entries in the item record.
-void Prepare() {
+void PrepareFrameRun() {
     GameDebug::CloseLog = true;
     engine::PlayerPrefs::OpenInMemory();
     engine::Time::Reset();
@@ -58,8 +128,8 @@ void Frame(CountDownManager& countdowns, BeginnerMoneyGiftManager* gift) {
     countdowns.Update();
 }
 
-void BM_EconomyFrame(benchmark::State& state) {
-    Prepare();
+void EconomyFrame(benchmark::State& state) {
+    PrepareFrameRun();
     auto gift = BeginnerMoneyGiftManager::Instance() ? nullptr : std::make_unique<BeginnerMoneyGiftManager>();
     CountDownManager& countdowns = *CountDownManager::Instance();
     for (int i = 0; i < 120; ++i) Frame(countdowns, BeginnerMoneyGiftManager::Instance());
@@ -68,11 +138,11 @@ void BM_EconomyFrame(benchmark::State& state) {
     gift.reset();
     Economy::DropRunState();
 }
-BENCHMARK(BM_EconomyFrame)->Unit(benchmark::kMicrosecond);
+
 
 // Baseline: the countdown pump alone over the same 20 countdowns.
-void BM_CountdownPumpOnly(benchmark::State& state) {
-    Prepare();
+void CountdownPumpOnly(benchmark::State& state) {
+    PrepareFrameRun();
     CountDownManager& countdowns = *CountDownManager::Instance();
     for (int i = 0; i < 120; ++i) countdowns.Update();
     for (auto _ : state) {
@@ -82,7 +152,41 @@ void BM_CountdownPumpOnly(benchmark::State& state) {
     state.counters["countdowns"] = Running();
     Economy::DropRunState();
 }
-BENCHMARK(BM_CountdownPumpOnly)->Unit(benchmark::kMicrosecond);
+
+
+void PurchaseCompleted(benchmark::State& state) {
+    ShopEconomy economy;
+    for (auto _ : state) {
+        state.PauseTiming();
+        economy.rewards->Finished();
+        ShopManager::BuyItem(9).OnComplete([](PurchaseManager::PurchaseOrder& order) {
+            PurchaseManager::Grant(order);
+            GameRewardManager::Instance()->Finished();
+        }).Start();
+        state.ResumeTiming();
+        // The store's answer: the callback's grant and the batch that commits it.
+        engine::SdkPump::Run();
+        state.PauseTiming();
+        // The finish's confirmation drops the granted mark.
+        engine::SdkPump::Run();
+        state.ResumeTiming();
+    }
+    if (!PurchaseManager::JournalOrderIds().empty()) state.SkipWithError("the journal was not emptied");
+}
+
+void GrantAlone(benchmark::State& state) {
+    ShopEconomy economy;
+    PurchaseManager::PurchaseOrder order = ShopManager::BuyItem(9).Order();
+    for (auto _ : state) {
+        ShopManager::GrantShopOrder(order);
+        economy.rewards->Finished();
+    }
+}
+
+BENCHMARK(EconomyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CountdownPumpOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PurchaseCompleted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GrantAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
