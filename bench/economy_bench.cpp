@@ -26,6 +26,7 @@
 #include "economy/purchase/PurchaseManager.h"
 #include "economy/purchase/ShopManager.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/SdkPump.h"
@@ -39,6 +40,8 @@
 #include "framework/tools/time/Timer.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/time/Timer.h"
 
 namespace fs = std::filesystem;
 
@@ -124,9 +127,9 @@ BENCHMARK(GrantAlone)->Unit(benchmark::kMicrosecond);
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// A run with 20 countdowns: the two of the hearts (one heart spent), the five infinite items
+// The frame benchmark's run: 20 countdowns: the two of the hearts (one heart spent), the five infinite items
 // and 13 offer countdowns, and a few stacks and timed entries in the item record.
-void Prepare() {
+void PrepareFrameRun() {
     GameDebug::CloseLog = true;
     engine::PlayerPrefs::OpenInMemory();
     engine::Time::Reset();
@@ -160,8 +163,8 @@ void Frame(CountDownManager& countdowns, BeginnerMoneyGiftManager* gift) {
     countdowns.Update();
 }
 
-void BM_EconomyFrame(benchmark::State& state) {
-    Prepare();
+void EconomyFrame(benchmark::State& state) {
+    PrepareFrameRun();
     auto gift = BeginnerMoneyGiftManager::Instance() ? nullptr : std::make_unique<BeginnerMoneyGiftManager>();
     CountDownManager& countdowns = *CountDownManager::Instance();
     for (int i = 0; i < 120; ++i) Frame(countdowns, BeginnerMoneyGiftManager::Instance());
@@ -170,11 +173,11 @@ void BM_EconomyFrame(benchmark::State& state) {
     gift.reset();
     Economy::DropRunState();
 }
-BENCHMARK(BM_EconomyFrame)->Unit(benchmark::kMicrosecond);
+
 
 // Baseline: the countdown pump alone over the same 20 countdowns.
-void BM_CountdownPumpOnly(benchmark::State& state) {
-    Prepare();
+void CountdownPumpOnly(benchmark::State& state) {
+    PrepareFrameRun();
     CountDownManager& countdowns = *CountDownManager::Instance();
     for (int i = 0; i < 120; ++i) countdowns.Update();
     for (auto _ : state) {

@@ -65,6 +65,7 @@ public:
     bool HasReward() const;
     int GetCoins() const { return m_coins; }
     int GetMoneys() const { return m_moneys; }
+    int PendingMoney() const { return m_moneys; }
     std::vector<int>& GetItems() { return m_items; }
 
     // Presentation options; each holds until the next reset.
@@ -79,7 +80,9 @@ public:
     GameRewardManager& OnAllComplete(std::function<void()> action);
 
     // Presentations. With nothing collected each logs its error, runs the callback, and resets.
-    void Show(UIWindowManager::WindowMode mode);
+    void Show(UIWindowManager::WindowMode mode = UIWindowManager::WindowMode::Pop);
+    // The window mode as its number, as the builder's first callers pass it.
+    void Show(int mode) { Show(static_cast<UIWindowManager::WindowMode>(mode)); }
     void ShowByIdleAnim(engine::GameObject* rewardObj, bool witchEffect);
     void ShowByDiamondToPanel(engine::Transform* panelParent, engine::Transform* from);
     // The reset.

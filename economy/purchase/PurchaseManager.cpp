@@ -334,6 +334,7 @@ bool PurchaseManager::CommitCompleted(PurchaseOrder& order, const std::function<
     // Whatever the grant changed in throttled saves is written inside the batch.
     if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
     if (CountDownManager* countdowns = CountDownManager::Instance()) countdowns->SaveNow();
+    if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
     DB::DeleteKey(PendingKey(order.orderId));
     DB::SetInt(GrantedKey(order.orderId), 1);
     JournalAdd(order.orderId);
