@@ -173,5 +173,5 @@ void UIRateUs::OnThirdClickRate() {
         return;
     }
     rewards->AppendMoney(kGoldRateMoney, "GoldRate");
-    rewards->Show();
+    rewards->Show(UIWindowManager::WindowMode::Pop);
 }

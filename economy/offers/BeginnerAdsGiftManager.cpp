@@ -56,7 +56,7 @@ bool BeginnerAdsGiftManager::TrySendReward() {
     // The progress that marks the gift granted and the grant itself are written together.
     CurProgress(next);
     offers::AcceptRewards(BeginnerAdsGiftConfig::InstanceOrDefault().commonRewards.commonReward, kRewardSource);
-    if (GameRewardManager* builder = GameRewardManager::Instance()) builder->Show(1);
+    if (GameRewardManager* builder = GameRewardManager::Instance()) builder->Show(UIWindowManager::WindowMode::Pop);
     m_isActive = false;
     return true;
 }

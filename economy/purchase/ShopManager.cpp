@@ -196,7 +196,7 @@ void ShopManager::CompleteShopPurchase(PurchaseOrder& order) {
         FireBaseDimension::LogEvent("dailygiftconversion", {{"shopItemId", std::to_string(order.values.shopItemId)}});
         GameDebug::Log("AnalyticsLog", "dailygiftconversion");
     }
-    if (GameRewardManager* rewards = GameRewardManager::Instance()) rewards->Show(1);
+    if (GameRewardManager* rewards = GameRewardManager::Instance()) rewards->Show(UIWindowManager::WindowMode::Pop);
 }
 
 void ShopManager::BuyShopItem(int shopItemId) {
