@@ -12,6 +12,7 @@
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
 #include "board/obstacles/GroupObstacleRules.h"
+#include "engine/core/Time.h"
 #include "framework/settings/WFProject.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "match/GameLogic.h"
@@ -65,6 +66,10 @@ void GameLogic::FlyCollect(const std::string& agile, const engine::Vector3& from
 bool GameLogic::AddHatCollect(int x, int y) {
     const int slot = gameArea->GetCollectTargetIndex(E::Hat, TBlockColor::None);
     if (slot >= 0) {
+        // On screen the hat's bird flaps its way to the slot for as long as its play lasts.
+        if (m_view)
+            m_view->FlyObject("HatBird", "HatBirdFly", {}, GetTransPos(x, y), CollectSlotPosition(slot),
+                              engine::Time::time(), AgileManager::Length("HatBird_Fly"));
         FlyCollect("HatBird_Fly", GetTransPos(x, y), CollectSlotPosition(slot), GameUitil::GetEatAudioStr(E::Hat, 1),
                    0.0f, nullptr, [this, slot] {
                        OnAddCollectEnd(slot);
@@ -84,6 +89,7 @@ bool GameLogic::AddHatCollect(int x, int y) {
 bool GameLogic::AddBowTieBoxCollect(int x, int y) {
     const int slot = gameArea->GetCollectTargetIndex(E::BowTieBox, TBlockColor::None);
     if (slot < 0) return true;
+    ShowFlight("CollectElement", 0.0f, "pearloysterCollect", GetTransPos(x, y), CollectSlotPosition(slot));
     FlyCollect("CollectElement", GetTransPos(x, y), CollectSlotPosition(slot),
                GameUitil::GetEatAudioStr(E::BowTieBox, 1), 0.0f, nullptr, [this, slot] {
                    OnAddCollectEnd(slot);

@@ -42,7 +42,13 @@ void GameLogic::ProcessGridSprites(int x, int y) {
 }
 
 void GameLogic::DrawGraphics() {
-    if (m_view && m_view->Loaded()) m_view->DrawGraphics(*gameArea);
+    if (!m_view || !m_view->Loaded()) return;
+    m_view->DrawGraphics(*gameArea);
+    // The board's own looks that run while it is played: the smoke along drop paths and the
+    // glow of the last ice.
+    const bool playing = GetGameFlow() == TGameFlow::EGameState_Playing;
+    m_view->PlayPathEffect(*gameArea, playing);
+    m_view->ShowIceEffect(*gameArea, playing, [this] { return IsNothingMoving(true); });
 }
 
 // ---- Board effects ----
@@ -78,6 +84,7 @@ void GameLogic::BombExplodeEffect(const std::string& effect, const std::string& 
                                                         MatchConfig::InstanceOrDefault().BombEffectInterval, canDrop)) {
         if (LogicBlock* piece = gameArea->GetBlock(b.cell)) piece->AddImpact(b.speed, b.delay, 1.0f);
     }
+    m_view->PlayGameAreaShakeAgile(BoardView::ShakeFor(effect), delay + 0.1f);
 }
 
 void GameLogic::PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) {

@@ -26,7 +26,9 @@
 #include "framework/tools/time/Timer.h"
 #include "home/UserRoomManager.h"
 #include "hud/HudManager.h"
+#include "match/MatchScene.h"
 #include "presentation/agile/AgileDB.h"
+#include "presentation/agile/AgileManager.h"
 #include "services/WrenfoldPlugin.h"
 #include "shell/HollowetopApp.h"
 #include "shell/MapState.h"
@@ -96,6 +98,8 @@ void HollowtopLoader::OnApplicationFocus(bool focused) {
 
 engine::GameObject* HollowtopLoader::BuildBootScene() {
     RegisterDebugSwitchReader();
+    // The animation camera carries the map's and the board's size rules.
+    MatchScene::InstallComponents();
     engine::GameObject* scene = engine::Resources::Instantiate(kBootScene);
     if (!scene) {
         GameDebug::LogError("HollowtopLoader", "the boot scene could not be built");
@@ -126,6 +130,7 @@ void HollowtopLoader::ResetProcess() {
     CloudInitializing::Reset();
     ScreenAdaption::Reset();
     AgileDB::ResetForTests();
+    AgileManager::Reset();
     MessageCenter::ClearMessage();
     HollowetopApp::ResetStatics();
     MapState::ResetClassWide();

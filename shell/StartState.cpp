@@ -16,6 +16,7 @@
 #include "home/UserRoomManager.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "hud/RemindDotManager.h"
+#include "presentation/agile/AgileManager.h"
 #include "presentation/effects/GameAudioManager.h"
 #include "shell/HollowtopAudioController.h"
 #include "social/TeamManager.h"
@@ -132,7 +133,8 @@ void StartState::OnLoadComplete() {
     LogStateLoadTime(*this, kClassName);
     // 6.
     if (UIMainLoading* screen = UIMainLoading::Instance()) screen->SetProcess(1.0f);
-    // 7. The animation player comes with the presentation layer.
+    // 7.
+    AgileManager::Init();
     // 8. The audio controller registers the game's sounds with the audio player.
     GameAudioManager::Init(std::make_shared<HollowtopAudioController>());
     // 9. (The effect manager and the step tables are class-wide.)

@@ -172,6 +172,5 @@ void UIRateUs::OnThirdClickRate() {
         GameDebug::LogError(kClassName, "no reward builder; the rating gift is not granted");
         return;
     }
-    rewards->AppendMoney(kGoldRateMoney, "GoldRate");
-    rewards->Show(UIWindowManager::WindowMode::Pop);
+    rewards->AppendMoney(kGoldRateMoney, "GoldRate").RefreshResources(true).Show(UIWindowManager::WindowMode::Pop);
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/render/VideoPlayer.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -242,13 +243,17 @@ void RegisterEffectReaders(ReaderMap& r) {
         f.Number("decelerationRate", sr->decelerationRate);
         std::string content;
         std::string viewport;
+        std::string horizontalBar;
+        std::string verticalBar;
         f.Text("content", content);
         f.Text("viewport", viewport);
-        if (content.empty() && viewport.empty()) return;
+        f.Text("horizontalScrollbar", horizontalBar);
+        f.Text("verticalScrollbar", verticalBar);
+        if (content.empty() && viewport.empty() && horizontalBar.empty() && verticalBar.empty()) return;
         Ref<ScrollRect> ref(sr);
         Ref<GameObject> owner(&o);
         std::string templateName = c.templateName;
-        c.Defer([ref, owner, content, viewport, templateName]() {
+        c.Defer([ref, owner, content, viewport, horizontalBar, verticalBar, templateName]() {
             if (!ref || !owner) return;
             TemplateContext named;
             named.templateName = templateName;
@@ -261,6 +266,51 @@ void RegisterEffectReaders(ReaderMap& r) {
             };
             link(content, ref->content, "content");
             link(viewport, ref->viewport, "viewport");
+            auto bar = [&](const std::string& path, Ref<Scrollbar>& out, const char* what) {
+                if (path.empty()) return;
+                Transform* t = FindPath(owner->transform(), path);
+                auto* found = t && t->gameObject() ? t->gameObject()->GetComponent<Scrollbar>() : nullptr;
+                if (found) out = found;
+                else Error(named, std::string(what) + " " + path + " of the scroll view on " + owner->name() + " is not a scroll bar below it");
+            };
+            bar(horizontalBar, ref->horizontalScrollbar, "horizontalScrollbar");
+            bar(verticalBar, ref->verticalScrollbar, "verticalScrollbar");
+        });
+    };
+    // A scroll bar: "handleRect" is a path of names below this object; "direction" LeftToRight,
+    // RightToLeft, BottomToTop or TopToBottom; "value" and "size" from 0 to 1.
+    r["Scrollbar"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+        auto* bar = o.AddComponent<Scrollbar>();
+        if (!bar) return;
+        Fields f{j, c};
+        f.Bool("interactable", bar->interactable);
+        ReadChoice(f, "direction", bar->direction, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+        float value = bar->value();
+        float size = bar->size();
+        f.Number("value", value);
+        f.Number("size", size);
+        if (!(value >= 0.0f && value <= 1.0f)) Error(c, "value of the scroll bar on " + o.name() + " is outside 0..1");
+        if (!(size >= 0.0f && size <= 1.0f)) Error(c, "size of the scroll bar on " + o.name() + " is outside 0..1");
+        bar->SetSize(size);
+        bar->SetValueWithoutNotify(value);
+        std::string handle;
+        f.Text("handleRect", handle);
+        if (handle.empty()) return;
+        Ref<Scrollbar> ref(bar);
+        Ref<GameObject> owner(&o);
+        std::string templateName = c.templateName;
+        c.Defer([ref, owner, handle, templateName]() {
+            if (!ref || !owner) return;
+            auto* rt = dynamic_cast<RectTransform*>(FindPath(owner->transform(), handle));
+            if (!rt) {
+                TemplateContext named;
+                named.templateName = templateName;
+                Error(named, "handleRect " + handle + " of the scroll bar on " + owner->name() + " is not a rectangle below it");
+                return;
+            }
+            ref->handleRect = rt;
+            // Lays the handle out for the value and size read above.
+            ref->SetSize(ref->size());
         });
     };
 }

@@ -36,6 +36,24 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
 void ScrollRect::RemapReferences(const CloneMap& map) {
     content = map.Map(content);
     viewport = map.Map(viewport);
+    horizontalScrollbar = map.Map(horizontalScrollbar);
+    verticalScrollbar = map.Map(verticalScrollbar);
+}
+
+void ScrollRect::SyncScrollbars() {
+    Scrollbar* bars[2] = {horizontalScrollbar.get(), verticalScrollbar.get()};
+    Vector2 n = normalizedPosition();
+    bool moved = false;
+    for (int a = 0; a < 2; ++a) {
+        Scrollbar* bar = bars[a];
+        if (!bar || !bar->dragging()) continue;
+        (a == 0 ? n.x : n.y) = bar->value();
+        moved = true;
+    }
+    if (moved) SetNormalizedPosition(n);
+    n = normalizedPosition();
+    if (bars[0] && !bars[0]->dragging()) bars[0]->SetValueWithoutNotify(n.x);
+    if (bars[1] && !bars[1]->dragging()) bars[1]->SetValueWithoutNotify(n.y);
 }
 
 RectTransform* ScrollRect::View() const {
@@ -95,7 +113,10 @@ void ScrollRect::SetContentPosition(Vector2 p) {
     if (p != ct->anchoredPosition) {
         ct->anchoredPosition = p;
         ct->ApplyLayout();
-        onValueChanged.Invoke(normalizedPosition());
+        const Vector2 n = normalizedPosition();
+        if (Scrollbar* bar = horizontalScrollbar.get(); bar && !bar->dragging()) bar->SetValueWithoutNotify(n.x);
+        if (Scrollbar* bar = verticalScrollbar.get(); bar && !bar->dragging()) bar->SetValueWithoutNotify(n.y);
+        onValueChanged.Invoke(n);
     }
 }
 
@@ -133,6 +154,7 @@ void ScrollRect::OnEndDrag(PointerEventData&) { m_dragging = false; }
 void ScrollRect::LateUpdate() {
     RectTransform* ct = content.get();
     if (!ct) return;
+    SyncScrollbars();
     const float dt = Time::unscaledDeltaTime();
     if (m_dragging) {
         if (inertia && dt > 0) {

@@ -3,11 +3,16 @@
 // axes; after the drag the content keeps its speed and slows down (inertia). The content is kept
 // inside the viewport: exactly (Clamped), springing back after a pull (Elastic), or not at all
 // (Unrestricted). The normalised position is 0..1 per axis (0 at the left and at the bottom).
+//
+// A scroll bar per axis is optional. The scroll view writes its position into the bar's value
+// whenever the content moves, and moves the content when the bar is dragged; the bar's size is
+// left to whoever owns the view.
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 
 namespace engine {
 
@@ -18,6 +23,8 @@ public:
     Ref<RectTransform> content;
     // Null: the scroll view's own rectangle.
     Ref<RectTransform> viewport;
+    Ref<Scrollbar> horizontalScrollbar;
+    Ref<Scrollbar> verticalScrollbar;
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
@@ -55,6 +62,8 @@ private:
     // How far the content must move to be back inside the view.
     Vector2 Offset(Vector2 delta) const;
     void SetContentPosition(Vector2 position);
+    // Bars being dragged move the content; otherwise the bars show the content's position.
+    void SyncScrollbars();
 
     bool m_dragging = false;
     Vector2 m_pointerStart;

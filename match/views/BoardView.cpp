@@ -12,9 +12,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/tween/TransformTweens.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/StateWindows.h"
+#include "framework/settings/records/MatchConfig.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/time/Timer.h"
@@ -22,6 +25,7 @@
 #include "match/views/layers/GridSprites.h"
 #include "match/views/layers/LayerItem.h"
 #include "match/views/ViewComponents.h"
+#include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
 #include "shell/GlobalVars.h"
 
@@ -29,6 +33,11 @@ namespace {
 
 using CacheLevel = StateObjectPool::CacheLevel;
 using BackPoolMode = StateObjectPool::BackPoolMode;
+
+// How long a puff of path smoke takes per cell of its path.
+constexpr float kSmokeSecondsPerCell = 0.08f;
+// How long one glow of the remaining ice shows.
+constexpr float kIceGlowSeconds = 0.5f;
 
 float Cx(int x) { return BoardGeometry::GetXPos(static_cast<float>(x)); }
 float Cy(int y) { return BoardGeometry::GetYPos(static_cast<float>(y)); }
@@ -94,6 +103,7 @@ BoardView::BoardView(StateObjectPool& pool, engine::Transform* matchRoot)
     if (engine::Transform* t = find("EmptyFloor")) m_emptyFloor = t->gameObject();
     if (engine::Transform* t = find("ClipCamera")) m_clipCamera = t->GetComponent<engine::Camera>();
     m_zoneClip = AppExtensions::FindComponent<engine::SpriteRenderer>(m_root, "ZoneClip");
+    if (m_zoneClip) m_zoneMask = m_zoneClip->GetComponent<engine::SpriteMask>();
     m_bgClip = AppExtensions::FindComponent<engine::SpriteRenderer>(m_root, "BackgroundClip");
     for (int i = 0; i < kAngleCount; ++i)
         if (engine::Transform* t = find(("Angle" + std::to_string(i + 1)).c_str())) m_angle4DirInstances[i] = t->gameObject();
@@ -549,6 +559,23 @@ void BoardView::DrawGraphics(GameArea& board) {
                                      -(Cy(y) + static_cast<float>(piece->y_move)), 0.0f});
         }
     }
+    UpdateZoneMask(board);
+}
+
+void BoardView::UpdateZoneMask(GameArea& board) {
+    if (!m_zoneMask) return;
+    bool used = false;
+    for (const auto& column : board.m_blocks) {
+        for (LogicBlock* block : column) {
+            const auto* piece = dynamic_cast<const GameBlock*>(block);
+            if (piece && (piece->m_masked || piece->m_mirrorTrans)) {
+                used = true;
+                break;
+            }
+        }
+        if (used) break;
+    }
+    if (m_zoneMask->enabled() != used) m_zoneMask->SetEnabled(used);
 }
 
 // ---- Board effects ----
@@ -585,23 +612,101 @@ bool BoardView::PlayTimedEffect(const std::string& name, engine::Vector3 local, 
     return true;
 }
 
+void BoardView::PlayGameAreaShakeAgile(const std::string& agileName, float delay) {
+    if (!Loaded() || agileName.empty()) return;
+    AgileManager::Mode2(agileName, m_root->gameObject()).Delay(std::max(0.0f, delay)).Play();
+}
+
+std::string BoardView::ShakeFor(const std::string& effect) {
+    if (effect == "Effect_DoubleBomb") return "BombShake";
+    if (effect == "EatEffect_Bomb") return "BombShake1";
+    return {};
+}
+
+bool BoardView::IsNeedShowIceEffect(bool playing, bool nothingMoving, const GameArea& board, float now,
+                                    float lastGlow, float interval) {
+    if (!playing || !nothingMoving || !(now - lastGlow > interval)) return false;
+    bool iceTarget = false;
+    for (const auto& item : board.CollectTargets) {
+        const int left = item.targetNum - item.currentNum;
+        if (item.target == GameElements::IceBox && left > 0) return false;
+        if (item.target == GameElements::Ice && left < 6) iceTarget = true;
+    }
+    return iceTarget;
+}
+
+void BoardView::ShowIceEffect(GameArea& board, bool playing, const std::function<bool()>& nothingMoving) {
+    if (!Loaded() || !playing) return;
+    const float now = Timer::s_currentGameTime;
+    const float interval = MatchConfig::InstanceOrDefault().IceEffectInterval;
+    // The cheap tests first: the board's stillness is asked last.
+    if (!IsNeedShowIceEffect(true, true, board, now, m_lastIceEffectTime, interval)) return;
+    if (!nothingMoving || !nothingMoving()) return;
+    m_lastIceEffectTime = now;
+    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x)
+        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y)
+            if (board.HasGridElement(x, y, GameElements::Ice))
+                PlayTimedEffect("Effect_IcecubeGlow", EffectPoint(x, y), 0.0f, GameBlock::BLOCK_SCALE, 0.0f, kIceGlowSeconds);
+}
+
+void BoardView::PlayPathEffect(GameArea& board, bool playing) {
+    if (!Loaded() || !board.UsePathDrop || !playing) return;
+    const float now = Timer::s_currentGameTime;
+    if (now - m_lastPathEffectTime < m_pathEffectInterval + static_cast<float>(board.maxPathLength) * kSmokeSecondsPerCell)
+        return;
+    m_lastPathEffectTime = now;
+    for (const auto& [start, points] : board.m_pathEffectData) {
+        if (points.empty()) continue;
+        engine::GameObject* puff = m_pool.CreateTemplate("Effect_Windsmoke", CacheLevel::NoRelease, true);
+        if (!puff) return;  // one error line from the pool; no smoke this round
+        engine::Transform* t = puff->transform();
+        t->SetParent(m_particleNode, false);
+        t->localScale = GameBlock::BLOCK_SCALE;
+        t->localPosition = points.front();
+        puff->SetActive(true);
+        if (auto* ps = puff->GetComponent<engine::ParticleSystem>()) ps->Play();
+        // The release kills the tween before the view goes, so its completion never outlives it.
+        engine::Tween tween = engine::Tweens::LocalPath(t, points, static_cast<float>(points.size()) * kSmokeSecondsPerCell,
+                                                        engine::PathType::Linear, 10);
+        tween.OnComplete([this, puff] {
+            const auto it = std::find_if(m_smoke.begin(), m_smoke.end(), [puff](const Puff& p) { return p.object == puff; });
+            if (it == m_smoke.end()) return;
+            m_smoke.erase(it);
+            m_pool.BackToPool(puff, BackPoolMode::HideReset);
+        });
+        m_smoke.push_back({puff, tween});
+    }
+}
+
 void BoardView::ReleaseEffects() {
     for (engine::GameObject* o : m_effects) m_pool.BackToPool(o, BackPoolMode::HideReset);
     m_effects.clear();
+    std::vector<Puff> smoke = std::move(m_smoke);
+    m_smoke.clear();
+    for (Puff& p : smoke) {
+        p.tween.Kill(false);
+        m_pool.BackToPool(p.object, BackPoolMode::HideReset);
+    }
     for (const Flight& f : m_flights) m_pool.BackToPool(f.object, BackPoolMode::HideReset);
     m_flights.clear();
 }
 
 bool BoardView::FlyIcon(const std::string& icon, engine::Vector3 from, engine::Vector3 to, float start, float duration) {
+    return FlyObject("Effect_CollectFly", {}, icon, from, to, start, duration);
+}
+
+bool BoardView::FlyObject(const std::string& templateName, const std::string& clip, const std::string& icon,
+                          engine::Vector3 from, engine::Vector3 to, float start, float duration) {
     if (!Loaded()) return false;
-    engine::GameObject* fly = m_pool.CreateTemplate("Effect_CollectFly", CacheLevel::NoRelease, true);
+    engine::GameObject* fly = m_pool.CreateTemplate(templateName, CacheLevel::NoRelease, true);
     if (!fly) return false;
     fly->transform()->SetParent(m_particleNode, false);
     fly->transform()->SetPosition(from);
     fly->transform()->localScale = GameBlock::BLOCK_SCALE;
-    AppExtensions::SetSprite(AppExtensions::FindComponent<engine::SpriteRenderer>(fly->transform(), "GameElem"), icon);
+    if (!icon.empty())
+        AppExtensions::SetSprite(AppExtensions::FindComponent<engine::SpriteRenderer>(fly->transform(), "GameElem"), icon);
     fly->SetActive(false);
-    m_flights.push_back({fly, from, to, start, std::max(0.0f, duration)});
+    m_flights.push_back({fly, clip, from, to, start, std::max(0.0f, duration)});
     return true;
 }
 
@@ -618,7 +723,11 @@ void BoardView::UpdateFlights(float now) {
             m_flights.erase(m_flights.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (!f.object->activeSelf()) f.object->SetActive(true);
+        if (!f.object->activeSelf()) {
+            f.object->SetActive(true);
+            if (!f.clip.empty())
+                if (auto* anim = AppExtensions::FindComponent<engine::Animation>(f.object->transform(), "Ani")) anim->Play(f.clip);
+        }
         // Eased out: quick from the cell, slowing into the slot.
         const float e = 1.0f - (1.0f - t) * (1.0f - t);
         f.object->transform()->SetPosition(f.from + (f.to - f.from) * e);

@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
 #include "level/Position.h"
 
 namespace engine {
 class Camera;
 class GameObject;
+class SpriteMask;
 class SpriteRenderer;
 class Texture2D;
 class Transform;
@@ -119,6 +121,29 @@ public:
     // The rainbow beam from one cell to another: the z rotation (0 to 360 degrees) that turns a
     // beam drawn straight up toward the target, and its length (100 per cell of distance).
     static std::pair<float, float> RainbowBeam(const Position& from, const Position& to);
+    // The shake an explosion gives the whole board: the animation `agileName` plays on the board's
+    // root after `delay` seconds; nothing without a board.
+    void PlayGameAreaShakeAgile(const std::string& agileName, float delay);
+    // The shake that an explosion effect calls for: "BombShake" for "Effect_DoubleBomb",
+    // "BombShake1" for "EatEffect_Bomb", none for any other.
+    static std::string ShakeFor(const std::string& effect);
+    // Whether the remaining ice should glow: only while the board is in play and still, when an
+    // Ice target has fewer than 6 left, no IceBox target has anything left, and more than
+    // `interval` seconds of game time have passed since the last glow.
+    static bool IsNeedShowIceEffect(bool playing, bool nothingMoving, const GameArea& board, float now,
+                                    float lastGlow, float interval);
+    // When the glow is due, remembers the time and plays "Effect_IcecubeGlow" on every cell of the
+    // used rectangle whose Ice layer holds ice; `nothingMoving` is asked only once the rest holds.
+    void ShowIceEffect(GameArea& board, bool playing, const std::function<bool()>& nothingMoving);
+    float m_lastIceEffectTime = 0.0f;
+    // ---- Path smoke ----
+    // With path drops and while the board is in play: once the game clock is at least
+    // m_pathEffectInterval + 0.08 s per cell of the longest path past the last puff, a puff of
+    // "Effect_Windsmoke" runs along every drop path, 0.08 s per cell, and ends where its path does.
+    void PlayPathEffect(GameArea& board, bool playing);
+    float m_pathEffectInterval = 5.0f;
+    float m_lastPathEffectTime = 0.0f;
+    int SmokeShown() const { return static_cast<int>(m_smoke.size()); }
     // Effects shown now (their objects), for the release and for tests.
     int LiveEffects() const;
 
@@ -127,6 +152,11 @@ public:
     // to another, from `start` for `duration` seconds on the engine clock, hidden until it starts;
     // it goes back to the pool when it lands. False when the template is not loaded.
     bool FlyIcon(const std::string& icon, engine::Vector3 from, engine::Vector3 to, float start, float duration);
+    // The same with a pooled copy of another flight template ("HatBird", "UIEffect_DiamondFly"),
+    // whose "Ani" plays `clip` (when given) as it starts; `icon`, when given, goes to its
+    // "Ani/GameElem" as for FlyIcon.
+    bool FlyObject(const std::string& templateName, const std::string& clip, const std::string& icon,
+                   engine::Vector3 from, engine::Vector3 to, float start, float duration);
     // Moves the flights to the engine clock's time `now`; landed ones go back to the pool.
     void UpdateFlights(float now);
     int FlightsShown() const { return static_cast<int>(m_flights.size()); }
@@ -146,6 +176,9 @@ public:
     engine::GameObject* m_emptyFloor = nullptr;
     engine::Camera* m_clipCamera = nullptr;
     engine::SpriteRenderer* m_zoneClip = nullptr;
+    // The board mask on "ZoneClip". Drawing it is most of a frame's work, so it is on only in the
+    // frames in which a piece (or a portal's mirror copy) is clipped to it.
+    engine::SpriteMask* m_zoneMask = nullptr;
     engine::SpriteRenderer* m_bgClip = nullptr;
     std::array<engine::GameObject*, kAngleCount> m_angle4DirInstances{};
     std::vector<engine::GameObject*> m_gridAngles;
@@ -174,6 +207,8 @@ private:
     void VerticalEntry(GameArea& board, GameBlock& piece, int x, int y);
     void PathEntry(GameArea& board, GameBlock& piece, int x, int y);
     void PortalFeedback(const Position& source);
+    // Turns the board mask on exactly while some piece or mirror copy is clipped to it.
+    void UpdateZoneMask(GameArea& board);
     const Position* PortalSource(GameArea& board, int x, int y);
 
     static inline BoardView* s_current = nullptr;
@@ -186,10 +221,16 @@ private:
     std::vector<engine::GameObject*> m_effects;
     struct Flight {
         engine::GameObject* object = nullptr;
+        std::string clip;
         engine::Vector3 from, to;
         float start = 0.0f;
         float duration = 0.0f;
     };
     std::vector<Flight> m_flights;
+    struct Puff {
+        engine::GameObject* object = nullptr;
+        engine::Tween tween;
+    };
+    std::vector<Puff> m_smoke;
     void ReleaseEffects();
 };

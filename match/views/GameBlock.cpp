@@ -211,7 +211,17 @@ void GameBlock::SetIcon(const std::string& icon) {
             break;
         case E::Cake:
             AppExtensions::SetAlpha(mainIcon, 0.0f);
-            if (hp == 3) {
+            if (hp == 1) {
+                // The last layer opens the cake's door, drawn on the board where the cake stands.
+                BoardView* view = BoardView::Current();
+                if (view && root) {
+                    auto fx = EffectManager::CreateEffect<AnimationEffect>("Effect_CakeDoor");
+                    fx->SetTarget(view->m_particleNode, true, false);
+                    if (engine::GameObject* o = fx->EffectObj()) o->transform()->SetPosition(root->position());
+                    fx->SetScale(100.0f, 100.0f, 1.0f);
+                    fx->Play();
+                }
+            } else if (hp == 3) {
                 if (m_animation && m_animation->GetClip("Ani_Cake3")) {
                     m_animation->Stop();
                     m_animation->Play("Ani_Cake3");
@@ -378,6 +388,7 @@ void GameBlock::DestroyMirror() {
 }
 
 void GameBlock::SetMaskAble(bool enable) {
+    m_masked = enable;
     std::vector<engine::SpriteRenderer*> sprites;
     AppExtensions::FindComponents(picNode, sprites);
     AppExtensions::FindComponents(effectNode, sprites);
@@ -450,6 +461,7 @@ bool GameBlock::MakeFree() {
     LogicBlock::MakeFree();
     m_using = false;
     lastTemplateElement = E::None;
+    m_masked = false;
     subElement = E::None;
     subElementHp = 0;
     subElementColor = TBlockColor::None;

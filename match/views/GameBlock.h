@@ -87,6 +87,8 @@ public:
     engine::Transform* effectNode = nullptr;
     GameElements lastTemplateElement = GameElements::None;
     bool m_stopAnim = false;
+    // Whether the picture is clipped to the board mask (SetMaskAble).
+    bool m_masked = false;
 
     // The bump.
     bool bImpactEnd = false;

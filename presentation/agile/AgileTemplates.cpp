@@ -3,6 +3,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "framework/tools/screen/ScreenAdaptionComponents.h"
 #include "presentation/windows/UIWindowAnimation.h"
 
 namespace {
@@ -48,6 +49,11 @@ void RegisterAgileTemplateComponents() {
             window->layerType = static_cast<UIWindowAnimation::LayerType>(layer);
             ReadField(j, "IsTestMode", window->IsTestMode, ctx);
             ReadField(j, "UseDefaultAnimation", window->UseDefaultAnimation, ctx);
+        });
+    // The map's size rule of the animation camera (the level switches to the board's rule).
+    engine::ObjectTemplates::RegisterComponent(
+        "AdaptationCamera", [](engine::GameObject& o, const engine::Json&, const engine::TemplateContext&) {
+            o.AddComponent<AdaptationCamera>();
         });
     engine::ObjectTemplates::RegisterComponent(
         "UILayerCheck", [](engine::GameObject& o, const engine::Json&, const engine::TemplateContext&) {

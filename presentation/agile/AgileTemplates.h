@@ -1,6 +1,6 @@
 #pragma once
 // Registers the object-template readers of the animation components: UIAgileObject ("id",
-// "fixOriginal"), UIWindowAnimation (also "layerType", "IsTestMode", "UseDefaultAnimation") and
-// UILayerCheck. Safe to call more than once.
+// "fixOriginal"), UIWindowAnimation (also "layerType", "IsTestMode", "UseDefaultAnimation"), UILayerCheck
+// and the animation camera's AdaptationCamera. Safe to call more than once.
 
 void RegisterAgileTemplateComponents();

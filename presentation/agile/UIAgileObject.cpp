@@ -234,7 +234,15 @@ void UIAgileObject::Play(const std::string& agileName) {
     RunNextGroup(m_startTriggers, true);
     m_openSequence = true;
     const Agile* agile = m_currentAgile;
+    const auto started = m_agileSubCode;
     for (const AgileData& step : agile->datas) PlayStep(&step);
+    // Every step had nothing to play: the play is over at once, as one of endless tweens only
+    // is, instead of counting as playing for ever.
+    if (m_agileSubCode == started && State != AnimState::Playing) {
+        State = AnimState::Looping;
+        CallOnce(m_finishedCallback);
+        LeavePlayingSet();
+    }
     ignorePos = ignoreScale = ignoreAlpha = ignoreRotation = ignoreColor = false;
 }
 

@@ -17,6 +17,8 @@ namespace {
 
 // A page counts as reached when the scroll position lies this close to its entry in posList.
 constexpr float kAtPage = 0.00005f;
+// The part of the horizontal scroll bar its handle covers.
+constexpr float kScrollbarSize = 0.334f;
 
 // The map HUD's page view, class-wide.
 engine::Ref<PageView>& HudView() {
@@ -79,6 +81,9 @@ void PageView::Start() {
     } else {
         GameDebug::LogError("PageView", "the scroll view on " + Where(this) + " has no content rectangle");
     }
+    // The bar's handle shows a third of the bar, whatever the number of pages.
+    if (engine::Scrollbar* bar = m_scroll->horizontalScrollbar.get()) bar->SetSize(kScrollbarSize);
+    else GameDebug::LogError("PageView", "the scroll view on " + Where(this) + " has no horizontal scroll bar");
     // The pages are the children after the first one of "Contents".
     engine::Transform* contents = AppExtensions::FindTransform(transform(), "Contents");
     for (int i = 0; i < kPageCount; ++i) {

@@ -1,6 +1,7 @@
 // The obstacle layer views on screen: the game plays a fixture stage that holds one obstacle of
 // every layer view kind, writes a headless screenshot, and a probe in every obstacle's footprint
-// finds the obstacle's picture rather than the floor.
+// finds the obstacle's picture rather than the floor, and each obstacle piece of the block layer
+// shows the picture of its hp.
 //
 // Cells are found on the screenshot as the game's touch mapping finds them (GameLogic::CellToScreen
 // with the fixture bound, screen y growing upward), at one pixel per world unit.
@@ -84,6 +85,8 @@ TEST(LayerViewsScreenshot, EveryObstacleKindIsDrawnOverItsFootprint) {
     StageData stage;
     std::string error;
     ASSERT_TRUE(BoardSim::ReadStage(text.str(), stage, &error)) << error;
+    // The game's cell size, as a run sets it.
+    BoardSim::ResetRunState();
     StandaloneBoardHost host;
     GameArea board(&host);
     board.Init();
@@ -121,6 +124,32 @@ TEST(LayerViewsScreenshot, EveryObstacleKindIsDrawnOverItsFootprint) {
         const Rgb& tile = floor[((p.x % 2) + p.y) % 2 == 0 ? 0 : 1];
         EXPECT_GT(Distance(seen, tile), 24)
             << p.kind << " at (" << p.x << ", " << p.y << ") shows the floor: " << seen.r << "," << seen.g << "," << seen.b;
+    }
+
+    // The obstacles that stand in the block layer are pieces: each shows the picture of its hp
+    // below its centre, where its generated art is opaque.
+    struct PieceProbe {
+        const char* kind;
+        int x;
+        const char* art;
+    };
+    const PieceProbe kPieces[] = {
+        {"Vase", 2, "obstacles/vase2.png"},          {"Cake", 3, "obstacles/cake3.png"},
+        {"UnderCreamCan", 5, "obstacles/paintcan_close.png"},
+        {"BowTieBox", 6, "obstacles/pearloyster_close.png"}, {"Pumpkin", 7, "obstacles/pumpkin2.png"},
+        {"Fukubukuro", 8, "obstacles/luckybag3.png"},
+    };
+    for (const PieceProbe& p : kPieces) {
+        const engine::PixelBuffer art = engine::PixelBuffer::LoadPng(
+            (std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "generated/art" / p.art).string());
+        ASSERT_GT(art.width(), 0) << p.art;
+        const int dy = 30;
+        const std::uint32_t raw = art.At(art.width() / 2, art.height() / 2 + dy);
+        ASSERT_GT(engine::pixel::A(raw), 250u) << p.art << " is not opaque at the probe";
+        const Rgb want = At(art, art.width() / 2, art.height() / 2 + dy);
+        const Rgb seen = CellPixel(image, p.x, 9, 0, dy);
+        EXPECT_LE(Distance(seen, want), 40) << p.kind << " at (" << p.x << ", 9) shows " << seen.r << "," << seen.g
+                                            << "," << seen.b << ", its picture " << want.r << "," << want.g << "," << want.b;
     }
 }
 

@@ -16,6 +16,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -94,6 +96,38 @@ TEST_F(TemplateReaders, ACanvasPrefersTheNamedCameraOfItsOwnTree) {
     auto* canvas = root->GetComponentInChildren<Canvas>();
     ASSERT_TRUE(canvas && canvas->worldCamera);
     EXPECT_FLOAT_EQ(canvas->worldCamera->depth, 7);
+}
+
+TEST_F(TemplateReaders, AScrollViewFindsItsScrollBarsAndABarItsHandle) {
+    GameObject* root = Build(R"({"name": "View", "rect": {"sizeDelta": [400, 200]}, "components": [
+        {"type": "ScrollRect", "content": "Content", "horizontalScrollbar": "Bar", "verticalScrollbar": "Nowhere"}],
+      "children": [
+        {"name": "Content", "rect": {"sizeDelta": [1200, 200]}},
+        {"name": "Bar", "rect": {"sizeDelta": [400, 20]}, "components": [
+          {"type": "Scrollbar", "direction": "RightToLeft", "value": 0.25, "size": 0.5, "handleRect": "Area/Handle"}],
+         "children": [{"name": "Area", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                       "children": [{"name": "Handle", "rect": {}}]}]},
+        {"name": "Loose", "rect": {}, "components": [{"type": "Scrollbar", "size": 3, "handleRect": "Missing"}]}]})");
+    ASSERT_TRUE(root);
+    auto* scroll = root->GetComponent<ScrollRect>();
+    auto* bar = root->transform()->Find("Bar")->gameObject()->GetComponent<Scrollbar>();
+    ASSERT_TRUE(scroll && bar);
+    EXPECT_EQ(scroll->horizontalScrollbar.get(), bar);
+    EXPECT_FALSE(scroll->verticalScrollbar);
+    EXPECT_EQ(bar->direction, Scrollbar::Direction::RightToLeft);
+    EXPECT_FLOAT_EQ(bar->value(), 0.25f);
+    EXPECT_FLOAT_EQ(bar->size(), 0.5f);
+    ASSERT_TRUE(bar->handleRect);
+    EXPECT_EQ(bar->handleRect->gameObject()->name(), "Handle");
+    // Right to left at a quarter: the handle's half of the bar starts at three eighths.
+    EXPECT_FLOAT_EQ(bar->handleRect->anchorMin.x, 0.375f);
+    EXPECT_FLOAT_EQ(bar->handleRect->anchorMax.x, 0.875f);
+    // A bar path that names no bar, a size outside 0..1 and a missing handle are each one line.
+    EXPECT_TRUE(ErrorMentions("verticalScrollbar Nowhere"));
+    EXPECT_TRUE(ErrorMentions("size of the scroll bar on Loose"));
+    EXPECT_TRUE(ErrorMentions("handleRect Missing"));
+    auto* loose = root->transform()->Find("Loose")->gameObject()->GetComponent<Scrollbar>();
+    EXPECT_FLOAT_EQ(loose->size(), 1.0f);
 }
 
 TEST_F(TemplateReaders, FilledImagesAndBadNamesOfValues) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/input/GestureService.h"
 #include "engine/input/Input.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "tests/engine_ui/UiFixture.h"
 
 namespace ui_test {
@@ -109,6 +112,84 @@ TEST_F(PointerInputTest, DragScrollsAScrollViewAndCancelsTheClickUnderIt) {
     EXPECT_NEAR(content->anchoredPosition.y, 400, 1e-3);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-4);
     EXPECT_EQ(clicks, 1);
+}
+
+class ScrollbarTest : public PointerInputTest {
+protected:
+    struct Bar {
+        Scrollbar* bar;
+        RectTransform* handle;
+    };
+    // A 400-wide bar whose handle lies in a sliding area that fills it.
+    Bar MakeBar(Vector2 pos) {
+        GameObject* barObj = Node("bar", pos, {400, 40});
+        GameObject* area = Node("area", {0, 0}, {0, 0}, barObj->transform());
+        static_cast<RectTransform*>(area->transform())->StretchToParent();
+        GameObject* handleObj = Node("handle", {0, 0}, {0, 0}, area->transform());
+        handleObj->AddComponent<Image>();
+        auto* bar = barObj->AddComponent<Scrollbar>();
+        bar->handleRect = static_cast<RectTransform*>(handleObj->transform());
+        return {bar, bar->handleRect.get()};
+    }
+};
+
+TEST_F(ScrollbarTest, TheHandleCoversItsSizeAtItsValue) {
+    Bar b = MakeBar({0, 0});
+    struct Case {
+        Scrollbar::Direction direction;
+        float size, value;
+        float from, to;  // the handle's span along the bar, in canvas units from its left or bottom
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {Scrollbar::Direction::LeftToRight, 0.25f, 0.0f, 0, 100},
+        {Scrollbar::Direction::LeftToRight, 0.25f, 1.0f, 300, 400},
+        {Scrollbar::Direction::LeftToRight, 0.334f, 0.75f, 199.8f, 333.4f},
+        {Scrollbar::Direction::RightToLeft, 0.25f, 0.0f, 300, 400},
+        // Values outside 0..1 are clamped; one that is not a number reads 0.
+        {Scrollbar::Direction::LeftToRight, 2.0f, 0.5f, 0, 400},
+        {Scrollbar::Direction::LeftToRight, 0.5f, -3.0f, 0, 200},
+        {Scrollbar::Direction::LeftToRight, 0.5f, nan, 0, 200},
+    };
+    for (const Case& c : cases) {
+        b.bar->direction = c.direction;
+        b.bar->SetSize(c.size);
+        b.bar->SetValue(c.value);
+        Layout();
+        const Rect r = b.handle->rect();
+        const float left = b.handle->localPosition.x + r.xMin() + 200.0f;
+        EXPECT_NEAR(left, c.from, 0.05f) << c.size << " " << c.value;
+        EXPECT_NEAR(left + r.width, c.to, 0.05f) << c.size << " " << c.value;
+    }
+}
+
+TEST_F(ScrollbarTest, AScrollViewAndItsBarFollowEachOther) {
+    // A 400-wide view over a row of 1200, and a bar below it.
+    Image* view = Box("view", {0, 100}, {400, 200}, Color::white());
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    GameObject* contentObj = Node("content", {400, 0}, {1200, 200}, view->transform());
+    scroll->content = static_cast<RectTransform*>(contentObj->transform());
+    scroll->vertical = false;
+    scroll->inertia = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    Bar b = MakeBar({0, -100});
+    b.bar->SetSize(0.25f);
+    scroll->horizontalScrollbar = b.bar;
+    Layout();
+    Frame();
+    EXPECT_NEAR(b.bar->value(), 0.0f, 1e-4) << "the content starts at its left end";
+    // The content moves: the bar shows where, and its size stays the owner's.
+    scroll->SetHorizontalNormalizedPosition(0.5f);
+    EXPECT_NEAR(b.bar->value(), 0.5f, 1e-4);
+    EXPECT_FLOAT_EQ(b.bar->size(), 0.25f);
+    // A drag of the handle by 150 canvas units (the free 300 of the bar at half a pixel each)
+    // takes the content to the right end.
+    const Vector2 grab = ScreenOf(b.handle->gameObject());
+    Play({InputEvent::Down(grab), InputEvent::Move(grab + Vector2(20, 0)), InputEvent::Move(grab + Vector2(75, 0)),
+          InputEvent::Up(grab + Vector2(75, 0))});
+    EXPECT_NEAR(b.bar->value(), 1.0f, 1e-3);
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1.0f, 1e-3);
+    EXPECT_FALSE(b.bar->dragging());
 }
 
 TEST_F(PointerInputTest, GesturesOverAControlAreFlagged) {

@@ -56,6 +56,25 @@ TEST(BundlePackerArt, TheArtsAtlasTakesTheNameItIsGiven) {
     EXPECT_NE(bundle->Find("common_atlas.spriteatlas"), nullptr);
 }
 
+TEST(BundlePackerArt, SeveralArtsOfOneBundleEachMakeTheirOwnAtlas) {
+    ArtFixture f;
+    WriteFile(f.dir.Path() / "art/obstacles/vase1.png", Png(4, 4));
+    WriteFile(f.dir.Path() / "art/manifest.json",
+              R"({"sprites":[{"name":"c_board1","file":"ui/c_board1.png"},{"name":"vase1","file":"obstacles/vase1.png"}]})");
+    f.options.art.front().atlas = "common_atlas";
+    f.options.art.push_back({"ui/ui_common", f.dir.Path() / "art", {"obstacles"}, "layer1_6_atlas"});
+    std::vector<bundletool::PackedBundle> packed;
+    std::string error;
+    ASSERT_TRUE(bundletool::Pack(f.options, &packed, &error)) << error;
+    ASSERT_EQ(packed.size(), 1u);
+    EXPECT_EQ(packed[0].atlases, (std::vector<std::string>{"common_atlas", "layer1_6_atlas"}));
+    const auto bundle = engine::BundleFile::Read((f.dir.Path() / "out/ui/ui_common").string(), &error);
+    ASSERT_TRUE(bundle) << error;
+    EXPECT_NE(bundle->Find("common_atlas.atlas/c_board1.png"), nullptr);
+    EXPECT_EQ(bundle->Find("common_atlas.atlas/vase1.png"), nullptr);
+    EXPECT_NE(bundle->Find("layer1_6_atlas.atlas/vase1.png"), nullptr);
+}
+
 TEST(BundlePackerArt, ArtForABundleGivenElsewhereIsRefused) {
     ArtFixture f;
     f.options.extra.push_back({"ui/ui_common", f.dir.Path() / "src/ui/ui_common"});

@@ -172,8 +172,10 @@ TEST_F(SettingRecordTest, LoaderGoesOnPastABadRecordAndKeepsItsDefaults) {
     assets["TeamConfig"] = R"({"teamCapacity": "many"})";
     assets["StageRaceSettingData"] = R"({"openLevel": 40, "m_totalStages": 15})";
     assets["MatchConfig"] = R"({"SpecialToMoney": 4})";
-    // The beginner gift's chain needs its three packs to be of a usable shape.
+    // The beginner gift's chain needs its three packs, and the daily gift its fortnight, to be of
+    // a usable shape.
     assets["BeginnerGiftRewardsSettingData"] = R"({"purchaseData": [{}, {}, {}]})";
+    assets["ShopDailyGiftConfig"] = R"({"rewards": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})";
     UseAssets();
     MatchConfig::SetInstance(nullptr);
 
@@ -196,6 +198,8 @@ TEST_F(SettingRecordTest, RecordsLoadInTheirFixedOrder) {
     std::vector<std::string> asked;
     AssetLookup::SetBundleText([&](std::string_view, std::string_view asset) -> std::optional<std::string> {
         asked.emplace_back(asset);
+        // A daily gift of other than 14 gifts would send the loader on to the packaged copy.
+        if (asset == "ShopDailyGiftConfig") return std::string(R"({"rewards": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})");
         return std::string("{}");
     });
     GameSettingLoader::LoadSettingData();
@@ -228,7 +232,7 @@ TEST_F(SettingRecordTest, AuthoredRecordsAllLoadAndTheMatchIsPlayable) {
     EXPECT_EQ(switches.StageRace.cloudKey, "StageRace");
     EXPECT_EQ(HollowtopSettingData::Instance()->OpenLevelTreasureLevel, 35);
     EXPECT_EQ(PiggyBankConfig::Instance()->maxReward, (std::vector<int>{1000, 2000, 6000}));
-    EXPECT_EQ(ShopDailyGiftConfig::Instance()->rewards.size(), 7u);
+    EXPECT_EQ(ShopDailyGiftConfig::Instance()->rewards.size(), ShopDailyGiftConfig::kGiftCount);
 }
 
 TEST_F(SettingRecordTest, RemoteFlagOverridesAnAuthoredRecordAtTheLoader) {

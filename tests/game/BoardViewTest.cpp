@@ -1,7 +1,9 @@
-// The board drawing's rules without pixels: the border table, the entry squeeze, the board
-// camera's size, flip-book frames, and a piece's bump, identity and view reuse rules.
+// The board drawing's rules without pixels: the border table, the portal markers' turn, the entry
+// squeeze, the board camera's size, flip-book frames, and a piece's bump, identity and view reuse
+// rules.
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "GameTestSupport.h"
@@ -196,6 +198,90 @@ TEST(BoardEffectTest, RainbowBeamLengthAndTurn) {
     EXPECT_GT(angle, 180.0f);
     EXPECT_LT(angle, 270.0f);
     EXPECT_NEAR(BoardView::RainbowBeam(Position(2, 5), Position(2, 1)).first, 0.0f, 1e-3f) << "straight up";
+}
+
+}  // namespace
+
+namespace {
+
+// A portal marker turns toward the one open side of its cell, else along the cell's drop path.
+class PortalRotationTest : public boardtest::BoardTest {};
+
+TEST_F(PortalRotationTest, MarkersFaceTheirOpenSideOrTheirPath) {
+    const Position k(4, 5);
+    struct Case {
+        const char* what;
+        bool pathDrop;
+        std::optional<Position> hole;  // the one off-board neighbour
+        Position to, from;             // the cell's path target and first source
+        float arrival, departure;
+    };
+    const Case cases[] = {
+        {"hole above", true, Position(4, 4), Position(4, 6), Position(4, 4), 0.0f, 180.0f},
+        {"hole below", true, Position(4, 6), Position(4, 6), Position(4, 4), 180.0f, 0.0f},
+        {"hole right", true, Position(5, 5), Position(4, 6), Position(4, 4), -90.0f, 90.0f},
+        {"hole left", true, Position(3, 5), Position(4, 6), Position(4, 4), 90.0f, -90.0f},
+        {"path down from above", true, std::nullopt, Position(4, 6), Position(4, 4), 0.0f, 0.0f},
+        {"path up from below", true, std::nullopt, Position(4, 4), Position(4, 6), 180.0f, 180.0f},
+        {"path right from the left", true, std::nullopt, Position(5, 5), Position(3, 5), 90.0f, 90.0f},
+        {"path left from the right", true, std::nullopt, Position(3, 5), Position(5, 5), -90.0f, -90.0f},
+        {"no path drops", false, Position(4, 4), Position(5, 5), Position(3, 5), 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boardtest::Rows rows(11, "ooooooooo");
+        if (c.hole) rows[static_cast<std::size_t>(c.hole->y)][static_cast<std::size_t>(c.hole->x)] = '#';
+        BindStage(boardtest::StageFromRows(rows));
+        board->UsePathDrop = c.pathDrop;
+        auto& cell = board->GridDatas[static_cast<std::size_t>(k.x)][static_cast<std::size_t>(k.y)];
+        ASSERT_TRUE(cell);
+        cell->Path = StageData::PathData{};
+        cell->Path->toGrid = c.to.ToInt();
+        cell->Path->fromGrids[0] = c.from.ToInt();
+        EXPECT_FLOAT_EQ(BoardView::PortalRotation(*board, k, true), c.arrival);
+        EXPECT_FLOAT_EQ(BoardView::PortalRotation(*board, k, false), c.departure);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class IceGlowTest : public boardtest::BoardTest {};
+
+TEST_F(IceGlowTest, TheIceGlowsOnlyNearTheEndOfItsTargetOnAStillBoard) {
+    struct Case {
+        const char* what;
+        int iceLeft;
+        int iceBoxLeft;  // -1: no ice-box target
+        bool playing, still;
+        float now;
+        bool glows;
+    };
+    const Case cases[] = {
+        {"five ice left", 5, -1, true, true, 10.0f, true},
+        {"six ice left", 6, -1, true, true, 10.0f, false},
+        {"an ice box still open", 5, 1, true, true, 10.0f, false},
+        {"the ice box done", 5, 0, true, true, 10.0f, true},
+        {"not in play", 5, -1, false, true, 10.0f, false},
+        {"pieces moving", 5, -1, true, false, 10.0f, false},
+        {"too soon after the last glow", 5, -1, true, true, 4.0f, false},
+    };
+    BindStage(boardtest::StageFromRows(boardtest::Rows(11, "ooooooooo")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& targets = board->CollectTargets;
+        targets = {};
+        targets[0].target = GameElements::Ice;
+        targets[0].targetNum = 20;
+        targets[0].currentNum = 20 - c.iceLeft;
+        if (c.iceBoxLeft >= 0) {
+            targets[1].target = GameElements::IceBox;
+            targets[1].targetNum = 3;
+            targets[1].currentNum = 3 - c.iceBoxLeft;
+        }
+        EXPECT_EQ(BoardView::IsNeedShowIceEffect(c.playing, c.still, *board, c.now, 0.0f, 5.0f), c.glows);
+    }
 }
 
 }  // namespace

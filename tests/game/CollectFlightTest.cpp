@@ -1,8 +1,14 @@
-// Collect flights with their own paths: the hat's bird and the bow-tie box's pearl land on
-// their slot after their animation, the rainbow's special birth answers its wait, and the
-// crucible's flight turns a plain piece into a new element only when it lands.
+// Collect flights: pieces cleared together fly in a stagger and count on the top bar as they
+// land; the hat's bird and the bow-tie box's pearl land on their slot after their animation, the
+// rainbow's special birth answers its wait, and the crucible's flight turns a plain piece into a
+// new element only when it lands.
+
+#include <algorithm>
+#include <vector>
 
 #include "GameTestSupport.h"
+#include "LevelWindowTestSupport.h"
+#include "board/GameUitil.h"
 #include "framework/settings/records/MatchConfig.h"
 
 namespace {
@@ -103,6 +109,46 @@ TEST_F(CollectFlightTest, AFlightTurnsThePieceIntoTheNewElementWhenItLands) {
     EXPECT_EQ(AgileManager::Plays().size(), plays);
     for (int i = 0; i < 120; ++i) Frame();
     EXPECT_EQ(arrived, 1);
+}
+
+// With the top bar up: its slots show the count of the icons that have landed.
+class CollectStaggerTest : public gametest::LevelWindowTest {};
+
+TEST_F(CollectStaggerTest, PiecesClearedTogetherFlyInStaggerCappedAtTheEatTimeAndCountAsTheyLand) {
+    StageData s = FullStage(1);
+    s.CollectTargets[0].targetNum = 50;
+    ASSERT_TRUE(StartWithBar(s));
+    ASSERT_TRUE(RunWindowsUntil([this] { return LevelDriver::IsStill(*logic); }, 3000));
+    Windows(0.2f);  // past the stagger of the opening's own collects
+    AgileManager::ClearRecords();
+    StageData::CollectItem& slot = Board().CollectTargets[0];
+    const int shownBefore = slot.temp_currentNum;
+    const int countedBefore = slot.currentNum;
+    // Ten pieces of the target colour cleared in one frame.
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(logic->AddCollect(i % 9, 1 + i / 9, slot.target, slot.color, 0.0f, nullptr));
+    EXPECT_EQ(slot.currentNum, countedBefore + 10) << "counted at once";
+    EXPECT_EQ(slot.temp_currentNum, shownBefore) << "shown only as the icons land";
+    std::vector<const AgileManager::PlayRecord*> flights;
+    for (const AgileManager::PlayRecord& r : AgileManager::Plays())
+        if (r.agile == "CollectElement") flights.push_back(&r);
+    ASSERT_EQ(flights.size(), 10u);
+    const float cap = GameUitil::GetEatDuration(slot.target, 1);
+    const float first = flights.front()->startTime;
+    for (std::size_t i = 0; i < flights.size(); ++i)
+        EXPECT_NEAR(flights[i]->startTime - first, std::min(0.05f * static_cast<float>(i), cap), 1e-3f) << "flight " << i;
+    // The shown number follows the landings: before each landing frame it counts the ones that
+    // have landed, after it one more.
+    std::vector<float> landings;
+    for (const auto* f : flights) landings.push_back(f->startTime + f->duration);
+    std::sort(landings.begin(), landings.end());
+    for (std::size_t i = 0; i < landings.size(); ++i) {
+        if (i > 0 && landings[i] - landings[i - 1] < 0.03f) continue;  // lands in the same frame as the last
+        ASSERT_TRUE(RunWindowsUntil([&] { return Timer::s_currentTime + 0.02f >= landings[i]; }, 600));
+        EXPECT_EQ(slot.temp_currentNum, shownBefore + static_cast<int>(i)) << "before landing " << i;
+        ASSERT_TRUE(RunWindowsUntil([&] { return Timer::s_currentTime > landings[i] + 0.02f; }, 600));
+        EXPECT_GE(slot.temp_currentNum, shownBefore + static_cast<int>(i) + 1) << "after landing " << i;
+    }
+    EXPECT_EQ(slot.temp_currentNum, shownBefore + 10);
 }
 
 }  // namespace

@@ -453,7 +453,7 @@ TEST_F(EconomyPurchaseTest, StartSettlesPaidOrdersByTheirJournal) {
                             [&](const std::string& l) { return l.find("recovered order " + ids[1]) != std::string::npos; }),
               1);
     EXPECT_TRUE(ShopManager::ShownBoxes().empty());
-    EXPECT_TRUE(rewards->Presentations().empty());  // no presentation waits
+    EXPECT_FALSE(rewards->HasReward());  // no presentation waits
 
     // A store still initialising keeps everything for later.
     Start(R"({"init": "initing", "initFrames": 50})", dir.path.string());

@@ -96,6 +96,43 @@ TEST_F(AgileModesTest, PointsAreConvertedFromTheCameraThatSeesThem) {
     n.Play();
 }
 
+TEST_F(AgileModesTest, AModeOneGroupFliesItsMembersToOneTargetAndCompletesOnce) {
+    GameObject* boardCam = GameObject::Create("BoardCamera");
+    boardCam->transform()->localPosition = {50, 0, -10};
+    boardCam->AddComponent<engine::Camera>()->orthographicSize = 1.0f;
+    boardCam->AddComponent<AgileWorkingCamera>();
+    std::vector<GameObject*> started;
+    std::vector<AgileManager::ModeGroup::GroupEventArgs> done;
+    AgileManager::Mode1s("FlyTo", 3)
+        .DelySapce(0.2f)
+        .MoveTo({50.5f, 0.5f, 0})
+        .OnStart([&](const AgileManager::ModeGroup::GroupEventArgs& e) {
+            EXPECT_EQ(e.index, static_cast<int>(started.size()));
+            EXPECT_EQ(e.IsOmega, e.index == 2);
+            started.push_back(e.obj);
+        })
+        .OnComplete([&](const AgileManager::ModeGroup::GroupEventArgs& e) { done.push_back(e); })
+        .Play();
+    // Member i waits i x 0.2 s from the group's play.
+    Frames(0.1f);
+    EXPECT_EQ(started.size(), 1u);
+    Frames(0.2f);
+    EXPECT_EQ(started.size(), 2u);
+    Frames(0.2f);
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_TRUE(started[0] && started[0] != started[1] && started[1] != started[2]) << "a carrier each";
+    // Each member flies to the board point as the animation camera sees it.
+    ASSERT_EQ(AgileManager::Plays().size(), 3u);
+    for (const auto& play : AgileManager::Plays()) EXPECT_NEAR(play.to.x, 0.5f, 1e-3f);
+    Frames(1.5f);
+    ASSERT_EQ(done.size(), 1u) << "the first member to land completes the group; the others are ignored";
+    EXPECT_EQ(done[0].index, 0);
+    EXPECT_FALSE(done[0].IsOmega);
+    EXPECT_EQ(done[0].obj, nullptr);
+    EXPECT_EQ(AgileManager::GroupPoolSize(false), 1u);
+    EXPECT_EQ(AgileManager::PoolSize(Mode::Mode1), 3u) << "every member's builder given back";
+}
+
 TEST_F(AgileModesTest, CarriedObjectsHideWhileDelayedAndReturnByTheirOrigin) {
     GameObject* source = GameObject::Create("Coin");
     source->SetActive(false);

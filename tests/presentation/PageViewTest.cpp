@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "framework/tools/time/Timer.h"
 #include "presentation/windows/PageView.h"
 #include "tests/presentation/PresentationTestSupport.h"
@@ -43,6 +44,9 @@ protected:
         scroll->content = contents;
         Rect("Background", contents, {10, 10});
         for (int i = 0; i < 5; ++i) Rect("Page" + std::to_string(i), contents, {10, 10});
+        engine::RectTransform* bar = Rect("Scrollbar", root, {200, 10});
+        scroll->horizontalScrollbar = bar->gameObject()->AddComponent<engine::Scrollbar>();
+        scroll->horizontalScrollbar->handleRect = Rect("Handle", bar, {10, 10});
         view = root->gameObject()->AddComponent<PageView>();
         view->posList = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
         view->dragSpeedCheck = true;
@@ -94,6 +98,10 @@ TEST_F(PageViewTest, StartLaysOutFivePagesAndFindsThem) {
         EXPECT_FLOAT_EQ(child->localPosition.x, 200.0f * static_cast<float>(k - 3)) << k;
     }
     for (int i = 0; i < 5; ++i) EXPECT_EQ(view->controlObjs[static_cast<std::size_t>(i)]->name(), "Page" + std::to_string(i));
+    // The scroll bar's handle covers a third of it and shows the page in view.
+    EXPECT_FLOAT_EQ(scroll->horizontalScrollbar->size(), 0.334f);
+    EXPECT_NEAR(scroll->horizontalScrollbar->value(), 0.5f, 1e-4f);
+    EXPECT_NEAR(scroll->horizontalScrollbar->handleRect->size().x, 200.0f * 0.334f, 1e-3f);
 }
 
 TEST_F(PageViewTest, AFastShortSwipeTurnsOnePageAndSnaps) {
@@ -183,6 +191,13 @@ TEST_F(PageViewTest, LockedViewsIgnoreDrags) {
 
 TEST_F(PageViewTest, BadPageValuesAreRefusedWithALine) {
     CapturedLog log;
+    // A view without a scroll bar starts all the same, with a line.
+    engine::RectTransform* bare = Rect("Bare", nullptr, {200, 100});
+    auto* bareScroll = bare->gameObject()->AddComponent<engine::ScrollRect>();
+    bareScroll->content = Rect("Contents", bare, {200, 100});
+    bare->gameObject()->AddComponent<PageView>()->posList = view->posList;
+    Frame();
+    EXPECT_EQ(log.Count("has no horizontal scroll bar"), 1);
     view->pageTo(7);
     view->SetDefaultIndex(-1);
     EXPECT_EQ(view->curIndex, 2);

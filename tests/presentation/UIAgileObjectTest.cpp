@@ -23,7 +23,8 @@ Tables AgileTables() {
         {"id": "s3", "duration": 0.1, "to": {"z": 1}},
         {"id": "slow", "duration": 1, "to": {"x": 10}},
         {"id": "drop", "duration": 0.2, "from": {"y": 100}},
-        {"id": "spin", "type": 1, "duration": 0.2, "to": {"x": 1}}]})";
+        {"id": "spin", "type": 1, "duration": 0.2, "to": {"x": 1}},
+        {"id": "still", "duration": 0.6}]})";
     t.texts["TweenerAlpha"] = R"({"values": [{"id": "fade", "duration": 0.1, "from": 1, "to": 0}]})";
     t.texts["Agile"] = R"({"values": [
         {"Name": "three", "datas": [{"name": "s1", "usePos": true}, {"name": "s2", "usePos": true}, {"name": "s3", "usePos": true}]},
@@ -34,6 +35,7 @@ Tables AgileTables() {
         {"Name": "loop", "datas": [{"name": "spin", "usePos": true}]},
         {"Name": "fade", "datas": [{"name": "fade", "useAlpha": true}]},
         {"Name": "empty", "datas": []},
+        {"Name": "still", "datas": [{"name": "still", "usePos": true}, {"name": "none"}]},
         {"Name": "trigger", "datas": [{"name": "s1", "usePos": true, "startTriggerObj": ["Other", "Hidden", "Nowhere"],
             "startTrigger": ["one", "one", "one"], "startTriggerCount": 3}]},
         {"Name": "short", "datas": [{"name": "s1", "usePos": true, "endTriggerObj": ["Other"], "endTrigger": ["one"],
@@ -136,6 +138,12 @@ TEST_F(UIAgileObjectTest, MissingAgilesLogAndCompleteAtOnce) {
     EXPECT_EQ(UIAgileObject::GetPlayingAgileCount(), 0);
     a->Play("   ");  // a blank name does nothing at all
     EXPECT_EQ(log.lines.size(), 2u);
+    // Steps that each have nothing to play (a move from zero to zero, a step without channels)
+    // leave the play over at once: it never counts as playing for ever.
+    a->OnAllComplete([&] { ++done; });
+    a->Play("still");
+    EXPECT_EQ(done, 3);
+    EXPECT_EQ(UIAgileObject::GetPlayingAgileCount(), 0);
 }
 
 TEST_F(UIAgileObjectTest, FadeWritesCanvasGroupAndRenderers) {

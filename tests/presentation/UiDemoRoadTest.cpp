@@ -209,6 +209,22 @@ TEST(UiDemoFlightsTest, PlaysCompleteAndGiveBackWhatTheyTook) {
         }
     }
     EXPECT_EQ(groups, 1) << "the group completes once";
+    // The group's five stars rise from the screen centre one after another: mid-way they stand
+    // in a column above the dialog's own star (which is lower, at y 905), and they are gone once
+    // the group has landed.
+    const auto starsAbove = [&](const char* file) {
+        auto shot = engine::Texture2D::LoadPNG((dir.Path() / file).string());
+        int n = 0;
+        if (!shot) return -1;
+        for (int y = 620; y <= 800; ++y)
+            for (int x = 500; x <= 580; ++x) {
+                const engine::Color c = At(shot, {x, y});
+                n += c.r > 0.85f && c.g > 0.7f && c.b < 0.45f ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(starsAbove("group_mid.png"), 2000);
+    EXPECT_EQ(starsAbove("after.png"), 0);
 
     // Mid-flight the star carrier is on screen half way between its start (200, 1620) and the
     // dialog's title point (540, 820), and gone from its start.
@@ -264,6 +280,12 @@ TEST(UiDemoWidgetsTest, DigitsTabsPagesAndTyping) {
     EXPECT_TRUE(Gold(open)) << "tab 4 in its double slot, its open icon shown";
     EXPECT_FALSE(Gold(closed)) << "tab 2 closed";
     EXPECT_TRUE(Bright(line)) << "the last separator at x 400 of the bar";
+    // The view's scroll bar (its bottom 24 px, from x 90 to 990) has a handle a third of its
+    // width long, at the right end for the last page: from x 690 to 990.
+    const auto handle = [](engine::Color c) { return c.g > 0.8f && c.b > 0.8f && c.r < 0.5f; };
+    EXPECT_TRUE(handle(At(shot, {840, 718}))) << "the handle at the last page";
+    EXPECT_TRUE(handle(At(shot, {700, 718})) && handle(At(shot, {980, 718}))) << "the handle a third of the bar long";
+    EXPECT_FALSE(handle(At(shot, {675, 718})) || handle(At(shot, {300, 718}))) << "the bar beside the handle";
     // The row is still counting towards 42: two digits, the tens left of the units.
     EXPECT_GT(CountIn(shot, {510, 1040}, 28, 38, Gold), 40) << "the tens";
     EXPECT_GT(CountIn(shot, {570, 1040}, 28, 38, Gold), 40) << "the units";

@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "level/ElementTable.h"
 #include "tools/artgen/Painter.h"
 
 namespace artgen {
@@ -689,6 +690,15 @@ struct Builder {
 
 std::string S(std::string_view v) { return std::string(v); }
 
+// The art group, and so the atlas, of an obstacle sprite: the block layer's pieces can come from
+// any birth cell, so they go with the plain pieces; the others go by the element's default cell
+// layer, 1 to 6 or 7 to 10, which is how a stage picks the atlases it loads.
+std::string ObstacleGroup(int element) {
+    const int layer = ElementTable::GetElementLayer(static_cast<GameElements>(element));
+    if (layer == ElementTable::GetElementLayer(GameElements::Block)) return "obstacles";
+    return layer <= 6 ? "layer1_6" : "layer7_10";
+}
+
 void AddPieces(Builder& b) {
     for (int c = 1; c <= 6; ++c) {
         b.Add("item" + std::to_string(c), "pieces", kCell, kCell, [c](cairo_t* cr, double w, double h) { DrawPiece(cr, w, h, c); });
@@ -708,7 +718,7 @@ void AddSpecials(Builder& b) {
 
 void AddObstacle(Builder& b, const std::string& name, int element, int hp, int color) {
     const int size = kCell * kElements[element].cells;
-    b.Add(name, "obstacles", size, size,
+    b.Add(name, ObstacleGroup(element), size, size,
           [element, hp, color](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, element, hp, color); });
 }
 
@@ -739,11 +749,12 @@ void AddObstacles(Builder& b) {
             AddObstacle(b, "co_" + base, e, look.maxHp, 0);
             break;
         case Cage:
-            b.Add("chainright", "obstacles", kCell, kCell, [](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, Cage, 1, 0); });
-            b.Add("chainleft", "obstacles", kCell, kCell, [](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, Cage, 2, 0); });
+            b.Add("chainright", ObstacleGroup(Cage), kCell, kCell, [](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, Cage, 1, 0); });
+            b.Add("chainleft", ObstacleGroup(Cage), kCell, kCell, [](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, Cage, 2, 0); });
             break;
         case UnderCreamCan:
             AddObstacle(b, "paintcan_open", e, 1, 0);
+            AddObstacle(b, "paintcan_close", e, 2, 0);
             break;
         case Rocket:
             AddObstacle(b, base + "1", e, 1, 0);
@@ -773,6 +784,8 @@ void AddCollectIcons(Builder& b) {
     icon("co_explodebox", ExplodeBox, 0);
     icon("co_dogfood", DogFood, 0);
     icon("co_bowtiebox", BowTieBox, 0);
+    // The pearl that flies from an opened bow-tie box to its slot.
+    b.Add("pearloysterCollect", "icons", 96, 96, [](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, BowTieBox, 1, 0); });
     icon("co_pumpkin", Pumpkin, 0);
     icon("tiles", HardTiles, 0);
     for (int c = 1; c <= 6; ++c) {
@@ -792,7 +805,7 @@ void AddLayerParts(Builder& b) {
         AddObstacle(b, "rocket" + std::to_string(c), Rocket, 1, c);
         for (int k = 0; k <= 9; ++k) {
             const std::string name = "neonbox_" + std::to_string(c) + "_" + std::to_string(k);
-            b.Add(name, "obstacles", kCell, kCell, [c, k](cairo_t* cr, double w, double h) {
+            b.Add(name, ObstacleGroup(NeonBox), kCell, kCell, [c, k](cairo_t* cr, double w, double h) {
                 // A neon tile of the colour; the fragment number shows as a brighter bar count.
                 RoundRectPath(cr, 4, 4, w - 8, h - 8, w * 0.15);
                 FillShaded(cr, Darker(kPieces[c - 1].color, k == 0 ? 0.55 : 0.1), 4, h - 4, w * 0.03);
@@ -805,14 +818,14 @@ void AddLayerParts(Builder& b) {
         }
     }
     for (int n = 1; n <= 8; ++n) {
-        b.Add("neonbox_shadow" + std::to_string(n), "obstacles", kCell * 3, kCell * 3, [n](cairo_t* cr, double w, double h) {
+        b.Add("neonbox_shadow" + std::to_string(n), ObstacleGroup(NeonBox), kCell * 3, kCell * 3, [n](cairo_t* cr, double w, double h) {
             RoundRectPath(cr, w * 0.05, h * 0.05, w * 0.9, h * 0.9, w * 0.08);
             cairo_set_source_rgba(cr, 0, 0, 0, 0.1 + 0.06 * n);
             cairo_fill(cr);
         });
     }
     for (int hp = 1; hp <= 4; ++hp) {
-        b.Add("link" + std::to_string(hp), "obstacles", kCell, kCell, [hp](cairo_t* cr, double w, double h) {
+        b.Add("link" + std::to_string(hp), ObstacleGroup(Link), kCell, kCell, [hp](cairo_t* cr, double w, double h) {
             DrawObstacle(cr, w, h, Link, hp, 0);
             for (int i = 0; i < 4; ++i) {  // a button's four holes
                 cairo_arc(cr, w * (0.42 + 0.16 * (i % 2)), h * (0.42 + 0.16 * (i / 2)), w * 0.04, 0, 2 * kPi);
@@ -822,7 +835,7 @@ void AddLayerParts(Builder& b) {
         });
     }
     for (int n = 1; n <= 3; ++n) {
-        b.Add("link_ex" + std::to_string(n), "obstacles", kCell, kCell, [n](cairo_t* cr, double w, double h) {
+        b.Add("link_ex" + std::to_string(n), ObstacleGroup(Link), kCell, kCell, [n](cairo_t* cr, double w, double h) {
             cairo_set_source_rgba(cr, 0.6, 0.8, 1.0, 0.8);
             cairo_set_line_width(cr, w * 0.04);
             for (int i = 0; i < n; ++i) {
@@ -834,7 +847,7 @@ void AddLayerParts(Builder& b) {
     }
     for (int hp = 1; hp <= 3; ++hp) {
         for (int i = 0; i <= 6; ++i) {
-            b.Add("bubble" + std::to_string(hp) + "_" + std::to_string(i), "obstacles", kCell, kCell,
+            b.Add("bubble" + std::to_string(hp) + "_" + std::to_string(i), ObstacleGroup(Foam), kCell, kCell,
                   [hp, i](cairo_t* cr, double w, double h) {
                       cairo_arc(cr, w * (0.25 + 0.08 * i), h * (0.3 + 0.06 * ((i * 3) % 7)), w * (0.1 + 0.03 * hp), 0, 2 * kPi);
                       FillShaded(cr, Darker(Hex(0xfff2a8), 0.12 * (hp - 1)), 0, h, w * 0.02);
@@ -844,7 +857,7 @@ void AddLayerParts(Builder& b) {
     const char* tapeDirs[] = {"tapeline_1_", "tapeline_1_down_", "tapeline_1_up_"};
     for (int d = 0; d < 3; ++d) {
         for (int n = 1; n <= 3; ++n) {
-            b.Add(std::string(tapeDirs[d]) + std::to_string(n), "obstacles", kCell, kCell, [d, n](cairo_t* cr, double w, double h) {
+            b.Add(std::string(tapeDirs[d]) + std::to_string(n), ObstacleGroup(BandTape), kCell, kCell, [d, n](cairo_t* cr, double w, double h) {
                 cairo_save(cr);
                 cairo_translate(cr, w / 2, h / 2);
                 cairo_rotate(cr, d == 0 ? 0 : (d == 1 ? kPi / 2 : -kPi / 2));
@@ -917,7 +930,7 @@ void AddLayerParts(Builder& b) {
     });
     for (int hp = 1; hp <= 2; ++hp) {
         // The back half of the cage, drawn behind the caged piece.
-        b.Add("icecage" + std::to_string(hp) + "_back", "obstacles", kCell, kCell, [hp](cairo_t* cr, double w, double h) {
+        b.Add("icecage" + std::to_string(hp) + "_back", ObstacleGroup(IceCage), kCell, kCell, [hp](cairo_t* cr, double w, double h) {
             RoundRectPath(cr, w * 0.06, h * 0.06, w * 0.88, h * 0.88, w * 0.1);
             cairo_set_source_rgba(cr, 0.45, 0.7, 0.85, 0.35 + 0.2 * hp);
             cairo_fill(cr);

@@ -83,9 +83,9 @@ bool FindBundles(const fs::path& root, const fs::path& dir, std::map<std::string
 
 bool AddArt(const ArtBundle& art, engine::BundleWriter& writer, PackedBundle& packed, std::string* error);
 
-// Packs the files of a source folder (none when folder is empty) and, when art is given, the
-// generated atlas of that art into one bundle file.
-bool PackOne(const std::string& name, const fs::path& folder, const ArtBundle* art, PackedBundle& packed,
+// Packs the files of a source folder (none when folder is empty) and the generated atlas of each
+// art given for the bundle into one bundle file.
+bool PackOne(const std::string& name, const fs::path& folder, const std::vector<const ArtBundle*>& arts, PackedBundle& packed,
              std::vector<std::uint8_t>& bytes, std::string* error) {
     if (!engine::BundleFile::IsValidBundleName(name)) {
         if (error) *error = "invalid bundle name " + name;
@@ -141,7 +141,8 @@ bool PackOne(const std::string& name, const fs::path& folder, const ArtBundle* a
         }
         packed.atlases.push_back(atlasName);
     }
-    if (art && !AddArt(*art, writer, packed, error)) return false;
+    for (const ArtBundle* art : arts)
+        if (!AddArt(*art, writer, packed, error)) return false;
     std::string deps;
     if (!folder.empty() && ReadFile(folder / ".dependencies", deps)) {
         std::istringstream lines(deps);
@@ -228,16 +229,23 @@ bool Pack(const PackOptions& options, std::vector<PackedBundle>* packedOut, std:
         bundles[name] = dir;
     }
     // Generated art joins the source folder of the same bundle, so a bundle can hold both its
-    // templates and its atlas; art for a bundle given by --extra or by another --art is an error.
-    std::map<std::string, const ArtBundle*> artBundles;
+    // templates and its atlases; several --art of one bundle each add an atlas of their own. Art
+    // for a bundle given by --extra, or two atlases of one name in a bundle, is an error.
+    std::map<std::string, std::vector<const ArtBundle*>> artBundles;
     for (const ArtBundle& art : options.art) {
         const bool fromExtra = std::any_of(options.extra.begin(), options.extra.end(),
                                            [&](const auto& e) { return e.first == art.name; });
-        if (fromExtra || artBundles.count(art.name)) {
+        const auto atlasOf = [](const ArtBundle& a) {
+            return a.atlas.empty() ? fs::path(a.name).filename().string() : a.atlas;
+        };
+        auto& given = artBundles[art.name];
+        const bool sameAtlas = std::any_of(given.begin(), given.end(),
+                                           [&](const ArtBundle* other) { return atlasOf(*other) == atlasOf(art); });
+        if (fromExtra || sameAtlas) {
             if (error) *error = "bundle " + art.name + " is given twice";
             return false;
         }
-        artBundles[art.name] = &art;
+        given.push_back(&art);
         if (!bundles.count(art.name)) bundles[art.name] = fs::path();
     }
     // A bundle name that is a folder of another ("a" and "a/b") cannot both be files.
@@ -259,7 +267,8 @@ bool Pack(const PackOptions& options, std::vector<PackedBundle>* packedOut, std:
         std::vector<std::uint8_t> bytes;
         const bool local = !options.remote.count(name);
         const auto art = artBundles.find(name);
-        if (!PackOne(name, dir, art != artBundles.end() ? art->second : nullptr, p, bytes, error)) return false;
+        if (!PackOne(name, dir, art != artBundles.end() ? art->second : std::vector<const ArtBundle*>{}, p, bytes, error))
+            return false;
         if (!WriteFile(options.bundlesOut / name, bytes.data(), bytes.size(), error)) return false;
         manifest.Set(name, p.hash, p.dependencies);
         engine::OrderedJson entry;

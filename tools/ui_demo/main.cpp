@@ -11,7 +11,7 @@
 // PATH: a window name, then the path below it), lockall, unlockall, validator on|off|refuse (the
 // back-key and click validators: accept, none, refuse), frames N, wait SECONDS, screenshot FILE.
 // The animation player: fly AGILE SPRITE CAMERA X Y CAMERA X Y, flygroup AGILE SPRITE COUNT SPACING
-// CAMERA X Y CAMERA X Y, play2 AGILE OBJECT, play3 AGILE OBJECT, effect NAME OBJECT. The widgets
+// CAMERA X Y (one group flying from the animation camera's centre), play2 AGILE OBJECT, play3 AGILE OBJECT, effect NAME OBJECT. The widgets
 // of "UIDemoWidgets": page N (the view turns to page N), tab N (a click on tab N), count N SECONDS
 // (the digit row and the score count to N), type TEXT (the typed line types TEXT).
 // The demo windows (tests/demo_bundle) are "UIDemoPanel", "UIDemoDialog", "UIDemoConfirm" and
@@ -50,6 +50,7 @@
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlWindowBackend.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -60,6 +61,7 @@
 #include "framework/kernel/AppLoader.h"
 #include "framework/kernel/State.h"
 #include "framework/kernel/StateWindows.h"
+#include "framework/tools/scene/AppExtensions.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileDB.h"
 #include "presentation/agile/AgileManager.h"
@@ -310,7 +312,7 @@ private:
     }
 
     // fly AGILE SPRITE CAMERA X Y CAMERA X Y
-    // flygroup AGILE SPRITE COUNT SPACING CAMERA X Y CAMERA X Y
+    // flygroup AGILE SPRITE COUNT SPACING CAMERA X Y
     bool Fly(const Command& c, ScriptError& error) {
         std::istringstream in(c.arg);
         std::string agile, sprite;
@@ -318,13 +320,14 @@ private:
         float spacing = 0;
         engine::Vector3 from, to;
         in >> agile >> sprite;
-        if (c.verb == "flygroup") in >> count >> spacing;
-        if (!in || !ReadPoint(in, from) || !ReadPoint(in, to)) {
-            error = {c.line, c.verb + " needs AGILE SPRITE " + (c.verb == "flygroup" ? "COUNT SPACING " : "") +
-                                 "CAMERA X Y CAMERA X Y with known cameras"};
+        const bool group = c.verb == "flygroup";
+        if (group) in >> count >> spacing;
+        if (!in || (!group && !ReadPoint(in, from)) || !ReadPoint(in, to)) {
+            error = {c.line, c.verb + " needs AGILE SPRITE " + (group ? "COUNT SPACING CAMERA X Y" : "CAMERA X Y CAMERA X Y") +
+                                 " with known cameras"};
             return false;
         }
-        if (c.verb == "fly") {
+        if (!group) {
             auto& flight = AgileManager::Mode1(agile);
             flight.Image(sprite).MoveFromTo(from, to).Play();
             if (engine::Transform* t = flight.GetTrans()) {
@@ -337,21 +340,24 @@ private:
             error = {c.line, "flygroup takes 1 to 100 members"};
             return false;
         }
-        // The group's members take their waypoints as the group gives them (a target only), so
-        // each member is a flight of its own here, spaced in time.
-        auto done = std::make_shared<bool>(false);
-        for (int i = 0; i < count; ++i) {
-            AgileManager::Mode1(agile)
-                .Image(sprite)
-                .MoveFromTo(from, to)
-                .Delay(spacing * static_cast<float>(i))
-                .OnAllComplete([done, agile] {
-                    if (*done) return;
-                    *done = true;
-                    Emit({{"group", agile}, {"complete", true}});
-                })
-                .Play();
-        }
+        // One group: its members fly from the animation camera's centre to the target, spaced
+        // in time. A member is an empty carrier, so it shows the coin once it starts.
+        using Args = AgileManager::ModeGroup::GroupEventArgs;
+        AgileManager::Mode1s(agile, count)
+            .DelySapce(spacing)
+            .MoveTo(to)
+            .OnStart([sprite](const Args& e) {
+                engine::SpriteRenderer* renderer =
+                    e.obj ? e.obj->GetComponentInChildren<engine::SpriteRenderer>(true) : nullptr;
+                if (!renderer) return;
+                renderer->gameObject()->SetActive(true);
+                AppExtensions::SetSprite(renderer, std::string_view(sprite));
+                Emit({{"group", "member"}, {"index", e.index}, {"carrier", e.obj->name()}});
+            })
+            .OnComplete([agile](const Args& e) {
+                Emit({{"group", agile}, {"complete", true}, {"index", e.index}, {"omega", e.IsOmega}});
+            })
+            .Play();
         return true;
     }
 

@@ -341,23 +341,6 @@ LayerItemCurtain::LayerItemCurtain(Position position) : LayerItem(GameElements::
 }
 
 namespace {
-// The curtain's news of a changed count: the record's flag once it has one (cleared here), else
-// every refresh of a built curtain.
-template <class R>
-bool TakeCollectNews(R& r, bool built) {
-    if constexpr (requires { r.needProcessCollect; }) {
-        const bool news = r.needProcessCollect;
-        r.needProcessCollect = false;
-        return news;
-    } else {
-        return built;
-    }
-}
-template <class R>
-void MarkBuilt(R& r) {
-    if constexpr (requires { r.inited; }) r.inited = true;
-}
-
 // Copies a node under its own parent at a local position.
 void CopyAt(engine::Transform* node, const Vector3& local) {
     if (!node) return;
@@ -373,7 +356,13 @@ void LayerItemCurtain::RefreshGraphics(GameElements, TBlockColor, int) {
     const StageData::Curtain* record = board ? board->Curtains.GetBlock(m_position.x, m_position.y) : nullptr;
     if (!record || !item) return;
     m_found = true;
-    if (TakeCollectNews(const_cast<StageData::Curtain&>(*record), m_built)) RefreshCollectTarget();
+    {
+        // The record says when its count changed; the view takes the news.
+        auto& curtain = const_cast<StageData::Curtain&>(*record);
+        const bool news = curtain.needProcessCollect;
+        curtain.needProcessCollect = false;
+        if (news) RefreshCollectTarget();
+    }
     if (!m_built) {
         Build(record->pointEnd.x - record->pointStart.x + 1, record->pointEnd.y - record->pointStart.y + 1);
         m_built = true;
@@ -416,7 +405,7 @@ void LayerItemCurtain::Build(int w, int h) {
         SetSprite(collectIcon.get(), GameUitil::GetCollectIcon(record->collectItem.target, record->collectItem.color));
         SetLocal(collectTrans.get(), Vector3(right * 0.5f, bottom * 0.5f, 0.0f));
     }
-    MarkBuilt(const_cast<StageData::Curtain&>(*record));
+    const_cast<StageData::Curtain&>(*record).inited = true;
 }
 
 void LayerItemCurtain::RefreshCollectTarget() {
@@ -705,31 +694,6 @@ float LayerItemMoleBox::PlayAnimation(const std::string& animaName, std::functio
 // ---- Neon box -----------------------------------------------------------------------------------
 
 namespace {
-// The neon box's colour cycle, as far as its record holds one.
-template <class R>
-int ColorIndexOf(const R& r) {
-    if constexpr (requires { r.ColorIndex; }) {
-        return r.ColorIndex;
-    } else {
-        return 0;
-    }
-}
-template <class R>
-TBlockColor CurrentColorOf(const R& r) {
-    if constexpr (requires { r.GetCurrentColor(); }) {
-        return r.GetCurrentColor();
-    } else {
-        return r.colorList.empty() ? TBlockColor::None : r.colorList.front();
-    }
-}
-template <class R>
-TBlockColor LastColorOf(const R& r) {
-    if constexpr (requires { r.GetLastColor(); }) {
-        return r.GetLastColor();
-    } else {
-        return r.colorList.empty() ? TBlockColor::None : r.colorList.back();
-    }
-}
 // Piece number 1 to 9 to its sprite number.
 int TranslateNum(int n) {
     static constexpr std::array<int, 9> kNums = {4, 5, 2, 3, 6, 9, 1, 7, 8};
@@ -762,12 +726,12 @@ void LayerItemNeonBox::RefreshGraphics(GameElements, TBlockColor, int) {
     if (!record) return;
     if (!m_found) {
         m_found = true;
-        lastColorIndex = ColorIndexOf(*record);
+        lastColorIndex = record->ColorIndex;
     }
     const int hp = record->hp;
     if (hp < 1) return;
-    const std::string current = N(static_cast<int>(CurrentColorOf(*record)));
-    const std::string previous = N(static_cast<int>(LastColorOf(*record)));
+    const std::string current = N(static_cast<int>(record->GetCurrentColor()));
+    const std::string previous = N(static_cast<int>(record->GetLastColor()));
     for (int i = 0; i < 9; ++i) {
         const bool shown = hp >= 9 - i;
         engine::SpriteRenderer* piece = neons[static_cast<std::size_t>(i)].get();
@@ -787,7 +751,7 @@ void LayerItemNeonBox::RefreshGraphics(GameElements, TBlockColor, int) {
     }
     SetSprite(bg.get(), "neonbox_" + current + "_0");
     SetSprite(subBg.get(), "neonbox_" + previous + "_0");
-    const int index = ColorIndexOf(*record);
+    const int index = record->ColorIndex;
     if (index != lastColorIndex) {
         lastColorIndex = index;
         Show(subBg.get(), true);
@@ -805,17 +769,6 @@ void LayerItemNeonBox::RefreshGraphics(GameElements, TBlockColor, int) {
 float LayerItemNeonBox::PlayAnimation(const std::string&, std::function<void()>) { return 0.0f; }
 
 // ---- Rocket -------------------------------------------------------------------------------------
-
-namespace {
-template <class R>
-int CollectedOf(const R& r) {
-    if constexpr (requires { r.temp_collectCount; }) {
-        return r.temp_collectCount;
-    } else {
-        return 0;
-    }
-}
-}  // namespace
 
 LayerItemRocket::LayerItemRocket(Position position) : LayerItem(GameElements::Rocket, position) {
     imageRocket = SpriteAt(Child(item.get(), "Icon"));
@@ -859,7 +812,7 @@ void LayerItemRocket::RefreshGraphics(GameElements, TBlockColor, int) {
         SetAngleZ(count ? count->transform() : nullptr, -angle);
         SetSprite(imageRocket.get(), "rocket" + N(static_cast<int>(record->color)));
     }
-    const int collected = CollectedOf(*record);
+    const int collected = record->temp_collectCount;
     if (collected == lastCount) return;
     lastCount = collected;
     if (collected >= record->count) {

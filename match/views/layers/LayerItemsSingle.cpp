@@ -46,26 +46,11 @@ bool CupHit(const G& group, int x, int y) {
     }
 }
 
-// The four flower's colours with their hit flags, in the record's order, once it holds them.
-template <class R>
-std::vector<std::pair<int, bool>> FlowerColors(const R& r) {
+// The four flower's colours with their hit flags, in the record's order.
+std::vector<std::pair<int, bool>> FlowerColors(const StageData::FourFlower& r) {
     std::vector<std::pair<int, bool>> out;
-    if constexpr (requires { r.hitColors; }) {
-        for (const auto& [colour, hit] : r.hitColors) out.emplace_back(static_cast<int>(colour), static_cast<bool>(hit));
-    }
+    for (const auto& [colour, hit] : r.hitColors) out.emplace_back(static_cast<int>(colour), hit);
     return out;
-}
-template <class R>
-bool AllColorsHit(const R& r) {
-    if constexpr (requires { r.CollectAllColor(); }) {
-        return r.CollectAllColor();
-    } else {
-        const auto colours = FlowerColors(r);
-        if (colours.empty()) return false;
-        for (const auto& c : colours)
-            if (!c.second) return false;
-        return true;
-    }
 }
 }  // namespace
 
@@ -343,7 +328,7 @@ void LayerItemFourFlower::RefreshGraphics(GameElements, TBlockColor, int) {
             Show(flower, true);
         }
     }
-    if (AllColorsHit(*record)) {
+    if (!record->hitColors.empty() && record->CollectAllColor()) {
         Rewind(anim.get());
         PlayClip(anim.get(), "Labihe_xiaoshi");
     }
