@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "economy/purchase/PurchaseManager.h"
+#include "economy/offers/PiggyBankManager.h"
+#include "economy/offers/SubscribeManager.h"
 #include "economy/purchase/ShopManager.h"
 #include "engine/store/PlayerPrefs.h"
 #include "framework/data/CountDownManager.h"
@@ -194,6 +196,8 @@ void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
     // The store purchase facade, with the shop's grant.
     if (!PurchaseObject()) PurchaseObject() = std::make_unique<PurchaseManager>();
     ShopManager::RegisterGrants();
+    SubscribeManager::RegisterGrants();
+    PiggyBankManager::RegisterGrants();
     // The completion (the game's starts the ads adapter).
     if (s_onComplete) {
         auto done = std::move(s_onComplete);

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "economy/GameRewardManager.h"
+#include "economy/offers/OfferToasts.h"
+#include "economy/purchase/ShopManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/settings/CloudFlag.h"
@@ -12,7 +15,9 @@
 #include "hud/HudManager.h"
 #include "services/Analytics.h"
 #include "services/GameSingleton.h"
+#include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
+#include "ui/level/LevelWindows.h"
 
 namespace {
 
@@ -200,3 +205,46 @@ void PiggyBankManager::OnPopTipWindow() {
         PopedTipWindow(true);
     }
 }
+
+void PiggyBankManager::BuyPiggyBank() {
+    if (CurProgress() < Config().buyPercent) {
+        offers::ShowToast("UIPiggyBank_Tipspop", 2.0f);
+        return;
+    }
+    GlobalVars::PurchaseSource = "PiggyBank";
+    ShopManager::BuyPiggyBank(CurShopItemId(), CurDiamondCount(), LocalUser::Current()->PiggyLevel)
+        .OnComplete(&PiggyBankManager::OnBuyComplete)
+        .Start();
+}
+
+void PiggyBankManager::GrantPiggyBank(const PurchaseManager::PurchaseOrder& order) {
+    // The amount is the one the order was made for: the bank cannot change while it is open.
+    const std::int64_t amount = std::clamp<std::int64_t>(order.values.piggyAmount, 0, INT32_MAX);
+    Accept(CommonReward{ResType::Money, GameItem::ItemPreGame_Rainbow, static_cast<int>(amount), 0},
+           "PiggyBank_" + order.title);
+    PiggyBankManager* self = Instance();
+    if (!self) {
+        GameDebug::LogError(kTag, "no piggy bank to level up after order " + order.orderId);
+        return;
+    }
+    self->OnBuySuccess();
+}
+
+void PiggyBankManager::OnBuyComplete(PurchaseManager::PurchaseOrder& order) {
+    if (order.state != PurchaseManager::OrderState::Complete) {
+        ShopManager::ShowPurchaseResultBox(order.state);
+        return;
+    }
+    PurchaseManager::Grant(order);
+    GameRewardManager* rewards = GameRewardManager::Instance();
+    if (!rewards) {
+        GameDebug::LogError(kTag, "no reward builder to show the piggy bank's money");
+        return;
+    }
+    // The upgrade notice follows the reward window only when the bank moved up a level.
+    const PiggyBankManager* self = Instance();
+    if (self && self->lastLevel != LocalUser::Current()->PiggyLevel) rewards->OnAllComplete([] { UIWindows::Pop("UIPiggyUpgrade"); });
+    rewards->Show(UIWindowManager::WindowMode::Pop);
+}
+
+void PiggyBankManager::RegisterGrants() { PurchaseManager::RegisterGrant(ShopManager::kKindPiggyBank, &GrantPiggyBank); }

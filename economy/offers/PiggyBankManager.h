@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "economy/purchase/PurchaseManager.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/settings/records/OtherSettings.h"
 
@@ -71,6 +72,17 @@ public:
     const ShopItemConfig::ShopItem* CurShopItem() const;
     // The shop id of the product of the current level.
     int CurShopItemId() const;
+    // Below the buy threshold only the toast "UIPiggyBank_Tipspop"; otherwise buys the level's
+    // product, selling the money saved now.
+    void BuyPiggyBank();
+    // The completion: the grant, then the reward window (and the upgrade notice after it when the
+    // bank moved up a level), or the canceled or failed box.
+    static void OnBuyComplete(PurchaseManager::PurchaseOrder& order);
+    // The grant of a piggy-bank order from its record, without a window: the saved money with the
+    // source "PiggyBank_" + title, then the level-up.
+    static void GrantPiggyBank(const PurchaseManager::PurchaseOrder& order);
+    // Registers the grant with the purchase layer under the kind "PiggyBank".
+    static void RegisterGrants();
     // Analytics and the level-up after a completed purchase, read from the bank as it was
     // bought (the level and pass count change only here).
     void OnBuySuccess();

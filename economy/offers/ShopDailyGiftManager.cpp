@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "economy/GameRewardManager.h"
+#include "economy/offers/OnceMark.h"
 #include "economy/offers/StoredDate.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/records/OtherSettings.h"
@@ -66,6 +68,16 @@ CommonReward ShopDailyGiftManager::GetReward() const {
         return CommonReward{ResType::Money, GameItem::ItemPreGame_Rainbow, 0, 0};
     }
     return config.rewards[index];
+}
+
+// The gift and its claim date commit together, so a kill between them neither repeats nor drops
+// the gift.
+void ShopDailyGiftManager::ClaimReward() {
+    const CommonReward gift = GetReward();
+    offers::GrantWithMark(kTag, [this, &gift] {
+        Accept(gift, kSource);
+        MarkClaimedNow();
+    });
 }
 
 void ShopDailyGiftManager::MarkClaimedNow() {

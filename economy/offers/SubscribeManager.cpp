@@ -2,7 +2,17 @@
 
 #include <stdexcept>
 
+#include "economy/GameRewardManager.h"
+#include "economy/HeartManager.h"
+#include "economy/offers/OfferToasts.h"
+#include "economy/offers/OnceMark.h"
 #include "economy/offers/StoredDate.h"
+#include "economy/purchase/ShopManager.h"
+#include "framework/settings/records/FeatureSettings.h"
+#include "framework/settings/records/MatchConfig.h"
+#include "match/GameLogic.h"
+#include "presentation/windows/UIWindowManager.h"
+#include "shell/GameState.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/settings/ModuleSwitch.h"
@@ -18,6 +28,13 @@
 namespace {
 
 constexpr const char* kTag = "SubscribeManager";
+constexpr const char* kDailySource = "Subscribe_Daily";
+constexpr const char* kBuySource = "Subscribe_VIP";
+
+bool InLevel() {
+    App* app = App::Instance();
+    return app && app->CurentState() && dynamic_cast<GameState*>(app->CurentState()) != nullptr;
+}
 
 // An event of the offer goes to both analytics services under one name.
 void LogBoth(const char* name) {
@@ -41,6 +58,10 @@ SubscribeManager::~SubscribeManager() {
 }
 
 void SubscribeManager::Init() {
+    // The store answers from its own records at once, also while it is still starting.
+    const PurchaseManager* purchase = PurchaseManager::Instance();
+    isSubscribed = purchase && purchase->HasActiveSubscription();
+    HeartManager::RefreshMaxHeart();
     lastRewardDate = offers::ReadStoredDate(KEY_LAST_REWARD_DATE, kTag);
     lastAddStepDate = offers::ReadStoredDate(KEY_LAST_ADDSTEP_DATE, kTag);
     popedTipWindow = DB::GetInt(kPopTipKey, 0) == 1;
@@ -51,7 +72,10 @@ void SubscribeManager::DetectActive() {
                  ModuleSwitch::InstanceOrDefault().Subscription.IsActive();
 }
 
-void SubscribeManager::IsSubscribed(bool value) { isSubscribed = value; }
+void SubscribeManager::IsSubscribed(bool value) {
+    isSubscribed = value;
+    HeartManager::RefreshMaxHeart();
+}
 
 void SubscribeManager::LastRewardDate(DateTime value) {
     lastRewardDate = value;
@@ -117,6 +141,67 @@ void SubscribeManager::IsTestMode(bool value) {
     DB::SetInt(kTestModeKey, value ? 1 : 0);
 }
 
-void SubscribeManager::SendDailyReward() { NeedSendDailyReward(true); }
+// The reward and its date commit together, so a kill between them neither repeats nor drops it.
+void SubscribeManager::SendDailyReward() {
+    offers::GrantWithMark(kTag, [this] {
+        Accept(SubscriptionConfig::InstanceOrDefault().DailyRewards, kDailySource);
+        NeedSendDailyReward(true);
+    });
+}
 
-void SubscribeManager::PopDailyReward() { SendDailyReward(); }
+void SubscribeManager::PopDailyReward() {
+    SendDailyReward();
+    GameRewardManager* rewards = GameRewardManager::Instance();
+    if (!rewards) {
+        GameDebug::LogError(kTag, "no reward builder to show the daily reward");
+        return;
+    }
+    rewards->BoxId(SubscriptionConfig::InstanceOrDefault().DailyRewards.iconId)
+        .SetTitle(UINewItem::ETitle::VipPrivilege)
+        .Show(UIWindowManager::WindowMode::Pop);
+}
+
+void SubscribeManager::BuySubscribe() {
+    if (isSubscribed) {
+        offers::ShowToast("Subscribe_TipInfo_Subscribed", 2.0f);
+        return;
+    }
+    GlobalVars::PurchaseSource = InLevel() ? "SubscriptionInGame" : "Subscription";
+    ShopManager::Subscription().OnComplete(&SubscribeManager::OnBuyComplete).Start();
+}
+
+void SubscribeManager::GrantSubscription(const PurchaseManager::PurchaseOrder& order) {
+    for (const CommonReward& reward : order.gives) Accept(reward, kBuySource);
+}
+
+void SubscribeManager::OnBuyComplete(PurchaseManager::PurchaseOrder& order) {
+    if (order.state != PurchaseManager::OrderState::Complete) {
+        ShopManager::ShowPurchaseResultBox(order.state);
+        return;
+    }
+    PurchaseManager::Grant(order);
+    GameRewardManager* rewards = GameRewardManager::Instance();
+    if (!rewards) {
+        GameDebug::LogError(kTag, "no reward builder to show the subscription's rewards");
+        return;
+    }
+    if (InLevel()) {
+        // Bought in a level: five more steps once the reward window has closed, and the windows
+        // that waited behind the offer do not come back.
+        rewards->OnAllComplete([] {
+            GameLogic* logic = GameLogic::Instance();
+            if (!logic) {
+                GameDebug::LogError(kTag, "the level ended before the subscription's steps were added");
+                return;
+            }
+            AddStepConfig steps;
+            steps.step = kLevelBuySteps;
+            logic->AddStepExtras(steps, false, false, true);
+        });
+        if (UIWindowManager::Instance()) UIWindowManager::ClearWindowStack();
+    }
+    rewards->BoxId(kBuyBoxId).SetTitle(UINewItem::ETitle::Reward).Show(UIWindowManager::WindowMode::Pop);
+    if (SubscribeManager* self = Instance()) self->LogEventSubscribeBuy();
+}
+
+void SubscribeManager::RegisterGrants() { PurchaseManager::RegisterGrant(ShopManager::kKindSubscription, &GrantSubscription); }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "economy/purchase/PurchaseManager.h"
 #include "framework/tools/text/DotNet.h"
 
 class SubscribeManager {
@@ -76,6 +77,17 @@ public:
     void OnPopTipWindow();
     bool PopedTipWindow() const { return popedTipWindow; }
     void PopedTipWindow(bool value);
+
+    // Sells the subscription; a subscriber only gets the toast "Subscribe_TipInfo_Subscribed".
+    void BuySubscribe();
+    // The completion: the grant, then the reward window (and in a level the five steps after
+    // it), or the canceled or failed box.
+    static void OnBuyComplete(PurchaseManager::PurchaseOrder& order);
+    // The grant of a subscription order from its record, without a window: every reward it sells
+    // with the source "Subscribe_VIP". The subscribed flag does not change within the run.
+    static void GrantSubscription(const PurchaseManager::PurchaseOrder& order);
+    // Registers the grant with the purchase layer under the kind "Subscription".
+    static void RegisterGrants();
 
     // Clears the paying-player mark.
     void RemoveAds();

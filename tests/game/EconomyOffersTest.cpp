@@ -4,22 +4,37 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "economy/GameRewardManager.h"
+#include "economy/HeartManager.h"
+#include "economy/offers/OfferToasts.h"
 #include "economy/offers/PiggyBankManager.h"
 #include "economy/offers/ShopDailyGiftManager.h"
 #include "economy/offers/SubscribeManager.h"
+#include "economy/purchase/PurchaseManager.h"
+#include "economy/purchase/ShopManager.h"
 #include "engine/core/Log.h"
+#include "engine/sdk/SdkPump.h"
+#include "engine/sdk/SdkSettings.h"
+#include "engine/sdk/StoreService.h"
 #include "framework/data/DB.h"
 #include "framework/settings/AssetLookup.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/settings/records/OtherSettings.h"
+#include "framework/settings/records/PurchaseSettings.h"
 #include "hud/HudManager.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/PurchaseTestSupport.h"
 #include "tests/game/ShellFixture.h"
+#include "ui/level/LevelWindows.h"
 
 namespace offerstest {
 namespace {
@@ -558,6 +573,243 @@ TEST_F(PiggyWinTest, AWonLevelLeavesAnInactiveBankAlone) {
     ASSERT_FALSE(piggy->IsActive());
     Win();
     EXPECT_EQ(LocalUser::Current()->PiggyPassStage, 0);
+}
+
+}  // namespace
+}  // namespace offerstest
+
+namespace offerstest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "economy-offers-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// The offers' purchases through the store stand-in, with the real catalogues and the reward
+// builder recording its presentations.
+class OfferPurchaseTest : public OffersTest {
+protected:
+    void SetUp() override {
+        OffersTest::SetUp();
+        // This fixture starts its own purchase facade.
+        purchase_test::Reset();
+        engine::SdkSettings::Reset();
+        engine::SdkPump::Reset();
+        engine::StoreService::Reset();
+        ShopManager::ClearShownBoxes();
+        offers::ClearToasts();
+        UIWindows::Reset();
+        PurchaseSetting::SetInstance(WFSetting::RuntimeLoad<PurchaseSetting>());
+        PurchaseSetting::Instance()->SetPackageName("com.test.game");
+        CurrencyPriceConfig::SetInstance(WFSetting::RuntimeLoad<CurrencyPriceConfig>());
+        ShopItemConfig::SetInstance(WFSetting::RuntimeLoad<ShopItemConfig>());
+        SubscriptionConfig::SetInstance(WFSetting::RuntimeLoad<SubscriptionConfig>());
+    }
+    void TearDown() override {
+        piggy.reset();
+        subscription.reset();
+        rewards.reset();
+        purchase.reset();
+        engine::StoreService::Reset();
+        engine::SdkSettings::Reset();
+        engine::SdkPump::Reset();
+        PurchaseSetting::SetInstance(nullptr);
+        CurrencyPriceConfig::SetInstance(nullptr);
+        UIWindows::Reset();
+        OffersTest::TearDown();
+    }
+    // The start: the store with its settings and ledger folder, the facade and its grants, the
+    // reward builder.
+    void Start(const std::string& storeSection = R"({"answerFrames": 2})", const std::string& folder = {}) {
+        rewards.reset();
+        purchase.reset();
+        engine::SdkSettings::LoadText("{\"store\": " + storeSection + "}");
+        engine::StoreService::Reset();
+        purchase = std::make_unique<PurchaseManager>();
+        ShopManager::RegisterGrants();
+        SubscribeManager::RegisterGrants();
+        PiggyBankManager::RegisterGrants();
+        purchase->Load(folder);
+        rewards = std::make_unique<GameRewardManager>();
+        purchase->SetManagersReady();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::SdkPump::Run();
+            purchase->Update();
+        }
+    }
+    static int Money() { return LocalUser::Current()->Money; }
+    static bool EarnedWith(const std::string& source) {
+        for (const AnalyticsLog::Event& e : AnalyticsLog::Events())
+            for (const auto& [k, v] : e.params)
+                if (v == source) return true;
+        return false;
+    }
+
+    std::unique_ptr<PurchaseManager> purchase;
+    std::unique_ptr<GameRewardManager> rewards;
+};
+
+TEST_F(OfferPurchaseTest, ASubscriptionGrantsItsRewardsAndCountsOnlyFromTheNextStart) {
+    TempFolder folder;
+    Start(R"({"answerFrames": 2})", folder.path.string());
+    SubscribeManager& s = Subscription();
+    ASSERT_FALSE(s.IsSubscribed());
+    const int maxBefore = HeartManager::MaxHeartCount;
+    const int moneyBefore = Money();
+    s.BuySubscribe();
+    EXPECT_EQ(GlobalVars::PurchaseSource, "Subscription");
+    Frames(10);
+    EXPECT_GT(Money(), moneyBefore) << "the entry's rewards are granted";
+    EXPECT_TRUE(EarnedWith("Subscribe_VIP"));
+    ASSERT_FALSE(rewards->Presentations().empty());
+    EXPECT_EQ(rewards->Presentations().back().boxId, SubscribeManager::kBuyBoxId);
+    EXPECT_EQ(rewards->Presentations().back().titleId, UINewItem::ETitle::Reward);
+    EXPECT_NE(Find("GA", "Subscribe:buy"), nullptr);
+    EXPECT_FALSE(s.IsSubscribed()) << "fixed for the run";
+    EXPECT_EQ(HeartManager::MaxHeartCount, maxBefore);
+    EXPECT_FALSE(s.NeedSendDailyReward());
+
+    // The next start: the store reports the paid subscription, and the hearts' maximum has it.
+    subscription.reset();
+    Start(R"({"answerFrames": 2})", folder.path.string());
+    EXPECT_TRUE(Subscription().IsSubscribed());
+    EXPECT_EQ(HeartManager::MaxHeartCount, maxBefore + SubscriptionConfig::Instance()->MaxHeartAdd);
+    EXPECT_TRUE(Subscription().NeedSendDailyReward());
+
+    // Buying again only tells the player so; no purchase starts.
+    const std::size_t paid = engine::StoreService::Ledger().size();
+    Subscription().BuySubscribe();
+    Frames(10);
+    EXPECT_EQ(offers::Toasts(), std::vector<std::string>{"Subscribe_TipInfo_Subscribed"});
+    EXPECT_EQ(engine::StoreService::Ledger().size(), paid);
+}
+
+TEST_F(OfferPurchaseTest, ACanceledOrFailedSubscriptionShowsItsBoxAndGrantsNothing) {
+    const std::pair<const char*, const char*> cases[] = {{"cancel", "Purchase_TipTitle_Canceled"},
+                                                         {"error", "Purchase_TipTitle_Error"}};
+    for (const auto& [outcome, title] : cases) {
+        SCOPED_TRACE(outcome);
+        Start(std::string(R"({"answerFrames": 2, "outcome": ")") + outcome + "\"}");
+        ShopManager::ClearShownBoxes();
+        const int before = Money();
+        Subscription().BuySubscribe();
+        Frames(10);
+        EXPECT_EQ(Money(), before);
+        ASSERT_EQ(ShopManager::ShownBoxes().size(), 1u);
+        EXPECT_EQ(ShopManager::ShownBoxes()[0].title, title);
+        EXPECT_TRUE(rewards->Presentations().empty());
+    }
+}
+
+TEST_F(OfferPurchaseTest, TheDailyRewardPaysOnceADayWithItsBox) {
+    Start();
+    SubscribeManager& s = Subscription();
+    s.isSubscribed = true;
+    At(2021, 6, 1, 9);
+    ASSERT_TRUE(s.NeedSendDailyReward());
+    const int before = Money();
+    s.PopDailyReward();
+    const CommonRewards& daily = SubscriptionConfig::Instance()->DailyRewards;
+    int money = 0;
+    for (const CommonReward& r : daily.commonReward) money += r.type == ResType::Money ? r.count : 0;
+    EXPECT_EQ(Money(), before + money);
+    EXPECT_TRUE(EarnedWith("Subscribe_Daily"));
+    ASSERT_EQ(rewards->Presentations().size(), 1u);
+    EXPECT_EQ(rewards->Presentations()[0].boxId, daily.iconId);
+    EXPECT_EQ(rewards->Presentations()[0].titleId, UINewItem::ETitle::VipPrivilege);
+    EXPECT_FALSE(s.NeedSendDailyReward());
+    EXPECT_EQ(DB::GetLong(SubscribeManager::KEY_LAST_REWARD_DATE, 0), GlobalVars::TimeNow().Ticks);
+    At(2021, 6, 2, 0, 0, 5);
+    EXPECT_TRUE(s.NeedSendDailyReward());
+}
+
+TEST_F(OfferPurchaseTest, APiggyBankBelowItsThresholdOnlyToasts) {
+    Start();
+    Reach(40);
+    SetBank(0, 11);
+    Piggy().BuyPiggyBank();
+    Frames(10);
+    EXPECT_EQ(offers::Toasts(), std::vector<std::string>{"UIPiggyBank_Tipspop"});
+    EXPECT_TRUE(engine::StoreService::Ledger().empty());
+}
+
+TEST_F(OfferPurchaseTest, ABoughtPiggyBankPaysItsSavingsAndMovesUpToTheLastLevel) {
+    Start();
+    Reach(40);
+    struct Case {
+        int level, pass, paid, nextLevel;
+        bool upgradeNotice;
+    };
+    const Case cases[] = {{0, 20, 1000, 1, true}, {1, 15, 1200, 2, true}, {2, 40, 6000, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        SetBank(c.level, c.pass);
+        Piggy().DetectActive();
+        UIWindows::Reset();
+        rewards->ClearPresentations();
+        const int before = Money();
+        Piggy().BuyPiggyBank();
+        EXPECT_EQ(GlobalVars::PurchaseSource, "PiggyBank");
+        Frames(10);
+        EXPECT_EQ(Money(), before + c.paid);
+        EXPECT_EQ(LocalUser::Current()->PiggyLevel, c.nextLevel);
+        EXPECT_EQ(LocalUser::Current()->PiggyPassStage, 0);
+        EXPECT_EQ(rewards->Presentations().size(), 1u);
+        bool notice = false;
+        for (const UIWindows::PopRecord& p : UIWindows::Pops()) notice = notice || p.window == "UIPiggyUpgrade";
+        EXPECT_EQ(notice, c.upgradeNotice) << "the notice follows a level change only";
+    }
+}
+
+TEST_F(OfferPurchaseTest, APiggyBankCanceledOrWithoutItsProductStaysAsItWas) {
+    Start(R"({"answerFrames": 2, "outcome": "cancel"})");
+    Reach(40);
+    SetBank(0, 20);
+    Piggy().DetectActive();
+    Piggy().OnPopTipWindow();
+    const int before = Money();
+    Piggy().BuyPiggyBank();
+    Frames(10);
+    EXPECT_EQ(Money(), before);
+    EXPECT_EQ(LocalUser::Current()->PiggyLevel, 0);
+    EXPECT_TRUE(Piggy().Full());
+    EXPECT_FALSE(Piggy().NeedPopFullTipWindow()) << "the full pop-up stays counted as shown";
+    ASSERT_EQ(ShopManager::ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShopManager::ShownBoxes()[0].title, "Purchase_TipTitle_Canceled");
+
+    // A catalogue without the level's entry ends the purchase with the error box.
+    ShopManager::ClearShownBoxes();
+    ShopItemConfig::SetInstance(std::make_unique<ShopItemConfig>());
+    Start();
+    Piggy().BuyPiggyBank();
+    Frames(10);
+    ASSERT_EQ(ShopManager::ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShopManager::ShownBoxes()[0].title, "Purchase_TipTitle_Error");
+    EXPECT_EQ(Money(), before);
+}
+
+TEST_F(OfferPurchaseTest, TheDailyGiftPaysTodaysGiftAndRecordsTheClaim) {
+    Start();
+    At(2021, 1, 31, 10);  // Sunday of an odd week: gift 7
+    const int coins = LocalUser::Current()->Coins;
+    Gift().ClaimReward();
+    EXPECT_EQ(LocalUser::Current()->Coins, coins + 107);
+    EXPECT_TRUE(EarnedWith("ShopDailyGift"));
+    EXPECT_TRUE(Gift().ClaimedToday());
+    EXPECT_EQ(DB::GetLong(ShopDailyGiftManager::KEY_CLAIM_DATE, 0), DateTime::FromParts(2021, 1, 31).Ticks);
 }
 
 }  // namespace
