@@ -1,14 +1,15 @@
 // The economy's hot paths.
 //
-// (a) EconomyFrame: one frame of the economy's per-frame work as the game application runs it:
-//     the item manager's tick (sweep check and throttled save), the hearts' tick, the beginner
-//     gift's tick and the countdown pump, with 20 countdowns running (hearts, infinite items and
-//     offers), beside the countdown pump alone (CountdownPumpOnly) in the same run. Goal: under
-//     10 microseconds median per frame.
-// (b) PurchaseCompleted: a completed shop purchase from the store's answer to the committed grant
-//     (the grant, the totals, the journal's removal and the granted mark in one write batch) on a
-//     store file, goal under 1 ms median. Beside it the baseline GrantAlone: the same shop grant
-//     without the journal, each write its own transaction, measured in the same run.
+// EconomyFrame: one frame of the economy's per-frame work as the game application runs it: the
+// item manager's tick (sweep check and throttled save), the hearts' tick, the beginner gift's
+// tick and the countdown pump, with 20 countdowns running (hearts, infinite items and offers),
+// goal under 10 microseconds median. Beside it the baseline CountdownPumpOnly: the countdown pump
+// alone over the same 20 countdowns, measured in the same run.
+//
+// PurchaseCompleted: a completed shop purchase from the store's answer to the committed grant
+// (the grant, the totals, the journal's removal and the granted mark in one write batch) on a
+// store file, goal under 1 ms median. Beside it the baseline GrantAlone: the same shop grant
+// without the journal, each write its own transaction, measured in the same run.
 //
 // Run: economy_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
@@ -28,7 +29,6 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/sdk/SdkPump.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/StoreService.h"
@@ -36,8 +36,6 @@
 #include "framework/data/CountDownManager.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/settings/records/PurchaseSettings.h"
-#include "framework/tools/logging/GameDebug.h"
-#include "framework/tools/time/Timer.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -62,12 +60,12 @@ struct TempFolder {
 
 // A store file with the shop's records, the purchase facade and the reward builder. The store
 // stand-in keeps its ledger in memory, so only the game's own writes are measured.
-struct PurchaseRig {
+struct ShopEconomy {
     TempFolder dir;
     std::unique_ptr<PurchaseManager> manager;
     std::unique_ptr<GameRewardManager> rewards;
 
-    PurchaseRig() {
+    ShopEconomy() {
         engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
         engine::Resources::SetRoot(fs::path(HOLLOWTOP_BENCH_SOURCE_DIR) / "assets" / "resources");
         engine::PlayerPrefs::Open(dir.path / "prefs.sqlite");
@@ -82,7 +80,7 @@ struct PurchaseRig {
         manager->SetManagersReady();
         GlobalVars::PurchaseSource = "HudShopBoard";
     }
-    ~PurchaseRig() {
+    ~ShopEconomy() {
         manager.reset();
         rewards.reset();
         engine::StoreService::Reset();
@@ -91,39 +89,6 @@ struct PurchaseRig {
         engine::Log::SetSink({});
     }
 };
-
-void PurchaseCompleted(benchmark::State& state) {
-    PurchaseRig economy;
-    for (auto _ : state) {
-        state.PauseTiming();
-        economy.rewards->Finished();
-        ShopManager::BuyItem(9).OnComplete([](PurchaseManager::PurchaseOrder& order) {
-            PurchaseManager::Grant(order);
-            GameRewardManager::Instance()->Finished();
-        }).Start();
-        state.ResumeTiming();
-        // The store's answer: the callback's grant and the batch that commits it.
-        engine::SdkPump::Run();
-        state.PauseTiming();
-        // The finish's confirmation drops the granted mark.
-        engine::SdkPump::Run();
-        state.ResumeTiming();
-    }
-    if (!PurchaseManager::JournalOrderIds().empty()) state.SkipWithError("the journal was not emptied");
-}
-
-void GrantAlone(benchmark::State& state) {
-    PurchaseRig economy;
-    PurchaseManager::PurchaseOrder order = ShopManager::BuyItem(9).Order();
-    for (auto _ : state) {
-        ShopManager::GrantShopOrder(order);
-        economy.rewards->Finished();
-    }
-}
-
-BENCHMARK(PurchaseCompleted)->Unit(benchmark::kMicrosecond);
-BENCHMARK(GrantAlone)->Unit(benchmark::kMicrosecond);
-
 
 constexpr float kDt = 1.0f / 60.0f;
 
@@ -187,7 +152,41 @@ void CountdownPumpOnly(benchmark::State& state) {
     state.counters["countdowns"] = Running();
     Economy::DropRunState();
 }
-BENCHMARK(BM_CountdownPumpOnly)->Unit(benchmark::kMicrosecond);
+
+
+void PurchaseCompleted(benchmark::State& state) {
+    ShopEconomy economy;
+    for (auto _ : state) {
+        state.PauseTiming();
+        economy.rewards->Finished();
+        ShopManager::BuyItem(9).OnComplete([](PurchaseManager::PurchaseOrder& order) {
+            PurchaseManager::Grant(order);
+            GameRewardManager::Instance()->Finished();
+        }).Start();
+        state.ResumeTiming();
+        // The store's answer: the callback's grant and the batch that commits it.
+        engine::SdkPump::Run();
+        state.PauseTiming();
+        // The finish's confirmation drops the granted mark.
+        engine::SdkPump::Run();
+        state.ResumeTiming();
+    }
+    if (!PurchaseManager::JournalOrderIds().empty()) state.SkipWithError("the journal was not emptied");
+}
+
+void GrantAlone(benchmark::State& state) {
+    ShopEconomy economy;
+    PurchaseManager::PurchaseOrder order = ShopManager::BuyItem(9).Order();
+    for (auto _ : state) {
+        ShopManager::GrantShopOrder(order);
+        economy.rewards->Finished();
+    }
+}
+
+BENCHMARK(EconomyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CountdownPumpOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PurchaseCompleted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GrantAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
