@@ -1,6 +1,8 @@
 #pragma once
 // The live events as the game meets them: every event is inactive and the league is off. The
 // start state makes each manager once, in its fixed order.
+#include <climits>
+#include <map>
 #include <string>
 
 #include "level/LevelTypes.h"
@@ -113,6 +115,23 @@ private:
 class AchievementPointManager : public GameSingleton<AchievementPointManager> {
 public:
     static constexpr const char* kClassName = "AchievementPointManager";
+    enum class AchievementType { PassStage = 0, WatchAdsV = 1, BattlePass = 2, Subscribe = 3, Purchase = 4, RoomFinish = 5, Dev = 6, Max = 7 };
+    // Points earned per kind and not yet shown on the player card (none are earned on this
+    // build; tests add some).
+    std::map<AchievementType, int> waittingShowPoint;
+    // The total the card is about to show.
+    int uiMasterPointShowPoint = 0;
+    // Sums every kind's pending points into the shown total.
+    void OnPreShow() {
+        long long total = 0;
+        for (const auto& [type, count] : waittingShowPoint) total += count > 0 ? count : 0;
+        uiMasterPointShowPoint = total > INT_MAX ? INT_MAX : static_cast<int>(total);
+    }
+    // The card has shown them: nothing waits any more.
+    void OnShowOver() {
+        for (auto& [type, count] : waittingShowPoint) count = 0;
+        uiMasterPointShowPoint = 0;
+    }
     void DetectActive() {}
     // Today's country-point save was done.
     bool savedToday = false;

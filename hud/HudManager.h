@@ -30,6 +30,8 @@ public:
     public:
         static void ResetContent() { ++s_resets; }
         static int Resets() { return s_resets; }
+        // Set by the page's daily-gift claim, cleared each time the page is shown.
+        static inline bool IsGetDailyGift = false;
 
     private:
         static inline int s_resets = 0;

@@ -9,21 +9,43 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "economy/purchase/PurchaseManager.h"
+#include "economy/purchase/ShopManager.h"
+#include "engine/store/PlayerPrefs.h"
 #include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/settings/CloudFlag.h"
 #include "framework/settings/LocalFileFlag.h"
+#include "framework/settings/records/PurchaseSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/logging/SafeCall.h"
 #include "services/AdsAdapter.h"
 #include "services/IpDetector.h"
+#include "services/WrenfoldPluginSetting.h"
 
 namespace {
 
 std::unique_ptr<CountDownManager>& CountDowns() {
     static std::unique_ptr<CountDownManager> manager;
     return manager;
+}
+
+std::unique_ptr<PurchaseManager>& PurchaseObject() {
+    static std::unique_ptr<PurchaseManager> purchase;
+    return purchase;
+}
+
+// Loads one catalogue record; a missing or broken asset leaves the record absent, so every
+// purchase of the run fails with its error box instead of the start failing.
+template <class T>
+void LoadCatalogueRecord() {
+    try {
+        T::SetInstance(WFSetting::RuntimeLoad<T>());
+    } catch (const std::exception& e) {
+        GameDebug::LogError(WrenfoldPlugin::TAG, std::string(T::kClassName) + " cannot be loaded: " + e.what());
+        T::SetInstance(nullptr);
+    }
 }
 
 std::unique_ptr<IpDetector>& IpObject() {
@@ -84,6 +106,8 @@ AdsAdapter& WrenfoldPlugin::Ads() {
     return *slot;
 }
 
+PurchaseManager* WrenfoldPlugin::Purchase() { return PurchaseObject().get(); }
+
 IpDetector& WrenfoldPlugin::Ip() {
     auto& ip = IpObject();
     if (!ip) ip = std::make_unique<IpDetector>();
@@ -119,6 +143,11 @@ void WrenfoldPlugin::InitLoginDays(const DateTime& now) {
 void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
     PluginDebug::Log(TAG, "Start InitSDK");
     s_onComplete = std::move(onComplete);
+    // The store's catalogue and price ratios.
+    LoadCatalogueRecord<PurchaseSetting>();
+    if (PurchaseSetting* catalogue = PurchaseSetting::Instance())
+        catalogue->SetPackageName(WrenfoldPluginSetting::GetPackageName());
+    LoadCatalogueRecord<CurrencyPriceConfig>();
     const DateTime now = App::LocalNow();
     // Register time: the kernel writes "RegDay" first, so it is normally only read here.
     std::optional<std::int64_t> ticks;
@@ -162,6 +191,9 @@ void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
     // The remote flags: the local flag file stands in for the remote configuration.
     if (!dynamic_cast<LocalFileFlag*>(CloudFlag::Provider())) CloudFlag::Load<LocalFileFlag>();
     if (App::installState == App::InstallState::Upgrade) CloudFlag::ClearCache();
+    // The store purchase facade, with the shop's grant.
+    if (!PurchaseObject()) PurchaseObject() = std::make_unique<PurchaseManager>();
+    ShopManager::RegisterGrants();
     // The completion (the game's starts the ads adapter).
     if (s_onComplete) {
         auto done = std::move(s_onComplete);
@@ -169,6 +201,10 @@ void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
     AdsSlot().reset();
         SafeCall::NoExceptionCall(done);
     }
+    // The store's state: the totals, and the store itself, whose ledger lies beside the
+    // preference store.
+    const std::filesystem::path prefs = engine::PlayerPrefs::Path();
+    PurchaseObject()->Load(prefs.empty() ? std::string() : prefs.parent_path().string());
 }
 
 void WrenfoldPlugin::InitAds() { PluginDebug::Log(TAG, "InitAds: no ads adapter on this platform"); }
@@ -176,6 +212,7 @@ void WrenfoldPlugin::InitAds() { PluginDebug::Log(TAG, "InitAds: no ads adapter 
 void WrenfoldPlugin::Update() {
     if (CountDownManager::Instance()) CountDownManager::Instance()->Update();
     CloudFlag::Update(999);
+    if (PurchaseManager* purchase = PurchaseObject().get()) purchase->Update();
     if (!s_pending) return;
     if (!m_aliveHost) {
         PluginDebug::Log(TAG, "set a persistent host with WrenfoldPlugin.SetDonotDestoryHost before starting routines");
@@ -224,4 +261,5 @@ void WrenfoldPlugin::Reset() {
     s_onComplete = nullptr;
     CountDowns().reset();
     IpObject().reset();
+    PurchaseObject().reset();
 }

@@ -15,6 +15,7 @@
 
 class CountDownManager;
 class AdsAdapter;
+class PurchaseManager;
 class IpDetector;
 namespace engine {
 class Component;
@@ -42,6 +43,8 @@ public:
     static IpDetector& Ip();
     // The ad service adapter.
     static AdsAdapter& Ads();
+    // The store purchase facade; null before InitPlugins.
+    static PurchaseManager* Purchase();
     // Back to a fresh run (tests start many runs in one process).
     static void Reset();
 

@@ -1,6 +1,7 @@
 #include "shell/GameState.h"
 
 #include "board/GameUitil.h"
+#include "economy/HeartManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -18,8 +19,10 @@
 #include "presentation/agile/AgileManager.h"
 #include "presentation/GameAudioManager.h"
 #include "shell/GlobalVars.h"
+#include "shell/LocalUser.h"
 #include "shell/StartState.h"
 #include "shell/UILoading.h"
+#include "ui/level/LevelWindowSupport.h"
 #include "ui/level/UIGameTop.h"
 
 namespace {
@@ -148,7 +151,17 @@ void GameState::UseMatchCameraAdaptation() {
 }
 
 void GameState::StartGame() {
-    if (!m_logic) return;
+    if (!m_logic) {
+        // Nothing can be played: the player goes back to the map with the level's heart, instead
+        // of staying on an empty screen.
+        const StageData* stage = GlobalVars::CurStageData;
+        s_refusedStage = stage ? stage->StageNum : -1;
+        GameDebug::LogError(kClassName, "the level cannot be played; back to the map, the heart is given back");
+        HeartManager::ExitStageRecoverHeart();
+        const LocalUser* user = LocalUser::Current();
+        LevelWindowSupport::ChangeToMap(user ? user->CurrentViewRoomIndex : -1);
+        return;
+    }
     ++m_startEffectPlays;
     m_logic->PlayStartEffect();
 }

@@ -33,6 +33,10 @@ public:
     MatchScene* Scene() const { return m_scene.get(); }
     // How many times the controller was told to play its start effect in this state's life.
     int StartEffectPlays() const { return m_startEffectPlays; }
+    // The stage number of the last level that could not be played in this run (0: none). The
+    // map does not hand a new player straight back into it, which would loop for ever.
+    static int RefusedStage() { return s_refusedStage; }
+    static void ResetRefusedStage() { s_refusedStage = 0; }
 
 protected:
     void OnLoadComplete() override;
@@ -52,4 +56,5 @@ private:
     std::vector<std::string> m_requestedAtlases;
     bool m_tookRemoteConfig = false;
     int m_startEffectPlays = 0;
+    static inline int s_refusedStage = 0;
 };

@@ -1,4 +1,5 @@
 #include "shell/HollowtopLoader.h"
+#include "shell/GameState.h"
 
 #include <vector>
 
@@ -127,6 +128,7 @@ void HollowtopLoader::ResetProcess() {
     MessageCenter::ClearMessage();
     HollowetopApp::ResetStatics();
     MapState::ResetClassWide();
+    GameState::ResetRefusedStage();
     HudManager::Reset();
     FocusBuildingCamera::Reset();
     WrenfoldPlugin::Reset();

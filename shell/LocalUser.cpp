@@ -5,7 +5,7 @@
 
 #include "account/CloudLoginManager.h"
 #include "account/SocialLoginManager.h"
-#include "economy/PurchaseService.h"
+#include "economy/purchase/PurchaseManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/MessageCenter.h"
@@ -48,7 +48,7 @@ bool InGameState() {
     return app && app->CurentState() && app->CurentState()->ClassName() == "GameState";
 }
 
-bool HasPurchased() { return PurchaseService::TotalPurchase() > 0.0; }
+bool HasPurchased() { return PurchaseManager::TotalPurchase() > 0.0f; }
 
 void Earn(const char* currency, int count) {
     FireBaseDimension::LogEvent(FireBaseDimension::Earn_Virtual_Currency,
@@ -171,10 +171,14 @@ void LocalUser::LoadUserDatas() {
         DB::SetInt("IsOldPurchaseUser", 1);
     }
 
-    if (!m_listeningPurchases) {
+    // Each purchase facade is listened to once (a restart in tools makes a new one).
+    static PurchaseManager* listened = nullptr;
+    PurchaseManager* purchases = PurchaseManager::Instance();
+    if (purchases && purchases != listened) {
+        listened = purchases;
         m_listeningPurchases = true;
-        PurchaseService::AddOrderListener([](const PurchaseService::Order& order) {
-            if (order.state != PurchaseService::OrderState::Complete) return;
+        purchases->OnBuyAnalytics.AddListener([](const PurchaseManager::PurchaseOrder& order, const std::string&) {
+            if (order.state != PurchaseManager::OrderState::Complete) return;
             const WFProject* project = MasterProjectSetting::GetCurrent();
             const int early = project && project->code == 1092 ? 40 : 80;
             if (LocalUser::Current()->AvailabeStage < early) {

@@ -15,6 +15,9 @@
 #include "services/WrenfoldPlugin.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
+#include "shell/UIMainLoading.h"
+#include "shell/UIRateUs.h"
+#include "shell/UISmallWindows.h"
 
 namespace {
 
@@ -49,6 +52,20 @@ std::function<void()> PopOf(std::string name) {
 bool AutoTest() {
     const DebugSwitch* debug = DebugSwitch::Instance();
     return debug && debug->AutoTest;
+}
+
+// Opens a window this build makes from its template, made on first use.
+template <class T>
+void PopMade() {
+    if (!UIWindowManager::Instance()) {
+        GameDebug::LogError(kTag, std::string("no window manager; ") + T::kClassName + " is skipped");
+        return;
+    }
+    try {
+        UIWindowManager::Pop<T>();
+    } catch (const std::exception& e) {
+        GameDebug::LogError(kTag, std::string(T::kClassName) + " cannot be made: " + e.what());
+    }
 }
 
 template <class T>
@@ -128,6 +145,7 @@ void MapPopManager::SetPopImmediatily(const std::string& name) {
 bool MapPopManager::NeedPopWindow() {
     if (FtueManager::Working()) return false;
     if (UIWindowManager::CurrentPop() != nullptr) return false;
+    if (const UIMainLoading* boot = UIMainLoading::Instance(); boot != nullptr && boot->IsShow()) return false;
     if (WindowActive("UILoading")) return false;
     if (WindowActive("UINewItem")) return false;
     return !m_needPopItems.empty();
@@ -157,7 +175,7 @@ bool MapPopManager::LogEventToday(const UIWindowManager::UIWindow& window) { ret
 // today; the stored form is the one earlier installs wrote.
 bool MapPopManager::LogEventToday(std::string_view windowName) {
     const std::string key = std::string(windowName) + "LogEventToday";
-    const int today = App::LocalNow().DayOfYear();
+    const int today = GlobalVars::TimeNow().DayOfYear();
     if (DB::GetInt(key, 0) == today) return true;
     DB::SetInt(key, today);
     return false;
@@ -202,7 +220,10 @@ void MapPopManager::AddPopInMapState() {
     Add("UIChampionTips")
         .SetCondition([] { return Manager<ChampionLeagueManager>() && Manager<ChampionLeagueManager>()->NeedPopChampionTips(); })
         .SetPop(PopOf("UIChampionTips"));
-    Add("UIFinishAllStage").SetOrder(-9).SetCondition([] { return GlobalVars::NeedPopUIFinishAllStage(); }).SetPop(PopOf("UIFinishAllStage"));
+    Add("UIFinishAllStage")
+        .SetOrder(-9)
+        .SetCondition([] { return GlobalVars::NeedPopUIFinishAllStage(); })
+        .SetPop([] { PopMade<UIFinishAllStage>(); });
 }
 
 void MapPopManager::AddPopAfterGameState() {
@@ -218,7 +239,7 @@ void MapPopManager::AddPopAfterGameState() {
         .SetPop(PopOf("UIBuild"));
     Add("PopUIRateUs")
         .SetCondition([] { return GlobalVars::m_needPopRateUsFirst || GlobalVars::m_needPopRateUsSecond; })
-        .SetPop(PopOf("UIRateUs"));
+        .SetPop([] { PopMade<UIRateUs>(); });
     Add("UIBeginnerMoneyGift")
         .SetPriority(PopPriority::High)
         .SetCondition([] { return Manager<BeginnerMoneyGiftManager>() && Manager<BeginnerMoneyGiftManager>()->NeedPop(); })

@@ -12,7 +12,7 @@
 #include "economy/offers/BeginnerAdsGiftManager.h"
 #include "economy/offers/BeginnerMoneyGiftManager.h"
 #include "economy/PiggyBankManager.h"
-#include "economy/PurchaseService.h"
+#include "economy/purchase/PurchaseManager.h"
 #include "economy/ShopDailyGiftManager.h"
 #include "economy/SubscribeManager.h"
 #include "economy/offers/VolatileGiftManager.h"
@@ -314,7 +314,7 @@ void MapState::OnLoadComplete() {
     }
     // 13.
     SubscribeManager* subscription = SubscribeManager::Instance();
-    if (PurchaseService::TotalPurchase() > 0.0 || (subscription && subscription->isSubscribed)) WrenfoldPlugin::Ads().TagPurchase();
+    if (PurchaseManager::TotalPurchase() > 0.0f || (subscription && subscription->isSubscribed)) WrenfoldPlugin::Ads().TagPurchase();
     else WrenfoldPlugin::Ads().UnTagPurchase();
     // 14.
     if (StageStepTuning::Current().IsOpenUser()) App::SetUserType(App::UserType::GoodPlay);
@@ -386,6 +386,8 @@ bool MapState::NeedEnterGame() {
     if (!needEnterGame) return false;
     needEnterGame = false;
     const int reached = LocalUser::Current()->AvailabeStage;
+    // A level that could not be played is not entered again by itself.
+    if (GameState::RefusedStage() != 0 && GameState::RefusedStage() == GlobalVars::CurStageNum) return false;
     return App::installState == App::InstallState::Install && reached <= 1 && GlobalVars::CurStageNum == reached &&
            GlobalVars::CurStageData != nullptr;
 }

@@ -10,6 +10,7 @@
 #include "economy/PiggyBankManager.h"
 #include "economy/ShopDailyGiftManager.h"
 #include "economy/offers/VolatileGiftManager.h"
+#include "economy/purchase/PurchaseManager.h"
 #include "events/LiveEvents.h"
 #include "home/RoomManager.h"
 #include "home/UserRoomManager.h"
@@ -169,6 +170,8 @@ void StartState::OnLoadComplete() {
     }
     // 13.
     HeartManager::LoadHeart();
+    // The managers exist: paid orders that a killed run left unfinished are settled.
+    if (PurchaseManager* purchase = PurchaseManager::Instance()) purchase->SetManagersReady();
     GameAudioManager::AutoPlayMusic();
     // 14.
     CloudSyncManager::GetOrCreate()->SetSyncLocalObject(*LocalUser::Current());

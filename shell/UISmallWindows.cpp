@@ -5,7 +5,59 @@
 #include "framework/bundles/BundleRequest.h"
 #include "framework/tools/logging/SafeCall.h"
 #include "framework/tools/text/DotNet.h"
+#include "framework/data/DB.h"
+#include "framework/localization/LocalizationManager.h"
+#include "framework/settings/records/HollowtopSettingData.h"
+#include "framework/tools/text/StringHelper.h"
 #include "presentation/GameAudioManager.h"
+#include "shell/GlobalVars.h"
+#include "ui/level/UIStage.h"
+
+// ---- UINotEnoughCoins -------------------------------------------------------------------------
+
+void UINotEnoughCoins::OnCreate() {
+    UIWindow::OnCreate();
+    underBtn = GetChildComponent<engine::Button>("UnderBtn");
+    btnPlay = GetChildComponent<engine::Button>("PlayBtn");
+    btnClose = GetChildComponent<engine::Button>("CloseBtn");
+    if (underBtn) AddClickEvent(underBtn, [] { UIWindowManager::ClosePop(); });
+    if (btnClose) AddClickEvent(btnClose, [] { UIWindowManager::ClosePop(); });
+    if (btnPlay) AddClickEvent(btnPlay, [] { UIStage::PopSubStageInfo(false); });
+}
+
+void UINotEnoughCoins::OnBackKey() {
+    UIWindow::OnBackKey();
+    UIWindowManager::ClosePop();
+}
+
+// ---- UIFinishAllStage -------------------------------------------------------------------------
+
+void UIFinishAllStage::OnCreate() {
+    UIWindow::OnCreate();
+    m_btnClose = GetChildComponent<engine::Button>("CloseBtn");
+    m_btnGo = GetChildComponent<engine::Button>("StartBtn");
+    m_tip = GetChildComponent<engine::Text>("Text");
+    if (m_btnClose) AddClickEvent(m_btnClose, [this] { OnBackKey(); });
+    if (m_btnGo) AddClickEvent(m_btnGo, [this] { OnBackKey(); });
+}
+
+void UIFinishAllStage::OnPreShow() {
+    UIWindow::OnPreShow();
+    DB::SetInt("PopedUIFinishAllStage", 1);
+    if (m_tip) m_tip->text = StringHelper::Format(LocalizationManager::GetLocalizationStr("UIFinishAllStage_Tip"), GetUpdateTime());
+}
+
+std::string UIFinishAllStage::GetUpdateTime() {
+    const DateTime now = GlobalVars::TimeNow();
+    DateTime date = HollowtopSettingData::InstanceOrDefault().StageToRoomConfig.GetNextUpdateTime(now);
+    if (now > date) date = GlobalVars::GetNextFridayDate(now).AddDays(7);
+    return date.ToMonthDay();
+}
+
+void UIFinishAllStage::OnBackKey() {
+    UIWindow::OnBackKey();
+    UIWindowManager::ClosePop();
+}
 
 // ---- UIMockADS --------------------------------------------------------------------------------
 

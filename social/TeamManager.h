@@ -1,7 +1,10 @@
 #pragma once
 // Teams and leaderboards: the feature is off on this build; the start state makes both
 // managers once.
+#include <cctype>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,13 @@ public:
     static void AddTeamLives(const PersonalMessage& message, const std::function<void(TeamResult)>& onComplete, bool refresh);
     // The tip text of a result: the text of "Team_" + the result's name.
     static std::string GetResultContent(TeamResult result);
+    // A team as the player card shows it.
+    struct TeamInfo {
+        int teamScore = 0;
+    };
     bool isActive = false;
+    // The player's team; none on this build until the teams feature lands (tests set one).
+    std::optional<TeamInfo> currentTeam;
     // Where the player came from when joining a team.
     ESource JoinTeamSource = ESource::UNKNOW;
     void DetectActive() { isActive = false; }
@@ -39,6 +48,14 @@ public:
     int countryWorldOrder = -1;
     int playerWorldOrder = -1;
     int playerLocalOrder = -1;
+    // The countries of the country point table, upper-cased (empty on this build: no
+    // leaderboards are fetched).
+    std::set<std::string> countryPointTable;
+    // Whether the upper-cased code is in the country point table.
+    bool AvailableCountry(std::string code) const {
+        for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return countryPointTable.count(code) > 0;
+    }
     void DetectActive() {}
     void InitData() {}
     void RequestData() {}

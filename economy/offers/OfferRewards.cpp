@@ -3,12 +3,8 @@
 #include "economy/GameRewardManager.h"
 #include "economy/GameUserItemManager.h"
 #include "economy/HeartManager.h"
-#include "framework/kernel/App.h"
-#include "framework/kernel/StateWindows.h"
-#include "framework/localization/LocalizationManager.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "shell/LocalUser.h"
-#include "shell/UIMessageBox.h"
 
 namespace offers {
 
@@ -53,22 +49,6 @@ void CheckRewards(std::vector<CommonReward>& rewards, std::string_view where) {
         kept.push_back(reward);
     }
     rewards = std::move(kept);
-}
-
-void ShowPurchaseFailBox(bool canceled) {
-    State* state = App::Instance() ? App::Instance()->CurentState() : nullptr;
-    StateCompanionSet* companions = state ? StateCompanionSet::Of(*state) : nullptr;
-    UIMessageBox* box = companions ? companions->UI.Get<UIWindowManager, UIMessageBox>() : nullptr;
-    const char* title = canceled ? "Purchase_TipTitle_Canceled" : "Purchase_TipTitle_Error";
-    const char* text = canceled ? "Purchase_Tip_Canceled" : "Purchase_Tip_Error";
-    if (!box) {
-        GameDebug::LogError("Purchase", std::string("no message box for ") + title);
-        return;
-    }
-    box->SetTitle(LocalizationManager::GetLocalizationStr(title))
-        ->SetTips(LocalizationManager::GetLocalizationStr(text))
-        ->SetCenterButton();
-    box->ShowMessage();
 }
 
 }  // namespace offers

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/PreferenceStore.h"
 
@@ -23,6 +24,8 @@ public:
     static bool Checkpoint();
 
     static bool IsOpen() { return Instance().IsOpen(); }
+    // The store's file; empty while closed or in memory.
+    static std::filesystem::path Path() { return Instance().Path(); }
     static bool InMemory() { return Instance().InMemory(); }
 
     static bool SetInt(std::string_view key, std::int32_t value) { return Ready().SetInt(key, value); }
@@ -40,8 +43,14 @@ public:
         return Ready().GetString(key, defaultValue);
     }
     static bool HasKey(std::string_view key) { return Ready().HasKey(key); }
+    static std::vector<std::string> Keys() { return Ready().Keys(); }
     static bool DeleteKey(std::string_view key) { return Ready().DeleteKey(key); }
     static bool DeleteAll() { return Ready().DeleteAll(); }
+
+    // Write batches of the one store (see PreferenceStore).
+    static bool BeginBatch() { return Ready().BeginBatch(); }
+    static bool EndBatch(bool commit = true) { return Instance().EndBatch(commit); }
+    static int BatchDepth() { return Instance().BatchDepth(); }
 
     // Why the last failed write or read of the store failed.
     static const std::string& LastError() { return Instance().LastError(); }

@@ -131,6 +131,10 @@ PreferenceStore::~PreferenceStore() {
 }
 
 void PreferenceStore::Release() {
+    // Closing with a batch open drops its writes, as a crash would.
+    if (m_db && m_batchDepth > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_batchDepth = 0;
+    m_batchFailed = false;
     for (sqlite3_stmt** stmt : {&m_upsert, &m_select, &m_exists, &m_delete, &m_deleteAll}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -321,6 +325,51 @@ void PreferenceStore::OpenInMemory() {
 bool PreferenceStore::Write(sqlite3_stmt* stmt) {
     if (sqlite3_step(stmt) == SQLITE_DONE) return true;
     m_lastError = sqlite3_errmsg(m_db);
+    if (m_batchDepth > 0) m_batchFailed = true;
+    return false;
+}
+
+bool PreferenceStore::Exec(const char* sql) {
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    m_lastError = sqlite3_errmsg(m_db);
+    return false;
+}
+
+bool PreferenceStore::BeginBatch() {
+    if (!m_db) {
+        m_lastError = "the store is not open";
+        return false;
+    }
+    if (m_batchDepth > 0) {
+        ++m_batchDepth;
+        return true;
+    }
+    // IMMEDIATE takes the write lock now, so a batch that cannot write fails before any of its
+    // writes rather than at the commit.
+    if (!Exec("BEGIN IMMEDIATE")) {
+        Log::Write(LogLevel::Error, "PreferenceStore: cannot open a write batch (" + m_lastError + ")");
+        return false;
+    }
+    m_batchDepth = 1;
+    m_batchFailed = false;
+    return true;
+}
+
+bool PreferenceStore::EndBatch(bool commit) {
+    if (!m_db || m_batchDepth == 0) {
+        m_lastError = "no write batch is open";
+        return false;
+    }
+    if (!commit) m_batchFailed = true;
+    if (--m_batchDepth > 0) return !m_batchFailed;
+    const bool failed = m_batchFailed;
+    m_batchFailed = false;
+    if (!failed && Exec("COMMIT")) return true;
+    const std::string why = failed ? "a write inside it failed or it was abandoned" : m_lastError;
+    m_lastError = why;
+    // A failed COMMIT may leave the transaction open; ROLLBACK ends it either way.
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    Log::Write(LogLevel::Error, "PreferenceStore: a write batch was rolled back (" + why + ")");
     return false;
 }
 
@@ -435,6 +484,22 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return std::string(defaultValue);
 }
 
+std::vector<std::string> PreferenceStore::Keys() {
+    std::vector<std::string> keys;
+    if (!m_db) return keys;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT key FROM prefs ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK) {
+        NoteFailure("listing", "");
+        return keys;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        keys.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    return keys;
+}
+
 bool PreferenceStore::HasKey(std::string_view key) {
     if (!m_db) return false;
     ResetOnExit reset{m_exists};
@@ -476,6 +541,8 @@ bool PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Checkpoint() {
     if (!m_db || m_path.empty()) return true;
+    // The log cannot be copied while our own transaction is open; the next checkpoint does it.
+    if (m_batchDepth > 0) return true;
     int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     // TRUNCATE waits for readers to finish; when another connection keeps reading, a passive
     // checkpoint still copies what it can.

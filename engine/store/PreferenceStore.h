@@ -14,6 +14,11 @@
 // folder cannot be made, the file is locked by another program) the store runs in memory and
 // says so in one error line, so the game still runs.
 //
+// Write batches: BeginBatch opens one SQLite transaction and EndBatch ends it, so the writes in
+// between commit together or not at all. A batch opened inside another joins it: only the
+// outermost EndBatch commits. A write that fails inside a batch, or an EndBatch(false), makes the
+// whole batch roll back at its outermost end. Outside a batch every write is durable at once.
+//
 // Failures are reported by return values: setters and deletes return false when the write did not
 // happen and LastError() says why; getters return the default and write one engine log line.
 
@@ -21,6 +26,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -55,11 +61,25 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f);
     std::string GetString(std::string_view key, std::string_view defaultValue = {});
 
+    // Every key, in byte order (tools that show what a run stored).
+    std::vector<std::string> Keys();
+
     // True when the key holds a value of any kind.
     bool HasKey(std::string_view key);
     // Removing an absent key succeeds.
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+
+    // Opens a batch, or joins the one that is open. False (and no batch) when the store is closed
+    // or the transaction cannot start.
+    bool BeginBatch();
+    // Ends the batch opened by the matching BeginBatch. The outermost end commits when `commit`
+    // is true and nothing inside failed, and rolls back otherwise. True when the outermost end
+    // committed, or an inner end left the batch sound; false when it rolled back (LastError says
+    // why) or no batch was open.
+    bool EndBatch(bool commit = true);
+    // How deep the open batches are nested; 0 outside a batch.
+    int BatchDepth() const { return m_batchDepth; }
 
     // Copies the write-ahead log into the store file and empties the log (TRUNCATE; PASSIVE when
     // a reader is in the way). True in memory, where there is nothing to do.
@@ -76,6 +96,7 @@ private:
     void Release();
     bool MoveAside(const std::filesystem::path& path, std::filesystem::path& aside, std::string& reason);
     bool Write(sqlite3_stmt* stmt);
+    bool Exec(const char* sql);
     bool RunKeyStatement(sqlite3_stmt* stmt, std::string_view key);
     void NoteFailure(const char* what, std::string_view key);
 
@@ -87,6 +108,8 @@ private:
     sqlite3_stmt* m_exists = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
+    int m_batchDepth = 0;
+    bool m_batchFailed = false;
 };
 
 }  // namespace engine

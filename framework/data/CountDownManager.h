@@ -64,6 +64,9 @@ public:
     // Write a pending save now; the application calls them when it pauses and when it quits.
     void OnPause() { SaveNow(); }
     void OnQuit() { SaveNow(); }
+    // Writes a pending save now rather than at the next second's tick; a write batch that must
+    // hold a countdown's change calls it before it commits.
+    void SaveNow();
 
     // Starts or restarts the countdown; true when started, false before loading. A key that
     // contains "_" is a failure ("key can not use '_' !"), also before loading.
@@ -100,7 +103,6 @@ private:
     const CountDownItem* Find(std::string_view key, CountDownType type) const;
     // Rebuilds the map from the stored list.
     void Reindex();
-    void SaveNow();
     void Save();
 
     static inline CountDownManager* s_instance = nullptr;

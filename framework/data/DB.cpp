@@ -135,6 +135,12 @@ bool DB::StoreText(const char* operation, std::string_view key, const std::strin
     return false;
 }
 
+bool DB::BeginBatch() { return engine::PlayerPrefs::BeginBatch(); }
+
+bool DB::EndBatch(bool commit) { return engine::PlayerPrefs::EndBatch(commit); }
+
+bool DB::InBatch() { return engine::PlayerPrefs::BatchDepth() > 0; }
+
 bool DB::HasKey(std::string_view key) {
     return PlayerPrefs::HasKey(key);
 }

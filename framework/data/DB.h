@@ -30,6 +30,13 @@ public:
     static void Init() {}
     static void Save() {}
 
+    // Write batches of the store: the writes between BeginBatch and the matching EndBatch commit
+    // together or not at all; a batch opened inside another joins it (engine::PreferenceStore).
+    // EndBatch is true when the outermost end committed or an inner end left the batch sound.
+    static bool BeginBatch();
+    static bool EndBatch(bool commit = true);
+    static bool InBatch();
+
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();

@@ -402,3 +402,74 @@ TEST(PlayerPrefsTest, UseBeforeOpenRunsInMemoryUntilOpened) {
 }
 
 }  // namespace
+
+TEST(PreferenceStoreTest, BatchCommitsTogetherAndNestedBatchesJoinIt) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.db";
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(file));
+    ASSERT_TRUE(store.SetInt("a", 1));
+
+    ASSERT_TRUE(store.BeginBatch());
+    ASSERT_TRUE(store.SetInt("a", 2));
+    ASSERT_TRUE(store.BeginBatch());  // joins
+    EXPECT_EQ(store.BatchDepth(), 2);
+    ASSERT_TRUE(store.SetString("b", "x"));
+    ASSERT_TRUE(store.DeleteKey("a"));
+    EXPECT_TRUE(store.EndBatch());
+    EXPECT_TRUE(store.Checkpoint());  // nothing to do while the batch is open, and no error
+    {
+        // Another connection sees nothing of the batch before its outermost end.
+        RawConnection raw(file);
+        EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'a'"), "1");
+        EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs WHERE key = 'b'"), "0");
+    }
+    EXPECT_EQ(store.GetString("b"), "x");  // our own connection reads its writes
+    EXPECT_TRUE(store.EndBatch());
+    EXPECT_EQ(store.BatchDepth(), 0);
+    RawConnection raw(file);
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs WHERE key = 'a'"), "0");
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'b'"), "x");
+    EXPECT_FALSE(store.EndBatch());  // none open
+    EXPECT_EQ(store.Keys(), std::vector<std::string>{"b"});
+}
+
+TEST(PreferenceStoreTest, AbandonedOrFailedBatchRollsBackAsAWhole) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.db";
+    CapturedLog log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(file));
+    ASSERT_TRUE(store.SetInt("a", 1));
+
+    // An inner batch that gives up takes the outer one with it.
+    ASSERT_TRUE(store.BeginBatch());
+    ASSERT_TRUE(store.SetInt("a", 2));
+    ASSERT_TRUE(store.BeginBatch());
+    ASSERT_TRUE(store.SetInt("c", 3));
+    EXPECT_FALSE(store.EndBatch(false));
+    EXPECT_FALSE(store.EndBatch());
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_FALSE(store.HasKey("c"));
+    EXPECT_EQ(log.Errors().size(), 1u);
+
+    // Outside a batch every write is its own transaction again.
+    ASSERT_TRUE(store.SetInt("a", 4));
+    RawConnection raw(file);
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'a'"), "4");
+
+    // A batch that cannot take the write lock does not open, and writes stay refused.
+    ASSERT_EQ(raw.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    EXPECT_FALSE(store.BeginBatch());
+    EXPECT_EQ(store.BatchDepth(), 0);
+    raw.Exec("ROLLBACK");
+
+    // Closing with a batch open drops it, as a crash would.
+    ASSERT_TRUE(store.BeginBatch());
+    ASSERT_TRUE(store.SetInt("a", 5));
+    store.Close();
+    PreferenceStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.GetInt("a"), 4);
+    EXPECT_EQ(again.BatchDepth(), 0);
+}

@@ -212,14 +212,14 @@ TEST_F(EconomyGiftsTest, CommonConditionsGateAPackage) {
     Gifts({p});
     Stage(10);
     App::SetUserType(App::UserType::Purchased);
-    PurchaseService::SetTotalForTests(4.99f);
+    purchase_test::SetTotal(4.99f);
     EXPECT_NE(Current(), nullptr);
     Stage(9);
     EXPECT_EQ(Current(), nullptr);
     Stage(10);
-    PurchaseService::SetTotalForTests(4.98);
+    purchase_test::SetTotal(4.98f);
     EXPECT_EQ(Current(), nullptr);
-    PurchaseService::SetTotalForTests(5.0);
+    purchase_test::SetTotal(5.0f);
     App::ClearUserType(App::UserType::Purchased);
     EXPECT_EQ(Current(), nullptr);
 }

@@ -10,7 +10,10 @@
 #include "board/BoardSim.h"
 #include "board/GameUitil.h"
 #include "match/GameLogic.h"
+#include "economy/HeartManager.h"
 #include "shell/GameState.h"
+#include "shell/LocalUser.h"
+#include "shell/MapState.h"
 #include "framework/data/DB.h"
 #include "shell/GlobalVars.h"
 #include "shell/HollowetopAppStageServices.h"
@@ -88,27 +91,42 @@ TEST_F(GameStateTest, StagesLoadThroughTheGamesOwnServices) {
     EXPECT_EQ(DB::GetInt("StageServicesProbe"), 3);
 }
 
-TEST_F(GameStateTest, AStageThatCannotBeBoundMakesNoController) {
+TEST_F(GameStateTest, AStageThatCannotBeBoundGoesBackToTheMapWithItsHeart) {
     StageData broken;
     broken.StageNum = 1;
     GlobalVars::CurStageData = &broken;
+    HeartManager::hearts = 5;
+    HeartManager::EnterStageUseHeart();  // as the pre-level window's play does
+    ASSERT_EQ(HeartManager::GetHeartCount(), 4);
+    // A new player at stage 1, whom the map would otherwise hand straight into the stage.
+    App::installState = App::InstallState::Install;
+    LocalUser::Current()->AvailabeStage = 1;
+    GlobalVars::CurStageNum = 1;
     Lines lines;
+    const auto all = [&] {
+        std::string text;
+        for (const auto& l : lines.all) text += l + "\n";
+        return text;
+    };
     app->ChangeState(std::make_unique<GameState>());
     ASSERT_TRUE(RunUntil([&] {
         auto* game = app->GetState<GameState>();
         return game && game->GetFlow() == State::StateFlow::WaittingUnLoad;
-    })) << [&] {
-        std::string all;
-        for (const auto& l : lines.all) all += l + "\n";
-        return all;
-    }();
+    })) << all();
     EXPECT_EQ(app->GetState<GameState>()->Logic(), nullptr);
     EXPECT_EQ(GameLogic::Instance(), nullptr);
-    EXPECT_EQ(lines.Count("cannot be bound; no match controller is made"), 1) << [&] {
-        std::string all;
-        for (const auto& l : lines.all) all += l + "\n";
-        return all;
-    }();
+    EXPECT_EQ(lines.Count("cannot be bound; no match controller is made"), 1) << all();
+
+    // Once the loading window has gone, the player is taken back to the map, heart returned, and
+    // the map does not hand the player straight back into the same stage.
+    ASSERT_TRUE(RunUntil([&] { return dynamic_cast<MapState*>(app->CurentState()) != nullptr; }, 2000))
+        << all();
+    EXPECT_EQ(HeartManager::GetHeartCount(), 5);
+    EXPECT_EQ(lines.Count("the level cannot be played; back to the map"), 1) << all();
+    EXPECT_EQ(GameState::RefusedStage(), 1);
+    for (int i = 0; i < 600; ++i) Frame();
+    EXPECT_NE(dynamic_cast<MapState*>(app->CurentState()), nullptr) << "the map entered the refused stage again";
+    EXPECT_EQ(lines.Count("cannot be bound; no match controller is made"), 1) << all();
 }
 
 }  // namespace

@@ -69,6 +69,28 @@ TEST_F(GlobalVarsTest, ScheduleStepsChangeOnFridaysOverWholePeriods) {
     EXPECT_EQ(log.Errors(), 2);
 }
 
+TEST_F(GlobalVarsTest, NextUpdateTimeIsTheNextStepsStart) {
+    // Anchor Friday 1 January 2021: the weekly schedule starts 8 January at 00:00.
+    StageToRoomList weekly{"2021-01-01", 1, {{40, 2}, {60, 3}, {80, 4}}};
+    StageToRoomList fortnightly{"2021-01-01", 2, {{40, 2}, {60, 3}}};
+    struct Case {
+        const StageToRoomList* list;
+        DateTime now;
+        DateTime want;
+    } cases[] = {
+        {&weekly, At(2021, 1, 5), At(2021, 1, 8)},            // before the start: the start
+        {&weekly, At(2021, 1, 8, 12), At(2021, 1, 15)},       // step 0: step 1's start
+        {&weekly, At(2021, 1, 22, 1), At(2021, 1, 29)},       // the last step: a step that does not exist
+        {&weekly, At(2021, 3, 19), At(2021, 1, 22)},          // ten periods on: the last step's start
+        {&fortnightly, At(2021, 1, 16), At(2021, 1, 29)},     // two-week steps from 15 January
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.list->GetNextUpdateTime(c.now), c.want) << c.now.ToString();
+    boardtest::CapturedLog log;
+    StageToRoomList broken{"not a date", 1, {{40, 2}}};
+    EXPECT_EQ(broken.GetNextUpdateTime(At(2021, 6, 1)), DateTime{});
+    EXPECT_EQ(log.Errors(), 1);
+}
+
 TEST_F(GlobalVarsTest, NextFridayIsStrictlyAfterAtTheSameTime) {
     // 2021-01-01 is a Friday.
     struct Case {

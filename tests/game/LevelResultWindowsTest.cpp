@@ -8,7 +8,7 @@
 #include <string>
 
 #include "LevelWindowTestSupport.h"
-#include "economy/PurchaseService.h"
+#include "tests/game/PurchaseTestSupport.h"
 #include "economy/SubscribeManager.h"
 #include "engine/core/Log.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -142,7 +142,7 @@ protected:
         engine::SdkSettings::Reset();
         engine::SdkPump::Reset();
         AdsAdapter::Instance().Reset();
-        PurchaseService::SetTotalForTests(0);
+        purchase_test::Reset();
         engine::Log::SetSink([this](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Error) errors.push_back(line);
         });
@@ -318,7 +318,7 @@ TEST_F(EndWindowsTest, ContinuePastTheOfferTriesTheInterstitialsByTheRule) {
         Ads(R"({"available": true, "unavailable": ["GameWinInsert1"]})");
         remote->values["GameWinABTest"] = "0";
         DB::SetInt("ADS_V_COUNT", c.adsWatched);
-        PurchaseService::SetTotalForTests(c.purchases);
+        purchase_test::SetTotal(static_cast<float>(c.purchases));
         UIGameWin* w = Win(FullStage(1));
         GlobalVars::CurStageNum = c.stage;
         Click(w, "ContinueBtn");

@@ -173,7 +173,7 @@ TEST_F(LocalUserTest, DailyAdAllowance) {
     } cases[] = {{1, 0, 4}, {2, 0, 4}, {3, 0, INT_MAX}, {3, 1, 4}, {30, 0, INT_MAX}};
     for (const Case& c : cases) {
         App::LT = c.lt;
-        PurchaseService::SetTotalForTests(c.purchases);
+        purchase_test::SetTotal(static_cast<float>(c.purchases));
         LocalUser::AdsCountToday(3);
         User().RefreshTodayAdsCount();
         EXPECT_EQ(LocalUser::MaxAdsCountToday(), c.want) << c.lt << " " << c.purchases;
@@ -222,9 +222,9 @@ TEST_F(LocalUserTest, MarkersAndEarlyPurchases) {
 
     // An order completed below stage 80 marks an early purchase.
     User().AvailabeStage = 79;
-    PurchaseService::ReportOrder({"pack", PurchaseService::OrderState::Failed});
+    purchase_test::ReportOrder(PurchaseManager::OrderState::Error);
     EXPECT_FALSE(LocalUser::Before100HappenedPurchase());
-    PurchaseService::ReportOrder({"pack", PurchaseService::OrderState::Complete});
+    purchase_test::ReportOrder(PurchaseManager::OrderState::Complete);
     EXPECT_TRUE(LocalUser::Before100HappenedPurchase());
     EXPECT_NE(Find("Verov", "user_property"), nullptr);
 

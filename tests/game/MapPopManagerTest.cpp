@@ -13,6 +13,7 @@
 #include "framework/data/DB.h"
 #include "shell/LocalUser.h"
 #include "shell/MapPopManager.h"
+#include "shell/UIMainLoading.h"
 
 namespace {
 
@@ -192,6 +193,12 @@ TEST_F(MapPopManagerTest, NeedPopWindowWaitsForTheTutorialAndKeepsEntriesReady) 
     FtueManager::End(true);
     EXPECT_TRUE(MapPopManager::NeedPopWindow());
     FtueManager::ResetClassWide();
+    {
+        // The boot loading screen holds them back while it shows.
+        UIMainLoading boot;
+        EXPECT_FALSE(MapPopManager::NeedPopWindow());
+    }
+    EXPECT_TRUE(MapPopManager::NeedPopWindow());
 }
 
 TEST_F(MapPopManagerTest, LogEventTodayIsFalseOncePerDay) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "account/CloudSyncManager.h"
-#include "economy/PurchaseService.h"
+#include "tests/game/PurchaseTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/SdkLog.h"
@@ -67,7 +67,8 @@ protected:
         ModuleSwitch::SetInstance(std::make_unique<ModuleSwitch>());
         GlobalVars::Reset();
         LocalUser::ResetForTests();
-        PurchaseService::Reset();
+        purchase_test::Reset();
+        purchase_test::Ensure();
         AnalyticsLog::Reset();
         engine::SdkLog::Clear();
         CreationLog::Reset();
@@ -83,7 +84,7 @@ protected:
         ModuleSwitch::SetInstance(nullptr);
         GlobalVars::Reset();
         LocalUser::ResetForTests();
-        PurchaseService::Reset();
+        purchase_test::Reset();
         engine::Clock::UseSystem();
         App::UseDevelopOption(false);
     }

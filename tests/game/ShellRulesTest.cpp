@@ -380,7 +380,9 @@ TEST_F(PluginHubTest, LoginGapIsTheCalendarGapAcrossTheYear) {
         SetLocalDate(c.y2, c.m2, c.d2);
         WrenfoldPlugin::InitPlugins({});
         EXPECT_EQ(WrenfoldPlugin::LoginSpace, c.gap) << c.y2 << "-" << c.m2 << "-" << c.d2;
-        EXPECT_EQ(DB::HasKey(WrenfoldPlugin::kEveryDayFlagKey), c.gap == 0) << "a new day opens every gate";
+        // A new day opens every gate; the start itself passes the purchase total's gate again.
+        EXPECT_EQ(DB::GetString(WrenfoldPlugin::kEveryDayFlagKey), c.gap == 0 ? "Kept\nTotalPurchaseTage" : "TotalPurchaseTage")
+            << "a new day opens every gate";
     }
 }
 
@@ -390,7 +392,7 @@ TEST_F(PluginHubTest, PerDayGateAcrossMidnightAndBadFlags) {
     EXPECT_TRUE(WrenfoldPlugin::StartPerDayLogic("CountryTag_DE"));
     EXPECT_FALSE(WrenfoldPlugin::StartPerDayLogic("CountryTag_DE"));
     EXPECT_TRUE(WrenfoldPlugin::StartPerDayLogic("TotalAdsRevenueTag"));
-    EXPECT_EQ(DB::GetString(WrenfoldPlugin::kEveryDayFlagKey), "CountryTag_DE\nTotalAdsRevenueTag");
+    EXPECT_EQ(DB::GetString(WrenfoldPlugin::kEveryDayFlagKey), "TotalPurchaseTage\nCountryTag_DE\nTotalAdsRevenueTag");
     Lines lines;
     EXPECT_FALSE(WrenfoldPlugin::StartPerDayLogic("Two\nNames"));
     EXPECT_EQ(lines.Count("a per-day flag holds a newline"), 1);

@@ -10,7 +10,12 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
+#include "framework/data/DB.h"
 #include "framework/localization/LocalizationManager.h"
+#include "framework/settings/records/HollowtopSettingData.h"
 #include "services/Analytics.h"
 #include "shell/UIOpenIDFA.h"
 #include "shell/UISmallWindows.h"
@@ -87,6 +92,54 @@ protected:
     }
     std::vector<std::string> errors;
 };
+
+TEST_F(SmallWindowsTest, NotEnoughCoinsClosesByItsBackdropItsCloseButtonAndTheBackKey) {
+    UINotEnoughCoins* window = FromTemplate<UINotEnoughCoins>();
+    ASSERT_NE(window, nullptr);
+    for (const char* how : {"UnderBtn", "CloseBtn", "back"}) {
+        SCOPED_TRACE(how);
+        UIWindowManager::Pop<UINotEnoughCoins>();
+        RunWindows(0.5f);
+        ASSERT_TRUE(window->Activite());
+        if (std::string(how) == "back") window->TriggerBackKey();
+        else Child<engine::Button>(window, how)->Press();
+        RunWindows(0.5f);
+        EXPECT_FALSE(window->Activite());
+        EXPECT_EQ(UIWindowManager::CurrentPop(), nullptr);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SmallWindowsTest, FinishAllStageNamesTheNextReleaseDayAndMarksItsShowing) {
+    engine::PlayerPrefs::OpenInMemory();
+    engine::Resources::SetRoot(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets" / "resources");
+    LocalizationManager::Reset();
+    LocalizationManager::LoadLocal();
+    auto settings = std::make_unique<HollowtopSettingData>();
+    // The weekly schedule starts on Friday 8 January 2021.
+    settings->StageToRoomConfig = {"2021-01-01", 1, {{40, 2}, {60, 3}, {80, 4}}};
+    HollowtopSettingData::SetInstance(std::move(settings));
+    engine::Clock::SetLocalOffset(std::chrono::seconds(0));
+    engine::Clock::SetUtc(std::chrono::sys_days(std::chrono::year{2021} / 1 / 12) + std::chrono::hours(10));
+    UIFinishAllStage* window = FromTemplate<UIFinishAllStage>();
+    ASSERT_NE(window, nullptr);
+    UIWindowManager::Pop<UIFinishAllStage>();
+    RunWindows(0.5f);
+    EXPECT_EQ(Child<engine::Text>(window, "Text")->text, "You have finished every level! New levels arrive on Jan 15.");
+    EXPECT_EQ(DB::GetInt("PopedUIFinishAllStage", 0), 1);
+    Child<engine::Button>(window, "StartBtn")->Press();
+    RunWindows(0.5f);
+    EXPECT_FALSE(window->Activite());
+
+    // Long after the schedule's last step: the Friday after next (Tuesday 1 June: 4, then 11 June).
+    engine::Clock::SetUtc(std::chrono::sys_days(std::chrono::year{2021} / 6 / 1) + std::chrono::hours(10));
+    EXPECT_EQ(UIFinishAllStage::GetUpdateTime(), "Jun 11");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    engine::Clock::UseSystem();
+    HollowtopSettingData::SetInstance(nullptr);
+    LocalizationManager::Reset();
+    engine::PlayerPrefs::Close();
+}
 
 TEST_F(SmallWindowsTest, MockAdReportsBackOnceWhenItCloses) {
     UIMockADS* ad = FromTemplate<UIMockADS>();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "LevelWindowTestSupport.h"
-#include "economy/PurchaseService.h"
+#include "tests/game/PurchaseTestSupport.h"
 #include "engine/core/Log.h"
 #include "services/Analytics.h"
 #include "economy/Economy.h"
@@ -242,7 +242,7 @@ TEST_F(StageWindowsTest, RetryInterstitialsOnlyForNonPayersAtOrPastTheWatchedCou
     };
     const StageData s = FullStage(12);
     for (const Case& c : {Case{0, 0, 3}, Case{0, 12, 3}, Case{0, 13, 0}, Case{1, 0, 0}}) {
-        PurchaseService::SetTotalForTests(c.purchases);
+        purchase_test::SetTotal(static_cast<float>(c.purchases));
         DB::SetInt("ADS_V_COUNT", c.watched);
         for (const char* insert : {"GameFaileInsert1", "GameFaileInsert2", "GameFaileInsert3"}) OfferAds(insert);
         AnalyticsLog::Reset();
@@ -251,7 +251,7 @@ TEST_F(StageWindowsTest, RetryInterstitialsOnlyForNonPayersAtOrPastTheWatchedCou
             << c.purchases << " " << c.watched;
         Click(stageWindow, "StartBtn");
     }
-    PurchaseService::SetTotalForTests(0);
+    purchase_test::Reset();
 }
 
 // ---- Retry start --------------------------------------------------------------------------------

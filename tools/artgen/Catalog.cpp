@@ -985,7 +985,10 @@ void AddInterface(Builder& b) {
                               "c_boardbanner3", "c_congratulations", "c_item_gems", "c_diamond_1", "c_coin_1",
                               "c_coin_2", "c_heart_1", "c_collect_star1", "c_collect_star2", "c_collect_gem1",
                               "c_collect_gem2", "c_collect_gem3", "c_icon_time", "c_icon_time_1", "c_flag_finish",
-                              "c_rank", "c_masterpoint", "c_reward", "c_room_progress_gift3", "c_moves_add"};
+                              "c_rank", "c_masterpoint", "c_reward", "c_room_progress_gift3", "c_moves_add",
+                              "c_masterpoint1", "c_masterpoint2", "c_masterpoint3", "c_masterpoint4", "c_masterpoint5",
+                              "c_masterpoint6", "c_masterpoint7", "a_master_crown_1", "a_master_crown_2",
+                              "a_master_crown_3", "no_country", "team_logo_empty"};
     for (const char* name : pictures) {
         const bool wide = std::string_view(name).find("banner") != std::string_view::npos ||
                           std::string_view(name).find("congratulations") != std::string_view::npos;

@@ -19,6 +19,7 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/time/Timer.h"
+#include "framework/tools/text/StringHelper.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/windows/NumberEffect.h"
@@ -45,13 +46,6 @@ void LogOnce(const std::string& message) {
 
 void SetActive(engine::Transform* t, bool on) {
     if (t) t->gameObject()->SetActive(on);
-}
-
-std::string FormatOne(const std::string& pattern, const std::string& value) {
-    std::string out = pattern;
-    const std::size_t at = out.find("{0}");
-    if (at != std::string::npos) out.replace(at, 3, value);
-    return out;
 }
 
 bool WindowAvailable() {
@@ -256,7 +250,7 @@ void UIAddStep::RefreshStepBtns() {
     SetActive(adsBtn, shown);
     if (!shown || !adsBtn) return;
     if (auto* label = GetChildComponent<engine::Text>("AddStepText", adsBtn))
-        label->text = FormatOne(LocalizationManager::GetLocalizationStr("UI_Btn_AdsAddStep"), std::to_string(m_CurrentStepCount));
+        label->text = StringHelper::Format(LocalizationManager::GetLocalizationStr("UI_Btn_AdsAddStep"), std::to_string(m_CurrentStepCount));
     SetActive(AppExtensions::FindTransform(adsBtn, "bg"), true);
     AppExtensions::SetSprite(GetChildComponent<engine::Image>("Step1", adsBtn), AdBadge(m_AdsAddStepCount));
 }

@@ -14,6 +14,7 @@
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
+#include "framework/tools/text/StringHelper.h"
 #include "home/AnimationSpeed.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
@@ -39,13 +40,6 @@ const std::vector<RandomCommonReward>* Table(bool ads) {
     const AddStepDrawSetting* s = AddStepDrawSetting::Instance();
     if (!s) return nullptr;
     return ads ? &s->m_adsConfigs : &s->m_configs;
-}
-
-std::string FormatOne(const std::string& pattern, const std::string& value) {
-    std::string out = pattern;
-    const std::size_t at = out.find("{0}");
-    if (at != std::string::npos) out.replace(at, 3, value);
-    return out;
 }
 
 }  // namespace
@@ -147,7 +141,7 @@ void UIAddStepDraw::OnPreShow() {
     const int count = DB::GetInt(kCountKey, 0);
     if (m_remainTip)
         m_remainTip->text = count < maxCount
-                                ? FormatOne(LocalizationManager::GetLocalizationStr("UI_AddStep_Draw_Tips_A"), std::to_string(maxCount - count))
+                                ? StringHelper::Format(LocalizationManager::GetLocalizationStr("UI_AddStep_Draw_Tips_A"), std::to_string(maxCount - count))
                                 : LocalizationManager::GetLocalizationStr("UI_AddStep_Draw_Tips_CanGet_A");
     if (animSpeed) {
         animSpeed->ResetAnim();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/BoardHost.h"
-#include "economy/PurchaseService.h"
+#include "economy/purchase/PurchaseManager.h"
 #include "economy/SubscribeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -19,6 +19,7 @@
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/text/DotNet.h"
 #include "framework/tools/time/Timer.h"
+#include "framework/tools/text/StringHelper.h"
 #include "hud/HudManager.h"
 #include "level/StageData.h"
 #include "match/GameLogic.h"
@@ -41,13 +42,6 @@ int ProjectCode() {
 }
 
 bool Subscribed() { return SubscribeManager::Instance() && SubscribeManager::Instance()->isSubscribed; }
-
-std::string FormatOne(const std::string& pattern, const std::string& value) {
-    std::string out = pattern;
-    const std::size_t at = out.find("{0}");
-    if (at != std::string::npos) out.replace(at, 3, value);
-    return out;
-}
 
 void SetShown(engine::Transform* t, bool on) {
     if (t) t->gameObject()->SetActive(on);
@@ -136,7 +130,7 @@ void UIGameWin::OnPreShow() {
     GameLogic* logic = GameLogic::Instance();
     const bool league = logic && logic->GetGameMode() == GameMode::League;
     const int shown = LevelNumber(league, GlobalVars::CurStageNum, user ? user->AvailabeStage : 1, user && user->FinishAllStage);
-    if (levelNum) levelNum->text = FormatOne(LocalizationManager::GetLocalizationStr("UIStage_Title"), std::to_string(shown));
+    if (levelNum) levelNum->text = StringHelper::Format(LocalizationManager::GetLocalizationStr("UIStage_Title"), std::to_string(shown));
     RefreshSettingSail();
     if (midDiamondCount) {
         midDiamondCount->gameObject()->SetActive(true);
@@ -328,7 +322,7 @@ void UIGameWin::OnClickContinue() {
 
 void UIGameWin::OnShowInsertAds() {
     OnClickContinue();
-    if (!MayShowInterstitial(PurchaseService::TotalPurchase(), GlobalVars::CurStageNum, DB::GetInt("ADS_V_COUNT", 0))) return;
+    if (!MayShowInterstitial(PurchaseManager::TotalPurchase(), GlobalVars::CurStageNum, DB::GetInt("ADS_V_COUNT", 0))) return;
     for (const char* placement : ad_stageInserts) {
         if (AdsAdapter::Instance().ShowAds(placement)) return;
     }

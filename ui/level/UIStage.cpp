@@ -4,7 +4,7 @@
 
 #include "board/GameUitil.h"
 #include "economy/Economy.h"
-#include "economy/PurchaseService.h"
+#include "economy/purchase/PurchaseManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Animation.h"
 #include "engine/ui/Graphic.h"
@@ -21,6 +21,7 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/time/Timer.h"
+#include "framework/tools/text/StringHelper.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/effects/AnimationExtensions.h"
@@ -62,16 +63,8 @@ const MatchConfig& Match() {
     return s ? *s : fallback;
 }
 
-// The texts format their one number in place of "{0}"; a text without it is shown as it is.
-std::string Format0(const std::string& pattern, const std::string& value) {
-    std::string out = pattern;
-    const std::size_t at = out.find("{0}");
-    if (at != std::string::npos) out.replace(at, 3, value);
-    return out;
-}
-
 std::string Localized0(const char* key, int value) {
-    return Format0(LocalizationManager::GetLocalizationStr(key), std::to_string(value));
+    return StringHelper::Format(LocalizationManager::GetLocalizationStr(key), std::to_string(value));
 }
 
 bool HasDoubleBonus() { return InfiniteItemManager::HasInfiniteItem(GameItem::Item_CollectDouble); }
@@ -285,7 +278,7 @@ void UIStage::OnPreShow() {
     RefreshBottomButtons();
     RefreshItemsAtShow();
     SetText("TextStart", LocalizationManager::GetLocalizationStr(isRetry ? "UI_Btn_Retry" : "UIStage_Btn_Start"));
-    if (isRetry && PurchaseService::TotalPurchase() <= 0 && GlobalVars::CurStageNum >= DB::GetInt("ADS_V_COUNT", 0)) {
+    if (isRetry && PurchaseManager::TotalPurchase() <= 0 && GlobalVars::CurStageNum >= DB::GetInt("ADS_V_COUNT", 0)) {
         for (const std::string& insert : ad_stageInserts) AdsAdapter::Instance().ShowAds(insert);
     }
     const int lose = SettingSailManager::loseProgress;

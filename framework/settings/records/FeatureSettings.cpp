@@ -1,6 +1,8 @@
 #include "framework/settings/records/FeatureSettings.h"
 
 #include "framework/data/DB.h"
+#include "framework/localization/LocalizationManager.h"
+#include "framework/settings/records/PurchaseSettings.h"
 
 std::optional<RetryAdsRewardConfig::RetryAdsRewardItem> RetryAdsRewardConfig::GetItem(int loseTime) const {
     // The remote list is read again at every call, so a changed flag applies at once.
@@ -37,6 +39,17 @@ int ShopItemConfig::ShopItem::GetBuyCount() const { return DB::GetInt("BuyCount"
 bool ShopItemConfig::ShopItem::LimitCheck() const {
     if (buyCount == 0) return false;
     return GetBuyCount() >= buyCount;
+}
+
+std::string ShopItemConfig::ShopItem::GetItemName() const {
+    PurchaseSetting* catalogue = PurchaseSetting::Instance();
+    const PurchaseSetting::PurchaseItem* product = catalogue ? catalogue->GetPurchaseItem(purchaseCode) : nullptr;
+    if (!product) {
+        GameDebug::LogError("ShopItemConfig", "shop entry " + std::to_string(shopItemId) + " has no catalogue product " +
+                                                  std::to_string(purchaseCode) + "; no name");
+        return {};
+    }
+    return LocalizationManager::GetLocalizationStr(product->name);
 }
 
 const ShopItemConfig::ShopItem* ShopItemConfig::GetShopItem(int shopItemId) {

@@ -77,6 +77,8 @@ public:
         int GetBuyCount() const;
         // Whether the purchase limit is reached; never for an unlimited entry.
         bool LimitCheck() const;
+        // The localised name of the catalogue product of purchaseCode; empty without one.
+        std::string GetItemName() const;
     };
 
     std::vector<ShopItem> ShopItems;

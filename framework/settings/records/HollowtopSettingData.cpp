@@ -54,6 +54,26 @@ StageToRoom StageToRoomList::GetMaxStageNumToRoom(DateTime now) const {
     return list[index];
 }
 
+DateTime StageToRoomList::GetNextUpdateTime() const { return GetNextUpdateTime(App::LocalNow()); }
+
+DateTime StageToRoomList::GetNextUpdateTime(DateTime now) const {
+    const auto anchor = ParseInvariantDate(upgradeDate);
+    if (!anchor || upgradePeriod < 1) {
+        GameDebug::LogError("StageToRoomList", "the release schedule (upgradeDate \"" + upgradeDate + "\", upgradePeriod " +
+                                                   std::to_string(upgradePeriod) + ") has no next update time");
+        return DateTime{};
+    }
+    DateTime start = *anchor;
+    for (int i = 0; i < upgradePeriod; ++i) start = NextFridayAfter(start);
+    const std::int64_t periodDays = 7LL * upgradePeriod;
+    std::int64_t b = -1;
+    if (!(now < start)) b = ((now.Ticks - start.Ticks) / DateTime::TicksPerDay) / periodDays;
+    const std::int64_t steps = static_cast<std::int64_t>(list.size());
+    if (b > steps) b = steps - 1;
+    else b = b + 1;
+    return start.AddDays(static_cast<double>(periodDays * b));
+}
+
 StageToRoom StageToRoomList::Get(int maxStageCount) const {
     for (const StageToRoom& step : list) {
         if (step.MaxStageCount == maxStageCount) return step;

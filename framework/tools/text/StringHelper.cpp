@@ -2,6 +2,12 @@
 
 #include <fmt/format.h>
 
+std::string StringHelper::Format(std::string pattern, std::string_view value) {
+    for (std::size_t at = pattern.find("{0}"); at != std::string::npos; at = pattern.find("{0}", at + value.size()))
+        pattern.replace(at, 3, value);
+    return pattern;
+}
+
 std::string StringHelper::GetTimeCountDownString(TimeSpan ts) {
     const std::int64_t days = ts.Days();
     const int hours = ts.Hours();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/tools/text/DotNet.h"
@@ -30,6 +31,9 @@ public:
     // The player's reached stage, read by TransArrayIntToString; empty while there is no player
     // profile. The game shell installs it when the profile exists.
     static inline std::function<std::optional<int>()> ReachedStage;
+
+    // The pattern with every "{0}" replaced by the value; a pattern without it comes back as it is.
+    static std::string Format(std::string pattern, std::string_view value);
 
     // "N day" / "Nd Hh" for spans of a day or more, else "HH:MM:SS".
     static std::string GetTimeCountDownString(TimeSpan ts);

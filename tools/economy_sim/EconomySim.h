@@ -1,0 +1,53 @@
+#pragma once
+// The economy of the game without its windows: the platform layer's start, the setting records,
+// the economy's managers in the start's order, frames of 1/60 s, the script commands and the JSON
+// report of economy_sim.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/json/Json.h"
+#include "framework/tools/text/DotNet.h"
+
+class EconomySim {
+public:
+    struct Options {
+        std::string dataDir;
+        std::string sdkSettings;
+        std::string flags;
+        std::optional<DateTime> now;
+        std::optional<long long> killAtFrame;
+        bool develop = false;
+    };
+
+    explicit EconomySim(Options options);
+    ~EconomySim();
+
+    // "yyyy-MM-dd HH:mm:ss" with a real date and time of day; none otherwise.
+    static std::optional<DateTime> ParseLocalTime(const std::string& text);
+
+    // Opens the store, reads the settings and flags, sets the clocks and makes the managers.
+    void Boot();
+    // Runs every command, one frame after each; false with the error (naming the line) at the
+    // first bad command.
+    bool RunScript(const std::string& script, std::string& error);
+    engine::OrderedJson Report() const;
+    // Saves as at quit and drops the managers.
+    void Shutdown();
+
+private:
+    struct Managers;
+
+    void MakeManagers();
+    void DropManagers();
+    void Frame();
+    bool Command(const std::vector<std::string>& words, std::string& error);
+
+    Options m_options;
+    std::unique_ptr<Managers> m_managers;
+    long long m_frame = 0;
+    bool m_booted = false;
+};
