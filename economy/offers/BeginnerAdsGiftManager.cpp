@@ -2,6 +2,7 @@
 
 #include "economy/GameRewardManager.h"
 #include "economy/offers/OfferRewards.h"
+#include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/records/FeatureSettings.h"
@@ -53,9 +54,15 @@ bool BeginnerAdsGiftManager::TrySendReward() {
         CurProgress(next);
         return false;
     }
-    // The progress that marks the gift granted and the grant itself are written together.
+    // The progress that marks the gift granted and the grant itself commit together, so a kill
+    // between them neither repeats nor drops the gift. Throttled saves that the grant started are
+    // written inside the batch.
+    const bool batched = DB::BeginBatch();
+    if (!batched) GameDebug::LogError(kClassName, "no write batch for the gift's grant; it is written step by step");
     CurProgress(next);
     offers::AcceptRewards(BeginnerAdsGiftConfig::InstanceOrDefault().commonRewards.commonReward, kRewardSource);
+    if (CountDownManager* countdowns = CountDownManager::Instance()) countdowns->SaveNow();
+    if (batched && !DB::EndBatch()) GameDebug::LogError(kClassName, "the gift's grant did not commit");
     if (GameRewardManager* builder = GameRewardManager::Instance()) builder->Show(UIWindowManager::WindowMode::Pop);
     m_isActive = false;
     return true;

@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "economy/GameRewardManager.h"
 #include "economy/offers/OfferRewards.h"
+#include "economy/purchase/ShopManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -35,6 +37,7 @@ BeginnerMoneyGiftManager::BeginnerMoneyGiftManager() {
     if (s_instance) throw std::logic_error("重复的单例：BeginnerMoneyGiftManager");
     s_instance = this;
     CreationLog::Record(kClassName);
+    PurchaseManager::RegisterGrant(ShopManager::kKindBeginnerGift, &BeginnerMoneyGiftManager::GrantPackOrder);
 }
 
 BeginnerMoneyGiftManager::~BeginnerMoneyGiftManager() {
@@ -117,18 +120,22 @@ void BeginnerMoneyGiftManager::Update() {
 
 std::string BeginnerMoneyGiftManager::GetCdStr() const { return AppExtensions::GetCountdownStr(m_timeSpan); }
 
-void BeginnerMoneyGiftManager::RefreshRewardData(int giftIndex) {
+void BeginnerMoneyGiftManager::StepChain(int giftIndex) {
     if (giftIndex == 1) {
-        m_isActive = false;
         DB::SetInt(kOveragingKey, 1);
     } else {
         CurGiftIndex(1);
         CurGiftUnlockDate(Now().Ticks);
     }
+}
+
+void BeginnerMoneyGiftManager::RefreshRewardData(int giftIndex) {
+    if (giftIndex == 1) m_isActive = false;
+    StepChain(giftIndex);
     DetectActive();
 }
 
-void BeginnerMoneyGiftManager::Supplement() {
+void BeginnerMoneyGiftManager::Supplement(const PurchaseManager::PurchaseOrder&) {
     if (m_isActive) RefreshRewardData();
 }
 
@@ -155,6 +162,41 @@ engine::OrderedJson BeginnerMoneyGiftManager::State() const {
 bool BeginnerMoneyGiftManager::NeedPop() const {
     if (!m_isActive) return false;
     return IsFirstOpen() || IsTimePop() || IsGiftTimeOut;
+}
+
+void BeginnerMoneyGiftManager::ClaimRewards(std::function<void(PurchaseManager::OrderState)> onComplete) {
+    if (m_isBuying) return;
+    m_isBuying = true;
+    // The order remembers the pack it was started for, so its grant steps the chain from there.
+    ShopManager::BuyBeginnerGiftReward(rewardItem.purchaseCode, rewardItem.rewards, kPurchaseSource, CurGiftIndex())
+        .OnComplete([this, onComplete = std::move(onComplete)](PurchaseManager::PurchaseOrder& order) {
+            OnPurchaseComplete(order, onComplete);
+        })
+        .Start();
+}
+
+void BeginnerMoneyGiftManager::OnPurchaseComplete(PurchaseManager::PurchaseOrder& order,
+                                                  const std::function<void(PurchaseManager::OrderState)>& onComplete) {
+    m_isBuying = false;
+    switch (order.state) {
+        case PurchaseManager::OrderState::Complete: PurchaseManager::Grant(order); break;
+        case PurchaseManager::OrderState::Cancel:
+        case PurchaseManager::OrderState::Error: ShopManager::ShowPurchaseResultBox(order.state); break;
+        default: break;
+    }
+    if (onComplete) onComplete(order.state);
+}
+
+void BeginnerMoneyGiftManager::GrantPackOrder(const PurchaseManager::PurchaseOrder& order) {
+    // An order that did not record its pack steps the chain from the stored one.
+    const int giftIndex = order.values.giftIndex >= 0 ? order.values.giftIndex : CurGiftIndex();
+    if (BeginnerMoneyGiftManager* manager = Instance()) {
+        manager->GrantPack(giftIndex, order.gives);
+        return;
+    }
+    // Without the manager the stored chain steps; the next detection reads it.
+    offers::AcceptRewards(order.gives, kRewardSource);
+    StepChain(giftIndex);
 }
 
 void BeginnerMoneyGiftManager::GrantPack(int giftIndex, const std::vector<CommonReward>& rewards) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "economy/purchase/PurchaseManager.h"
 #include "engine/json/Json.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/tools/text/DotNet.h"
@@ -60,11 +61,17 @@ public:
     // The pack number shown: the stored index + 1.
     static int GetCurGiftIndex() { return CurGiftIndex() + 1; }
     const RewardItem& GetCurReward() const { return rewardItem; }
+    // Buys the current pack; `onComplete` (may be empty) receives the order's state. Ignored while
+    // a purchase runs.
+    void ClaimRewards(std::function<void(PurchaseManager::OrderState)> onComplete);
+    // The purchase's completion: the grant and the chain step, or the box; then `onComplete`.
+    void OnPurchaseComplete(PurchaseManager::PurchaseOrder& order,
+                            const std::function<void(PurchaseManager::OrderState)>& onComplete);
     // The chain step after a purchase of the pack of index `giftIndex`.
     void RefreshRewardData(int giftIndex);
     void RefreshRewardData() { RefreshRewardData(CurGiftIndex()); }
-    // A purchase that completed elsewhere: when active, the chain steps on.
-    void Supplement();
+    // A purchase that completed elsewhere: when active, the chain steps on (the order is not read).
+    void Supplement(const PurchaseManager::PurchaseOrder& order);
     void ActivityEnd() { m_isActive = false; }
     static void SetLastGiftPopTime();
     // The after-game pop rule: active and (the chain has just started, or the window was last
@@ -76,6 +83,8 @@ public:
     // What a completed purchase of the pack of index `giftIndex` grants, without any window:
     // its rewards and the chain step.
     void GrantPack(int giftIndex, const std::vector<CommonReward>& rewards);
+    // The grant of a pack order from its record (the kind "BeginnerGift").
+    static void GrantPackOrder(const PurchaseManager::PurchaseOrder& order);
 
     // The stored values. An index outside -1..2 and a date outside the calendar read as their
     // defaults, with an error line.
@@ -94,6 +103,9 @@ public:
     static const std::vector<RewardItem>* Packs();
 
 private:
+    // The stored part of the chain step: pack 1 bought ends the chain, any other opens pack 1.
+    static void StepChain(int giftIndex);
+
     static inline BeginnerMoneyGiftManager* s_instance = nullptr;
     // The unusable pack list is reported once a run.
     bool m_loggedShape = false;

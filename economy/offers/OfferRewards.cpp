@@ -1,32 +1,14 @@
 #include "economy/offers/OfferRewards.h"
 
 #include "economy/GameRewardManager.h"
-#include "economy/GameUserItemManager.h"
-#include "economy/HeartManager.h"
-#include "framework/kernel/App.h"
-#include "framework/kernel/StateWindows.h"
-#include "framework/localization/LocalizationManager.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "shell/LocalUser.h"
-#include "shell/UIMessageBox.h"
 
 namespace offers {
 
 void AcceptRewards(const std::vector<CommonReward>& rewards, const std::string& source) {
-    for (const CommonReward& reward : rewards) {
-        switch (reward.type) {
-            case ResType::Money:
-                if (GameRewardManager* builder = GameRewardManager::Instance()) builder->AppendMoney(reward.count, source);
-                else LocalUser::Current()->AddMoney(reward.count, source);
-                break;
-            case ResType::Coin: LocalUser::Current()->AddCoin(reward.count, source, true); break;
-            case ResType::Item:
-                if (reward.gameItem == GameItem::Item_AddOneHeart) HeartManager::AddHeart(reward.count, source, false);
-                else GameUserItemManager::AddItem(reward.gameItem, reward.count, reward.timeLimit, source);
-                break;
-            default: break;
-        }
-    }
+    // Through the reward builder's one granting path, so every kind reaches its owner as the
+    // other features' rewards do.
+    for (const CommonReward& reward : rewards) Accept(reward, source);
 }
 
 void CheckRewards(std::vector<CommonReward>& rewards, std::string_view where) {
@@ -53,22 +35,6 @@ void CheckRewards(std::vector<CommonReward>& rewards, std::string_view where) {
         kept.push_back(reward);
     }
     rewards = std::move(kept);
-}
-
-void ShowPurchaseFailBox(bool canceled) {
-    State* state = App::Instance() ? App::Instance()->CurentState() : nullptr;
-    StateCompanionSet* companions = state ? StateCompanionSet::Of(*state) : nullptr;
-    UIMessageBox* box = companions ? companions->UI.Get<UIWindowManager, UIMessageBox>() : nullptr;
-    const char* title = canceled ? "Purchase_TipTitle_Canceled" : "Purchase_TipTitle_Error";
-    const char* text = canceled ? "Purchase_Tip_Canceled" : "Purchase_Tip_Error";
-    if (!box) {
-        GameDebug::LogError("Purchase", std::string("no message box for ") + title);
-        return;
-    }
-    box->SetTitle(LocalizationManager::GetLocalizationStr(title))
-        ->SetTips(LocalizationManager::GetLocalizationStr(text))
-        ->SetCenterButton();
-    box->ShowMessage();
 }
 
 }  // namespace offers

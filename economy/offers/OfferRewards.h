@@ -1,7 +1,6 @@
 #pragma once
-// What the beginner gifts and the gift packages share: granting a reward list with a source,
-// the read check of reward lists that come from their own texts, and the message boxes of a
-// canceled or failed purchase.
+// What the beginner gifts and the gift packages share: granting a reward list with a source, and
+// the read check of reward lists that come from their own texts.
 
 #include <string>
 #include <string_view>
@@ -17,9 +16,5 @@ void AcceptRewards(const std::vector<CommonReward>& rewards, const std::string& 
 // Drops rewards of an unknown kind or an unknown item and reads negative counts and minutes as
 // 0, each with one error line naming `where`.
 void CheckRewards(std::vector<CommonReward>& rewards, std::string_view where);
-
-// The message box of a canceled (`canceled`) or failed purchase: its title and text, and the
-// centre button only.
-void ShowPurchaseFailBox(bool canceled);
 
 }  // namespace offers

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "economy/GameRewardManager.h"
 #include "economy/purchase/PurchaseManager.h"
+#include "economy/purchase/ShopManager.h"
 #include "economy/offers/OfferRewards.h"
 #include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"
@@ -57,6 +59,7 @@ std::string TwoDigits(long long value) {
 VolatileGiftManager::VolatileGiftManager() {
     if (!s_instance) s_instance = this;
     CreationLog::Record(kClassName);
+    PurchaseManager::RegisterGrant(ShopManager::kKindVolatileGift, &VolatileGiftManager::GrantGiftOrder);
 }
 
 VolatileGiftManager::~VolatileGiftManager() {
@@ -229,7 +232,7 @@ bool VolatileGiftManager::IsActivePackage(const PackageItem* p) {
     // Common conditions.
     if (ReachedStage() < p->level) return false;
     if (p->user != 0 && !App::IsUserType(p->user)) return false;
-    if (PurchaseManager::TotalPurchase() < double(p->totalPurchase)) return false;
+    if (PurchaseManager::TotalPurchase() < p->totalPurchase) return false;
     int buyable = 0;
     for (const GiftItem& g : p->gifts) buyable += CanPurchaseGift(g) ? 1 : 0;
     return p->type == PackageType::Christmas ? buyable >= 2 : buyable >= 1;
@@ -338,6 +341,45 @@ bool VolatileGiftManager::NeedLoadNormalGift() {
     const bool need = m_isActive && currentPackage;
     if (need) m_isInitedNormalBundle = true;
     return need;
+}
+
+void VolatileGiftManager::BuyGift(const GiftItem& gift, const std::string& source) {
+    GlobalVars::PurchaseSource = source;
+    ShopManager::BuyVolatileGift(gift.id, gift.price, gift.rewards, source)
+        .OnComplete([this, source](PurchaseManager::PurchaseOrder& order) { OnBuyGiftPackage(order, source); })
+        .Start();
+}
+
+void VolatileGiftManager::OnBuyGiftPackage(PurchaseManager::PurchaseOrder& order, const std::string& source) {
+    switch (order.state) {
+        case PurchaseManager::OrderState::Complete:
+            // An order started elsewhere carries no gift id of its own: its title is the gift id.
+            if (order.values.giftId.empty()) order.values.giftId = order.title;
+            if (order.values.giftSource.empty()) order.values.giftSource = source;
+            // The grant runs once per order, also when the order was settled before.
+            PurchaseManager::Grant(order);
+            if (GameRewardManager* rewards = GameRewardManager::Instance()) rewards->Show(1);
+            RefreshGiftPackage();
+            break;
+        case PurchaseManager::OrderState::Cancel:
+        case PurchaseManager::OrderState::Error: ShopManager::ShowPurchaseResultBox(order.state); break;
+        default: break;
+    }
+}
+
+const VolatileGiftManager::GiftItem* VolatileGiftManager::FindGift(const std::string& packageId,
+                                                                  const std::string& giftId) const {
+    for (const PackageItem& p : Packages()) {
+        if (p.id != packageId) continue;
+        for (const GiftItem& g : p.gifts) {
+            if (g.id == giftId) return &g;
+        }
+    }
+    return nullptr;
+}
+
+void VolatileGiftManager::GrantGiftOrder(const PurchaseManager::PurchaseOrder& order) {
+    GrantGift(order.values.giftId.empty() ? order.title : order.values.giftId, order.values.giftSource, order.gives);
 }
 
 void VolatileGiftManager::GrantGift(const std::string& giftId, const std::string& source,

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/purchase/PurchaseManager.h"
 #include "engine/json/Json.h"
 #include "framework/settings/records/RewardRecords.h"
 #include "framework/tools/text/DotNet.h"
@@ -95,6 +96,13 @@ public:
     // The current package while active, else none.
     const PackageItem* GetCurrentPackage() const { return m_isActive ? currentPackage : nullptr; }
     static bool CanPurchaseGift(const GiftItem& gift);
+    // Buys the gift with the source ("VolatileGift", "FirstDayGiftA", "FirstDayGiftB"): the
+    // order carries the gift's rewards and completes with OnBuyGiftPackage.
+    void BuyGift(const GiftItem& gift, const std::string& source);
+    // The completion of a gift purchase: the grant and the reward window, or the box.
+    void OnBuyGiftPackage(PurchaseManager::PurchaseOrder& order, const std::string& source);
+    // A configured gift by its package and gift ids, or null.
+    const GiftItem* FindGift(const std::string& packageId, const std::string& giftId) const;
     // Records the days away of a new login day. The come-back rule is applied at once when the
     // manager is active and configured, else at its first evaluation.
     void SetUserLeaveDays(int spaceDays);
@@ -113,6 +121,8 @@ public:
     // source `source` + "_" + the gift id, the gift's purchase count, and the first-day marks for
     // a first-day source. The live completion presents the haul after it.
     static void GrantGift(const std::string& giftId, const std::string& source, const std::vector<CommonReward>& rewards);
+    // The grant of a gift order from its record (the kind "VolatileGift").
+    static void GrantGiftOrder(const PurchaseManager::PurchaseOrder& order);
 
     // The configured packages (empty until configured or without a configuration).
     const std::vector<PackageItem>& Packages() const;

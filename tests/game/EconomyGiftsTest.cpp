@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "economy/GameRewardManager.h"
 #include "economy/offers/BeginnerAdsGiftManager.h"
 #include "economy/offers/BeginnerMoneyGiftManager.h"
 #include "economy/offers/VolatileGiftManager.h"
+#include "economy/purchase/ShopManager.h"
 #include "engine/assets/Resources.h"
+#include "engine/sdk/SdkPump.h"
+#include "engine/sdk/SdkSettings.h"
+#include "engine/sdk/StoreService.h"
+#include "framework/settings/records/PurchaseSettings.h"
 #include "framework/data/CountDownManager.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/settings/GameSettingLoader.h"
@@ -218,9 +224,9 @@ TEST_F(EconomyGiftsTest, CommonConditionsGateAPackage) {
     Stage(9);
     EXPECT_EQ(Current(), nullptr);
     Stage(10);
-    purchase_test::SetTotal(4.98);
+    purchase_test::SetTotal(4.98f);
     EXPECT_EQ(Current(), nullptr);
-    purchase_test::SetTotal(5.0);
+    purchase_test::SetTotal(5.0f);
     App::ClearUserType(App::UserType::Purchased);
     EXPECT_EQ(Current(), nullptr);
 }
@@ -561,6 +567,101 @@ TEST_F(BeginnerMoneyGiftTest, ARemotePackListTooShortGivesWayToThePackagedRecord
     // The packaged chain: one pack of nine rewards and one without a crossed-out price.
     EXPECT_EQ(record->purchaseData[1].rewards.size(), 9u);
     EXPECT_LE(record->purchaseData[2].oldPrice, 0.0f);
+}
+
+// ---- Purchases of the offers through the store stand-in ----------------------------------
+
+class OfferPurchaseTest : public BeginnerMoneyGiftTest {
+protected:
+    void SetUp() override {
+        BeginnerMoneyGiftTest::SetUp();
+        purchase_test::Reset();
+        PurchaseSetting::SetInstance(WFSetting::RuntimeLoad<PurchaseSetting>());
+        CurrencyPriceConfig::SetInstance(WFSetting::RuntimeLoad<CurrencyPriceConfig>());
+        ShopManager::ClearShownBoxes();
+    }
+    void TearDown() override {
+        manager.reset();
+        engine::StoreService::Reset();
+        engine::SdkSettings::Reset();
+        engine::SdkPump::Reset();
+        PurchaseSetting::SetInstance(nullptr);
+        CurrencyPriceConfig::SetInstance(nullptr);
+        BeginnerMoneyGiftTest::TearDown();
+    }
+    // The store with a "store" section, the facade and the settling.
+    void Start(const std::string& storeSection) {
+        engine::SdkSettings::LoadText("{\"store\": " + storeSection + "}");
+        engine::StoreService::Reset();
+        manager = std::make_unique<PurchaseManager>();
+        manager->Load();
+        manager->SetManagersReady();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::SdkPump::Run();
+            manager->Update();
+        }
+    }
+    std::unique_ptr<PurchaseManager> manager;
+};
+
+TEST_F(OfferPurchaseTest, ABoughtPackGrantsOnceAndStepsTheChainWhileCancelAndErrorChangeNothing) {
+    Start(R"({"answerFrames": 3, "outcomes": ["cancel", "error"], "outcome": "complete"})");
+    Stage(6);
+    Enter();
+    std::vector<PurchaseManager::OrderState> answers;
+    auto claim = [&] { money->ClaimRewards([&](PurchaseManager::OrderState state) { answers.push_back(state); }); };
+    const int before = LocalUser::Current()->Money;
+    for (int i = 0; i < 2; ++i) {
+        claim();
+        // A second press while the sheet is up is ignored.
+        claim();
+        Frames(10);
+        EXPECT_EQ(Index(), 0);
+        EXPECT_EQ(LocalUser::Current()->Money, before);
+    }
+    ASSERT_EQ(ShopManager::ShownBoxes().size(), 2u);
+    EXPECT_EQ(ShopManager::ShownBoxes()[0].title, "Purchase_TipTitle_Canceled");
+    EXPECT_EQ(ShopManager::ShownBoxes()[1].title, "Purchase_TipTitle_Error");
+    claim();
+    Frames(10);
+    const std::vector<PurchaseManager::OrderState> want = {PurchaseManager::OrderState::Cancel,
+                                                           PurchaseManager::OrderState::Error,
+                                                           PurchaseManager::OrderState::Complete};
+    EXPECT_EQ(answers, want);
+    EXPECT_EQ(LocalUser::Current()->Money, before + 100);
+    EXPECT_EQ(Index(), 1);
+    EXPECT_EQ(PurchaseManager::PurchaseCount(), 1);
+    EXPECT_TRUE(PurchaseManager::JournalOrderIds().empty());
+    EXPECT_FALSE(money->m_isBuying);
+}
+
+TEST_F(OfferPurchaseTest, ABoughtGiftIsCountedGrantedWithItsSourceAndEndsTheFirstDayOffer) {
+    Start(R"({"answerFrames": 3})");
+    App::isVersionNewUser = true;
+    Stage(5);
+    gifts = std::make_unique<VolatileGiftManager>();
+    gifts->InitData();
+    gifts->DetectActive();
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_EQ(Current()->type, PackageType::FirstDay);
+    const Gift* gift = gifts->FindGift("FirstDay1", "FirstDayGift1");
+    ASSERT_NE(gift, nullptr);
+    const int before = LocalUser::Current()->Money;
+    gifts->BuyGift(*gift, "FirstDayGiftA");
+    EXPECT_EQ(GlobalVars::PurchaseSource, "FirstDayGiftA");
+    Frames(10);
+    countdowns->Update();
+    EXPECT_EQ(DB::GetInt("Buy_Times_FirstDayGift1", 0), 1);
+    EXPECT_EQ(LocalUser::Current()->Money, before + 600);
+    EXPECT_EQ(DB::GetInt("HasBuyFirstGiftBag", 0), 1);
+    EXPECT_FALSE(countdowns->HasCountDown(VolatileGiftManager::kFirstDayCountDown));
+    // The completion chose the package again: the first-day package is gone.
+    const Package* now = gifts->GetCurrentPackage();
+    EXPECT_TRUE(now == nullptr || now->type != PackageType::FirstDay);
+    EXPECT_NE(Find("GA", "Resources:Get:Money:FirstDayGiftA_FirstDayGift1"), nullptr);
+    EXPECT_EQ(gifts->FindGift("FirstDay1", "nothing"), nullptr);
 }
 
 }  // namespace
