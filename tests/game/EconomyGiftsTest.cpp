@@ -67,9 +67,12 @@ protected:
         ModuleSwitch::SetInstance(std::move(switches));
         countdowns = std::make_unique<CountDownManager>();
         countdowns->Load();
+        // The start makes the reward builder before the offers; their grants go through it.
+        if (!GameRewardManager::Instance()) rewards = std::make_unique<GameRewardManager>();
         SetLocalNow(DateTime::FromParts(2026, 6, 10, 12, 0, 0));
     }
     void TearDown() override {
+        rewards.reset();
         gifts.reset();
         ads.reset();
         money.reset();
@@ -93,6 +96,7 @@ protected:
     static void Stage(int stage) { LocalUser::Current()->AvailabeStage = stage; }
 
     std::unique_ptr<CountDownManager> countdowns;
+    std::unique_ptr<GameRewardManager> rewards;
     std::unique_ptr<VolatileGiftManager> gifts;
     std::unique_ptr<BeginnerAdsGiftManager> ads;
     std::unique_ptr<BeginnerMoneyGiftManager> money;
@@ -571,7 +575,7 @@ TEST_F(BeginnerMoneyGiftTest, ARemotePackListTooShortGivesWayToThePackagedRecord
 
 // ---- Purchases of the offers through the store stand-in ----------------------------------
 
-class OfferPurchaseTest : public BeginnerMoneyGiftTest {
+class GiftPurchaseTest : public BeginnerMoneyGiftTest {
 protected:
     void SetUp() override {
         BeginnerMoneyGiftTest::SetUp();
@@ -606,7 +610,7 @@ protected:
     std::unique_ptr<PurchaseManager> manager;
 };
 
-TEST_F(OfferPurchaseTest, ABoughtPackGrantsOnceAndStepsTheChainWhileCancelAndErrorChangeNothing) {
+TEST_F(GiftPurchaseTest, ABoughtPackGrantsOnceAndStepsTheChainWhileCancelAndErrorChangeNothing) {
     Start(R"({"answerFrames": 3, "outcomes": ["cancel", "error"], "outcome": "complete"})");
     Stage(6);
     Enter();
@@ -637,7 +641,7 @@ TEST_F(OfferPurchaseTest, ABoughtPackGrantsOnceAndStepsTheChainWhileCancelAndErr
     EXPECT_FALSE(money->m_isBuying);
 }
 
-TEST_F(OfferPurchaseTest, ABoughtGiftIsCountedGrantedWithItsSourceAndEndsTheFirstDayOffer) {
+TEST_F(GiftPurchaseTest, ABoughtGiftIsCountedGrantedWithItsSourceAndEndsTheFirstDayOffer) {
     Start(R"({"answerFrames": 3})");
     App::isVersionNewUser = true;
     Stage(5);
