@@ -24,32 +24,12 @@
 #include "framework/tools/time/Timer.h"
 #include "services/Analytics.h"
 #include "shell/LocalUser.h"
+#include "tests/game/ShellFixture.h"
 
 namespace economytest {
 
 // Remote flags from a table.
-class TableFlags : public CloudFlagInterface {
-public:
-    std::map<std::string, std::string, std::less<>> values;
-    void LoadServerFlag(const std::string*) override {}
-    void SetLoadCondition(std::function<bool()>) override {}
-    int GetIntFlag(std::string_view key) override { return GetIntFlag(key, 0); }
-    int GetIntFlag(std::string_view key, int defaultValue) override {
-        auto it = values.find(key);
-        return it == values.end() ? defaultValue : std::stoi(it->second);
-    }
-    std::string GetStringFlag(std::string_view key) override {
-        auto it = values.find(key);
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool IsActive() override { return true; }
-    bool IsLoadComplete() override { return true; }
-    void Update() override {}
-    void ClearCache() override {}
-    void OnComplete(std::function<void()> onComplete) override {
-        if (onComplete) onComplete();
-    }
-};
+using TableFlags = profiletest::MapFlags;
 
 // The engine's log lines of a test.
 struct Lines {
