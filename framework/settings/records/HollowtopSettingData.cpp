@@ -57,6 +57,8 @@ StageToRoom StageToRoomList::GetMaxStageNumToRoom(DateTime now) const {
 DateTime StageToRoomList::GetNextUpdateTime() const { return GetNextUpdateTime(App::LocalNow()); }
 
 DateTime StageToRoomList::GetNextUpdateTime(DateTime now) const {
+    // Without steps there is no schedule, and so no next step.
+    if (list.empty()) return DateTime{};
     const auto anchor = ParseInvariantDate(upgradeDate);
     if (!anchor || upgradePeriod < 1) {
         GameDebug::LogError("StageToRoomList", "the release schedule (upgradeDate \"" + upgradeDate + "\", upgradePeriod " +

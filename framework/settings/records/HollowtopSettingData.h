@@ -33,7 +33,8 @@ struct StageToRoomList {
     // The date of the next step change at the device's local time: the start itself before the
     // schedule starts, else the start of the step after the current one. Past the last step it
     // answers dates of steps that do not exist and, further on, the last step's start (a past
-    // date). An anchor date that does not parse, or a period below 1, answers the earliest date.
+    // date). Without steps, and (logged) for an anchor date that does not parse or a period below
+    // 1, it answers the earliest date.
     DateTime GetNextUpdateTime() const;
     DateTime GetNextUpdateTime(DateTime now) const;
     // The first Friday strictly after `date`, at the same time of day.
