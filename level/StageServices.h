@@ -102,7 +102,8 @@ public:
     bool versionNewUser = false;
     std::string mediaSource;
     std::string campaign;
-    int totalStageCount = 20;
+    // The packaged release's stage count, so tools read the stages the game lists.
+    int totalStageCount = 45;
     std::string resDir;
 
 private:
