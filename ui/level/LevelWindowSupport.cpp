@@ -1,8 +1,8 @@
 #include "ui/level/LevelWindowSupport.h"
 
-#include <array>
 #include <memory>
 
+#include "economy/GameUserItemManager.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
 #include "match/LevelLauncher.h"
@@ -12,17 +12,7 @@
 
 bool LevelWindowSupport::HasTemplate(std::string_view name) { return GameBundleManager::GetTemplate(name) != nullptr; }
 
-std::string LevelWindowSupport::ItemName(GameItem item) {
-    static constexpr std::array<const char*, 23> kNames = {
-        "ItemPreGame_Rainbow",   "ItemPreGame_Bomb",     "ItemPreGame_Line",     "ItemInGame_Hammer",
-        "ItemInGame_EatLineVer", "ItemInGame_EatLineHor", "ItemInGame_Resort",   "Item_AddStep_LineBomb",
-        "Item_AddStep_Bomb",     "Item_AddStep_FlyBomb", "Item_AddStep_Rainbow", "Item_InfiniteRainbow",
-        "Item_InfiniteHeart",    "Item_AddStep",         "Item_InfiniteBomb",    "Item_InfiniteLine",
-        "Item_AddOneHeart",      "Item_MaxHeart3",       "Item_GoldProfile",     "Item_GiftForTeam",
-        "Item_CollectDouble",    "Item_TeamLive",        "None"};
-    const int i = static_cast<int>(item);
-    return i >= 0 && i < static_cast<int>(kNames.size()) ? kNames[static_cast<std::size_t>(i)] : "None";
-}
+std::string LevelWindowSupport::ItemName(GameItem item) { return GameUserItemManager::ItemName(item); }
 
 void LevelWindowSupport::ShowTips(const std::string& text, float seconds) {
     s_tips.push_back(text);
