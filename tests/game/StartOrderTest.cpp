@@ -24,7 +24,8 @@ TEST_F(StartOrderTest, ManagersAreMadeOnceInTheirOrderAndTheProfileIsLoaded) {
     Start();
     ASSERT_TRUE(RunUntil([] { return App::Flow() == App::AppFlow::Normal && LocalUser::Current()->Coins > 0; }));
     const std::vector<std::string> want{
-        "CloudStore",          "CloudLoginManager",     "SubscribeManager",     "HollowtopSyncAdapter",
+        "CloudStore",          "CloudLoginManager",     "SubscribeManager",     "VerovArozizizAnalytics",
+        "HollowtopSyncAdapter",
         "GameUserItemManager", "UserRoomManager",       "EndlessRewardsManager", "BeginnerMoneyGiftManager",
         "BeginnerAdsGiftManager", "GameRewardManager",  "ChampionLeagueManager", "PiggyBankManager",
         "SettingSailManager",  "RemindDotManager",      "BattlePassManager",    "VolatileGiftManager",
