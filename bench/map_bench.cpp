@@ -163,5 +163,5 @@ void MapIdleFrames(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(MapEntrySecondStart)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(MapIdleFrames)->Arg(130)->Unit(benchmark::kMillisecond);
+BENCHMARK(MapIdleFrames)->Arg(83)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -73,7 +73,7 @@ void DevelopPop::Update() {
     UIWindowManager* manager = UIWindowManager::Instance();
     if (!manager || manager->IsActive("UILoading")) return;
     s_done = true;
-    if (Pop(s_requested)) GameDebug::Log(kTag, "popped " + s_requested);
+    if (Pop(s_requested)) GameDebug::DebugTrace(kTag, "popped " + s_requested);
 }
 
 bool DevelopPop::Pop(const std::string& name) {
