@@ -281,6 +281,22 @@ TEST_F(MapStateTest, TheDeveloperKeysActOnlyInDevelopMode) {
     App::UseDevelopOption(false);
 }
 
+// A level won that raises the rating request: at the map entry after it the HUD stand-in's
+// arrival opens the rating window, although entries whose windows this build lacks are due
+// before it.
+TEST_F(MapStateTest, AfterALevelTheHudOpensTheRatingRequestAtMapEntry) {
+    StartToLogin();
+    PressPlay();
+    ASSERT_TRUE(RunUntil([&] { return app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>(); }));
+    LocalUser::Current()->passOnceTimeCount = 5;
+    app->ChangeState(std::make_unique<MapState>(-1));
+    ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
+    EXPECT_TRUE(GlobalVars::m_needPopRateUsFirst || GlobalVars::m_needPopRateUsSecond);
+    ASSERT_TRUE(RunUntil([] { return UIWindowManager::CurrentPop() != nullptr; }, 60));
+    EXPECT_EQ(UIWindowManager::CurrentPop()->Name(), "UIRateUs");
+    EXPECT_FALSE(MapPopManager::IsRegistered("PopUIRateUs")) << "opened and removed";
+}
+
 // A hot upgrade of the data bundles is taken in at the next map load: the step tables are read
 // again and the next stage is loaded anew.
 TEST_F(MapStateTest, AHotUpgradeReadsTheStepTablesAndTheStageAgain) {
