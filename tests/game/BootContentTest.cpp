@@ -7,6 +7,9 @@
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "framework/tools/screen/ScreenAdaption.h"
+#include "home/UserRoomManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/records/OtherSettings.h"
@@ -132,6 +135,24 @@ TEST_F(BootContentTest, ASecondInitAppReloadsDataAndTheTutorialSwitchOnly) {
     EXPECT_EQ(FtueManager::IsOpen, ModuleSwitch::InstanceOrDefault().Ftue.IsActive()) << "the tutorial switch is read again";
     EXPECT_EQ(DB::GetString("EventTestDic"), R"({"keys": ["Gone"], "values": [1]})") << "the A/B check is not run again";
     EXPECT_EQ(DB::GetLong("LastCheckPlayTimeTime", 0), stamp) << "the play-time stamp is kept";
+}
+
+// The map camera's focus follows screen changes once it is set up.
+TEST_F(BootContentTest, TheBuildingFocusFollowsScreenChangesOnceInitialised) {
+    auto* object = engine::GameObject::Create("TestMapCamera");
+    auto* camera = object->AddComponent<engine::Camera>();
+    object->transform()->localPosition = {5.0f, 4.0f, -10.0f};
+    GlobalVars::cameraMap = camera;
+    ScreenAdaption::Instance()->RefreshScreen();
+    EXPECT_EQ(object->transform()->localPosition.x, 5.0f) << "nothing listens before Init";
+    FocusBuildingCamera::Init();
+    FocusBuildingCamera::Init();
+    EXPECT_TRUE(FocusBuildingCamera::HasInit);
+    ScreenAdaption::Instance()->RefreshScreen();
+    EXPECT_EQ(object->transform()->localPosition.x, 0.0f);
+    EXPECT_EQ(object->transform()->localPosition.y, 0.0f);
+    EXPECT_EQ(object->transform()->localPosition.z, -10.0f);
+    GlobalVars::cameraMap = nullptr;
 }
 
 }  // namespace
