@@ -27,9 +27,11 @@
 #include "framework/tools/time/Timer.h"
 
 namespace engine {
+class GameObject;
 struct Gesture;
-}
+}  // namespace engine
 class BoardView;
+class GridSprites;
 
 enum class TGameFailReason : int { None = 0, StepLimit = 1, CanNotRestore = 2, QuitBySelf = 3 };
 
@@ -170,22 +172,16 @@ public:
     GameItem UsingItem = GameItem::None;
 
     // ---- Tutorial highlights ----
-    // The views of one cell: the sort order of each layer's view (-1: no view in that slot).
-    struct GridSprites {
-        std::array<int, StageLayout::LayerCount> layers{};
-        GridSprites() { layers.fill(-1); }
-    };
-    // What the tutorial points at in a cell: the piece, else a layer's view.
-    struct FtueObj {
-        const LogicBlock* piece = nullptr;
-        int layer = -1;
-        explicit operator bool() const { return piece != nullptr || layer >= 0; }
-        bool operator==(const FtueObj&) const = default;
-    };
-    FtueObj ShowFtueLight(int x, int y);
+    // Lifts a cell's layer views and piece above the tutorial's board mask (row x 100 + layer
+    // depth + FTUE_DEPTH); the piece's object, else the last lifted layer's, else null. A cell
+    // without cell data is a stage error (logged).
+    engine::GameObject* ShowFtueLight(int x, int y);
+    // Puts the cell's views back to their own order.
     void HideHightLight(int x, int y);
-    FtueObj GetFtueObj(int x, int y) const;
-    const GridSprites* GridSpritesAt(int x, int y) const;
+    // The object the tutorial uses for a cell: the piece's, else the last non-empty layer's.
+    engine::GameObject* GetFtueObj(int x, int y) const;
+    // The board has settled while the level is played: a paused tutorial step goes on.
+    void ContinuePauseFtue() override;
 
     // ---- Chess, lanterns and bow-tie boxes ----
     void CheckChess() override;
@@ -393,9 +389,8 @@ private:
     bool m_isValidUserAction = false;
     std::vector<std::uint64_t> m_gestureHandles;
 
-    // The cells' views, made by the binding for every cell with layer data.
-    void BuildGridSprites();
-    std::array<std::array<std::optional<GridSprites>, 11>, 9> m_gridImgs;
+    // The views of a cell for the tutorial; null (logged) without views.
+    GridSprites* FtueCell(int x, int y) const;
 
     // Chess pieces queued to jump, by piece identity.
     std::vector<int> m_needJumpChess;

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/kernel/State.h"
@@ -100,6 +101,8 @@ engine::GameObject* HollowtopLoader::BuildBootScene() {
     RegisterDebugSwitchReader();
     // The animation camera carries the map's and the board's size rules.
     MatchScene::InstallComponents();
+    // The tutorial's board mask and finger carry box colliders for its press test.
+    engine::Physics2D::RegisterTemplateComponents();
     engine::GameObject* scene = engine::Resources::Instantiate(kBootScene);
     if (!scene) {
         GameDebug::LogError("HollowtopLoader", "the boot scene could not be built");

@@ -1044,6 +1044,26 @@ void AddInterface(Builder& b) {
     b.Add("icon_money", "icons", 96, 96, DrawGem);
     b.Add("icon_heart", "icons", 96, 96, [](cairo_t* cr, double w, double h) { DrawHeart(cr, w, h, Hex(0xe94057)); });
     b.Add("icon_star", "icons", 96, 96, DrawStarIcon);
+    // The tutorial's pointing hand (its fingertip at the top-left corner) and arrow (pointing
+    // down at the target).
+    b.Add("c_ftue_finger", "ui", 128, 128, [](cairo_t* cr, double w, double h) {
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.18, h * 0.12);
+        cairo_rotate(cr, -0.6);
+        RoundRectPath(cr, -w * 0.08, 0, w * 0.16, h * 0.5, w * 0.08);
+        FillShaded(cr, Hex(0xffd2a8), 0, h * 0.5, w * 0.025);
+        cairo_restore(cr);
+        cairo_arc(cr, w * 0.56, h * 0.62, w * 0.28, 0, 2 * kPi);
+        FillShaded(cr, Hex(0xffd2a8), h * 0.34, h * 0.9, w * 0.025);
+        cairo_arc(cr, w * 0.14, h * 0.1, w * 0.07, 0, 2 * kPi);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_fill(cr);
+    });
+    b.Add("c_ftue_arrow", "ui", 96, 128, [](cairo_t* cr, double w, double h) {
+        cairo_set_source_rgb(cr, 1.0, 0.82, 0.2);
+        cairo_set_line_width(cr, w * 0.22);
+        Arrow(cr, w * 0.5, h * 0.06, w * 0.5, h * 0.94, w * 0.5);
+    });
 }
 
 // The in-level windows' art: each skinned sprite in three difficulty tones (no suffix for normal
