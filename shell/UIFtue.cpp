@@ -151,7 +151,8 @@ void UIFtue::OnUpdate() {
     const FTUE::Item* item = CurrentItem();
     if (!item || !finger || FtueManager::GetState() != FtueManager::FtueState::WaitingAction) return;
     const FingerType kind = item->action.fingerTo;
-    if (kind == FingerType::None) return;
+    // No finger this step, or none could be placed.
+    if (kind == FingerType::None || m_fingerPlay < 0) return;
     if (!finger->gameObject()->activeSelf()) finger->gameObject()->SetActive(true);
     if (kind == FingerType::PathMove && m_fingerPlay >= 1) {
         m_fingerPlay = 0;
@@ -514,13 +515,13 @@ void UIFtue::ShowHighLigtAndFinger() {
             break;
     }
     // 5.
-    PlaceFinger(*item);
+    const bool fingerPlaced = PlaceFinger(*item);
     // 6.
     for (const auto& obj : m_clickObjs) {
         if (FtuePressReceiver* receiver = FtuePressReceiver::Add(obj.get())) m_receivers.emplace_back(receiver);
     }
     // 7.
-    if (action.fingerTo != FingerType::None && finger) {
+    if (fingerPlaced) {
         if (auto* collider = finger->gameObject()->GetComponent<engine::BoxCollider2D>())
             collider->SetEnabled(action.continueType == ContinueType::ClickFinger);
         m_fingerPlay = 1;
@@ -561,16 +562,16 @@ engine::Vector3 UIFtue::OffsetVector(const FtueVector3& offset) const {
     return parent->TransformPoint(offset.ToVector()) - parent->TransformPoint(engine::Vector3::zero());
 }
 
-void UIFtue::PlaceFinger(const FTUE::Item& item) {
+bool UIFtue::PlaceFinger(const FTUE::Item& item) {
     const FTUE::Action& action = item.action;
-    if (action.fingerTo == FingerType::None || !finger) return;
+    if (action.fingerTo == FingerType::None || !finger) return false;
     if (m_fingerIndexs.empty()) {
         // Nothing to point at: the step shows no finger rather than a finger at a stale place.
         LogError("tutorial " + std::to_string(m_data.id) + " step " + std::to_string(m_currentIndex) +
                  " asks for a finger but no target has a finger order");
         m_fingerPlay = -1;
         SetActive(finger, false);
-        return;
+        return false;
     }
     const auto entryAt = [&](int k) -> const LightObj& { return action.lightObjPaths[static_cast<std::size_t>(k)]; };
     const int first = m_fingerIndexs.front();
@@ -587,7 +588,7 @@ void UIFtue::PlaceFinger(const FTUE::Item& item) {
             if (!target) {
                 LogError("tutorial " + std::to_string(m_data.id) + ": the finger's target is missing");
                 SetActive(finger, false);
-                return;
+                return false;
             }
             const engine::Vector3 p = UiPoint(target);
             Settle(finger);
@@ -616,11 +617,16 @@ void UIFtue::PlaceFinger(const FTUE::Item& item) {
                 }
                 m_clickObjs.emplace_back(target);
             }
+            if (!placed) {
+                SetActive(finger, false);
+                return false;
+            }
             SetActive(fingerDrag, true);
             break;
         }
         case FingerType::None: break;
     }
+    return true;
 }
 
 // ---- Events ------------------------------------------------------------------------------------

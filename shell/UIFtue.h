@@ -116,7 +116,8 @@ private:
     void LoadViewData(const FTUE::ViewData& view);
     void SetAreaLayout(float w, float h);
     void SetBoardLayout();
-    void PlaceFinger(const FTUE::Item& item);
+    // Places the finger by the step's finger type; false when the step shows none.
+    bool PlaceFinger(const FTUE::Item& item);
     // The object an entry of the path points at (see ShowHighLigtAndFinger).
     engine::GameObject* TargetOf(const LightObj& entry, std::size_t index) const;
     // A target's world position seen on its camera, as a point of the overlay's own camera.

@@ -248,6 +248,52 @@ TEST_F(FtueOverlayTest, TheSkipButtonEndsATutorialOncePerShowing) {
     FtueManager::Instance()->OnStateChanged.RemoveListener(counter);
 }
 
+// A step with several texts, or one that hides its dialog, goes on with a press anywhere while
+// its texts show; the highlight comes after the last text (after the dialog went, with
+// hideDialog).
+TEST_F(FtueOverlayTest, PressesAnywhereTurnTheTextsAndHideTheDialog) {
+    ToMap();
+    if (HasFatalFailure()) return;
+    FTUE::Item item = Step(FTUE::LightType::None, FTUE::ContinueType::ClickAny, FTUE::FingerType::None, {});
+    item.contents.push_back({"Ftue_WellDone", 0.0f});
+    item.action.hideDialog = true;
+    const FTUE record = Record(9141, FTUE::TriggerType::ShowUI, {item});
+    FtueManager::Prepare().Test(&record);
+    ASSERT_TRUE(FtueManager::Start(FTUE::TriggerType::ShowUI));
+    ASSERT_TRUE(RunUntil([&] { return overlay->Flow() == UIFtue::FtueUIFlow::ShowText; }, 600));
+    EXPECT_EQ(overlay->DialogIndex(), 1);
+    EXPECT_EQ(overlay->content->text, "Tap the lit button to go on.");
+    engine::GameObject* anywhere = overlay->buttonSkip ? overlay->transform()->Find("Center")->gameObject() : nullptr;
+    PressAt(anywhere);
+    ASSERT_TRUE(RunUntil([&] { return overlay->DialogIndex() == 2; }, 600));
+    EXPECT_EQ(overlay->content->text, "Well done! Now tap this one.");
+    EXPECT_EQ(overlay->Flow(), UIFtue::FtueUIFlow::ShowText) << "the dialog stays up until the next press";
+    for (int i = 0; i < 30; ++i) Frame();
+    PressAt(anywhere);
+    ASSERT_TRUE(RunUntil([&] { return Waiting() && !overlay->ftueDialog->gameObject()->activeSelf(); }, 600));
+    FtueManager::End(false);
+}
+
+// Authored steps that name what is not there: the missing target is logged by its path and
+// skipped, a finger without a path entry is logged and not shown, and the step still waits.
+TEST_F(FtueOverlayTest, MissingTargetsAndFingerlessPathsAreLoggedAndSkipped) {
+    ToMap();
+    if (HasFatalFailure()) return;
+    Lines lines;
+    FTUE::Item item = Step(FTUE::LightType::Full, FTUE::ContinueType::ClickAny, FTUE::FingerType::Obj, {"UI/PopUp/NoSuchWindow/Button"});
+    item.action.lightObjPaths[0].fingerOrder = FTUE::FingerOrder::None;
+    const FTUE record = Record(9151, FTUE::TriggerType::ShowUI, {item});
+    FtueManager::Prepare().Test(&record);
+    ASSERT_TRUE(FtueManager::Start(FTUE::TriggerType::ShowUI));
+    ASSERT_TRUE(RunUntil([&] { return Waiting(); }, 600));
+    EXPECT_EQ(lines.Count("could not found:UI/PopUp/NoSuchWindow/Button"), 1);
+    EXPECT_EQ(lines.Count("asks for a finger but no target has a finger order"), 1);
+    EXPECT_TRUE(overlay->LightObjs().empty());
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_FALSE(overlay->finger->gameObject()->activeSelf());
+    FtueManager::End(false);
+}
+
 TEST_F(FtueOverlayTest, ASwapStepOfAStageTutorialWaitsForTheBoard) {
     ToMap();
     if (HasFatalFailure()) return;

@@ -3,6 +3,9 @@
 // started game, in FtueOverlayTest).
 
 #include "GameTestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "home/RoomManager.h"
 
 namespace {
 
@@ -27,6 +30,56 @@ TEST_F(FtueTest, AHeadlessLevelHasNothingToLightAndSaysSo) {
     // Off the board: nothing, and no view is asked for.
     EXPECT_EQ(logic->GetFtueObj(-1, 4), nullptr);
     EXPECT_EQ(log.Count("a level without views"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The room's furniture depth layers under "Scene/Room", each ordered by its sorting group.
+class FtueRoomLightTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        RoomManager::Reset();
+        scene = engine::GameObject::Create("Scene");
+        engine::GameObject* room = engine::GameObject::Create("Room", scene->transform());
+        for (int i = 1; i <= 20; ++i) {
+            engine::GameObject* depth = engine::GameObject::Create("Depth" + std::to_string(i), room->transform());
+            depth->AddComponent<engine::SortingGroup>()->sortingOrder = i;
+        }
+        GlobalVars::sceneRoot = scene;
+    }
+    void TearDown() override {
+        GlobalVars::sceneRoot = nullptr;
+        RoomManager::Reset();
+        engine::Engine::Reset();
+    }
+    static int Order(int depth) {
+        engine::Transform* t = RoomManager::GetDepthLayer(depth, false);
+        return t ? t->gameObject()->GetComponent<engine::SortingGroup>()->sortingOrder : -1;
+    }
+    engine::GameObject* scene = nullptr;
+};
+
+TEST_F(FtueRoomLightTest, OneLayerIsRaisedAtATimeAndGetsItsOrderBack) {
+    engine::GameObject* five = RoomManager::ShowFTUELight(5);
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->name(), "Depth5");
+    EXPECT_EQ(Order(5), 30);
+    // The next highlight first puts the last one back.
+    EXPECT_EQ(RoomManager::ShowFTUELight(8)->name(), "Depth8");
+    EXPECT_EQ(Order(5), 5);
+    EXPECT_EQ(Order(8), 30);
+    RoomManager::HideFTUELight();
+    EXPECT_EQ(Order(8), 8);
+    RoomManager::HideFTUELight();
+    EXPECT_EQ(Order(8), 8);
+
+    const boardtest::CapturedLog log;
+    EXPECT_EQ(RoomManager::ShowFTUELight(21), nullptr);
+    EXPECT_EQ(RoomManager::ShowFTUELight(0), nullptr);
+    EXPECT_EQ(log.Count("outside 1 to 20"), 2);
 }
 
 }  // namespace
