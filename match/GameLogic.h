@@ -32,6 +32,7 @@ struct Gesture;
 }  // namespace engine
 class BoardView;
 class GridSprites;
+class LayerItem;
 
 enum class TGameFailReason : int { None = 0, StepLimit = 1, CanNotRestore = 2, QuitBySelf = 3 };
 
@@ -292,6 +293,43 @@ public:
                                     std::function<void()> action) override;
     // The icons of those flights, in order (views show them; tests read them).
     const std::vector<std::string>& FlyCreationSprites() const { return m_flyCreationSprites; }
+
+    // ---- Obstacle presentation on screen (GameLogicObstacles.cpp) ----
+    // Each request is first kept and timed by the rule side, then shown on the cell's layer view.
+    void PlayObstacleEffect(const ObstacleFx& fx, std::function<void()> onComplete) override;
+    void PlayLayerClip(int x, int y, GameElements layer, const std::string& clip) override;
+    void RefreshLayerGraphics(int x, int y, GameElements layer, TBlockColor color, int hp) override;
+    void PlayLayerChildEffects(const Position& cell, GameElements layer, const std::string& part,
+                               const std::string& prefix) override;
+    void SetLayerChildActive(const Position& cell, GameElements layer, const std::string& child, bool active) override;
+    void PlayObstacleAgile(const std::string& agile, const Position& cell, GameElements layer,
+                           std::function<void()> onComplete) override;
+    void FlyToCollectSlot(const std::string& agile, const std::string& templ, const std::string& sprite,
+                          const ObstacleFx& from, int collectIndex, std::function<void()> onArrive) override;
+    void FlyToCell(const std::string& agile, const std::string& templ, const std::string& sprite, const Position& from,
+                   const Position& to, GameElements layer, const std::string& sound, float delay,
+                   std::function<void()> onArrive) override;
+    // The layer view of `layer` that draws cell (x, y) (the one at its obstacle's anchor), or null
+    // without views or without a built view there.
+    LayerItem* LayerViewAt(int x, int y, GameElements layer) const;
+    // Where an obstacle effect plays in the particle node.
+    engine::Vector3 ObstacleFxPoint(const ObstacleFx& fx) const;
+    // A counted element that shows no flight bursts on its top-bar slot: "Effect_IceCollect" on
+    // the slot's node after the collect's delay and 0.1 s. The note is taken before counting; when
+    // it goes out of scope after the count it plays the burst if the slot's count went up.
+    struct CollectBurst {
+        CollectBurst(GameLogic* owner, int target, int count, float delay)
+            : logic(owner), slot(target), before(count), startDelay(delay) {}
+        GameLogic* logic = nullptr;
+        int slot = -1;
+        int before = 0;
+        float startDelay = 0.0f;
+        CollectBurst(const CollectBurst&) = delete;
+        CollectBurst& operator=(const CollectBurst&) = delete;
+        ~CollectBurst();
+    };
+    CollectBurst NoteCollectBurst(GameElements element, TBlockColor color, float startDelay);
+    static constexpr const char* kCollectBurst = "Effect_IceCollect";
 
 protected:
     void Fly(float delay, std::function<void()> action) override;
