@@ -123,6 +123,7 @@ BoardHost::CollectResult GameLogic::CountCollect(int x, int y, GameElements elem
             m_pendingFlight = PendingFlight{GameUitil::GetCollectIcon(element, color), GetTransPos(x, y),
                                                        CollectSlotPosition(slot)};
     }
+    const CollectBurst burst = NoteCollectBurst(element, color, startDelay);
     const CollectResult result = GameLogicCore::CountCollect(x, y, element, color, startDelay);
     m_pendingFlight.reset();
     return result;
@@ -136,6 +137,7 @@ bool GameLogic::AddCollect(int x, int y, GameElements element, TBlockColor color
             m_pendingFlight = PendingFlight{GameUitil::GetCollectIcon(element, color), GetTransPos(x, y),
                                                        CollectSlotPosition(slot)};
     }
+    const CollectBurst burst = NoteCollectBurst(element, color, startDelay);
     const bool answer = GameLogicCore::AddCollect(x, y, element, color, startDelay, std::move(onStart));
     m_pendingFlight.reset();
     return answer;
