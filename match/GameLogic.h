@@ -362,6 +362,10 @@ private:
     void AdjustStatic(int stage);
     void ProcessMoveBlock(const Position& from, const Position& to, float elapsed);
     void PlayExchangeSpeedLine(const Position& from, const Position& to);
+    // World points the booster tools start from: the board's particle node (the board node
+    // without views) and the screen's top centre as the board camera sees it.
+    engine::Vector3 ParticleNodePosition() const;
+    engine::Vector3 ScreenTopCentre() const;
     void ClearSelected();
     bool CanTouch() const;
     void BindBombCoinConfig();
@@ -455,7 +459,17 @@ private:
     std::optional<PendingFlight> m_pendingFlight;
     void ShowFlight(const std::string& agile, float delay, const std::string& icon, engine::Vector3 from,
                     engine::Vector3 to);
+    // The same with a pooled copy of the flight template `templ`; `icon`, when given, goes to its
+    // "Ani/GameElem".
+    void ShowFlight(const std::string& agile, float delay, const std::string& templ, const std::string& icon,
+                    engine::Vector3 from, engine::Vector3 to);
     void LayoutViews();
+    // The reshuffle's flight of one piece's picture from where it stood to its new cell, and its
+    // landing: the piece shows again at rest (nothing when the cell holds another piece by now).
+    void ShowResortFlight(const LogicBlock& piece, engine::Vector3 from, engine::Vector3 to);
+    void LandResortFlight(LogicBlock& piece, int id);
+    // A special's picture arriving at its cell as a pre-game item or an end-bonus step becomes it.
+    void ShowSpecialPlacement(GameElements special, const Position& cell, float delay);
 
     std::mt19937 m_ownRandom{1u};
     int m_acceptedMoves = 0;

@@ -1742,6 +1742,79 @@ void AddLayerViewParts(Builder& b) {
         FillShaded(cr, Hex(0xc8ccd4), h * 0.14, h * 0.86, 2);
     });
 }
+
+// The swap's speed lines and the in-level boosters' tools: the hammer that strikes a cell, the
+// drill that runs along a row, the saw that runs along a column and the dark band the saw passes
+// under at the top of the screen.
+void AddBoosterEffects(Builder& b) {
+    b.Add("speedline", "effects", kCell * 2, kCell / 2, [](cairo_t* cr, double w, double h) {
+        // Streaks that fade toward the side the pieces come from.
+        const double rows[][2] = {{0.2, 0.55}, {0.42, 0.9}, {0.64, 0.7}, {0.84, 0.45}};
+        for (const auto& r : rows) {
+            cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, w, 0);
+            cairo_pattern_add_color_stop_rgba(fade, 0.0, 1, 1, 1, 0.0);
+            cairo_pattern_add_color_stop_rgba(fade, 1.0, 1, 1, 1, 0.85);
+            RoundRectPath(cr, w * (1.0 - r[1]), h * r[0] - 2.5, w * r[1], 5, 2.5);
+            cairo_set_source(cr, fade);
+            cairo_fill(cr);
+            cairo_pattern_destroy(fade);
+        }
+    });
+    b.Add("big_hammer", "effects", 180, 180, [](cairo_t* cr, double w, double h) {
+        // The handle from the lower left, the head across its top end.
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.5, h * 0.5);
+        cairo_rotate(cr, -0.6);
+        RoundRectPath(cr, -w * 0.06, -h * 0.2, w * 0.12, h * 0.62, w * 0.05);
+        FillShaded(cr, Hex(0xa0643a), -h * 0.2, h * 0.42, 3);
+        RoundRectPath(cr, -w * 0.3, -h * 0.42, w * 0.6, h * 0.26, w * 0.05);
+        FillShaded(cr, Hex(0x8b96a8), -h * 0.42, -h * 0.16, 4);
+        cairo_restore(cr);
+    });
+    b.Add("big_drill", "effects", 200, 110, [](cairo_t* cr, double w, double h) {
+        // A body on the left and a ridged bit pointing right.
+        RoundRectPath(cr, w * 0.04, h * 0.2, w * 0.42, h * 0.6, h * 0.14);
+        FillShaded(cr, Hex(0xe8a33a), h * 0.2, h * 0.8, 3);
+        cairo_move_to(cr, w * 0.44, h * 0.24);
+        cairo_line_to(cr, w * 0.97, h * 0.5);
+        cairo_line_to(cr, w * 0.44, h * 0.76);
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0xb7c0cc), h * 0.24, h * 0.76, 3);
+        cairo_set_source_rgba(cr, 0.25, 0.28, 0.33, 0.8);
+        cairo_set_line_width(cr, 3);
+        for (int i = 1; i <= 4; ++i) {
+            const double x = w * (0.44 + 0.1 * i);
+            const double half = h * 0.26 * (1.0 - 0.19 * i);
+            cairo_move_to(cr, x - 6, h * 0.5 - half);
+            cairo_line_to(cr, x + 6, h * 0.5 + half);
+        }
+        cairo_stroke(cr);
+    });
+    b.Add("big_saw", "effects", 160, 160, [](cairo_t* cr, double w, double h) {
+        // A round blade with sixteen teeth and a hub.
+        const double cx = w / 2, cy = h / 2, outer = w * 0.48, inner = w * 0.38;
+        for (int i = 0; i < 32; ++i) {
+            const double a = i * kPi / 16.0;
+            const double r = i % 2 == 0 ? outer : inner;
+            if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+            else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        }
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0xc9d1dc), cy - outer, cy + outer, 3);
+        cairo_arc(cr, cx, cy, w * 0.12, 0, 2 * kPi);
+        FillShaded(cr, Hex(0xd9453a), cy - w * 0.12, cy + w * 0.12, 3);
+    });
+    b.Add("big_saw_mask", "effects", 1080, 240, [](cairo_t* cr, double w, double h) {
+        cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(band, 0.0, 0.08, 0.05, 0.16, 0.85);
+        cairo_pattern_add_color_stop_rgba(band, 1.0, 0.08, 0.05, 0.16, 0.0);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_set_source(cr, band);
+        cairo_fill(cr);
+        cairo_pattern_destroy(band);
+    });
+}
+
 }  // namespace
 
 std::vector<SpriteSpec> BuildSprites() {
@@ -1760,6 +1833,7 @@ std::vector<SpriteSpec> BuildSprites() {
     AddIntro(b);
     AddRooms(b);
     AddLayerViewParts(b);
+    AddBoosterEffects(b);
     return std::move(b.sprites);
 }
 
