@@ -103,7 +103,7 @@ void HollowetopApp::OnUpdate() {
     // Nothing ticks, and game time stands still, until InitApp has loaded the setting records.
     if (!HollowtopSettingData::Instance()) return;
     if (UIWindowManager* manager = UIWindowManager::Instance()) manager->Update();
-    if (FtueManager::Instance()) FtueManager::Update();
+    FtueManager::Update();
     if (UIMainLoading* screen = UIMainLoading::Instance()) screen->OnUpdate();
     GameAudioManager::Update();
     // The framework's clocks advance through their one entry.

@@ -44,6 +44,7 @@
 #include "services/Analytics.h"
 #include "services/WrenfoldPlugin.h"
 #include "shell/FtueManager.h"
+#include "shell/UIFtue.h"
 #include "shell/GameState.h"
 #include "shell/GlobalVars.h"
 #include "shell/HollowetopApp.h"
@@ -379,8 +380,11 @@ void MapState::LoadData() {
     // 3.
     if (engine::GameObject* mask = engine::GameObject::FindIncludingInactive("RoomMask")) mask->SetActive(false);
     else GameDebug::LogError(kTag, "the scene has no \"Scene/Room/RoomMask\"");
-    // 4. The tutorial overlay comes with the tutorial's screens.
-    if (IsFirstLoad()) HudManager::Create();
+    // 4.
+    if (IsFirstLoad()) {
+        HudManager::Create();
+        UIFtue::Install();
+    }
     // 5.
     const bool acceptRoom = NeedPopAcceptRoom();
     if (UserRoomManager* rooms = UserRoomManager::Instance()) rooms->EnterAvaliableRoom(m_roomIndex, true, acceptRoom);
