@@ -26,7 +26,7 @@ void UILogin::ShowPlayBtn() {
     const bool firstRun = App::installState == App::InstallState::Install;
     if (m_loginText) m_loginText->text = LocalizationManager::GetLocalizationStr(firstRun ? "UI_Btn_Play" : "UI_Btn_Guest");
     m_btnLogin->gameObject()->SetActive(true);
-    AgileManager::Mode2("ShowLoginPlayBtn").Play();
+    AgileManager::Mode2("ShowLoginPlayBtn", m_btnLogin->gameObject()).Play();
 }
 
 bool UILogin::PlayButtonShown() const {

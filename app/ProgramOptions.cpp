@@ -55,6 +55,10 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
     app.add_option("--stage-file", stageFile, "develop runs: play this stage file")
         ->type_name("FILE")
         ->check(commandline::NotEmpty("a file name"));
+    std::string pop;
+    app.add_option("--pop", pop, "develop runs: once the map has loaded, pop the window of class NAME")
+        ->type_name("NAME")
+        ->check(commandline::NotEmpty("a window name"));
     if (auto status = commandline::Parse(app, argc, argv, 2)) return status;
     if (*framesOption) options.frames = frames;
     // The level launcher's developer options change what is played, so only develop runs take
@@ -68,6 +72,7 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
     if (developOnly(autoplay, "--autoplay")) options.autoplay = true;
     if (developOnly(!script.empty(), "--script")) options.script = script;
     if (developOnly(!stageFile.empty(), "--stage-file")) options.stageFile = stageFile;
+    if (developOnly(!pop.empty(), "--pop")) options.pop = pop;
     options.screenshot = screenshot;
     options.dataDir = dataDir;
     options.replay = replay;

@@ -31,6 +31,8 @@ struct ProgramOptions {
     bool autoplay = false;
     std::filesystem::path script;
     std::filesystem::path stageFile;
+    // A window popped once the map has loaded (develop runs).
+    std::string pop;
 };
 
 // Parses the command line into `options`. Gives nothing when the program is to run; otherwise the

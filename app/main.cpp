@@ -40,6 +40,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/data/DB.h"
+#include "devtools/DevelopPop.h"
 #include "presentation/windows/VideoLoader.h"
 #include "shell/HollowtopLoader.h"
 
@@ -136,6 +137,8 @@ int Run(const hollowtop::ProgramOptions& options) {
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
+
+    if (!options.pop.empty()) DevelopPop::Request(options.pop);
 
     HollowtopLoader::BuildSettings build;
     build.version = HOLLOWTOP_VERSION;

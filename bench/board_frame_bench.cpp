@@ -7,8 +7,8 @@
 // Benchmarks:
 // - FullFrame: one engine step (the launcher's tick, the board, the views, every component and
 //   the render pass).
-// - BoardUpdate: the clocks, the animation stand-in, the auto-player and GameLogic::Update with
-//   its drawing placement, no render pass.
+// - BoardUpdate: the clocks, the tweens, the animation stand-in, the auto-player and
+//   GameLogic::Update with its drawing placement, no render pass.
 //
 // Run: board_frame_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
@@ -26,6 +26,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/store/PlayerPrefs.h"
 #include "framework/kernel/App.h"
 #include "framework/tools/time/Timer.h"
@@ -100,7 +101,11 @@ void BoardUpdate(benchmark::State& state) {
     GameLogic& logic = *s.launcher->Logic();
     AutoPlayer player(logic, AutoPlayer::Policy::Hint, 11u, false);
     for (auto _ : state) {
-        Timer::Tick(engine::Engine::HeadlessFrame(kDt));
+        const float dt = engine::Engine::HeadlessFrame(kDt);
+        // The board's own animations (the shake of an explosion on the board) run on tweens; the
+        // auto-player waits for them, so they advance here as the frame loop advances them.
+        engine::TweenManager::Update(dt);
+        Timer::Tick(dt);
         AgileManager::Update();
         player.Step();
         logic.Update();

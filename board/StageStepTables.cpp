@@ -6,6 +6,7 @@
 
 #include "engine/json/Json.h"
 #include "framework/data/DB.h"
+#include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "level/StageServices.h"
 
@@ -124,6 +125,10 @@ void DynFixStageDifManager::LoadConfig(const std::vector<int>& dimensions) {
             });
         if (table) m_stageStepDictionary[d].StageSteps = std::move(*table);
     }
+}
+
+void DynFixStageDifManager::LoadConfig() {
+    LoadConfig(HollowtopSettingData::InstanceOrDefault().stepConfigDimension);
 }
 
 int DynFixStageDifManager::GetDynStepCount(float upperDifficulty, float lowerDifficulty) const {

@@ -55,8 +55,13 @@ public:
 
     // Restores the attempts of the last won stages from the store.
     DynFixStageDifManager();
+    // Loads the tables of the given dimensions once; ResetConfig makes the next call read them
+    // again (after a hot upgrade replaced the game data).
     void LoadConfig(const std::vector<int>& dimensions);
+    // The same for the dimensions the game setting record names (stepConfigDimension).
+    void LoadConfig();
     void ResetConfig() { m_hasLoad = false; }
+    bool HasLoad() const { return m_hasLoad; }
     // The tuned step count; 0 without a table or an entry for the stage. Updates the offset.
     int GetDynFixStageStep(int stageNum, int dimension, int sameStageFailCount);
     // -1, 0 or +1: the trend of the attempts of the last ten won stages.

@@ -11,10 +11,14 @@
 #include "economy/InfiniteItemManager.h"
 #include "economy/Saturate.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "framework/bundles/SceneObjectPool.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/kernel/MessageName.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "hud/UIResPanel.h"
+#include "presentation/agile/AgileManager.h"
+#include "presentation/effects/EffectManager.h"
 #include "shell/LocalUser.h"
 
 namespace {
@@ -207,15 +211,42 @@ void GameRewardManager::EndAfterPresentation() {
     Finished();
 }
 
-void GameRewardManager::ShowByIdleAnim(engine::GameObject*, bool) {
+void GameRewardManager::ShowByIdleAnim(engine::GameObject* rewardObj, bool witchEffect) {
     if (!HasReward()) {
         EndEmpty("Empty reward!");
         return;
     }
     Record(Presentation::Kind::IdleAnim, UIWindowManager::WindowMode::None);
     m_flow = RewardFlow::PlayAnimation;
-    m_presenting = true;
-    if (!holdPresentations) EndPresentation();
+    // The animation plays on a fresh copy of the shown object, so the object itself stays as its
+    // window left it; the copy goes back to the pool hidden when the animation ends.
+    engine::GameObject* copy =
+        rewardObj ? AgileManager::Pool().CreateObject(rewardObj, SceneObjectPool::CacheLevel::NoCache) : nullptr;
+    if (!copy) {
+        GameDebug::LogError(kTag, rewardObj ? "ShowByIdleAnim: the reward object could not be copied; the presentation ends at once"
+                                            : "ShowByIdleAnim: no reward object; the presentation ends at once");
+        EndAfterPresentation();
+        return;
+    }
+    const engine::Ref<engine::GameObject> played(copy);
+    AgileManager::Mode2(kIdleAnim, copy)
+        .OnAllComplete([this, played] {
+            // A copy made without caching has no queue to go back to: the pool destroys it.
+            if (engine::GameObject* c = played.get()) AgileManager::Pool().BackToPool(c, SceneObjectPool::BackPoolMode::Hide);
+            // The builder lives for the whole run; a test that dropped it gets no call back.
+            if (Instance() == this) EndAfterPresentation();
+        })
+        .Play();
+    if (witchEffect) {
+        auto effect = EffectManager::CreateEffect<ParticleEffect>(kIdleEffect);
+        effect->SetTarget(copy->transform(), false, false).SetDelay(0.6f).SetScale(100.0f, 100.0f, 1.0f);
+        effect->Play();
+    }
+}
+
+UIWindowManager::UIWindow* GameRewardManager::GetRewardWindow() {
+    UIWindowManager* windows = UIWindowManager::Instance();
+    return windows ? windows->TryGetWindow(UINewItem::kClassName) : nullptr;
 }
 
 void GameRewardManager::ShowByDiamondToPanel(engine::Transform* panelParent, engine::Transform* from) {

@@ -9,10 +9,11 @@
 // The builder is shared: what one feature appends and neither presents nor resets is shown with
 // the next feature's haul.
 //
-// The reward window comes with the shop's windows. Until then a presentation is recorded (the
-// list Presentations() holds each with its haul) and ends as the window's claim would: the
-// builder resets, then the completion runs. It ends at once unless holdPresentations is set,
-// in which case it stays open until EndPresentation (tools and tests that claim it themselves).
+// The reward window comes with the shop's windows. Until then a window presentation is recorded
+// (the list Presentations() holds every presentation with its haul) and ends as the window's
+// claim would: the builder resets, then the completion runs. It ends at once unless
+// holdPresentations is set, in which case it stays open until EndPresentation (tools and tests
+// that claim it themselves). The idle presentation plays its animation and ends with it.
 
 #include <functional>
 #include <string>
@@ -35,6 +36,9 @@ class GameRewardManager : public GameSingleton<GameRewardManager> {
 public:
     static constexpr const char* kClassName = "GameRewardManager";
     static constexpr int kItemSlots = 22;
+    // The idle presentation's animation and the effect it may add.
+    static constexpr const char* kIdleAnim = "RewardIdleAnim";
+    static constexpr const char* kIdleEffect = "Effect_Endless_Reward";
 
     // One presentation as it was asked for, with the haul it showed.
     struct Presentation {
@@ -83,6 +87,8 @@ public:
     void Show(UIWindowManager::WindowMode mode = UIWindowManager::WindowMode::Pop);
     // The window mode as its number, as the builder's first callers pass it.
     void Show(int mode) { Show(static_cast<UIWindowManager::WindowMode>(mode)); }
+    // Plays the idle animation on a pooled copy of `rewardObj` (with the particle effect when
+    // `witchEffect`); when it ends the callback runs, then the builder resets.
     void ShowByIdleAnim(engine::GameObject* rewardObj, bool witchEffect);
     void ShowByDiamondToPanel(engine::Transform* panelParent, engine::Transform* from);
     // The reset.
@@ -91,6 +97,8 @@ public:
     // completion runs. Nothing when no presentation is open.
     void EndPresentation();
     bool Presenting() const { return m_presenting; }
+    // The reward window of the current state's windows, once one has been made; null before.
+    static UIWindowManager::UIWindow* GetRewardWindow();
 
     // Weighted tables: one entry picked by weight from the engine's random source; null for an
     // empty list. Weights are summed in 64 bits; negative weights count as 0.

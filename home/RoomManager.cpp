@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/json/Json.h"
+#include "engine/render/Renderer.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
 #include "framework/settings/AssetLookup.h"
@@ -54,7 +55,11 @@ int FurnitureData::GetGold(int roomLevel) const {
     return gold[static_cast<std::size_t>(roomLevel - 1)];
 }
 
-void RoomManager::Reset() { s_rooms.clear(); }
+void RoomManager::Reset() {
+    s_rooms.clear();
+    s_ftueLayer = 0;
+    s_ftueOrder = 0;
+}
 
 void RoomManager::LoadRoomSettingData() {
     s_rooms.clear();
@@ -137,4 +142,39 @@ engine::Transform* RoomManager::GetDepthLayer(int depth, bool isCustomDepth) {
     engine::Transform* layer = roomRoot ? roomRoot->Find("Depth" + std::to_string(depth)) : nullptr;
     if (!layer) GameDebug::LogError(kTag, "the scene has no room depth layer Depth" + std::to_string(depth));
     return layer;
+}
+
+namespace {
+
+// The sorting group that orders a depth layer's furniture; made when the layer has none.
+engine::SortingGroup* LayerSorting(engine::Transform* layer) {
+    if (!layer) return nullptr;
+    auto* group = layer->gameObject()->GetComponent<engine::SortingGroup>();
+    return group ? group : layer->gameObject()->AddComponent<engine::SortingGroup>();
+}
+
+constexpr int kFtueLayerOrder = 30;
+
+}  // namespace
+
+engine::GameObject* RoomManager::ShowFTUELight(int layer) {
+    HideFTUELight();
+    if (layer < 1 || layer > 20) {
+        GameDebug::LogError(kTag, "the tutorial names furniture layer " + std::to_string(layer) + ", outside 1 to 20");
+        return nullptr;
+    }
+    engine::Transform* depth = GetDepthLayer(layer, false);
+    engine::SortingGroup* group = LayerSorting(depth);
+    if (!group) return nullptr;
+    s_ftueLayer = layer;
+    s_ftueOrder = group->sortingOrder;
+    group->sortingOrder = kFtueLayerOrder;
+    return depth->gameObject();
+}
+
+void RoomManager::HideFTUELight() {
+    if (s_ftueLayer == 0) return;
+    const int layer = s_ftueLayer;
+    s_ftueLayer = 0;
+    if (engine::SortingGroup* group = LayerSorting(GetDepthLayer(layer, false))) group->sortingOrder = s_ftueOrder;
 }

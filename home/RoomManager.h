@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class GameObject;
 class Transform;
 }
 
@@ -64,6 +65,15 @@ public:
     // the scene has none.
     static engine::Transform* GetDepthLayer(int depth, bool isCustomDepth);
 
+    // The tutorial's room highlight: ends the one in force, then raises furniture depth layer
+    // `layer` (1 to 20) to sorting order 30, remembering its order; that layer's object, or null
+    // (logged) for a layer out of range or missing.
+    static engine::GameObject* ShowFTUELight(int layer);
+    // Gives the raised layer its order back; nothing when none is raised.
+    static void HideFTUELight();
+
 private:
     static inline std::vector<RoomData> s_rooms;
+    static inline int s_ftueLayer = 0;
+    static inline int s_ftueOrder = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
+#include "framework/tools/screen/ScreenAdaption.h"
 #include "framework/kernel/App.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -97,7 +98,12 @@ void UserRoomManager::EnterAvaliableRoom(int roomIndex, bool RefreshRoom, bool b
     GameAudioManager::UnPause(0.5f);
 }
 
-void FocusBuildingCamera::Init() { HasInit = true; }
+void FocusBuildingCamera::Init() {
+    if (HasInit) return;
+    HasInit = true;
+    // The focus follows the screen: a new size or orientation recomputes it.
+    ScreenAdaption::Instance()->AddListener([] { RefreshFocusData(); });
+}
 
 void FocusBuildingCamera::RefreshFocusData() {
     // The room's picture is the screen's size: the camera stays on its centre.

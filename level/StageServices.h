@@ -103,7 +103,7 @@ public:
     std::string mediaSource;
     std::string campaign;
     // The packaged release's stage count, so tools read the stages the game lists.
-    int totalStageCount = 45;
+    int totalStageCount = 48;
     std::string resDir;
 
 private:

@@ -206,7 +206,11 @@ void Checker::Scalars() {
         Range("Difficuty", static_cast<int>(m_s.Difficuty), 0, 2) &&
         Range("ColorCount", m_s.ColorCount, 2, StageLayout::MaxColorCount) &&
         (m_s.TotalStep >= 0 || Fail("TotalStep", Str(m_s.TotalStep), "must not be negative")) &&
-        (m_s.StageDuration >= 0 || Fail("StageDuration", Str(m_s.StageDuration), "must not be negative"));
+        (m_s.StageDuration >= 0 || Fail("StageDuration", Str(m_s.StageDuration), "must not be negative")) &&
+        // The clock of a time-reward stage runs down from its duration and its bar divides by it,
+        // so such a stage must last a while.
+        (m_s.Type != StageData::StageType::TimeReward || m_s.StageDuration > 0 ||
+         Fail("StageDuration", Str(m_s.StageDuration), "a time-reward stage must last more than 0 seconds"));
 }
 
 void Checker::Tables() {

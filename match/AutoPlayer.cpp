@@ -26,6 +26,12 @@ bool AutoPlayer::Step() {
         return UIQuickEnd::Press();
     }
     if (!CanAct()) return false;
+    // A time-reward stage runs its clock only from the top bar's start button, as a player
+    // presses it before the first move; the level ends when the clock runs out.
+    if (m_logic.Board().StageType == stagedata::StageType::TimeReward && !m_logic.IsStartTimeReward) {
+        m_logic.StartRewardGame();
+        return true;
+    }
     const bool acted = m_policy == Policy::Hint ? PlayHint() : PlayRandom();
     if (acted) ++m_moves;
     return acted;

@@ -127,6 +127,12 @@ bool GameLogic::Init(int seed) {
         sameStageFailCount = SameStageFailCount();
         protectRookies = ModuleSwitch::InstanceOrDefault().ProtectRookies.IsActive();
         FillStepContext();
+        if (m_gameMode == GameMode::Normal) {
+            FtueManager::Prepare()
+                .Stage(GlobalVars::CurStageNum)
+                .Dimension(GlobalVars::CurStageDimension)
+                .Trigger(FtueManager::TriggerType::GameStart);
+        }
         noSubWeight = FtueManager::HasStageFtue(GlobalVars::CurStageNum, GlobalVars::CurStageDimension, true) ||
                       std::any_of(StartStageItemList.begin(), StartStageItemList.end(),
                                   [](GameItem i) { return i != GameItem::None; });
@@ -134,7 +140,6 @@ bool GameLogic::Init(int seed) {
         m_stateStartTime = Timer::s_currentGameTime;
         if (!GameLogicCore::Init(*GlobalVars::CurStageData, seed)) return refuse("the board refused the stage");
         m_bReadyToStart = 0;
-        BuildGridSprites();
         LayoutViews();
         // The level's touches come from the gesture service while its board exists.
         if (m_gestureHandles.empty()) {

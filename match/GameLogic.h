@@ -27,9 +27,12 @@
 #include "framework/tools/time/Timer.h"
 
 namespace engine {
+class GameObject;
 struct Gesture;
-}
+}  // namespace engine
 class BoardView;
+class GridSprites;
+class LayerItem;
 
 enum class TGameFailReason : int { None = 0, StepLimit = 1, CanNotRestore = 2, QuitBySelf = 3 };
 
@@ -170,22 +173,16 @@ public:
     GameItem UsingItem = GameItem::None;
 
     // ---- Tutorial highlights ----
-    // The views of one cell: the sort order of each layer's view (-1: no view in that slot).
-    struct GridSprites {
-        std::array<int, StageLayout::LayerCount> layers{};
-        GridSprites() { layers.fill(-1); }
-    };
-    // What the tutorial points at in a cell: the piece, else a layer's view.
-    struct FtueObj {
-        const LogicBlock* piece = nullptr;
-        int layer = -1;
-        explicit operator bool() const { return piece != nullptr || layer >= 0; }
-        bool operator==(const FtueObj&) const = default;
-    };
-    FtueObj ShowFtueLight(int x, int y);
+    // Lifts a cell's layer views and piece above the tutorial's board mask (row x 100 + layer
+    // depth + FTUE_DEPTH); the piece's object, else the last lifted layer's, else null. A cell
+    // without cell data is a stage error (logged).
+    engine::GameObject* ShowFtueLight(int x, int y);
+    // Puts the cell's views back to their own order.
     void HideHightLight(int x, int y);
-    FtueObj GetFtueObj(int x, int y) const;
-    const GridSprites* GridSpritesAt(int x, int y) const;
+    // The object the tutorial uses for a cell: the piece's, else the last non-empty layer's.
+    engine::GameObject* GetFtueObj(int x, int y) const;
+    // The board has settled while the level is played: a paused tutorial step goes on.
+    void ContinuePauseFtue() override;
 
     // ---- Chess, lanterns and bow-tie boxes ----
     void CheckChess() override;
@@ -299,6 +296,43 @@ public:
     // The icons of those flights, in order (views show them; tests read them).
     const std::vector<std::string>& FlyCreationSprites() const { return m_flyCreationSprites; }
 
+    // ---- Obstacle presentation on screen (GameLogicObstacles.cpp) ----
+    // Each request is first kept and timed by the rule side, then shown on the cell's layer view.
+    void PlayObstacleEffect(const ObstacleFx& fx, std::function<void()> onComplete) override;
+    void PlayLayerClip(int x, int y, GameElements layer, const std::string& clip) override;
+    void RefreshLayerGraphics(int x, int y, GameElements layer, TBlockColor color, int hp) override;
+    void PlayLayerChildEffects(const Position& cell, GameElements layer, const std::string& part,
+                               const std::string& prefix) override;
+    void SetLayerChildActive(const Position& cell, GameElements layer, const std::string& child, bool active) override;
+    void PlayObstacleAgile(const std::string& agile, const Position& cell, GameElements layer,
+                           std::function<void()> onComplete) override;
+    void FlyToCollectSlot(const std::string& agile, const std::string& templ, const std::string& sprite,
+                          const ObstacleFx& from, int collectIndex, std::function<void()> onArrive) override;
+    void FlyToCell(const std::string& agile, const std::string& templ, const std::string& sprite, const Position& from,
+                   const Position& to, GameElements layer, const std::string& sound, float delay,
+                   std::function<void()> onArrive) override;
+    // The layer view of `layer` that draws cell (x, y) (the one at its obstacle's anchor), or null
+    // without views or without a built view there.
+    LayerItem* LayerViewAt(int x, int y, GameElements layer) const;
+    // Where an obstacle effect plays in the particle node.
+    engine::Vector3 ObstacleFxPoint(const ObstacleFx& fx) const;
+    // A counted element that shows no flight bursts on its top-bar slot: "Effect_IceCollect" on
+    // the slot's node after the collect's delay and 0.1 s. The note is taken before counting; when
+    // it goes out of scope after the count it plays the burst if the slot's count went up.
+    struct CollectBurst {
+        CollectBurst(GameLogic* owner, int target, int count, float delay)
+            : logic(owner), slot(target), before(count), startDelay(delay) {}
+        GameLogic* logic = nullptr;
+        int slot = -1;
+        int before = 0;
+        float startDelay = 0.0f;
+        CollectBurst(const CollectBurst&) = delete;
+        CollectBurst& operator=(const CollectBurst&) = delete;
+        ~CollectBurst();
+    };
+    CollectBurst NoteCollectBurst(GameElements element, TBlockColor color, float startDelay);
+    static constexpr const char* kCollectBurst = "Effect_IceCollect";
+
 protected:
     void Fly(float delay, std::function<void()> action) override;
     bool AddCurtainCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
@@ -330,6 +364,10 @@ private:
     void AdjustStatic(int stage);
     void ProcessMoveBlock(const Position& from, const Position& to, float elapsed);
     void PlayExchangeSpeedLine(const Position& from, const Position& to);
+    // World points the booster tools start from: the board's particle node (the board node
+    // without views) and the screen's top centre as the board camera sees it.
+    engine::Vector3 ParticleNodePosition() const;
+    engine::Vector3 ScreenTopCentre() const;
     void ClearSelected();
     bool CanTouch() const;
     void BindBombCoinConfig();
@@ -395,9 +433,8 @@ private:
     bool m_isValidUserAction = false;
     std::vector<std::uint64_t> m_gestureHandles;
 
-    // The cells' views, made by the binding for every cell with layer data.
-    void BuildGridSprites();
-    std::array<std::array<std::optional<GridSprites>, 11>, 9> m_gridImgs;
+    // The views of a cell for the tutorial; null (logged) without views.
+    GridSprites* FtueCell(int x, int y) const;
 
     // Chess pieces queued to jump, by piece identity.
     std::vector<int> m_needJumpChess;
@@ -424,7 +461,17 @@ private:
     std::optional<PendingFlight> m_pendingFlight;
     void ShowFlight(const std::string& agile, float delay, const std::string& icon, engine::Vector3 from,
                     engine::Vector3 to);
+    // The same with a pooled copy of the flight template `templ`; `icon`, when given, goes to its
+    // "Ani/GameElem".
+    void ShowFlight(const std::string& agile, float delay, const std::string& templ, const std::string& icon,
+                    engine::Vector3 from, engine::Vector3 to);
     void LayoutViews();
+    // The reshuffle's flight of one piece's picture from where it stood to its new cell, and its
+    // landing: the piece shows again at rest (nothing when the cell holds another piece by now).
+    void ShowResortFlight(const LogicBlock& piece, engine::Vector3 from, engine::Vector3 to);
+    void LandResortFlight(LogicBlock& piece, int id);
+    // A special's picture arriving at its cell as a pre-game item or an end-bonus step becomes it.
+    void ShowSpecialPlacement(GameElements special, const Position& cell, float delay);
 
     std::mt19937 m_ownRandom{1u};
     int m_acceptedMoves = 0;

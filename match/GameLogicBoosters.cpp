@@ -2,17 +2,26 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
 #include "economy/Economy.h"
 #include "framework/data/DB.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "framework/settings/WFProject.h"
 #include "framework/settings/records/FeatureSettings.h"
+#include "framework/tools/screen/ScreenAdaption.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "match/GameLogic.h"
+#include "match/views/BoardView.h"
+#include "match/views/ViewComponents.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
+#include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
 #include "ui/level/LevelWindows.h"
 
@@ -22,8 +31,71 @@ using E = GameElements;
 
 constexpr int kTop = ToInt(GameLayer::Layer10);
 constexpr int kBottom = ToInt(GameLayer::Layer1);
+const engine::Vector3 kEffectScale{100.0f, 100.0f, 1.0f};
+// When the hammer's strike shakes the board.
+constexpr float kHammerShakeDelay = 0.5833f;
+// The default form of the column booster starts its saw and its band this much later, and shows
+// the bottom bar again this far into the saw's run.
+constexpr float kSawDelay = 0.165f;
+constexpr float kShowBottomAfter = 0.8f;
+// How far the drill's and the saw's centres trail the cell their tip reaches.
+constexpr float kDrillTrail = 90.0f;
+constexpr float kSawTrail = 70.0f;
+
+// The build variants 109 (built in) and 1092 saw a column from its top down with the saw alone;
+// the others saw it from the bottom up, under a band at the top of the screen, with the bottom
+// bar out of the way.
+bool SawsDownward() {
+    const WFProject* project = MasterProjectSetting::GetCurrent();
+    const std::int64_t code = project ? project->Code() : 109;
+    return code == 109 || code == 1092;
+}
+
+// The path of a tool that comes from `from` to `in` as the first cell of its line is hit, `hit`
+// seconds into its run of `length` seconds, then runs on at one cell `pitch` (a signed distance
+// along `axis`) per `interval` seconds, with the hits, for `cells` cells and on past the line
+// until the run ends. A run that ends before the line does cuts the path short, never the pace.
+struct ToolPath {
+    std::vector<engine::Vector3> points;
+    std::vector<float> arrivals;
+};
+ToolPath LinePath(engine::Vector3 from, engine::Vector3 in, engine::Vector3 axis, float pitch, float hit, float interval,
+                  int cells, float length) {
+    ToolPath path;
+    if (!(length > 0.0f)) return path;
+    const float enter = std::clamp(hit, 0.0f, length);
+    const float leave = std::clamp(hit + interval * static_cast<float>(cells + 2), enter, length);
+    const float run = interval > 0.0f ? (leave - enter) / interval : 0.0f;
+    path.points = {from, in, in + axis * (pitch * run)};
+    path.arrivals = {0.0f, enter / length, leave / length};
+    return path;
+}
 
 }  // namespace
+
+engine::Vector3 GameLogic::ParticleNodePosition() const {
+    if (m_view && m_view->m_particleNode) return m_view->m_particleNode->position();
+    return GameAreaOffetset;
+}
+
+engine::Vector3 GameLogic::ScreenTopCentre() const {
+    // The board camera sees the screen's top centre there; without one, the design screen above
+    // the board node.
+    engine::Vector3 top = GameAreaOffetset + engine::Vector3(0.0f, kCameraAboveBoard + kScreenHeight / 2.0f, 0.0f);
+    engine::Camera* camera = GlobalVars::cameraGame;
+    if (camera) {
+        // An orthographic camera shows its size above its centre.
+        top = camera->transform()->position() + engine::Vector3(0.0f, camera->orthographicSize, 0.0f);
+        // A screen narrower than the design one shows more board height than the camera's size
+        // counts; the band keeps to the design screen's top.
+        const ScreenAdaption* screen = ScreenAdaption::Instance();
+        const float aspect = BoardAspect();
+        if (screen && aspect < screen->DefaultAspect)
+            top.y = top.y + screen->GameWidth / aspect * 0.5f - camera->orthographicSize;
+    }
+    top.z = 0.0f;
+    return top;
+}
 
 // ---- In-level boosters ----
 
@@ -34,15 +106,24 @@ bool GameLogic::HammerEat(int x, int y) {
     if (top == E::None) return false;
     if (!GameRule::IsGridElement(top, &board) && GameRule::InvincibleBlock(top, 1)) return false;
     board.CurTime = Timer::s_currentGameTime;
+    // The hammer effect's clip lasts as long as the animation table's entry of the same name, so
+    // the hit lands mid-swing with and without views.
+    const float strike = AgileManager::Length("AniBigHammer");
     GridEatingCommand& cmd = board.CreateEatCommand(Position(x, y), Position(x, y), E::None)
                                  .SetHitBy(HitType::Item)
-                                 .StartDelay(AgileManager::Length("AniBigHammer") * 0.5f);
+                                 .StartDelay(strike * 0.5f);
     // The shared unavailable command stands for a hit the cell refused: nothing was made, so
     // nothing is spent.
     if (!cmd.InUse()) return false;
     cmd.Start();
-    EffectManager::CreateEffect("Effect_BigHammer", GetTransPos(x, y), {100.0f, 100.0f, 1.0f});
-    AgileManager::Mode2("BombShake").Delay(0.5833f).Play();
+    EffectManager::CreateEffect("Effect_BigHammer", GetTransPos(x, y), kEffectScale);
+    if (m_view) {
+        m_view->PlayTimedEffect("Effect_BigHammer", BoardView::EffectPoint(x, y), 0.0f, kEffectScale, 0.0f, strike,
+                                "AniBigHammer");
+        m_view->PlayGameAreaShakeAgile("BombShake", kHammerShakeDelay);
+    } else {
+        AgileManager::Mode2("BombShake").Delay(kHammerShakeDelay).Play();
+    }
     ++m_useItemCount;
     return true;
 }
@@ -62,7 +143,18 @@ bool GameLogic::InGameBoosterLineHorEat(int x, int y) {
     board.CurTime = Timer::s_currentGameTime;
     board.CreateEatCommand(start, start, E::None).SetHitBy(HitType::LineBomb).StartDelay(d).Start();
     board.EatDirLine(start, start, d, cfg.EatLineEffectInterval, TDirection::EDir_Right);
-    AgileManager::Mode1("Drill_Move").SetFrom(GetTransPos(start.x, start.y)).Play();
+    const engine::Vector3 cell = GetTransPos(start.x, start.y);
+    const engine::Vector3 from(ParticleNodePosition().x, cell.y, 0.0f);
+    AgileManager::Mode1("Drill_Move").SetFrom(from).Play();
+    if (m_view) {
+        // The drill drives to the row's first cell as its hit starts, then runs along the row with
+        // the hits and out past its end.
+        const float length = AgileManager::Length("Drill_Move");
+        const ToolPath path = LinePath(from, {cell.x - kDrillTrail, cell.y, 0.0f}, {1.0f, 0.0f, 0.0f},
+                                       GetXPos(1.0f) - GetXPos(0.0f), d, cfg.EatLineEffectInterval,
+                                       BlockXEnd - start.x + 1, length);
+        m_view->FlyAlong("Effect_BigDrill", {}, path.points, path.arrivals, engine::Time::time(), length);
+    }
     ++m_useItemCount;
     return true;
 }
@@ -71,9 +163,7 @@ bool GameLogic::InGameBoosterLineVerEat(int x, int y) {
     GameArea& board = *gameArea;
     if (!board.HasGridDatas(x, y, false)) return false;
     const MatchConfig& cfg = MatchConfig::InstanceOrDefault();
-    // The built-in project (109) and its sibling 1092 eat the column downward from its top.
-    const long long code = stepContext.projectCode;
-    const bool downward = code == 0 || code == 109 || code == 1092;
+    const bool downward = SawsDownward();
     Position start(x, y);
     if (downward) {
         for (int j = BlockYStart; j <= BlockYEnd; ++j) {
@@ -95,8 +185,37 @@ bool GameLogic::InGameBoosterLineVerEat(int x, int y) {
     board.CurTime = Timer::s_currentGameTime;
     board.CreateEatCommand(start, start, E::None).SetHitBy(HitType::LineBomb).StartDelay(d).Start();
     board.EatDirLine(start, start, d, cfg.EatLineEffectInterval, downward ? TDirection::EDir_Down : TDirection::EDir_Up);
-    AgileManager::Mode1("Saw_Move").SetFrom(GetTransPos(start.x, start.y)).Delay(downward ? 0.0f : 0.165f).Play();
-    if (!downward) AgileManager::Mode1("Saw_Mask").Delay(0.165f).Play();
+    const engine::Vector3 cell = GetTransPos(start.x, start.y);
+    const engine::Vector3 from(cell.x, ParticleNodePosition().y, 0.0f);
+    const float sawDelay = downward ? 0.0f : kSawDelay;
+    AgileManager::BaseMode& saw = AgileManager::Mode1("Saw_Move").SetFrom(from).Delay(sawDelay);
+    if (!downward) saw.Depth(-1);
+    saw.Play();
+    UIGameTop* top = downward ? nullptr : UIGameTop::Current();
+    if (top) {
+        // The bottom bar makes way for the saw coming up from below, and is back once it passed.
+        top->PlayHideBottom();
+        Timer::AddDelayFunc(sawDelay + kShowBottomAfter, [] {
+            if (UIGameTop* bar = UIGameTop::Current()) bar->PlayShowBottom();
+        });
+    }
+    const engine::Vector3 bandAt = ScreenTopCentre();
+    if (!downward) AgileManager::Mode1("Saw_Mask").SetFrom(bandAt).Depth(-1).Delay(kSawDelay).Play();
+    if (m_view) {
+        // The saw comes to the column's first cell as its hit starts, runs along the column with
+        // the hits and out past its end.
+        const float length = AgileManager::Length("Saw_Move");
+        const int cells = downward ? BlockYEnd - start.y + 1 : start.y - BlockYStart + 1;
+        // View y grows upward: the downward saw enters above its first cell.
+        const float toward = downward ? -1.0f : 1.0f;
+        const ToolPath path = LinePath(from, {cell.x, cell.y - toward * kSawTrail, 0.0f}, {0.0f, toward, 0.0f},
+                                       GetYPos(1.0f) - GetYPos(0.0f), d - sawDelay, cfg.EatLineEffectInterval, cells,
+                                       length);
+        const float now = engine::Time::time();
+        m_view->FlyAlong("Effect_BigSaw", {}, path.points, path.arrivals, now + sawDelay, length);
+        if (!downward)
+            m_view->FlyObject("Effect_BigSawMask", {}, {}, bandAt, bandAt, now + kSawDelay, AgileManager::Length("Saw_Mask"));
+    }
     ++m_useItemCount;
     return true;
 }
@@ -231,6 +350,7 @@ void GameLogic::PlayPrePlayingItemAnim() {
         piece->SetElement(special, false);
         piece->color = TBlockColor::None;
         const int id = piece->id;
+        ShowSpecialPlacement(special, cell, 0.2f * static_cast<float>(i));
         AgileManager::Mode1("PreGameItem")
             .SetTo(GetTransPos(cell.x, cell.y))
             .SetSound(GameUitil::GetGenSpecialAudioStr(special))

@@ -241,8 +241,17 @@ void GameLogic::EffectStateResort() {
     m_effectStateDuration = 0.0f;
     ++m_resortCount;
     m_resortSuccess = false;
-    for (int i = 0; i < kMaxResortTries && !m_resortSuccess; ++i) m_resortSuccess = AutoResort();
     GameArea& board = *gameArea;
+    // Where each piece stands before the shuffles: its flight starts there.
+    std::vector<std::pair<const LogicBlock*, Position>> before;
+    for (int x = BlockXStart; x <= BlockXEnd; ++x) {
+        for (int y = BlockYStart; y <= BlockYEnd; ++y) {
+            if (const LogicBlock* piece = board.GetBlock(x, y)) before.emplace_back(piece, Position(x, y));
+        }
+    }
+    for (int i = 0; i < kMaxResortTries && !m_resortSuccess; ++i) m_resortSuccess = AutoResort();
+    std::vector<engine::Vector3> from;
+    std::vector<Position> cells;
     for (int x = BlockXStart; x <= BlockXEnd; ++x) {
         for (int y = BlockYStart; y <= BlockYEnd; ++y) {
             if (!board.HasGridDatas(x, y, false)) continue;
@@ -251,13 +260,29 @@ void GameLogic::EffectStateResort() {
             if (!piece->ExchangeAble(x, y) || (piece->element != E::Block && !GameRule::CanResort(piece->element, &board))) {
                 continue;
             }
+            const auto was = std::find_if(before.begin(), before.end(), [piece](const auto& b) { return b.first == piece; });
+            const Position old = was != before.end() ? was->second : Position(x, y);
+            from.push_back(GetTransPos(old.x, old.y));
+            cells.emplace_back(x, y);
             piece->StopAnim();
             piece->SetVisible(false);
-            AgileManager::BaseMode& flight = AgileManager::Mode1("ResortEffect");
-            flight.SetTo(GetTransPos(x, y)).OnAllComplete([piece] { piece->SetVisible(true); });
-            m_effectStateDuration = std::max(m_effectStateDuration, flight.GetDuration());
-            flight.Play();
         }
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Position cell = cells[i];
+        LogicBlock* piece = board.GetBlock(cell);
+        if (!piece) {
+            GameDebug::LogError("GameLogic", "EffectStateResortError:" + std::to_string(cell.x) + ":" +
+                                                 std::to_string(cell.y) + " Block is null");
+            continue;
+        }
+        const engine::Vector3 to = GetTransPos(cell.x, cell.y);
+        ShowResortFlight(*piece, from[i], to);
+        const int id = piece->id;
+        AgileManager::BaseMode& flight = AgileManager::Mode1("ResortEffect");
+        flight.SetFrom(from[i]).SetTo(to).OnAllComplete([this, piece, id] { LandResortFlight(*piece, id); });
+        m_effectStateDuration = std::max(m_effectStateDuration, flight.GetDuration());
+        flight.Play();
     }
     m_effectStep = TSpecialEffectStep::WaittingToEnd;
 }
@@ -358,6 +383,7 @@ void GameLogic::StateEndStepRewarding() {
                 (void)isPreferred;
             });
         endStepRewardTime = Timer::s_currentTime + flight.GetDuration();
+        ShowSpecialPlacement(special, cell, flight.GetDelay());
         flight.Play();
     }
     m_finishRewardCoin += m_stepCount * cfg.SpecialToMoney;

@@ -1,11 +1,20 @@
-// The board side of the tutorial: a highlighted cell's views are lifted above the overlay and
-// put back, and the tutorial learns which object of a cell it points at.
+// The board side of the tutorial: a highlighted cell's views (its obstacle layers and its piece)
+// are lifted above the overlay's board mask and put back, and the tutorial learns which scene
+// object of a cell it points at and compares touches with. All of it works on the views; a level
+// that runs without them has nothing to light and says so once per call.
 
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "match/GameLogic.h"
+#include "match/views/BoardView.h"
+#include "match/views/GameBlock.h"
+#include "match/views/layers/GridSprites.h"
+#include "match/views/layers/LayerItem.h"
+#include "shell/FtueManager.h"
 #include "shell/GlobalVars.h"
 
 namespace {
@@ -17,55 +26,45 @@ std::string NoCellText(int x, int y) {
            std::to_string(x) + "," + std::to_string(y) + " 配置了FTUE,但是没有设置格子信息!请策划仔细检查!";
 }
 
-// The normal order of a layer view on row y.
-int NormalOrder(int y, int layer) { return y * 100 + BoardGeometry::GetLayerDepth(layer); }
+// The scene object of a piece's view; null for a piece without one.
+engine::GameObject* PieceObject(LogicBlock* piece) {
+    auto* block = dynamic_cast<GameBlock*>(piece);
+    return block && block->m_blockTransform ? block->m_blockTransform->gameObject() : nullptr;
+}
 
 }  // namespace
 
-void GameLogic::BuildGridSprites() {
-    for (auto& column : m_gridImgs) {
-        for (auto& cell : column) cell.reset();
-    }
-    for (int x = BlockXStart; x <= BlockXEnd; ++x) {
-        for (int y = BlockYStart; y <= BlockYEnd; ++y) {
-            if (!gameArea->HasGridDatas(x, y, false)) continue;
-            GridSprites& sprites = m_gridImgs[Ux(x)][Ux(y)].emplace();
-            const auto& grids = gameArea->GridDatas[Ux(x)][Ux(y)]->Grids;
-            for (std::size_t l = 0; l < grids.size() && l < sprites.layers.size(); ++l) {
-                const int layer = static_cast<int>(l);
-                if (grids[l].element != GameElements::None && layer != gameArea->BlockLayer()) {
-                    sprites.layers[l] = NormalOrder(y, layer);
-                }
-            }
-        }
-    }
-}
-
-const GameLogic::GridSprites* GameLogic::GridSpritesAt(int x, int y) const {
+GridSprites* GameLogic::FtueCell(int x, int y) const {
     if (!GameArea::CheckPosAvailable(x, y)) return nullptr;
-    const auto& cell = m_gridImgs[Ux(x)][Ux(y)];
-    return cell ? &*cell : nullptr;
+    BoardView* view = m_view.get();
+    if (!view || !view->Loaded()) {
+        GameDebug::LogError("GameLogic", "the tutorial asks for cell " + std::to_string(x) + "," + std::to_string(y) +
+                                             " of a level without views");
+        return nullptr;
+    }
+    return view->Cells().At(x, y);
 }
 
-GameLogic::FtueObj GameLogic::ShowFtueLight(int x, int y) {
+engine::GameObject* GameLogic::ShowFtueLight(int x, int y) {
     if (!GameArea::CheckPosAvailable(x, y) || !gameArea->HasGridDatas(x, y, false)) {
         GameDebug::LogError("GameLogic", NoCellText(x, y));
-        return {};
+        return nullptr;
     }
-    FtueObj result;
-    if (auto& sprites = m_gridImgs[Ux(x)][Ux(y)]) {
-        const auto& grids = gameArea->GridDatas[Ux(x)][Ux(y)]->Grids;
-        for (std::size_t i = 0; i < sprites->layers.size() && i < grids.size(); ++i) {
-            if (sprites->layers[i] < 0 || grids[i].element == GameElements::None) continue;
-            const int layer = gameArea->GetElementLayerIndex(grids[i].element);
-            if (layer < 0 || layer >= static_cast<int>(sprites->layers.size())) continue;
-            sprites->layers[Ux(layer)] = y * 100 + GetLayerDepth(layer) + FTUE_DEPTH;
-            result.layer = layer;
-        }
+    GridSprites* cell = FtueCell(x, y);
+    if (!cell) return nullptr;
+    engine::GameObject* result = nullptr;
+    const auto& grids = gameArea->GridDatas[Ux(x)][Ux(y)]->Grids;
+    for (std::size_t i = 0; i < cell->layers.size() && i < grids.size(); ++i) {
+        if (!cell->layers[i] || grids[i].element == GameElements::None) continue;
+        const int layer = gameArea->GetElementLayerIndex(grids[i].element);
+        if (layer < 0 || Ux(layer) >= cell->layers.size() || !cell->layers[Ux(layer)]) continue;
+        LayerItem& item = *cell->layers[Ux(layer)];
+        item.SetSortOrder(y * 100 + GetLayerDepth(layer) + FTUE_DEPTH);
+        if (engine::GameObject* object = item.itemObject()) result = object;
     }
     if (LogicBlock* piece = gameArea->GetBlock(x, y)) {
         piece->SetSortOrder(y * 100 + GetLayerDepth(gameArea->GetElementLayerIndex(piece->element)) + FTUE_DEPTH);
-        return {piece, -1};
+        if (engine::GameObject* object = PieceObject(piece)) return object;
     }
     return result;
 }
@@ -75,25 +74,33 @@ void GameLogic::HideHightLight(int x, int y) {
         engine::Log::Write(engine::LogLevel::Error, NoCellText(x, y));
         return;
     }
-    if (auto& sprites = m_gridImgs[Ux(x)][Ux(y)]) {
-        for (std::size_t i = 0; i < sprites->layers.size(); ++i) {
-            if (sprites->layers[i] >= 0) sprites->layers[i] = NormalOrder(y, static_cast<int>(i));
-        }
+    GridSprites* cell = FtueCell(x, y);
+    if (!cell) return;
+    const auto& grids = gameArea->GridDatas[Ux(x)][Ux(y)]->Grids;
+    for (std::size_t i = 0; i < cell->layers.size() && i < grids.size(); ++i) {
+        if (!cell->layers[i] || grids[i].element == GameElements::None) continue;
+        const int layer = gameArea->GetElementLayerIndex(grids[i].element);
+        if (layer < 0 || Ux(layer) >= cell->layers.size() || !cell->layers[Ux(layer)]) continue;
+        cell->layers[Ux(layer)]->RefreshOrder(y);
     }
     if (LogicBlock* piece = gameArea->GetBlock(x, y)) piece->RefreshOrder(y, 0);
 }
 
-GameLogic::FtueObj GameLogic::GetFtueObj(int x, int y) const {
-    if (!GameArea::CheckPosAvailable(x, y)) return {};
-    FtueObj result;
-    if (const GridSprites* sprites = GridSpritesAt(x, y)) {
+engine::GameObject* GameLogic::GetFtueObj(int x, int y) const {
+    GridSprites* cell = FtueCell(x, y);
+    if (!cell) return nullptr;
+    engine::GameObject* result = nullptr;
+    if (gameArea->HasGridDatas(x, y, false)) {
         const auto& grids = gameArea->GridDatas[Ux(x)][Ux(y)]->Grids;
-        for (std::size_t i = 0; i < sprites->layers.size() && i < grids.size(); ++i) {
-            if (sprites->layers[i] >= 0 && grids[i].element != GameElements::None) {
-                result.layer = gameArea->GetElementLayerIndex(grids[i].element);
-            }
+        for (std::size_t i = 0; i < cell->layers.size() && i < grids.size(); ++i) {
+            if (!cell->layers[i] || grids[i].element == GameElements::None) continue;
+            const int layer = gameArea->GetElementLayerIndex(grids[i].element);
+            if (layer < 0 || Ux(layer) >= cell->layers.size() || !cell->layers[Ux(layer)]) continue;
+            if (engine::GameObject* object = cell->layers[Ux(layer)]->itemObject()) result = object;
         }
     }
-    if (const LogicBlock* piece = gameArea->GetBlock(x, y)) return {piece, -1};
+    if (engine::GameObject* piece = PieceObject(gameArea->GetBlock(x, y))) return piece;
     return result;
 }
+
+void GameLogic::ContinuePauseFtue() { FtueManager::ContinuePauseFtue(); }

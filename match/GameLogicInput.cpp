@@ -8,7 +8,6 @@
 #include "engine/input/GestureService.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
-#include "presentation/effects/EffectManager.h"
 #include "shell/LocalUser.h"
 #include "ui/level/LevelWindows.h"
 
@@ -244,14 +243,6 @@ bool GameLogic::MoveSelected(const Position& p1, const Position& p2) {
     PlayExchangeSpeedLine(p1, p2);
     ClearHelpPointOnSwitch(p1, p2);
     return true;
-}
-
-void GameLogic::PlayExchangeSpeedLine(const Position& from, const Position& to) {
-    if (!gameArea->GetBlock(from) && !gameArea->GetBlock(to)) return;
-    const bool vertical = from.x == to.x;
-    const Position at = vertical ? (from.y > to.y ? from : to) : (from.x > to.x ? from : to);
-    EffectManager::CreateEffect(vertical ? "Effect_SpeedlineY" : "Effect_SpeedlineX", GetTransPos(at.x, at.y),
-                                kBlockScale);
 }
 
 void GameLogic::ProcessMoveBlock(const Position& from, const Position& to, float t) {

@@ -1,11 +1,27 @@
 // The obstacle pieces that change by themselves between moves: chess pieces climb, lanterns
-// relight, bow-tie boxes open and close.
+// relight, bow-tie boxes open and close. Also the obstacles' presentation on screen: the effects,
+// clips, redraws, child switches and flights that the obstacle rules ask of their layer views.
+// The rule side (GameLogicCore) keeps the timing of each request, so the board plays the same
+// with and without views; this side only shows them.
 
 #include <algorithm>
 
+#include "board/GameArea.h"
 #include "board/GameRule.h"
+#include "board/GameUitil.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/scene/AppExtensions.h"
 #include "match/GameLogic.h"
+#include "match/views/BoardView.h"
+#include "match/views/layers/GridSprites.h"
+#include "match/views/layers/LayerItem.h"
+#include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
+#include "presentation/effects/EffectManager.h"
+#include "framework/tools/time/Timer.h"
+#include "ui/level/UIGameTop.h"
 
 namespace {
 
@@ -163,4 +179,142 @@ void GameLogic::ChangeBowTieHPState() {
             p->RefreshBlockSprite();
         }
     }
+}
+
+// ---- Obstacle presentation ----
+
+LayerItem* GameLogic::LayerViewAt(int x, int y, GameElements layer) const {
+    if (!m_view || !m_view->Loaded() || !GameArea::CheckPosAvailable(x, y) || layer == E::None) return nullptr;
+    // A multi-cell obstacle has one view, at its anchor.
+    const Position anchor = gameArea->GetVaildPosition(x, y, layer, false);
+    if (!GameArea::CheckPosAvailable(anchor.x, anchor.y)) return nullptr;
+    const int index = gameArea->GetElementLayerIndex(layer);
+    if (index < 0) return nullptr;
+    LayerItem* view = m_view->Cells().LayerAt(anchor.x, anchor.y, index);
+    return view && view->itemObject() ? view : nullptr;
+}
+
+engine::Vector3 GameLogic::ObstacleFxPoint(const ObstacleFx& fx) const {
+    engine::Vector3 at = BoardView::EffectPoint(fx.cell.x, fx.cell.y);
+    if (fx.size > 1) {
+        // The centre of the size x size footprint from the cell.
+        const float half = 0.5f * static_cast<float>(fx.size - 1) * LayerItem::kBlockSize;
+        at.x += half;
+        at.y -= half;
+    }
+    if (!fx.child.empty()) {
+        const LayerItem* view = LayerViewAt(fx.cell.x, fx.cell.y, fx.layer);
+        engine::Transform* child = view ? AppExtensions::FindTransform(view->itemTransform(), fx.child) : nullptr;
+        if (child && m_view->m_particleNode) at = m_view->m_particleNode->InverseTransformPoint(child->position());
+    }
+    at.x += fx.offsetX;
+    at.y += fx.offsetY;
+    return at;
+}
+
+void GameLogic::PlayObstacleEffect(const ObstacleFx& fx, std::function<void()> onComplete) {
+    GameLogicCore::PlayObstacleEffect(fx, std::move(onComplete));
+    if (!m_view || !m_view->Loaded() || fx.name.empty()) return;
+    const engine::Vector3 at = ObstacleFxPoint(fx);
+    const float scaleY = fx.scaleY >= 0.0f ? fx.scaleY : fx.scale;
+    auto effect = EffectManager::CreateEffect<ParticleEffect>(fx.name);
+    effect->SetTarget(m_view->m_particleNode, true, false);
+    effect->SetLocalPosition(at.x, at.y, 0.0f).SetRotation(0.0f, 0.0f, fx.rotation).SetScale(fx.scale, scaleY, 1.0f);
+    if (!fx.sound.empty()) effect->SetAudio(fx.sound);
+    effect->SetDelay(std::max(0.0f, fx.delay));
+    effect->Play();
+}
+
+void GameLogic::PlayLayerClip(int x, int y, GameElements layer, const std::string& clip) {
+    GameLogicCore::PlayLayerClip(x, y, layer, clip);
+    if (LayerItem* view = LayerViewAt(x, y, layer)) view->PlayAnimation(clip, nullptr);
+}
+
+void GameLogic::RefreshLayerGraphics(int x, int y, GameElements layer, TBlockColor color, int hp) {
+    GameLogicCore::RefreshLayerGraphics(x, y, layer, color, hp);
+    if (LayerItem* view = LayerViewAt(x, y, layer)) view->RefreshGraphics(layer, color, hp);
+}
+
+void GameLogic::PlayLayerChildEffects(const Position& cell, GameElements layer, const std::string& part,
+                                      const std::string& prefix) {
+    GameLogicCore::PlayLayerChildEffects(cell, layer, part, prefix);
+    const LayerItem* view = LayerViewAt(cell.x, cell.y, layer);
+    if (!view || part.empty()) return;
+    // The children in hierarchy order; each names its effect by what follows the part.
+    std::vector<engine::Transform*> nodes;
+    for (engine::Transform* t : view->itemObject()->GetComponentsInChildren<engine::Transform>(true)) {
+        if (t != view->itemTransform() && t->gameObject()->name().find(part) != std::string::npos) nodes.push_back(t);
+    }
+    for (engine::Transform* t : nodes) {
+        const std::string& name = t->gameObject()->name();
+        const std::string rest = name.substr(name.find(part) + part.size());
+        auto effect = EffectManager::CreateEffect<ParticleEffect>(prefix + rest);
+        effect->SetTarget(t, false, false);
+        effect->SetScale(100.0f, 100.0f, 1.0f);
+        effect->Play();
+    }
+}
+
+void GameLogic::SetLayerChildActive(const Position& cell, GameElements layer, const std::string& child, bool active) {
+    GameLogicCore::SetLayerChildActive(cell, layer, child, active);
+    const LayerItem* view = LayerViewAt(cell.x, cell.y, layer);
+    engine::Transform* node = view ? AppExtensions::FindTransform(view->itemTransform(), child) : nullptr;
+    if (node && node->gameObject()->activeSelf() != active) node->gameObject()->SetActive(active);
+}
+
+void GameLogic::PlayObstacleAgile(const std::string& agile, const Position& cell, GameElements layer,
+                                  std::function<void()> onComplete) {
+    // The rule side times the completion; the play on screen only moves the view (or the board).
+    GameLogicCore::PlayObstacleAgile(agile, cell, layer, std::move(onComplete));
+    if (!m_view || !m_view->Loaded() || agile.empty()) return;
+    const LayerItem* view = LayerViewAt(cell.x, cell.y, layer);
+    engine::GameObject* target = view ? view->itemObject() : nullptr;
+    if (!target && !GameArea::CheckPosAvailable(cell.x, cell.y)) target = m_view->Root() ? m_view->Root()->gameObject() : nullptr;
+    if (target) AgileManager::Mode2(agile, target).Play();
+}
+
+void GameLogic::FlyToCollectSlot(const std::string& agile, const std::string& templ, const std::string& sprite,
+                                 const ObstacleFx& from, int collectIndex, std::function<void()> onArrive) {
+    GameLogicCore::FlyToCollectSlot(agile, templ, sprite, from, collectIndex, std::move(onArrive));
+    if (!m_view || !m_view->Loaded() || collectIndex < 0 || collectIndex >= StageLayout::CollectTargetCount) return;
+    engine::Transform* particles = m_view->m_particleNode;
+    const engine::Vector3 local = ObstacleFxPoint(from);
+    const engine::Vector3 start = particles ? particles->TransformPoint(local) : local;
+    m_view->FlyObject(templ.empty() ? "Effect_CollectFly" : templ, {}, sprite, start, CollectSlotPosition(collectIndex),
+                      engine::Time::time() + std::max(0.0f, from.delay), AgileManager::Length(agile));
+}
+
+void GameLogic::FlyToCell(const std::string& agile, const std::string& templ, const std::string& sprite,
+                          const Position& from, const Position& to, GameElements layer, const std::string& sound,
+                          float delay, std::function<void()> onArrive) {
+    GameLogicCore::FlyToCell(agile, templ, sprite, from, to, layer, sound, delay, std::move(onArrive));
+    if (!m_view || !m_view->Loaded()) return;
+    m_view->FlyObject(templ.empty() ? "Effect_CollectFly" : templ, {}, sprite, GetTransPos(from.x, from.y),
+                      GetTransPos(to.x, to.y), engine::Time::time() + std::max(0.0f, delay), AgileManager::Length(agile));
+    if (!sound.empty()) GameAudioManager::PlaySound(sound);
+}
+
+GameLogic::CollectBurst GameLogic::NoteCollectBurst(GameElements element, TBlockColor color, float startDelay) {
+    int slot = -1;
+    if (m_view && GameUitil::GetCollectEffectType(element) == CollectEffectType::IdleEffect)
+        slot = gameArea->GetCollectTargetIndex(element, color);
+    if (slot < 0 || slot >= StageLayout::CollectTargetCount) return CollectBurst(this, -1, 0, startDelay);
+    return CollectBurst(this, slot, gameArea->CollectTargets[static_cast<std::size_t>(slot)].currentNum, startDelay);
+}
+
+GameLogic::CollectBurst::~CollectBurst() {
+    if (!logic || slot < 0) return;
+    if (logic->gameArea->CollectTargets[static_cast<std::size_t>(slot)].currentNum <= before) return;
+    // The count used the collect stagger when no delay was given.
+    const float delay = (startDelay <= 0.0f ? logic->m_collectDely : startDelay) + 0.1f;
+    const int at = slot;
+    Timer::AddDelayFunc(delay, [at] {
+        UIGameTop* top = UIGameTop::Current();
+        engine::Transform* node = top ? top->GetCollectTrans(at) : nullptr;
+        if (!node) return;
+        auto effect = EffectManager::CreateEffect<ParticleEffect>(kCollectBurst);
+        effect->SetTarget(node, true, false);
+        effect->SetLocalPosition(0.0f, 0.0f, 0.0f).SetScale(100.0f, 100.0f, 0.0f);
+        effect->Play();
+    });
 }

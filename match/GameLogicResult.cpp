@@ -7,6 +7,7 @@
 #include "board/GameRule.h"
 #include "economy/Economy.h"
 #include "economy/offers/PiggyBankManager.h"
+#include "engine/core/Transform.h"
 #include "events/LiveEvents.h"
 #include "framework/data/DB.h"
 #include "framework/settings/records/HollowtopSettingData.h"
@@ -226,8 +227,17 @@ void GameLogic::GetAddStepDrawReward(const std::vector<CommonReward>& rewards) {
 
 void GameLogic::PlayRewardCoins(GameElements element, int x, int y) {
     if (m_gameFlow != TGameFlow::EGameState_EndEatingSpecial || !GameRule::IsBomb(element)) return;
-    AgileManager::Mode1("UIEffect_DiamondFly").SetFrom(GetTransPos(x, y)).OnAllComplete([] {
+    // The money icon flies from the eaten special to the top bar's money icon; without a bar
+    // (headless) to the board node, so its timing is the real one. The money itself was counted
+    // by the end sequence; the bar shows it as the icon lands.
+    const UIGameTop* top = UIGameTop::Current();
+    const engine::Transform* coin = top ? top->GetCoinTrans() : nullptr;
+    const engine::Vector3 from = GetTransPos(x, y);
+    const engine::Vector3 to = coin ? coin->position() : GameAreaOffetset;
+    ShowFlight("UIEffect_DiamondFly", 0.0f, "UIEffect_DiamondFly", {}, from, to);
+    AgileManager::Mode1("UIEffect_DiamondFly").SetFrom(from).SetTo(to).OnAllComplete([] {
         GameAudioManager::PlaySound("sound_coin");
+        if (UIGameTop* bar = UIGameTop::Current()) bar->OnGetMoney();
     }).Play();
 }
 

@@ -6,6 +6,7 @@
 #include "framework/settings/records/MatchConfig.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
+#include "presentation/effects/EffectManager.h"
 #include "engine/core/Time.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "match/GameLogic.h"
@@ -109,6 +110,47 @@ void GameLogic::ShowIceEffect(int x, int y) {
     if (m_view) m_view->PlayTimedEffect("Effect_IcecubeGlow", BoardView::EffectPoint(x, y), 0.0f, kEffectScale, 0.0f, kBurstSeconds);
 }
 
+// ---- The swap's speed lines ----
+
+void GameLogic::PlayExchangeSpeedLine(const Position& from, const Position& to) {
+    if (!gameArea->GetBlock(from) && !gameArea->GetBlock(to)) return;
+    const bool vertical = from.x == to.x;
+    // At the lower cell of a vertical pair, the right cell of a horizontal one; the lines reach
+    // back over the other cell.
+    const Position at = vertical ? (from.y > to.y ? from : to) : (from.x > to.x ? from : to);
+    const char* name = vertical ? "Effect_SpeedlineY" : "Effect_SpeedlineX";
+    EffectManager::CreateEffect(name, GetTransPos(at.x, at.y), kEffectScale);
+    // The lines show while the pieces move.
+    if (m_view)
+        m_view->PlayTimedEffect(name, BoardView::EffectPoint(at.x, at.y), 0.0f, kEffectScale, 0.0f,
+                                MatchConfig::InstanceOrDefault().MoveTime);
+}
+
+// ---- Reshuffle and placement flights ----
+
+void GameLogic::ShowResortFlight(const LogicBlock& piece, engine::Vector3 from, engine::Vector3 to) {
+    ShowFlight("ResortEffect", 0.0f, "Effect_ResortFly", GameUitil::GetElementImgStr(piece.element, piece.color, piece.hp),
+               from, to);
+}
+
+void GameLogic::LandResortFlight(LogicBlock& piece, int id) {
+    // A piece eaten or reused during the flight is no longer the one that flew.
+    if (piece.id != id) return;
+    piece.SetVisible(true);
+    // The picture stands at rest on its cell and plays its clips again (landing, eating, idling).
+    if (auto* view = dynamic_cast<GameBlock*>(&piece)) {
+        view->ResetAnimation();
+        view->RestartAnim();
+        view->PlayIdleAnimation();
+    }
+}
+
+void GameLogic::ShowSpecialPlacement(GameElements special, const Position& cell, float delay) {
+    const engine::Vector3 at = GetTransPos(cell.x, cell.y);
+    ShowFlight("PreGameItem", delay, "Effect_PreGameItem", GameUitil::GetElementImgStr(special, TBlockColor::None, 1), at,
+               at);
+}
+
 // ---- Collect flights ----
 
 void GameLogic::ShowFlight(const std::string& agile, float delay, const std::string& icon, engine::Vector3 from,
@@ -120,6 +162,12 @@ void GameLogic::ShowFlight(const std::string& agile, float delay, const std::str
     m_view->FlyIcon(icon, from, to, engine::Time::time() + std::max(0.0f, delay), length);
 }
 
+void GameLogic::ShowFlight(const std::string& agile, float delay, const std::string& templ, const std::string& icon,
+                           engine::Vector3 from, engine::Vector3 to) {
+    if (!m_view) return;
+    m_view->FlyObject(templ, {}, icon, from, to, engine::Time::time() + std::max(0.0f, delay), AgileManager::Length(agile));
+}
+
 BoardHost::CollectResult GameLogic::CountCollect(int x, int y, GameElements element, TBlockColor color, float startDelay) {
     if (m_view) {
         const int slot = gameArea->GetCollectTargetIndex(element, color);
@@ -127,6 +175,7 @@ BoardHost::CollectResult GameLogic::CountCollect(int x, int y, GameElements elem
             m_pendingFlight = PendingFlight{GameUitil::GetCollectIcon(element, color), GetTransPos(x, y),
                                                        CollectSlotPosition(slot)};
     }
+    const CollectBurst burst = NoteCollectBurst(element, color, startDelay);
     const CollectResult result = GameLogicCore::CountCollect(x, y, element, color, startDelay);
     m_pendingFlight.reset();
     return result;
@@ -140,6 +189,7 @@ bool GameLogic::AddCollect(int x, int y, GameElements element, TBlockColor color
             m_pendingFlight = PendingFlight{GameUitil::GetCollectIcon(element, color), GetTransPos(x, y),
                                                        CollectSlotPosition(slot)};
     }
+    const CollectBurst burst = NoteCollectBurst(element, color, startDelay);
     const bool answer = GameLogicCore::AddCollect(x, y, element, color, startDelay, std::move(onStart));
     m_pendingFlight.reset();
     return answer;

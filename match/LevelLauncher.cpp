@@ -10,11 +10,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/data/DB.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/StateWindows.h"
 #include "framework/settings/AssetLookup.h"
+#include "framework/settings/WFSetting.h"
+#include "framework/settings/records/FeatureSettings.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/time/Timer.h"
 #include "level/StageData.h"
 #include "level/StageServices.h"
@@ -38,6 +47,8 @@ constexpr const char* kTag = "LevelLauncher";
 constexpr int kResultFrames = 90;
 // Frames a script's wait may take before the script gives up.
 constexpr int kMaxWaitFrames = 6000;
+// Frames a click waits for its window to be shown before it gives up (ten seconds).
+constexpr int kMaxClickWaitFrames = 600;
 
 FolderStageServices& LauncherStageServices() {
     static FolderStageServices services(AssetLookup::BundleSourceRoot().string());
@@ -61,7 +72,71 @@ void LevelLauncher::InstallServices() {
     GameBundleManager::Init(RemoteServerType::Local, "");
 }
 
-LevelLauncher::LevelLauncher(LauncherOptions options) : m_options(std::move(options)) {}
+LevelLauncher::LevelLauncher(LauncherOptions options) : m_options(std::move(options)) {
+    // The script is read before the first frame, so that its preferences are in the store
+    // before anything of the level reads them.
+    ReadScript();
+}
+
+void LevelLauncher::ReadScript() {
+    if (m_options.scriptFile.empty()) return;
+    const auto text = ReadFile(m_options.scriptFile);
+    if (!text) {
+        GameDebug::LogError(kTag, "the script " + m_options.scriptFile + " cannot be read");
+        return;
+    }
+    for (const BoardSim::ScriptLine& line : BoardSim::ScriptLines(*text)) {
+        ScriptCommand c;
+        c.line = line.number;
+        c.verb = std::string(line.tokens[0]);
+        // A click names a window and its child; a pref names its key. Every other argument,
+        // and a pref's value, is a whole number.
+        const std::size_t words = c.verb == "click" ? line.tokens.size() - 1 : (c.verb == "pref" ? 1 : 0);
+        bool ok = true;
+        for (std::size_t i = 1; i < line.tokens.size(); ++i) {
+            if (i <= words) {
+                c.words.emplace_back(line.tokens[i]);
+                continue;
+            }
+            int v = 0;
+            if (!BoardSim::ParseInt(line.tokens[i], v)) ok = false;
+            c.args.push_back(v);
+        }
+        if (!ok) {
+            m_scriptError = "line " + std::to_string(c.line) + ": arguments must be whole numbers";
+            GameDebug::LogError(kTag, m_scriptError);
+            m_script.clear();
+            return;
+        }
+        m_script.push_back(std::move(c));
+    }
+    for (const ScriptCommand& c : m_script) {
+        if (c.verb != "pref") continue;
+        if (c.words.size() != 1 || c.args.size() != 1 || c.words[0].empty()) {
+            m_scriptError = "line " + std::to_string(c.line) + ": pref takes a key and a whole number";
+            GameDebug::LogError(kTag, m_scriptError);
+            continue;
+        }
+        DB::SetInt(c.words[0], c.args[0]);
+    }
+}
+
+void LevelLauncher::ApplyPrefs() {
+    // The launcher stands in for the start state, which reads the player's counts from the
+    // store: a script's hearts, money and reached stage take effect as if the run had started
+    // with them.
+    for (const ScriptCommand& c : m_script) {
+        if (c.verb != "pref" || c.words.size() != 1 || c.args.size() != 1) continue;
+        const int value = c.args[0] < 0 ? 0 : c.args[0];
+        if (c.words[0] == HeartManager::kStoredCount) {
+            HeartManager::hearts = value < HeartManager::MaxHeartCount ? value : HeartManager::MaxHeartCount;
+        } else if (c.words[0] == "UserMoney") {
+            LocalUser::Current()->Money = value;
+        } else if (c.words[0] == "AvailabeStage") {
+            LocalUser::Current()->AvailabeStage = value < 1 ? 1 : value;
+        }
+    }
+}
 
 LevelLauncher::~LevelLauncher() {
     WriteReport();
@@ -106,37 +181,24 @@ void LevelLauncher::OnFirstLoadStart() {
     SubscribeBundle("ui/ui_element", true);
     SubscribeBundle("ui/ui_game", false);
     SubscribeBundle("ui/ui_level", false);
+    // The texts of the windows, as the start state loads them for the game.
+    SubscribeBundle("language/lang_en", true);
+    SubscribeBundle("language/lang_number", true);
     LoadSubscribeBundles();
 }
 
 void LevelLauncher::OnLoadComplete() {
     StageServices::SetCurrent(&LauncherStageServices());
     MatchSettings::Load();
-    if (!m_options.scriptFile.empty()) {
-        const auto text = ReadFile(m_options.scriptFile);
-        if (!text) {
-            GameDebug::LogError(kTag, "the script " + m_options.scriptFile + " cannot be read");
-        } else {
-            for (const BoardSim::ScriptLine& line : BoardSim::ScriptLines(*text)) {
-                ScriptCommand c;
-                c.line = line.number;
-                c.verb = std::string(line.tokens[0]);
-                bool ok = true;
-                for (std::size_t i = 1; i < line.tokens.size(); ++i) {
-                    int v = 0;
-                    if (!BoardSim::ParseInt(line.tokens[i], v)) ok = false;
-                    c.args.push_back(v);
-                }
-                if (!ok) {
-                    m_scriptError = "line " + std::to_string(c.line) + ": arguments must be whole numbers";
-                    GameDebug::LogError(kTag, m_scriptError);
-                    m_script.clear();
-                    break;
-                }
-                m_script.push_back(std::move(c));
-            }
-        }
+    // The booster packs the top bar's purchase window sells; the start state loads them with
+    // every other setting, and the launcher stands in for it.
+    if (!BoosterPriceConfig::Instance()) {
+        if (auto record = WFSetting::RuntimeLoad<BoosterPriceConfig>()) BoosterPriceConfig::SetInstance(std::move(record));
     }
+    // The player's items, rewards and countdowns, which the start state makes for the game: a
+    // booster bought in the level lands in the item manager.
+    if (!GameUserItemManager::Instance()) Economy::ResetRunState();
+    ApplyPrefs();
     BuildScene();
     const int reached = LocalUser::Current()->AvailabeStage;
     StartStage(m_options.stage.value_or(reached > 0 ? reached : 1));
@@ -237,7 +299,79 @@ void LevelLauncher::InjectDrag(int x1, int y1, int x2, int y2) {
     m_dragStep = 0;
 }
 
+std::string LevelLauncher::ChildScreenCentre(const std::string& window, const std::string& child, engine::Vector2& point) {
+    UIWindowManager* manager = UIWindowManager::Instance();
+    UIWindowManager::UIWindow* w = manager ? manager->TryGetWindow(window) : nullptr;
+    if (!w || !w->transform() || !w->Activite() || !w->transform()->gameObject()->activeInHierarchy()) {
+        return window + " is not shown";
+    }
+    engine::Transform* t = AppExtensions::FindTransform(w->transform(), child);
+    if (!t) return window + " has no child " + child;
+    if (!t->gameObject()->activeInHierarchy()) return child + " of " + window + " is hidden";
+    // The canvas that walks the child: the nearest one that sorts on its own (a root canvas, or
+    // a nested one that overrides the sorting), as the touch's hit test walks each of them.
+    engine::Canvas* canvas = nullptr;
+    for (engine::Transform* up = t; up && !canvas; up = up->parent()) {
+        auto* c = up->gameObject()->GetComponent<engine::Canvas>();
+        if (c && c->enabled() && (c->isRootCanvas() || c->overrideSorting)) canvas = c;
+    }
+    if (!canvas) return child + " of " + window + " is not on a canvas";
+    // The child's graphic is found by the same walk of the canvas that draws it and that hit
+    // tests touches (the walk lays out each node as it goes), so the point lands where the
+    // touch will find it. The first graphic on the child or below it stands for it.
+    const engine::PixelRect full{-1000000, -1000000, 2000000, 2000000};
+    bool found = false;
+    canvas->Visit(canvas->ScreenView(), engine::ToAffine2D(canvas->transform()->localToWorldMatrix()), full,
+                [&](const engine::UiVisit& v) {
+                    if (found || !v.graphic || !v.graphic->rectTransform()) return;
+                    bool under = false;
+                    for (engine::Transform* up = v.graphic->transform(); up && !under; up = up->parent()) under = up == t;
+                    if (!under) return;
+                    const engine::Rect r = v.graphic->rectTransform()->rect();
+                    const float cx = r.x + r.width * 0.5f;
+                    const float cy = r.y + r.height * 0.5f;
+                    // Target pixels run down from the top; screen points run up from the bottom.
+                    point = {v.toPixel.MapX(cx, cy), static_cast<float>(engine::Screen::height()) - v.toPixel.MapY(cx, cy)};
+                    found = true;
+                });
+    if (!found) return child + " of " + window + " draws nothing to press";
+    return {};
+}
+
+bool LevelLauncher::StepClick(const ScriptCommand& c) {
+    if (c.words.size() != 2 || !c.args.empty()) {
+        m_scriptError = "line " + std::to_string(c.line) + ": click takes a window and a child";
+        GameDebug::LogError(kTag, m_scriptError);
+        return false;
+    }
+    const std::string error = ChildScreenCentre(c.words[0], c.words[1], m_clickPoint);
+    if (error.empty()) {
+        UIWindowManager* manager = UIWindowManager::Instance();
+        UIWindowManager::UIWindow* w = manager ? manager->TryGetWindow(c.words[0]) : nullptr;
+        // A window still coming in is waited for, as a player waits before pressing.
+        if (w && w->State() == UIWindowManager::UIWindowState::Show) {
+            engine::Input::Inject(engine::InputEvent::Down(m_clickPoint));
+            m_clickStep = 0;
+            m_clickWait = 0;
+            return true;
+        }
+    }
+    if (++m_clickWait <= kMaxClickWaitFrames) return false;
+    m_clickWait = 0;
+    m_scriptError = "line " + std::to_string(c.line) + ": " +
+                    (error.empty() ? c.words[0] + " did not finish showing" : error);
+    GameDebug::LogError(kTag, m_scriptError);
+    return false;
+}
+
 void LevelLauncher::StepScript() {
+    // A click's touch goes up in the frame after it went down.
+    if (m_clickStep >= 0) {
+        engine::Input::Inject(engine::InputEvent::Up(m_clickPoint));
+        m_clickStep = -1;
+        ++m_scriptLine;
+        return;
+    }
     // A drag goes over three frames: down on the first cell, a move onto the second (the swap
     // starts in this frame), and up.
     if (m_dragStep >= 0) {
@@ -263,8 +397,17 @@ void LevelLauncher::StepScript() {
         return;
     }
     if (ScriptDone()) return;
+    // A click stays the current line while it waits for its window; it moves on once its touch
+    // is up, or when it gave up with its error.
+    if (m_script[m_scriptLine].verb == "click") {
+        const ScriptCommand& click = m_script[m_scriptLine];
+        if (!StepClick(click) && m_clickWait == 0) ++m_scriptLine;
+        return;
+    }
     const ScriptCommand& c = m_script[m_scriptLine++];
-    if (c.verb == "swap" && c.args.size() == 4) {
+    if (c.verb == "pref") {
+        // Written before the first frame; its errors were told then.
+    } else if (c.verb == "swap" && c.args.size() == 4) {
         InjectDrag(c.args[0], c.args[1], c.args[2], c.args[3]);
         StepScript();
     } else if (c.verb == "tap" && c.args.size() == 2) {

@@ -8,13 +8,19 @@
 //
 // Developer options (only in develop runs): the stage to start, the binding seed, a stage file
 // played in place of the authored stage, the auto-player, and a script of board_sim's commands
-// fed to the live level as injected touches.
+// fed to the live level as injected touches. The script also knows two commands of its own:
+//   click WINDOW CHILD   a touch at the centre of the named child of a shown window (it waits
+//                        for the window to be shown), through the same input path as a finger
+//   pref KEY VALUE       an int preference written before the first frame (the player's hearts
+//                        "HeartCount", money "UserMoney", losses in a row "SameStageFailCount",
+//                        the reached stage "AvailabeStage")
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "framework/kernel/State.h"
 
 class AutoPlayer;
@@ -49,14 +55,21 @@ public:
     // Plays the reached stage from the start, as the map's play button would (the result
     // window's continue while the launcher stands in for the map).
     void PlayReachedStage();
-    // The script has run to its end (or there is none).
-    bool ScriptDone() const { return m_scriptLine >= m_script.size(); }
+    // The script has run to its end (or there is none): its last line has been played, and a
+    // wait, drag or click it started is over.
+    bool ScriptDone() const {
+        return m_scriptLine >= m_script.size() && m_waitFrames == 0 && !m_waiting && m_dragStep < 0 && m_clickStep < 0;
+    }
     // The last script error; empty when none.
     const std::string& ScriptError() const { return m_scriptError; }
     // The level's report as board_sim gives it (board, collected targets, steps, flow and
     // result), with the pieces as drawn: each piece's cell, element, colour and whether it is at
     // rest. A run with a script writes it to standard output when the launcher goes.
     std::string Report() const;
+    // The screen point at the centre of the child `child` of the shown window `window`; an
+    // empty answer, or the reason there is none (no such window shown, no such child, a child
+    // with no rectangle on a canvas).
+    static std::string ChildScreenCentre(const std::string& window, const std::string& child, engine::Vector2& point);
 
 protected:
     void OnFirstLoadStart() override;
@@ -69,7 +82,12 @@ private:
         int line = 0;
         std::string verb;
         std::vector<int> args;
+        // The names of a click (window, child) and the key of a pref.
+        std::vector<std::string> words;
     };
+    void ReadScript();
+    void ApplyPrefs();
+    bool StepClick(const ScriptCommand& c);
     void BuildScene();
     bool StartStage(int stage);
     void EndStage();
@@ -95,6 +113,10 @@ private:
     bool m_waiting = false;
     int m_dragStep = -1;
     int m_dragCells[4] = {0, 0, 0, 0};
+    // A click under way: its touch goes down in one frame and up in the next.
+    int m_clickStep = -1;
+    int m_clickWait = 0;
+    engine::Vector2 m_clickPoint{};
     std::string m_scriptError;
     bool m_reported = false;
     void WriteReport();

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/json/Json.h"
 #include "engine/sdk/SdkLog.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/text/DotNet.h"
@@ -54,4 +55,8 @@ void WFAdjust::LogEvent(std::string_view name) {
         return;
     }
     AnalyticsLog::Write("Adjust", name);
+}
+
+std::string VerovArozizizAnalytics::TextList(const std::vector<std::string>& texts) {
+    return engine::Json(texts).dump();
 }

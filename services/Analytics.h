@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "services/GameSingleton.h"
+
 // One parameter: its name and its value as text (integers in decimal, booleans "true"/"false").
 using AnalyticsParams = std::vector<std::pair<std::string, std::string>>;
 
@@ -55,9 +57,13 @@ public:
     }
 };
 
-// The second event-analytics wrapper: the snake-case level events and user properties.
-class VerovArozizizAnalytics {
+// The second event-analytics wrapper: the snake-case level events and user properties. The
+// application makes its one object once the A/B groups are known; the calls are class-wide.
+class VerovArozizizAnalytics : public GameSingleton<VerovArozizizAnalytics> {
 public:
+    static constexpr const char* kClassName = "VerovArozizizAnalytics";
+    VerovArozizizAnalytics() = default;
+
     static void Track(std::string_view name, AnalyticsParams params = {}) {
         AnalyticsLog::Write("Verov", name, std::move(params));
     }
@@ -66,6 +72,9 @@ public:
     static void SetUser_player_name(std::string_view name) { UserProperty("player_name", std::string(name)); }
     static void SetUser_AD_Add_Steps(bool value) { UserProperty("AD_Add_Steps", AnalyticsLog::Bool(value)); }
     static void SetUser_data_ver(int value) { UserProperty("data_ver", std::to_string(value)); }
+    // The A/B groups as "name_group" texts; the property's value is the list as a JSON array.
+    static void SetUser_ab_user_text(const std::vector<std::string>& groups) { UserProperty("ab_user_text", TextList(groups)); }
+    static void SetUser_ab_event_text(const std::vector<std::string>& groups) { UserProperty("ab_event_text", TextList(groups)); }
     static void OnLogin() { Track("login"); }
     static void Track_logout() { Track("logout"); }
     static void Track_champion_progress(int stage, std::string_view type, std::string_view item) {
@@ -84,6 +93,7 @@ public:
     static void Update() {}
 
 private:
+    static std::string TextList(const std::vector<std::string>& texts);
     static void UserProperty(std::string_view name, std::string value) {
         AnalyticsLog::Write("Verov", "user_property", {{std::string(name), std::move(value)}});
     }

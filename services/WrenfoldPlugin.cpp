@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -266,4 +268,24 @@ void WrenfoldPlugin::Reset() {
     CountDowns().reset();
     IpObject().reset();
     PurchaseObject().reset();
+}
+
+std::string WrenfoldPlugin::GetDeviceId() {
+    const std::string stored = DB::GetString(kDeviceIdKey);
+    const bool wellFormed = stored.size() == 32 && std::all_of(stored.begin(), stored.end(), [](char c) {
+                                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                            });
+    if (wellFormed) return stored;
+    // The bad value itself is not logged: it may be an identifier.
+    if (!stored.empty()) PluginDebug::LogError(TAG, std::string("stored \"") + kDeviceIdKey + "\" is not a device id; a new one is made");
+    std::random_device device;
+    std::string id;
+    id.reserve(32);
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 4; ++i) {
+        std::uint32_t word = device();
+        for (int j = 0; j < 8; ++j, word >>= 4) id.push_back(kHex[word & 0xF]);
+    }
+    DB::SetString(kDeviceIdKey, id);
+    return id;
 }

@@ -29,6 +29,7 @@ public:
     static constexpr const char* kLastLoginDateKey = "WFLastLoginDate";
     static constexpr const char* kABUserKey = "ABUser";
     static constexpr const char* kEveryDayFlagKey = "PluginEveryDayFlag";
+    static constexpr const char* kDeviceIdKey = "DeviceUniqueIdentifier";
 
     WrenfoldPlugin() = delete;
 
@@ -40,6 +41,9 @@ public:
     static void StartRoutineWork(engine::Routine routine);
     static bool StartPerDayLogic(std::string_view flag);
     static int GetLT(int playMinutes);
+    // This install's device identifier: 32 hexadecimal digits drawn once and kept in the store,
+    // so it stays the same on every start. It is never written to the log.
+    static std::string GetDeviceId();
     static IpDetector& Ip();
     // The ad service adapter.
     static AdsAdapter& Ads();

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
+#include "framework/kernel/App.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
@@ -99,14 +100,17 @@ void FtueManager::FtuePrepare::Test(const FtueData::FTUE* record) {
     }
     m->m_ftue = *record;
     m_prepare = *this;
+    m_preparedIn = CurrentState();
     ChangeState(FtueState::Prepare);
 }
 
 bool FtueManager::FtuePrepare::Trigger(TriggerType type) {
+    DropStale();
     if (type == TriggerType::GameStart ? !LoadedStageData : !LoadedMapData) return false;
     if (!IsOpen || m_prepare) return false;
     if (!m->m_ftue && !Select(*this, type)) return false;
     m_prepare = *this;
+    m_preparedIn = CurrentState();
     ChangeState(FtueState::Prepare);
     return true;
 }
@@ -362,7 +366,12 @@ void FtueManager::SetOnFinish(std::function<void()> finish) {
 }
 
 void FtueManager::Update() {
-    if (!m_prepare || GetState() != FtueState::WaitingAction) return;
+    DropStale();
+    if (!m_prepare || !s_instance || !s_instance->m_adapter) return;
+    // While the overlay shows a step's texts it goes on with a press anywhere; otherwise only a
+    // waiting step tests presses.
+    const bool anyPress = GetState() == FtueState::Playing && s_instance->m_adapter->WantsAnyPress();
+    if (GetState() != FtueState::WaitingAction && !anyPress) return;
     if (engine::Input::touchCount() > 0 && !m_isTouching) {
         const engine::Touch touch = engine::Input::GetTouch(0);
         if (touch.phase == engine::TouchPhase::Began) {
@@ -372,6 +381,10 @@ void FtueManager::Update() {
     }
     if (!m_isTouching) return;
     m_isTouching = false;
+    if (anyPress) {
+        s_instance->m_adapter->OnEventTrigger({});
+        return;
+    }
     if (engine::Camera::allCameras().empty()) return;
     for (engine::BoxCollider2D* hit : engine::Physics2D::HitsAtScreenPoint(m_touchPos)) {
         FtuePressReceiver* receiver = FtuePressReceiver::Find(hit->gameObject());
@@ -380,6 +393,19 @@ void FtueManager::Update() {
             s_instance->m_adapter->OnEventTrigger({receiver->gameObject()});
         return;
     }
+}
+
+const void* FtueManager::CurrentState() {
+    const App* app = App::Instance();
+    return app ? app->CurentState() : nullptr;
+}
+
+// A tutorial prepared for one state never starts in another (the map's HUD tutorials wait for
+// the HUD, which a level does not show), and a prepared tutorial blocks every other trigger, so
+// it is dropped once the game has moved on to another state.
+void FtueManager::DropStale() {
+    if (!m_prepare || GetState() != FtueState::Prepare || CurrentState() == m_preparedIn) return;
+    DropPrepared("the game changed state before it started");
 }
 
 void FtueManager::DropPrepared(std::string_view reason) {
@@ -407,6 +433,7 @@ void FtueManager::ResetClassWide() {
     LoadedMapData = false;
     LoadedStageData = false;
     m_prepare.reset();
+    m_preparedIn = nullptr;
     m_isTouching = false;
     m_touchPos = {};
 }

@@ -46,6 +46,9 @@ public:
         virtual void ContinuePauseFtue() = 0;
         virtual engine::Camera* GetCamera() = 0;
         virtual bool IsAction(ContinueType action) = 0;
+        // True while the adapter goes on with any press, wherever it lands (the overlay while
+        // it shows a step's texts); the manager then hands each new press on with no objects.
+        virtual bool WantsAnyPress() const { return false; }
     };
 
     // One trigger attempt. Copies share one description, so the prepared tutorial is the very
@@ -138,9 +141,13 @@ public:
 
 private:
     static bool Select(FtuePrepare& builder, TriggerType type);
+    static const void* CurrentState();
+    static void DropStale();
 
     static inline FtueManager* s_instance = nullptr;
     static inline std::optional<FtuePrepare> m_prepare;
+    // The state that was current when the tutorial was prepared.
+    static inline const void* m_preparedIn = nullptr;
     static inline bool m_isTouching = false;
     static inline engine::Vector3 m_touchPos;
 

@@ -11,6 +11,7 @@
 #include "framework/settings/WFProject.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "services/Analytics.h"
+#include "services/WrenfoldPlugin.h"
 #include "shell/LocalUser.h"
 
 namespace {
@@ -35,6 +36,8 @@ int ReachedStage() { return LocalUser::Current()->AvailabeStage; }
 DateTime GlobalVars::TimeNow() { return App::LocalNow(); }
 
 DateTime GlobalVars::TimeUtcNow() { return DateTime::FromTimePoint(engine::Clock::UtcNow()); }
+
+std::string GlobalVars::GetDeviceId() { return WrenfoldPlugin::GetDeviceId(); }
 
 DateTime GlobalVars::ServerTime() {
     if (CloudLoginManager* login = CloudLoginManager::Instance()) return login->CurrentUser().ServerTime();

@@ -52,6 +52,8 @@ struct GlobalVars {
     static DateTime TimeNow();
     static DateTime TimeUtcNow();
     static DateTime ServerTime();
+    // The device's unique identifier (the platform layer's).
+    static std::string GetDeviceId();
 
     // Sets the build's open count and stores it under "VersionOpenTimes".
     static void VersionOpenTimes(int value);

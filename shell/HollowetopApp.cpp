@@ -24,6 +24,7 @@
 #include "framework/settings/GameSettingLoader.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/WFProject.h"
+#include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/screen/ScreenAdaption.h"
 #include "presentation/agile/AgileDB.h"
@@ -40,6 +41,7 @@
 #include "shell/LocalUser.h"
 #include "shell/StartState.h"
 #include "shell/UIMainLoading.h"
+#include "shell/UIMask.h"
 #include "shell/UIMessageBox.h"
 #include "shell/UIPreGameTips.h"
 
@@ -89,8 +91,12 @@ HollowetopApp* HollowetopApp::RealInstance() {
     return real;
 }
 
+bool HollowetopApp::MaskWanted() { return UIMask::m_needShow; }
+
+void HollowetopApp::SetMaskWanted(bool wanted) { UIMask::NeedActive(wanted); }
+
 void HollowetopApp::ResetStatics() {
-    s_maskWanted = false;
+    UIMask::Reset();
     m_gaOnceOnlyKey.clear();
     m_onceEvents.clear();
     m_progressStep = 0;
@@ -131,7 +137,8 @@ void HollowetopApp::OnInit(AppLoader* loader) {
         }
         GlobalVars::VersionOpenTimes(stored <= kMaxVersionOpenTimes - 1 ? stored + 1 : stored);
     }
-    // 10. The attribution listener comes with the analytics wrapper.
+    // 10.
+    VerovArozizizAnalytics::AddOnLoadAFInstallDataListener();
     // 11.
     if (const WFProject* project = MasterProjectSetting::GetCurrent()) App::Name = project->name;
     App::packageName = WrenfoldPluginSetting::GetPackageName();
@@ -160,7 +167,8 @@ void HollowetopApp::OnInit(AppLoader* loader) {
     if (CloudInitializing::Instance()) CloudInitializing::Instance()->IsDebug = App::DevelopMode();
     // 19.
     StartGame();
-    // 20. The A/B bucket's user property comes with the analytics wrapper.
+    // 20. The kernel's A/B bucket.
+    VerovArozizizAnalytics::SetUser_AB(App::ABUser);
     // 21.
     m_gaOnceOnlyKey.clear();
     if (DB::HasKey(kGaOnceKey)) m_gaOnceOnlyKey = SplitKeepEmpty(DB::GetString(kGaOnceKey));
@@ -303,9 +311,14 @@ void HollowetopApp::InitApp() {
     AgileDB::Load();
     // 3.
     GlobalVars::InitStageToRoomConfig();
-    // A second run (after a hot upgrade of the game data) reloads the data only: no singleton
-    // is made twice, the play-time clock keeps its stamp and the A/B groups stay drawn.
-    if (again) return;
+    // A second run (after a hot upgrade of the game data) reloads the data and the tutorial
+    // switch only: no singleton is made twice, the play-time clock keeps its stamp and the A/B
+    // groups are not checked again.
+    if (again) {
+        // 9.
+        FtueManager::IsOpen = ModuleSwitch::InstanceOrDefault().Ftue.IsActive();
+        return;
+    }
     // 4.
     m_windowManager = std::make_unique<UIWindowManager>();
     if (engine::GameObject* ui = engine::GameObject::Find("UI")) m_windowManager->InitLayer(ui->transform());
@@ -332,5 +345,8 @@ void HollowetopApp::InitApp() {
     FtueManager::IsOpen = ModuleSwitch::InstanceOrDefault().Ftue.IsActive();
     // 10.
     MakeManager<SubscribeManager>(SubscribeManager::kClassName);
-    // 11. and 12. The A/B tests and the analytics object come with the platform services.
+    // 11.
+    ABTestManager::Init();
+    // 12.
+    MakeManager<VerovArozizizAnalytics>(VerovArozizizAnalytics::kClassName);
 }

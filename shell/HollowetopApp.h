@@ -84,8 +84,9 @@ public:
 
     // Whether the pop-up input mask is wanted, as the window handlers set it; the mask follows
     // it once it exists.
-    static bool MaskWanted() { return s_maskWanted; }
-    static void SetMaskWanted(bool wanted) { s_maskWanted = wanted; }
+    // The pop-up mask's wanted state, which the window handlers set.
+    static bool MaskWanted();
+    static void SetMaskWanted(bool wanted);
 
     // Makes one of the game's managers and keeps it for the whole run (they go in reverse
     // order with the application); the class names are kept in creation order.
@@ -124,7 +125,6 @@ private:
     std::vector<std::function<void()>> m_detach;
     std::vector<std::shared_ptr<void>> m_managers;
     std::vector<std::string> m_managerOrder;
-    static inline bool s_maskWanted = false;
 
     static inline std::vector<std::string> m_gaOnceOnlyKey;
     static inline std::vector<std::string> m_onceEvents;

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include "account/CloudLoginManager.h"
+#include "account/SocialLoginManager.h"
 #include "economy/Economy.h"
 #include "economy/offers/BeginnerMoneyGiftManager.h"
 #include "economy/offers/VolatileGiftManager.h"
 #include "engine/core/Time.h"
+#include "events/LiveEvents.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/State.h"
 #include "framework/kernel/StateWindows.h"
@@ -14,19 +17,27 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/time/Timer.h"
 #include "hud/HudManager.h"
+#include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
+#include "presentation/effects/EffectManager.h"
 #include "presentation/windows/NumberEffect.h"
+#include "services/AdsAdapter.h"
 #include "services/Analytics.h"
 #include "services/WrenfoldPlugin.h"
+#include "shell/FtueManager.h"
+#include "shell/GamePopManager.h"
 #include "shell/GameState.h"
+#include "shell/GlobalVars.h"
 #include "shell/HollowetopApp.h"
 #include "shell/HollowtopAudioController.h"
-#include "shell/FtueManager.h"
 #include "shell/LocalUser.h"
 #include "shell/MapPopManager.h"
+#include "shell/MapState.h"
 #include "shell/StartState.h"
 #include "shell/UIMainLoading.h"
+#include "shell/UIMask.h"
+#include "ui/level/UIStage.h"
 
 namespace {
 
@@ -92,17 +103,24 @@ void HollowetopApp::OnUpdate() {
     // Nothing ticks, and game time stands still, until InitApp has loaded the setting records.
     if (!HollowtopSettingData::Instance()) return;
     if (UIWindowManager* manager = UIWindowManager::Instance()) manager->Update();
+    FtueManager::Update();
     if (UIMainLoading* screen = UIMainLoading::Instance()) screen->OnUpdate();
+    GameAudioManager::Update();
     // The framework's clocks advance through their one entry.
     Timer::Tick(engine::Time::deltaTime());
     NumberEffect::OnUpdate();
     AgileManager::Update();
+    if (EffectManager::HasInstance()) EffectManager::Instance().Update();
+    // The player's items, then the hearts once they are loaded.
+    Economy::Update();
+    if (CloudLoginManager* cloud = CloudLoginManager::Instance()) cloud->Update();
+    if (SocialLoginManager* social = SocialLoginManager::Instance()) social->Update();
+    if (EndlessRewardsManager* endless = EndlessRewardsManager::Instance()) endless->Update();
     if (BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance()) gift->Update();
     HudManager::Update();
-    // The economy's frame work, before the countdown pump of the platform services.
-    Economy::Update();
-    if (BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance()) gift->Update();
+    UIMask::Update();
     WrenfoldPlugin::Update();
+    VerovArozizizAnalytics::Update();
 }
 
 // ---- Kernel hooks -----------------------------------------------------------------------
@@ -128,27 +146,39 @@ void HollowetopApp::OnPing(NetState net, const std::string& pingTag, float pingD
 
 void HollowetopApp::OnLoginDayChange(int sapceDays) {
     if (sapceDays <= 0) return;
+    WrenfoldPlugin::Ads().Setting.RefreshPerDay();
+    if (SettingSailManager* sailing = SettingSailManager::Instance()) sailing->ClearData();
+    if (VolatileGiftManager* gifts = VolatileGiftManager::Instance()) gifts->SetUserLeaveDays(sapceDays);
     // The daily play-time counters start again.
     DB::SetInt("TotalPlayTime", 0);
     DB::SetInt("LogPlayTimeTag", 0);
-    if (VolatileGiftManager* gifts = VolatileGiftManager::Instance()) gifts->SetUserLeaveDays(sapceDays);
+    if (LocalUser* user = LocalUser::Current()) user->RefreshTodayAdsCount();
 }
 
-void HollowetopApp::OnTodayLogin() {}
+void HollowetopApp::OnTodayLogin() {
+    if (StageRaceManager* race = StageRaceManager::Instance()) race->OnTodayLogin();
+}
 
 void HollowetopApp::OnPause(int) {
     if (!HollowtopSettingData::Instance()) return;
+    GlobalVars::RefreshPlayTime();
     GameDebug::Log("WrenfoldPlayTime", "Set play time success! OnPause");
     // Item changes are saved at most once a second; one still pending is written now.
     if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
 }
 
 void HollowetopApp::OnResume(int) {
+    GlobalVars::RefreshCheckPlayTime();
     GameDebug::Log("WrenfoldPlayTime", "Set play time success! OnResume");
     if (HollowtopSettingData::Instance() && CurrentStateLoaded()) GameAudioManager::UnPause(0.0f);
 }
 
 void HollowetopApp::OnQuit() {
+    // Outside a level the mode is the normal one.
+    GameLogic* logic = GameLogic::Instance();
+    const GameMode mode = logic ? logic->GetGameMode() : GameMode::Normal;
+    if (mode == GameMode::Normal) VerovArozizizAnalytics::Track_logout();
+    else if (mode == GameMode::League) VerovArozizizAnalytics::Track_champion_progress(GlobalVars::CurStageNum, "Quit", "");
     if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
 }
 
@@ -183,7 +213,10 @@ void HollowetopApp::OnWindowStageChange(UIWindowManager::UIWindow* window) {
             const bool always = IsOneOf(name, {"UIGetMoreHeart", "UIAddStep", "UIShop", "UIGiveUp", "UIGameWin"});
             // The sailing window once a day; the call records today.
             const bool sailing = name == "UISettingSail" && !MapPopManager::LogEventToday(*window);
-            if (always || sailing) {
+            // The stage window only when it shows as a retry.
+            const auto* stage = name == "UIStage" ? dynamic_cast<const UIStage*>(window) : nullptr;
+            const bool retry = stage && stage->IsRetry();
+            if (always || sailing || retry) {
                 FireBaseDimension::LogEvent("Show_" + name);
                 GA::LogEvent("Show:" + name);
             }
@@ -192,8 +225,8 @@ void HollowetopApp::OnWindowStageChange(UIWindowManager::UIWindow* window) {
         case WS::Showing:
             FtueManager::Prepare().ShowUI(name).Stage(ReachedStage()).Trigger(Trigger::ShowUI);
             if (window->GetLayerType() == UIWindowAnimation::LayerType::PopUp) {
-                if (IsOneOf(name, {"UIBuild", "UIAddStep", "UIFtue"})) s_maskWanted = false;
-                else if (!IsOneOf(name, {"UIGameTips", "UIMessageBox"})) s_maskWanted = true;
+                if (IsOneOf(name, {"UIBuild", "UIAddStep", "UIFtue"})) UIMask::NeedActive(false);
+                else if (!IsOneOf(name, {"UIGameTips", "UIMessageBox"})) UIMask::NeedActive(true);
             }
             break;
         case WS::Hide:
@@ -201,16 +234,36 @@ void HollowetopApp::OnWindowStageChange(UIWindowManager::UIWindow* window) {
             break;
         case WS::Hiding:
             FtueManager::Prepare().HideUI(name).Stage(ReachedStage()).Trigger(Trigger::HideUI);
-            if (!IsOneOf(name, {"UIGameTips", "UIGameTop", "UIMessageBox"})) s_maskWanted = false;
+            if (!IsOneOf(name, {"UIGameTips", "UIGameTop", "UIMessageBox"})) UIMask::NeedActive(false);
             break;
         default:
             break;
     }
 }
 
-void HollowetopApp::OnPopWindow() {}
+void HollowetopApp::OnPopWindow() {
+    State* state = CurentState();
+    if (App::Flow() != App::AppFlow::Normal || !state || !dynamic_cast<MapState*>(state)) return;
+    if (!UIWindowManager::Instance() || !UIWindowManager::CurrentPop()) return;
+    HudManager::OnPopWindow();
+}
 
-void HollowetopApp::OnClosePopWindow(const std::string&) {}
+void HollowetopApp::OnClosePopWindow(const std::string& closeState) {
+    State* state = CurentState();
+    if (!state || App::Flow() != App::AppFlow::Normal || closeState != state->ClassName()) return;
+    if (UIWindowManager::Instance() && UIWindowManager::CurrentPop()) return;
+    if (!state->IsLoadComplete()) return;
+    if (dynamic_cast<MapState*>(state)) {
+        HudManager::OnClosePopWindow();
+        return;
+    }
+    // A level that has not started yet opens the window held back for the end of the game.
+    if (dynamic_cast<GameState*>(state)) {
+        GameLogic* logic = GameLogic::Instance();
+        if (logic && logic->GetGameFlow() == TGameFlow::EGameState_UnStart && GamePopManager::NeedPopWindowOnGameEnd())
+            GamePopManager::PopWindowOnGameEnd();
+    }
+}
 
 std::map<std::string, std::string> HollowetopApp::SetBuglyExceptionParameters() {
     std::map<std::string, std::string> out;

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/kernel/State.h"
@@ -21,6 +22,7 @@
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/WFProject.h"
 #include "framework/settings/records/HollowtopSettingData.h"
+#include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/screen/ScreenAdaption.h"
 #include "framework/tools/time/Timer.h"
@@ -100,6 +102,8 @@ engine::GameObject* HollowtopLoader::BuildBootScene() {
     RegisterDebugSwitchReader();
     // The animation camera carries the map's and the board's size rules.
     MatchScene::InstallComponents();
+    // Templates may give objects box colliders (the tap targets of the map and the tutorial).
+    engine::Physics2D::RegisterTemplateComponents();
     engine::GameObject* scene = engine::Resources::Instantiate(kBootScene);
     if (!scene) {
         GameDebug::LogError("HollowtopLoader", "the boot scene could not be built");
@@ -133,6 +137,7 @@ void HollowtopLoader::ResetProcess() {
     AgileManager::Reset();
     MessageCenter::ClearMessage();
     HollowetopApp::ResetStatics();
+    ABTestManager::ResetCache();
     MapState::ResetClassWide();
     GameState::ResetRefusedStage();
     HudManager::Reset();

@@ -49,6 +49,20 @@ std::function<void()> PopOf(std::string name) {
     return [name = std::move(name)] { PopNamed(name); };
 }
 
+// The window can be opened by PopNamed.
+bool OnThisBuild(const std::string& name) {
+    UIWindowManager* manager = UIWindowManager::Instance();
+    return manager && manager->TryGetWindow(name) != nullptr;
+}
+
+// An entry that opens a window this build does not have is never due: its turn would open
+// nothing, and since one entry opens per arrival on the map, it would hold back every entry
+// behind it. It stays registered, so a build that has the window opens it. The condition is
+// asked first, so whatever it does on the way happens as before.
+std::function<bool()> DueWith(std::string window, std::function<bool()> due) {
+    return [window = std::move(window), due = std::move(due)] { return due() && OnThisBuild(window); };
+}
+
 bool AutoTest() {
     const DebugSwitch* debug = DebugSwitch::Instance();
     return debug && debug->AutoTest;
@@ -183,41 +197,69 @@ bool MapPopManager::LogEventToday(std::string_view windowName) {
 
 void MapPopManager::AddPopInMapState() {
     if (AutoTest()) return;
-    Add("PopDailyAdsReward").SetOrder(-10).SetCondition([] {
-        return GlobalVars::NeedPopUIDailyReward() && WrenfoldPlugin::Ads().IsActive("DailyAds") &&
-               LocalUser::Current()->IsNeedWatchAds();
-    }).SetPop(PopOf("UIDailyReward"));
+    Add("PopDailyAdsReward")
+        .SetOrder(-10)
+        .SetCondition(DueWith("UIDailyReward",
+                              [] {
+                                  return GlobalVars::NeedPopUIDailyReward() &&
+                                         WrenfoldPlugin::Ads().IsActive("DailyAds") &&
+                                         LocalUser::Current()->IsNeedWatchAds();
+                              }))
+        .SetPop(PopOf("UIDailyReward"));
     if (addPopInMapState) return;
     addPopInMapState = true;
     Add("PopCollectElement")
-        .SetCondition([] { return CollectElementManager::IsActive() && !CollectElementManager::HasFirstShow(); })
+        .SetCondition(DueWith(
+            "UICollectElementHelp",
+            [] { return CollectElementManager::IsActive() && !CollectElementManager::HasFirstShow(); }))
         .SetPop(PopOf("UICollectElementHelp"));
     Add("PopSubscribe")
-        .SetCondition([] { return SubscribeManager::Instance() && SubscribeManager::Instance()->NeedPopTipWindow(); })
+        .SetCondition(DueWith(
+            "UISubscription",
+            [] { return SubscribeManager::Instance() && SubscribeManager::Instance()->NeedPopTipWindow(); }))
         .SetPop(PopOf("UISubscription"));
     Add("PopSubscribeDailyReward")
         .SetPriority(PopPriority::High)
-        .SetCondition([] { return Manager<SubscribeManager>() && Manager<SubscribeManager>()->NeedSendDailyReward(); })
+        .SetCondition(
+            [] { return Manager<SubscribeManager>() && Manager<SubscribeManager>()->NeedSendDailyReward(); })
         .SetPop([] {
             if (SubscribeManager* subscription = SubscribeManager::Instance()) subscription->PopDailyReward();
         });
     Add("PopSettingSail")
-        .SetCondition([] { return Manager<SettingSailManager>() && Manager<SettingSailManager>()->NeedPopTipWindow(); })
+        .SetCondition(DueWith("UISettingSail",
+                              [] {
+                                  return Manager<SettingSailManager>() &&
+                                         Manager<SettingSailManager>()->NeedPopTipWindow();
+                              }))
         .SetPop(PopOf("UISettingSail"));
     Add("PopBattlePass")
-        .SetCondition([] { return Manager<BattlePassManager>() && Manager<BattlePassManager>()->NeedPopTipWindow(); })
+        .SetCondition(DueWith(
+            "UIBattlePass",
+            [] { return Manager<BattlePassManager>() && Manager<BattlePassManager>()->NeedPopTipWindow(); }))
         .SetPop(PopOf("UIBattlePass"));
     Add("PopPiggyBank")
-        .SetCondition([] { return PiggyBankManager::Instance() && PiggyBankManager::Instance()->NeedPopTipWindow(); })
+        .SetCondition(DueWith(
+            "UIPiggyBank",
+            [] { return PiggyBankManager::Instance() && PiggyBankManager::Instance()->NeedPopTipWindow(); }))
         .SetPop(PopOf("UIPiggyBank"));
     Add("PopPiggyBankFull")
-        .SetCondition([] { return PiggyBankManager::Instance() && PiggyBankManager::Instance()->NeedPopFullTipWindow(); })
+        .SetCondition(DueWith("UIPiggyBank",
+                              [] {
+                                  return PiggyBankManager::Instance() &&
+                                         PiggyBankManager::Instance()->NeedPopFullTipWindow();
+                              }))
         .SetPop(PopOf("UIPiggyBank"));
     Add("PopSevenDayReward")
-        .SetCondition([] { return Manager<SevenDayRewardManager>() && Manager<SevenDayRewardManager>()->NeedPop(); })
+        .SetCondition(DueWith(
+            "UISevenDayReward",
+            [] { return Manager<SevenDayRewardManager>() && Manager<SevenDayRewardManager>()->NeedPop(); }))
         .SetPop(PopOf("UISevenDayReward"));
     Add("UIChampionTips")
-        .SetCondition([] { return Manager<ChampionLeagueManager>() && Manager<ChampionLeagueManager>()->NeedPopChampionTips(); })
+        .SetCondition(DueWith("UIChampionTips",
+                              [] {
+                                  return Manager<ChampionLeagueManager>() &&
+                                         Manager<ChampionLeagueManager>()->NeedPopChampionTips();
+                              }))
         .SetPop(PopOf("UIChampionTips"));
     Add("UIFinishAllStage")
         .SetOrder(-9)
@@ -229,19 +271,25 @@ void MapPopManager::AddPopAfterGameState() {
     if (AutoTest()) return;
     Add("PopUIBuild")
         .SetPriority(PopPriority::High)
-        .SetCondition([] {
-            const LocalUser* user = LocalUser::Current();
-            const UserRoomManager* rooms = UserRoomManager::Instance();
-            return user->AvailabeStage >= 3 && user->AvailabeStage <= 10 && user->CurrentViewRoomIndex == user->AvailableRoomIndex &&
-                   rooms && rooms->GetCanBuildCount(user->AvailableRoomIndex) > 0;
-        })
+        .SetCondition(DueWith("UIBuild",
+                              [] {
+                                  const LocalUser* user = LocalUser::Current();
+                                  const UserRoomManager* rooms = UserRoomManager::Instance();
+                                  return user->AvailabeStage >= 3 && user->AvailabeStage <= 10 &&
+                                         user->CurrentViewRoomIndex == user->AvailableRoomIndex && rooms &&
+                                         rooms->GetCanBuildCount(user->AvailableRoomIndex) > 0;
+                              }))
         .SetPop(PopOf("UIBuild"));
     Add("PopUIRateUs")
         .SetCondition([] { return GlobalVars::m_needPopRateUsFirst || GlobalVars::m_needPopRateUsSecond; })
         .SetPop([] { PopMade<UIRateUs>(); });
     Add("UIBeginnerMoneyGift")
         .SetPriority(PopPriority::High)
-        .SetCondition([] { return Manager<BeginnerMoneyGiftManager>() && Manager<BeginnerMoneyGiftManager>()->NeedPop(); })
+        .SetCondition(DueWith("UIBeginnerMoneyGift",
+                              [] {
+                                  return Manager<BeginnerMoneyGiftManager>() &&
+                                         Manager<BeginnerMoneyGiftManager>()->NeedPop();
+                              }))
         .SetPop(PopOf("UIBeginnerMoneyGift"));
 }
 

@@ -16,6 +16,9 @@
 #include "economy/offers/SubscribeManager.h"
 #include "economy/offers/VolatileGiftManager.h"
 #include "economy/purchase/PurchaseManager.h"
+#include "devtools/DevelopPop.h"
+#include "devtools/UIDevelop.h"
+#include "match/GameLogic.h"
 #include "match/views/BoardView.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -41,6 +44,7 @@
 #include "services/Analytics.h"
 #include "services/WrenfoldPlugin.h"
 #include "shell/FtueManager.h"
+#include "shell/UIFtue.h"
 #include "shell/GameState.h"
 #include "shell/GlobalVars.h"
 #include "shell/HollowetopApp.h"
@@ -51,6 +55,7 @@
 #include "shell/UIMessageBox.h"
 #include "shell/UIPreGameTips.h"
 #include "social/TeamManager.h"
+#include "social/UITeamHelp.h"
 
 namespace {
 
@@ -79,6 +84,22 @@ template <class T>
 bool ActiveFlag(bool T::*flag) {
     T* manager = T::Instance();
     return manager && manager->*flag;
+}
+
+// The teams' help window, at the end of the team tutorial.
+void PopTeamHelp() {
+    App* app = App::Instance();
+    State* state = app ? app->CurentState() : nullptr;
+    StateCompanionSet* companions = state ? StateCompanionSet::Of(*state) : nullptr;
+    if (!companions || !UIWindowManager::Instance()) {
+        GameDebug::LogError(kTag, "no current state with windows; UITeamHelp is not opened");
+        return;
+    }
+    try {
+        companions->UI.Pop<UIWindowManager, UITeamHelp>();
+    } catch (const std::exception& e) {
+        GameDebug::LogError(kTag, std::string("UITeamHelp cannot be made: ") + e.what());
+    }
 }
 
 std::string RoomSyncTitle() { return LocalizationManager::GetLocalizationStr("UIMessageBox_SyncTitle"); }
@@ -179,6 +200,9 @@ void MapState::OnPreLoad(State*) {
     if (auto* m = AchievementPointManager::Instance()) m->DetectActive();
     if (auto* m = EndlessRewardsManager::Instance()) m->DetectActive();
     if (auto* m = StageRaceManager::Instance()) m->DetectActive();
+    // 5. The mode of the next level: the league's while the champion league runs.
+    if (GameLogic* logic = GameLogic::Instance())
+        logic->m_gameMode = ChampionLeagueManager::IsActive() ? GameMode::League : GameMode::Normal;
 }
 
 void MapState::OnFirstLoadStart() {
@@ -198,6 +222,7 @@ void MapState::OnMapStateStart(bool isFirst) {
             GameBundleManager::UnLoad(kGameDataBundle);
             SubscribeBundle(kGameDataBundle, true);
         }
+        GameLogic::StepTables().dynamic.ResetConfig();
         GlobalVars::CurStageData = nullptr;
         LoadedStage().reset();
     }
@@ -355,14 +380,19 @@ void MapState::LoadData() {
     // 3.
     if (engine::GameObject* mask = engine::GameObject::FindIncludingInactive("RoomMask")) mask->SetActive(false);
     else GameDebug::LogError(kTag, "the scene has no \"Scene/Room/RoomMask\"");
-    // 4. The tutorial overlay comes with the tutorial's screens.
-    if (IsFirstLoad()) HudManager::Create();
+    // 4.
+    if (IsFirstLoad()) {
+        HudManager::Create();
+        UIFtue::Install();
+    }
     // 5.
     const bool acceptRoom = NeedPopAcceptRoom();
     if (UserRoomManager* rooms = UserRoomManager::Instance()) rooms->EnterAvaliableRoom(m_roomIndex, true, acceptRoom);
     else GameDebug::LogError(kTag, "no room manager; the map shows no room");
     // 7.
     LoadFtue();
+    // 8.
+    GameLogic::StepTables().dynamic.LoadConfig();
     // 9. The next stage is loaded and ready when the player presses start.
     LocalUser* user = LocalUser::Current();
     if (!GlobalVars::CurStageData || GlobalVars::CurStageData->StageNum != user->AvailabeStage) {
@@ -429,7 +459,7 @@ void MapState::LoadFtue() {
                                   .Name("OpenTeam")
                                   .Stage(stage)
                                   .Condition([] { return TeamManager::Instance() && TeamManager::Instance()->isActive; })
-                                  .OnComplete([] { GameDebug::LogError(kTag, "the teams' help window UITeamHelp is not on this build"); })
+                                  .OnComplete([] { PopTeamHelp(); })
                                   .Trigger(FtueManager::TriggerType::ShowHUD);
     if (teamPrepared && TeamManager::Instance()) TeamManager::Instance()->JoinTeamSource = TeamManager::ESource::FTUE;
     FtueManager::Prepare()
@@ -456,9 +486,11 @@ void MapState::RefreshFinishAllStagePopedCount() {
 void MapState::OnUpdate() {
     if (TeamManager* teams = TeamManager::Instance()) teams->Update();
     if (RankManager* ranks = RankManager::Instance()) ranks->Update();
+    // A window asked for by name on a develop run's command line (none otherwise).
+    DevelopPop::Update();
     // The developer keys act only when develop mode is honoured for this run.
     if (!App::DevelopMode()) return;
-    if (engine::Input::GetKeyDown(engine::KeyCode::Q)) GameDebug::LogError(kTag, "the developer panel UIDevelop is not on this build");
+    if (engine::Input::GetKeyDown(engine::KeyCode::Q)) UIDevelop::Toggle();
     if (engine::Input::GetKeyDown(engine::KeyCode::O)) {
         HudManager::Hide(nullptr);
         UIAcceptRoom::PlayAccept();

@@ -2,35 +2,31 @@
 
 #include "events/LiveEvents.h"
 
-bool QuitUITool::BattlePassInReach() { return BattlePassManager::IsActive() && BattlePassManager::nextWinReachesLevel; }
-bool QuitUITool::SettingSailInReach() { return SettingSailManager::IsActive() && SettingSailManager::TmpProgress > 0; }
-bool QuitUITool::CollectElementInReach() {
-    return CollectElementManager::IsActive() && CollectElementManager::m_cacheCount > 0;
-}
+bool QuitUITool::CheckBattlePass() { return BattlePassManager::IsActive() && BattlePassManager::nextWinReachesLevel; }
+bool QuitUITool::CheckSettingSail() { return SettingSailManager::IsActive() && SettingSailManager::TmpProgress > 0; }
+bool QuitUITool::CheckCollectElement() { return CollectElementManager::IsActive() && CollectElementManager::m_cacheCount > 0; }
 
 QuitUITool::LoseAcitvity QuitUITool::FindNextActivity() {
-    // Each step looks from the activity after the current one; setting sail and collect element
-    // found together make the combined board, which ends the list.
-    int from = static_cast<int>(m_curActivity) + 1;
-    if (m_curActivity == LoseAcitvity::SettingSail || m_curActivity == LoseAcitvity::CollectElementAndSettingSail)
-        from = static_cast<int>(LoseAcitvity::Max);
-    LoseAcitvity next = LoseAcitvity::None;
-    for (int a = from; a < static_cast<int>(LoseAcitvity::Max) && next == LoseAcitvity::None; ++a) {
+    if (m_curActivity == LoseAcitvity::Max) return m_curActivity;
+    // The candidates after the current one, in order; the first that holds ends the call. Setting
+    // sail and collect element found together make the combined board, which is never a candidate
+    // of its own; past the last candidate the list starts again at None.
+    for (int a = static_cast<int>(m_curActivity) + 1; a <= static_cast<int>(LoseAcitvity::Max); ++a) {
         switch (static_cast<LoseAcitvity>(a)) {
             case LoseAcitvity::BattlePass:
-                if (BattlePassInReach()) next = LoseAcitvity::BattlePass;
+                if (CheckBattlePass()) return m_curActivity = LoseAcitvity::BattlePass;
                 break;
             case LoseAcitvity::SettingSail:
-                if (SettingSailInReach())
-                    next = CollectElementInReach() ? LoseAcitvity::CollectElementAndSettingSail : LoseAcitvity::SettingSail;
+                if (CheckSettingSail())
+                    return m_curActivity = CheckCollectElement() ? LoseAcitvity::CollectElementAndSettingSail : LoseAcitvity::SettingSail;
                 break;
             case LoseAcitvity::CollectElement:
-                if (CollectElementInReach())
-                    next = SettingSailInReach() ? LoseAcitvity::CollectElementAndSettingSail : LoseAcitvity::CollectElement;
+                if (CheckCollectElement())
+                    return m_curActivity = CheckSettingSail() ? LoseAcitvity::CollectElementAndSettingSail : LoseAcitvity::CollectElement;
                 break;
+            case LoseAcitvity::Max: return m_curActivity = LoseAcitvity::None;
             default: break;
         }
     }
-    m_curActivity = next;
-    return next;
+    return m_curActivity = LoseAcitvity::None;
 }

@@ -10,11 +10,18 @@ public:
 
     LoseAcitvity m_curActivity = LoseAcitvity::None;
 
+    // Back to the start of the list; the quit confirmation calls it each time it is about to show.
     void Reset() { m_curActivity = LoseAcitvity::None; }
-    // Moves to the next activity in reach after the current one and returns it.
+    // Moves to the next loss after the current one (None past the last) and returns it; at Max
+    // nothing changes.
     LoseAcitvity FindNextActivity();
+    LoseAcitvity GetCurrentActivity() const { return m_curActivity; }
 
-    static bool BattlePassInReach();
-    static bool SettingSailInReach();
-    static bool CollectElementInReach();
+    // The setting-sail event runs and this level gained progress in it.
+    static bool CheckSettingSail();
+    // The collect-element event runs and this level collected some of its elements.
+    static bool CheckCollectElement();
+
+private:
+    static bool CheckBattlePass();
 };

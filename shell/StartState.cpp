@@ -1,5 +1,7 @@
 #include "shell/StartState.h"
 
+#include <vector>
+
 #include "account/CloudLoginManager.h"
 #include "account/CloudSyncManager.h"
 #include "economy/offers/BeginnerAdsGiftManager.h"
@@ -14,6 +16,7 @@
 #include "events/LiveEvents.h"
 #include "home/RoomManager.h"
 #include "home/UserRoomManager.h"
+#include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "hud/RemindDotManager.h"
 #include "presentation/agile/AgileManager.h"
@@ -124,7 +127,12 @@ void StartState::OnLoadComplete() {
     HollowetopApp* game = HollowetopApp::RealInstance();
     // 2.
     RoomManager::LoadRoomSettingData();
-    if (RoomOrderConfig* order = RoomOrderConfig::Instance()) order->Init();
+    if (RoomOrderConfig* order = RoomOrderConfig::Instance()) {
+        // The order is topped up to the rooms released in this run from the configured rooms.
+        std::vector<RoomOrderConfig::RoomScore> rooms;
+        for (const RoomManager::RoomData& room : RoomManager::Rooms()) rooms.push_back({room.id, room.roomScore});
+        order->Init(HollowtopSettingData::InstanceOrDefault().maxRoomCount(), rooms);
+    }
     // 3.
     if (game) game->MakeManager<HollowtopSyncAdapter>(HollowtopSyncAdapter::kClassName);
     // 4.

@@ -30,6 +30,11 @@ bool UILoading::AnimatesTips() {
     return project && (project->code == 113 || project->code == 1132);
 }
 
+void UILoading::PlayOnTipAndText(const std::string& agileName) {
+    AgileManager::Mode2(agileName, currentTipObj ? currentTipObj->gameObject() : nullptr).Play();
+    AgileManager::Mode2(agileName, m_loadingTip ? m_loadingTip->gameObject() : nullptr).Play();
+}
+
 void UILoading::OnCreate() {
     for (int i = 0; i < kTipCount; ++i) {
         const std::string name = "Group" + std::to_string(i + 1);
@@ -113,8 +118,7 @@ void UILoading::OnPreShow() {
     m_progressListener = GameBundleManager::OnBundleProgressChange.AddListener(
         [this](GameBundleManager::IBundleRequestState& request, float total) { OnProgress(request, total); });
     if (AnimatesTips()) {
-        AgileManager::Mode2("UILoading_TipShow").Play();
-        AgileManager::Mode2("UILoading_TipShow").Play();
+        PlayOnTipAndText("UILoading_TipShow");
     }
 }
 
@@ -128,8 +132,7 @@ void UILoading::OnShowOver() {
 void UILoading::OnPreHide() {
     UIWindow::OnPreHide();
     if (AnimatesTips()) {
-        AgileManager::Mode2("UILoading_TipHide").Play();
-        AgileManager::Mode2("UILoading_TipHide").Play();
+        PlayOnTipAndText("UILoading_TipHide");
     }
 }
 

@@ -56,6 +56,8 @@ public:
 private:
     void StopListening();
     static bool AnimatesTips();
+    // Plays the animation on the current tip and on the loading text.
+    void PlayOnTipAndText(const std::string& agileName);
 
     std::array<engine::Ref<engine::Transform>, kTipCount> m_tipsGroup;
     engine::Ref<engine::Text> m_loadingTip;

@@ -118,7 +118,7 @@ void UIMainLoading::Show() {
         runStart();
         return;
     }
-    AgileManager::Mode2("MainLoading_Show")
+    AgileManager::Mode2("MainLoading_Show", m_transform ? m_transform->gameObject() : nullptr)
         .OnAllComplete([this, runStart] {
             if (s_instance != this) return;
             isShow = true;
@@ -150,7 +150,7 @@ void UIMainLoading::StartHide() {
         auto complete = std::move(m_onComplete1);
         m_onComplete1 = nullptr;
         if (complete) complete();
-        AgileManager::Mode2("MainLoadingHide")
+        AgileManager::Mode2("MainLoadingHide", m_loadingBg ? m_loadingBg->gameObject() : nullptr)
             .OnAllComplete([this] {
                 if (s_instance == this) FinishHide();
             })

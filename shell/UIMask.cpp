@@ -1,6 +1,7 @@
 #include "shell/UIMask.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "framework/bundles/SceneObjectPool.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/windows/UIWindowManager.h"
@@ -15,7 +16,15 @@ void UIMask::Init() {
 void UIMask::Show() {
     if (!obj) Init();
     m_active = true;
-    if (engine::GameObject* object = obj.get()) object->SetActive(true);
+    if (engine::GameObject* object = obj.get()) {
+        object->SetActive(true);
+        // The pop-up that wants the mask was put last on its layer when it started showing; a
+        // mask made after it would cover it, so the mask goes just behind it.
+        engine::Transform* t = object->transform();
+        engine::Transform* layer = t->parent();
+        if (layer && layer->childCount() > 1 && t->GetSiblingIndex() == layer->childCount() - 1)
+            t->SetSiblingIndex(layer->childCount() - 2);
+    }
     // Restarting is allowed: a show may cut a hide that still plays, and the other way round.
     AgileManager::Mode2("Dialog_MaskShow", obj.get()).EnableRepeat().Play();
 }

@@ -36,6 +36,8 @@ public:
     std::optional<TeamInfo> currentTeam;
     // Where the player came from when joining a team.
     ESource JoinTeamSource = ESource::UNKNOW;
+    // The reward for joining a first team was claimed (no team is joined on this build).
+    bool claimedJoinReward = false;
     void DetectActive() { isActive = false; }
     void InitData() {}
     void RequestData() {}

@@ -1,8 +1,7 @@
 #include "economy/offers/BeginnerAdsGiftManager.h"
 
 #include "economy/GameRewardManager.h"
-#include "economy/offers/OfferRewards.h"
-#include "framework/data/CountDownManager.h"
+#include "economy/offers/OnceMark.h"
 #include "framework/data/DB.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/records/FeatureSettings.h"
@@ -54,15 +53,12 @@ bool BeginnerAdsGiftManager::TrySendReward() {
         CurProgress(next);
         return false;
     }
-    // The progress that marks the gift granted and the grant itself commit together, so a kill
-    // between them neither repeats nor drops the gift. Throttled saves that the grant started are
-    // written inside the batch.
-    const bool batched = DB::BeginBatch();
-    if (!batched) GameDebug::LogError(kClassName, "no write batch for the gift's grant; it is written step by step");
-    CurProgress(next);
-    offers::AcceptRewards(BeginnerAdsGiftConfig::InstanceOrDefault().commonRewards.commonReward, kRewardSource);
-    if (CountDownManager* countdowns = CountDownManager::Instance()) countdowns->SaveNow();
-    if (batched && !DB::EndBatch()) GameDebug::LogError(kClassName, "the gift's grant did not commit");
+    // The progress that marks the gift granted and the grant itself commit together, with the
+    // item and countdown saves the grant raised, so a kill between them neither repeats nor drops
+    // the gift.
+    offers::GrantWithMark(
+        kClassName, [] { Accept(BeginnerAdsGiftConfig::InstanceOrDefault().commonRewards, kRewardSource); },
+        [next] { CurProgress(next); });
     if (GameRewardManager* builder = GameRewardManager::Instance()) builder->Show(UIWindowManager::WindowMode::Pop);
     m_isActive = false;
     return true;

@@ -9,8 +9,12 @@
 
 namespace offers {
 
-// Runs `grantAndMark` inside one write batch; a batch that does not commit is logged under
-// `owner` (nothing of it is then stored, so the grant is still due).
-void GrantWithMark(std::string_view owner, const std::function<void()>& grantAndMark);
+// Runs `grant`, then `mark`, inside one write batch; a batch that does not commit is logged
+// under `owner` (nothing of it is then stored, so the grant is still due).
+void GrantWithMark(std::string_view owner, const std::function<void()>& grant, const std::function<void()>& mark);
+
+// Called between a grant and its mark, inside their batch, with the owner's name. Tools that
+// test a killed program set it (economy_sim ends itself there); the game leaves it empty.
+inline std::function<void(std::string_view owner)> betweenGrantAndMark;
 
 }  // namespace offers

@@ -248,3 +248,18 @@ void PiggyBankManager::OnBuyComplete(PurchaseManager::PurchaseOrder& order) {
 }
 
 void PiggyBankManager::RegisterGrants() { PurchaseManager::RegisterGrant(ShopManager::kKindPiggyBank, &GrantPiggyBank); }
+
+engine::OrderedJson PiggyBankManager::State() const {
+    const LocalUser* user = LocalUser::Current();
+    engine::OrderedJson state;
+    state["active"] = m_isActive;
+    state["level"] = user ? user->PiggyLevel : 0;
+    state["passStage"] = user ? user->PiggyPassStage : 0;
+    state["diamonds"] = CurDiamondCount();
+    state["full"] = Full();
+    state["canBuy"] = CanBuy();
+    state["shopItemId"] = CurShopItemId();
+    state["popedTipWindow"] = popedTipWindow;
+    state["popedFullTipWindow"] = popedFullTipWindow;
+    return state;
+}

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "economy/purchase/PurchaseManager.h"
+#include "engine/json/Json.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/settings/records/OtherSettings.h"
 
@@ -99,6 +100,9 @@ public:
     bool NeedPopFullTipWindow();
     // Called whenever the bank window is about to show, whoever opened it.
     void OnPopTipWindow();
+    // The bank's state for tools and tests: activity, level, stages won, money saved, whether it
+    // is full or buyable, its product and the two pop flags.
+    engine::OrderedJson State() const;
 
 private:
     // The record in use, or its constructor defaults while none is loaded.

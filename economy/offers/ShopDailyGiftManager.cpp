@@ -74,10 +74,7 @@ CommonReward ShopDailyGiftManager::GetReward() const {
 // the gift.
 void ShopDailyGiftManager::ClaimReward() {
     const CommonReward gift = GetReward();
-    offers::GrantWithMark(kTag, [this, &gift] {
-        Accept(gift, kSource);
-        MarkClaimedNow();
-    });
+    offers::GrantWithMark(kTag, [&gift] { Accept(gift, kSource); }, [this] { MarkClaimedNow(); });
 }
 
 void ShopDailyGiftManager::MarkClaimedNow() {
@@ -98,4 +95,19 @@ std::string ShopDailyGiftManager::GetClaimTimeStr() {
     tempSpan.Ticks = now.Date().AddDays(1).Ticks - now.Ticks;
     // The text of `format`: hours, minutes and seconds of the span, each at least two digits.
     return fmt::format("{:02}:{:02}:{:02}", tempSpan.Hours(), tempSpan.Minutes(), tempSpan.Seconds());
+}
+
+engine::OrderedJson ShopDailyGiftManager::State() const {
+    const CommonReward gift = isActive ? GetReward() : CommonReward{};
+    engine::OrderedJson state;
+    state["active"] = isActive;
+    state["gift"] = {{"type", static_cast<int>(gift.type)},
+                     {"gameItem", static_cast<int>(gift.gameItem)},
+                     {"count", gift.count},
+                     {"timeLimit", gift.timeLimit}};
+    state["claimedToday"] = ClaimedToday();
+    state["claimedThisWeek"] = ClaimedThisWeek();
+    state["popGiftItemFirst"] = PopGiftItemFirst();
+    state["claimedDate"] = claimedDate.Ticks;
+    return state;
 }

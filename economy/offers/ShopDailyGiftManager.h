@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/settings/records/RewardRecords.h"
+#include "engine/json/Json.h"
 #include "framework/tools/text/DotNet.h"
 #include "framework/tools/text/StringHelper.h"
 
@@ -62,6 +63,8 @@ public:
     bool PopGiftItemFirst() const;
     // The time to the next midnight, "hh:mm:ss".
     std::string GetClaimTimeStr();
+    // The gift's state for tools and tests: activity, today's gift and the claim marks.
+    engine::OrderedJson State() const;
 
 private:
     static inline ShopDailyGiftManager* s_instance = nullptr;

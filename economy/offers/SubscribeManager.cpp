@@ -143,10 +143,9 @@ void SubscribeManager::IsTestMode(bool value) {
 
 // The reward and its date commit together, so a kill between them neither repeats nor drops it.
 void SubscribeManager::SendDailyReward() {
-    offers::GrantWithMark(kTag, [this] {
-        Accept(SubscriptionConfig::InstanceOrDefault().DailyRewards, kDailySource);
-        NeedSendDailyReward(true);
-    });
+    offers::GrantWithMark(
+        kTag, [] { Accept(SubscriptionConfig::InstanceOrDefault().DailyRewards, kDailySource); },
+        [this] { NeedSendDailyReward(true); });
 }
 
 void SubscribeManager::PopDailyReward() {
@@ -205,3 +204,13 @@ void SubscribeManager::OnBuyComplete(PurchaseManager::PurchaseOrder& order) {
 }
 
 void SubscribeManager::RegisterGrants() { PurchaseManager::RegisterGrant(ShopManager::kKindSubscription, &GrantSubscription); }
+
+engine::OrderedJson SubscribeManager::State() const {
+    engine::OrderedJson state;
+    state["active"] = m_isActive;
+    state["subscribed"] = isSubscribed;
+    state["dailyRewardDue"] = NeedSendDailyReward();
+    state["lastRewardDate"] = lastRewardDate.Ticks;
+    state["popedTipWindow"] = popedTipWindow;
+    return state;
+}

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "economy/purchase/PurchaseManager.h"
+#include "engine/json/Json.h"
 #include "framework/tools/text/DotNet.h"
 
 class SubscribeManager {
@@ -100,6 +101,10 @@ public:
     // The developer panel's test toggle ("Subscribe_TestMode"), honoured in develop runs only.
     bool IsTestMode() const;
     void IsTestMode(bool value);
+
+    // The subscription's state for tools and tests: activity, the run's subscribed flag, the
+    // daily reward's due flag and date, and the pop-up flag.
+    engine::OrderedJson State() const;
 
 private:
     static inline SubscribeManager* s_instance = nullptr;

@@ -585,7 +585,7 @@ engine::Vector3 BoardView::EffectPoint(int x, int y) {
 }
 
 bool BoardView::PlayTimedEffect(const std::string& name, engine::Vector3 local, float rotationZ, engine::Vector3 scale,
-                                float delay, float lifetime) {
+                                float delay, float lifetime, const std::string& clip) {
     if (!Loaded()) return false;
     engine::GameObject* fx = m_pool.CreateTemplate(name, CacheLevel::NoRelease, true);
     if (!fx) return false;
@@ -596,9 +596,14 @@ bool BoardView::PlayTimedEffect(const std::string& name, engine::Vector3 local, 
     fx->SetActive(false);
     m_effects.push_back(fx);
     engine::Ref<engine::GameObject> ref(fx);
-    const auto show = [this, ref]() {
+    const auto show = [this, ref, clip]() {
         engine::GameObject* o = ref.get();
-        if (o && std::find(m_effects.begin(), m_effects.end(), o) != m_effects.end()) o->SetActive(true);
+        if (!o || std::find(m_effects.begin(), m_effects.end(), o) == m_effects.end()) return;
+        o->SetActive(true);
+        if (clip.empty()) return;
+        auto* anim = o->GetComponent<engine::Animation>();
+        if (anim && anim->GetClip(clip)) anim->Play(clip);
+        else GameDebug::LogError("BoardView", "the effect " + o->name() + " has no clip " + clip);
     };
     if (delay > 0.0f) Timer::AddDelayFunc(delay, show);
     else show();
@@ -695,19 +700,54 @@ bool BoardView::FlyIcon(const std::string& icon, engine::Vector3 from, engine::V
     return FlyObject("Effect_CollectFly", {}, icon, from, to, start, duration);
 }
 
-bool BoardView::FlyObject(const std::string& templateName, const std::string& clip, const std::string& icon,
-                          engine::Vector3 from, engine::Vector3 to, float start, float duration) {
-    if (!Loaded()) return false;
+engine::GameObject* BoardView::TakeFlight(const std::string& templateName, engine::Vector3 from) {
+    if (!Loaded()) return nullptr;
     engine::GameObject* fly = m_pool.CreateTemplate(templateName, CacheLevel::NoRelease, true);
-    if (!fly) return false;
+    if (!fly) return nullptr;
     fly->transform()->SetParent(m_particleNode, false);
     fly->transform()->SetPosition(from);
     fly->transform()->localScale = GameBlock::BLOCK_SCALE;
+    fly->SetActive(false);
+    return fly;
+}
+
+bool BoardView::FlyObject(const std::string& templateName, const std::string& clip, const std::string& icon,
+                          engine::Vector3 from, engine::Vector3 to, float start, float duration) {
+    engine::GameObject* fly = TakeFlight(templateName, from);
+    if (!fly) return false;
     if (!icon.empty())
         AppExtensions::SetSprite(AppExtensions::FindComponent<engine::SpriteRenderer>(fly->transform(), "GameElem"), icon);
-    fly->SetActive(false);
-    m_flights.push_back({fly, clip, from, to, start, std::max(0.0f, duration)});
+    m_flights.push_back({fly, clip, {from, to}, {0.0f, 1.0f}, start, std::max(0.0f, duration)});
     return true;
+}
+
+bool BoardView::FlyAlong(const std::string& templateName, const std::string& clip,
+                         const std::vector<engine::Vector3>& points, const std::vector<float>& arrivals, float start,
+                         float duration) {
+    bool wellFormed = points.size() >= 2 && arrivals.size() == points.size() && arrivals.front() == 0.0f;
+    for (std::size_t i = 1; wellFormed && i < arrivals.size(); ++i)
+        wellFormed = arrivals[i] >= arrivals[i - 1] && arrivals[i] <= 1.0f;
+    if (!wellFormed) {
+        GameDebug::LogError("BoardView", "the path of " + templateName + " is not well formed; it does not fly");
+        return false;
+    }
+    engine::GameObject* fly = TakeFlight(templateName, points.front());
+    if (!fly) return false;
+    m_flights.push_back({fly, clip, points, arrivals, start, std::max(0.0f, duration)});
+    return true;
+}
+
+engine::Vector3 BoardView::FlightPoint(const Flight& f, float t) {
+    if (f.points.size() == 2) {
+        // Eased out: quick from the cell, slowing into the slot.
+        const float e = 1.0f - (1.0f - t) * (1.0f - t);
+        return f.points[0] + (f.points[1] - f.points[0]) * e;
+    }
+    std::size_t i = 1;
+    while (i + 1 < f.points.size() && t > f.arrivals[i]) ++i;
+    const float span = f.arrivals[i] - f.arrivals[i - 1];
+    const float u = span > 0.0f ? std::clamp((t - f.arrivals[i - 1]) / span, 0.0f, 1.0f) : 1.0f;
+    return f.points[i - 1] + (f.points[i] - f.points[i - 1]) * u;
 }
 
 void BoardView::UpdateFlights(float now) {
@@ -728,9 +768,7 @@ void BoardView::UpdateFlights(float now) {
             if (!f.clip.empty())
                 if (auto* anim = AppExtensions::FindComponent<engine::Animation>(f.object->transform(), "Ani")) anim->Play(f.clip);
         }
-        // Eased out: quick from the cell, slowing into the slot.
-        const float e = 1.0f - (1.0f - t) * (1.0f - t);
-        f.object->transform()->SetPosition(f.from + (f.to - f.from) * e);
+        f.object->transform()->SetPosition(FlightPoint(f, t));
         ++i;
     }
 }

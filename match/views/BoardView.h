@@ -105,8 +105,9 @@ public:
     static engine::Vector3 EffectPoint(int x, int y);
     // Shows a pooled copy of an effect template under the particle node from `delay` seconds on
     // the game clock for `lifetime` seconds; false when the template is not loaded.
+    // When `clip` is given, the clip player on the effect's root plays it as the effect shows.
     bool PlayTimedEffect(const std::string& name, engine::Vector3 local, float rotationZ, engine::Vector3 scale,
-                         float delay, float lifetime);
+                         float delay, float lifetime, const std::string& clip = {});
     // One bump of the ring around an explosion.
     struct Bump {
         Position cell;
@@ -157,6 +158,12 @@ public:
     // "Ani/GameElem" as for FlyIcon.
     bool FlyObject(const std::string& templateName, const std::string& clip, const std::string& icon,
                    engine::Vector3 from, engine::Vector3 to, float start, float duration);
+    // A pooled copy of `templateName` that travels through the world points `points` at an even
+    // pace between them, reaching point i at the part `arrivals[i]` (0 to 1, rising) of
+    // `duration` seconds from `start` on the engine clock; hidden until it starts, back to the
+    // pool at the end. False when the template is not loaded or the path is not well formed.
+    bool FlyAlong(const std::string& templateName, const std::string& clip, const std::vector<engine::Vector3>& points,
+                  const std::vector<float>& arrivals, float start, float duration);
     // Moves the flights to the engine clock's time `now`; landed ones go back to the pool.
     void UpdateFlights(float now);
     int FlightsShown() const { return static_cast<int>(m_flights.size()); }
@@ -222,10 +229,15 @@ private:
     struct Flight {
         engine::GameObject* object = nullptr;
         std::string clip;
-        engine::Vector3 from, to;
+        // The path and the part of the flight at which each point is reached; a flight of two
+        // points eases out into its end, a longer path keeps an even pace.
+        std::vector<engine::Vector3> points;
+        std::vector<float> arrivals;
         float start = 0.0f;
         float duration = 0.0f;
     };
+    engine::GameObject* TakeFlight(const std::string& templateName, engine::Vector3 from);
+    static engine::Vector3 FlightPoint(const Flight& f, float t);
     std::vector<Flight> m_flights;
     struct Puff {
         engine::GameObject* object = nullptr;

@@ -8,6 +8,7 @@
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -17,6 +18,7 @@
 #include "framework/tools/time/Timer.h"
 #include "match/views/BoardView.h"
 #include "presentation/GameAudioManager.h"
+#include "presentation/agile/AgileManager.h"
 #include "presentation/agile/UIAgileObject.h"
 #include "presentation/effects/EffectManager.h"
 
@@ -317,6 +319,10 @@ void GameBlock::PlayEatAnimation(int x, int y) {
         auto fx = EffectManager::CreateEffect<ParticleEffect>("Effect_CanOpen");
         fx->SetTarget(picNode, true, false).SetDelay(0.35f);
         fx->Play();
+        // The lid comes off: a pooled lid flies up and away from the can for as long as its play.
+        const engine::Vector3 from = m_blockTransform ? m_blockTransform->position() : picNode->position();
+        view->FlyObject(kCreamCanLid, {}, {}, from, from + kCreamCanLidFlight, engine::Time::time(),
+                        AgileManager::Length("CreamCanTop"));
         GameAudioManager::PlaySound(GameUitil::GetEatAudioStr(E::UnderCreamCan, 2));
     }
     if (element == E::Cake) GameAudioManager::PlaySound("sound_fourflowerhpdown");

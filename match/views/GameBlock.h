@@ -31,6 +31,9 @@ public:
     // size of one cell.
     static inline const engine::Vector3 BLOCK_SCALE{100.0f, 100.0f, 1.0f};
     static constexpr float blockSize = 110.0f;
+    // The paint can's lid and where it flies to from the can, in world units.
+    static constexpr const char* kCreamCanLid = "Effect_CreamCanOpen";
+    static inline const engine::Vector3 kCreamCanLidFlight{70.0f, 260.0f, 0.0f};
 
     // A piece is born in use, as a plain block with its plain view bound.
     GameBlock();

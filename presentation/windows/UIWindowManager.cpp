@@ -1,5 +1,6 @@
 #include "presentation/windows/UIWindowManager.h"
 
+#include "engine/core/Layers.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "framework/bundles/SceneObjectPool.h"
@@ -85,6 +86,18 @@ engine::GameObject* UIWindowManager::TakeTemplate(const std::string& name) {
 
 void UIWindowManager::Register(std::unique_ptr<UIWindow> window, engine::GameObject* object, const std::string& name,
                                const std::string& className) {
+    // A window is interface: the objects its template leaves on the default layer go on the
+    // "UI" layer, which the press tests of the tutorial look for.
+    const int uiLayer = engine::Layers::NameToLayer("UI");
+    if (uiLayer >= 0) {
+        std::vector<engine::Transform*> nodes{object->transform()};
+        while (!nodes.empty()) {
+            engine::Transform* t = nodes.back();
+            nodes.pop_back();
+            if (t->gameObject()->layer == 0) t->gameObject()->layer = uiLayer;
+            for (engine::Transform* child : t->children()) nodes.push_back(child);
+        }
+    }
     OnWindowCreate.Invoke(object->transform());
     window->m_className = className;
     window->Bind(object, name, m_camera.get());

@@ -280,6 +280,7 @@ TEST_F(BoardTest, StepsAreCountedAndBroadcastOnNormalStagesOnly) {
     EXPECT_EQ(messages.values, (std::vector<int>{40, 3, 0}));
 
     s.Type = stagedata::StageType::TimeReward;
+    s.StageDuration = 60;
     BindStage(s);
     EXPECT_EQ(board->TotalStep, 20);  // no tuning on a time-reward stage
     EXPECT_EQ(tuning.dynamicCalls, 1);

@@ -78,6 +78,7 @@ TEST_F(RefillTest, TheEndPhaseAndTheOpeningPlacePlainPiecesOnly) {
     // A time-reward stage keeps its drop rules in the end phase.
     StageData s = boardtest::StageFromRows({".", "."});
     s.Type = stagedata::StageType::TimeReward;
+    s.StageDuration = 60;
     s.useIntervalDrop = true;
     s.dropCount = {{E::Cake, 5}};
     s.dropData.target.Add(0, BlockAndCake(0));

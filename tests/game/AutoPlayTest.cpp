@@ -10,8 +10,9 @@ using gametest::Drive;
 using gametest::Seeded;
 
 TEST(AutoPlayTest, EveryAuthoredStageIsWonInOneOfFiveSeeds) {
-    // 1 to 20 plain, 21 to 45 each bringing an obstacle kind.
-    for (int stage = 1; stage <= 45; ++stage) {
+    // 1 to 20 plain, 21 to 45 each bringing an obstacle kind, 46 hard, 47 super-hard and 48 on
+    // the clock.
+    for (int stage = 1; stage <= 48; ++stage) {
         const StageData s = AuthoredStage(stage);
         std::string outcomes;
         bool won = false;

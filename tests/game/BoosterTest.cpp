@@ -50,7 +50,9 @@ TEST_F(BoosterTest, TheRowBoosterStartsAtTheFirstCellWithGridData) {
         if (r.agile == "Drill_Move") drill = &r;
     }
     ASSERT_NE(drill, nullptr);
-    EXPECT_EQ(drill->from.x, logic->GetTransPos(2, 5).x);
+    // The drill sets out from the board's middle on that row.
+    EXPECT_EQ(drill->from.x, GameLogic::GameAreaOffetset.x);
+    EXPECT_EQ(drill->from.y, logic->GetTransPos(2, 5).y);
     EXPECT_EQ(logic->SelectTarget(GameItem::ItemInGame_EatLineHor, Position(0, 5)), false);  // none left, and a hole
     ASSERT_TRUE(Settle());
 }

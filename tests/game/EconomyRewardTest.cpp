@@ -3,11 +3,18 @@
 // reset, the weighted pick, the checks of records read from outside, and saturation.
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "EconomyTestSupport.h"
 #include "board/GameUitil.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "framework/kernel/MessageName.h"
+#include "presentation/agile/AgileDB.h"
+#include "presentation/agile/AgileManager.h"
 
 namespace economytest {
 namespace {
@@ -186,6 +193,78 @@ TEST_F(RewardTest, EmptyPresentationsLogRunTheCallbackOnceAndResetAfterIt) {
     EXPECT_EQ(log.Count("Empty diamond reward!"), 1);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(b.GetCoins(), 0);
+}
+
+// The idle presentation with the game's animation tables: the copy plays, the shown object stays.
+class RewardIdleTest : public EconomyTest {
+protected:
+    void SetUp() override {
+        EconomyTest::SetUp();
+        const std::filesystem::path tables = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/datas/gamedatas";
+        AgileDB::ResetForTests();
+        AgileDB::Load([tables](std::string_view name) -> std::optional<std::string> {
+            std::ifstream in(tables / (std::string(name) + ".json"));
+            std::stringstream text;
+            text << in.rdbuf();
+            if (text.str().empty()) return std::string(R"({"values": []})");
+            return text.str();
+        });
+    }
+    void TearDown() override {
+        AgileManager::Reset();
+        AgileDB::ResetForTests();
+        EconomyTest::TearDown();
+    }
+    // Steps the engine and the animation player until `done`, for at most `seconds`.
+    static bool PlayUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            if (done()) return true;
+            engine::Engine::Step(kDt);
+            Timer::Tick(kDt);
+            AgileManager::Update();
+        }
+        return done();
+    }
+};
+
+TEST_F(RewardIdleTest, TheIdleAnimationPlaysOnAPooledCopyAndRunsTheCallbackBeforeTheReset) {
+    ASSERT_TRUE(AgileDB::Instance()->Contains(GameRewardManager::kIdleAnim));
+    GameRewardManager& b = Rewards();
+    engine::GameObject* gift = engine::GameObject::Create("DailyGiftIcon");
+    int calls = 0;
+    int coinsInCallback = -1;
+    b.AppendCoins(20, "ShopDailyGift").OnAllComplete([&] {
+        ++calls;
+        coinsInCallback = b.GetCoins();
+    });
+    b.ShowByIdleAnim(gift, false);
+    EXPECT_EQ(b.Flow(), RewardFlow::PlayAnimation);
+    ASSERT_EQ(b.Presentations().size(), 1u);
+    EXPECT_EQ(b.Presentations()[0].kind, GameRewardManager::Presentation::Kind::IdleAnim);
+    EXPECT_EQ(calls, 0) << "the presentation lasts as long as its animation";
+    ASSERT_FALSE(AgileManager::Plays().empty());
+    EXPECT_EQ(AgileManager::Plays().back().agile, GameRewardManager::kIdleAnim);
+    EXPECT_GT(AgileManager::Plays().back().duration, 0.5f);
+    EXPECT_EQ(gift->GetComponent<UIAgileObject>(), nullptr) << "the animation plays on a copy";
+
+    ASSERT_TRUE(PlayUntil([&] { return calls > 0; }, 3.0f));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(coinsInCallback, 20) << "the callback runs before the reset";
+    EXPECT_EQ(b.Flow(), RewardFlow::Success);
+    EXPECT_EQ(b.GetCoins(), 0);
+    EXPECT_EQ(LocalUser::Current()->Coins, 20);
+    EXPECT_TRUE(gift->activeSelf()) << "the shown object is left as it was";
+    EXPECT_EQ(gift->GetComponent<UIAgileObject>(), nullptr);
+
+    // Without an object to copy there is nothing to animate: logged, and ended at once.
+    const Lines log;
+    b.AppendCoins(5, "ShopDailyGift").OnAllComplete([&] { ++calls; });
+    b.ShowByIdleAnim(nullptr, true);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(log.Count("ShowByIdleAnim: no reward object"), 1);
+    EXPECT_EQ(b.Flow(), RewardFlow::Success);
+    // No reward window exists yet, so the builder finds none.
+    EXPECT_EQ(GameRewardManager::GetRewardWindow(), nullptr);
 }
 
 TEST_F(RewardTest, AClaimedWindowResetsTheBuilderBeforeItsCallbackSoTheCallbackMayStartANewFlow) {

@@ -1,62 +1,85 @@
-// The tutorial's highlights: a lifted cell's piece and layer views sort above the overlay at
-// y x 100 + layer depth + 1000, and go back to their own order.
+// The tutorial's board side without views: a cell without cell data is a stage error, and a
+// level that runs headless has no view to light or point at (the lifts themselves run on the
+// started game, in FtueOverlayTest).
 
 #include "GameTestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "home/RoomManager.h"
 
 namespace {
 
-using E = GameElements;
-
-// A piece that keeps the sort order it is given, as its view would.
-class SortedBlock : public LogicBlock {
-public:
-    int order = -1;
-    void SetSortOrder(int o) override { order = o; }
-    void RefreshOrder(int y, int plus) override { order = y * 100 + plus; }
-};
-
 class FtueTest : public gametest::LevelTest {};
-
-TEST_F(FtueTest, ALitCellSortsAboveTheOverlayAndGoesBack) {
-    StageData s = FullStage(1);
-    boardtest::PutLayer(s, 3, 4, E::Box, 1);
-    ASSERT_TRUE(Start(s));
-    const int boxLayer = Board().GetElementLayerIndex(E::Box);
-    // The cell's piece stands in for one with a view for the length of the test.
-    SortedBlock sorted;
-    sorted.element = E::Block;
-    sorted.color = TBlockColor::Color2;
-    LogicBlock*& slot = Board().m_blocks[3][4];
-    LogicBlock* const original = slot;
-    slot = &sorted;
-    const SortedBlock* piece = &sorted;
-
-    const GameLogic::FtueObj lit = logic->ShowFtueLight(3, 4);
-    EXPECT_EQ(lit.piece, piece);
-    EXPECT_EQ(logic->GetFtueObj(3, 4), lit);
-    EXPECT_EQ(piece->order, 4 * 100 + GameLogic::GetLayerDepth(Board().BlockLayer()) + 1000);
-    EXPECT_EQ(logic->GridSpritesAt(3, 4)->layers[static_cast<std::size_t>(boxLayer)],
-              4 * 100 + GameLogic::GetLayerDepth(boxLayer) + 1000);
-
-    logic->HideHightLight(3, 4);
-    EXPECT_EQ(piece->order, 400);
-    EXPECT_EQ(logic->GridSpritesAt(3, 4)->layers[static_cast<std::size_t>(boxLayer)],
-              400 + GameLogic::GetLayerDepth(boxLayer));
-
-    // Without a piece the last layer's view is the object.
-    slot = nullptr;
-    EXPECT_EQ(logic->ShowFtueLight(3, 4).layer, boxLayer);
-    EXPECT_EQ(logic->GetFtueObj(3, 4).layer, boxLayer);
-    slot = original;
-}
 
 TEST_F(FtueTest, ACellWithoutGridDataIsAStageErrorAndLightsNothing) {
     boardtest::Rows rows(11, ".........");
     rows[2] = "#........";
     ASSERT_TRUE(Start(boardtest::StageFromRows(rows, 1)));
     const boardtest::CapturedLog log;
-    EXPECT_FALSE(logic->ShowFtueLight(0, 2));
+    EXPECT_EQ(logic->ShowFtueLight(0, 2), nullptr);
     EXPECT_EQ(log.Count("配置了FTUE,但是没有设置格子信息"), 1);
+}
+
+TEST_F(FtueTest, AHeadlessLevelHasNothingToLightAndSaysSo) {
+    ASSERT_TRUE(Start(FullStage(1)));
+    const boardtest::CapturedLog log;
+    EXPECT_EQ(logic->ShowFtueLight(3, 4), nullptr);
+    EXPECT_EQ(logic->GetFtueObj(3, 4), nullptr);
+    logic->HideHightLight(3, 4);
+    EXPECT_EQ(log.Count("a level without views"), 3);
+    // Off the board: nothing, and no view is asked for.
+    EXPECT_EQ(logic->GetFtueObj(-1, 4), nullptr);
+    EXPECT_EQ(log.Count("a level without views"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The room's furniture depth layers under "Scene/Room", each ordered by its sorting group.
+class FtueRoomLightTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        RoomManager::Reset();
+        scene = engine::GameObject::Create("Scene");
+        engine::GameObject* room = engine::GameObject::Create("Room", scene->transform());
+        for (int i = 1; i <= 20; ++i) {
+            engine::GameObject* depth = engine::GameObject::Create("Depth" + std::to_string(i), room->transform());
+            depth->AddComponent<engine::SortingGroup>()->sortingOrder = i;
+        }
+        GlobalVars::sceneRoot = scene;
+    }
+    void TearDown() override {
+        GlobalVars::sceneRoot = nullptr;
+        RoomManager::Reset();
+        engine::Engine::Reset();
+    }
+    static int Order(int depth) {
+        engine::Transform* t = RoomManager::GetDepthLayer(depth, false);
+        return t ? t->gameObject()->GetComponent<engine::SortingGroup>()->sortingOrder : -1;
+    }
+    engine::GameObject* scene = nullptr;
+};
+
+TEST_F(FtueRoomLightTest, OneLayerIsRaisedAtATimeAndGetsItsOrderBack) {
+    engine::GameObject* five = RoomManager::ShowFTUELight(5);
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->name(), "Depth5");
+    EXPECT_EQ(Order(5), 30);
+    // The next highlight first puts the last one back.
+    EXPECT_EQ(RoomManager::ShowFTUELight(8)->name(), "Depth8");
+    EXPECT_EQ(Order(5), 5);
+    EXPECT_EQ(Order(8), 30);
+    RoomManager::HideFTUELight();
+    EXPECT_EQ(Order(8), 8);
+    RoomManager::HideFTUELight();
+    EXPECT_EQ(Order(8), 8);
+
+    const boardtest::CapturedLog log;
+    EXPECT_EQ(RoomManager::ShowFTUELight(21), nullptr);
+    EXPECT_EQ(RoomManager::ShowFTUELight(0), nullptr);
+    EXPECT_EQ(log.Count("outside 1 to 20"), 2);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "events/LiveEvents.h"
 #include "shell/GamePopManager.h"
+#include "shell/QuitUITool.h"
 #include "ui/level/LevelWindows.h"
 
 namespace {
@@ -105,6 +107,49 @@ TEST_F(GamePopManagerTest, LowestSlotOpensFirstAndRemoveEmptiesOne) {
     EXPECT_EQ(UIWindows::Pops()[0].slot, 2);
     EXPECT_EQ(UIWindows::Pops()[1].window, "UIGameWin");
     EXPECT_FALSE(GamePopManager::NeedPopWindowOnGameEnd());
+}
+
+// The losses the quit confirmation shows, one per FindNextActivity after a Reset, as the events
+// in reach give them; the list ends at None and starts again after it.
+TEST(QuitUIToolTest, FindNextActivityWalksTheLossesInReach) {
+    using A = QuitUITool::LoseAcitvity;
+    struct Case {
+        const char* name;
+        bool pass, sail, collect;
+        std::vector<A> sequence;
+    } cases[] = {
+        {"nothing", false, false, false, {A::None, A::None}},
+        {"sail and collect", false, true, true, {A::CollectElementAndSettingSail, A::None}},
+        {"collect only", false, false, true, {A::CollectElement, A::None}},
+        {"pass and sail", true, true, false, {A::BattlePass, A::SettingSail, A::None, A::BattlePass}},
+        {"everything", true, true, true, {A::BattlePass, A::CollectElementAndSettingSail, A::None}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattlePassManager::active = BattlePassManager::nextWinReachesLevel = c.pass;
+        SettingSailManager::active = c.sail;
+        SettingSailManager::TmpProgress = c.sail ? 3 : 0;
+        CollectElementManager::active = c.collect;
+        CollectElementManager::m_cacheCount = c.collect ? 2 : 0;
+        QuitUITool tool;
+        tool.Reset();
+        for (A expected : c.sequence) {
+            EXPECT_EQ(tool.FindNextActivity(), expected);
+            EXPECT_EQ(tool.GetCurrentActivity(), expected);
+        }
+    }
+    // An event that runs without progress in this level is no loss.
+    SettingSailManager::TmpProgress = 0;
+    CollectElementManager::m_cacheCount = 0;
+    EXPECT_FALSE(QuitUITool::CheckSettingSail());
+    EXPECT_FALSE(QuitUITool::CheckCollectElement());
+    // At Max nothing moves.
+    QuitUITool tool;
+    tool.m_curActivity = A::Max;
+    EXPECT_EQ(tool.FindNextActivity(), A::Max);
+    BattlePassManager::active = BattlePassManager::nextWinReachesLevel = false;
+    SettingSailManager::active = false;
+    CollectElementManager::active = false;
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include "board/GameUitil.h"
 #include "match/GameLogic.h"
 #include "economy/HeartManager.h"
+#include "framework/tools/screen/ScreenAdaptionComponents.h"
+#include "match/views/ViewComponents.h"
+#include "presentation/agile/AgileManager.h"
+#include "shell/GamePopManager.h"
 #include "shell/GameState.h"
 #include "shell/LocalUser.h"
 #include "shell/MapState.h"
@@ -35,6 +39,16 @@ protected:
     void TearDown() override {
         ShellTest::TearDown();
         GlobalVars::CurStageData = nullptr;
+    }
+    // Enters the stage and runs until the level has been built and the change is over.
+    GameState* EnterStage(const StageData& stage) {
+        GlobalVars::CurStageData = &stage;
+        app->ChangeState(std::make_unique<GameState>());
+        const bool entered = RunUntil([&] {
+            auto* game = app->GetState<GameState>();
+            return game && game->Logic() && App::Flow() == App::AppFlow::Normal && app->CurentState() == game;
+        });
+        return entered ? app->GetState<GameState>() : nullptr;
     }
 };
 
@@ -127,6 +141,52 @@ TEST_F(GameStateTest, AStageThatCannotBeBoundGoesBackToTheMapWithItsHeart) {
     for (int i = 0; i < 600; ++i) Frame();
     EXPECT_NE(dynamic_cast<MapState*>(app->CurentState()), nullptr) << "the map entered the refused stage again";
     EXPECT_EQ(lines.Count("cannot be bound; no match controller is made"), 1) << all();
+}
+
+// The animation camera of the boot scene carries both size rules; a level turns the board's on
+// and the map's off.
+TEST_F(GameStateTest, TheBootAnimationCameraTakesTheBoardsSizeRuleInALevel) {
+    engine::Camera* camera = AgileManager::agileCamera.get();
+    ASSERT_NE(camera, nullptr) << "the start state installs the boot scene's animation camera";
+    auto* mapRule = camera->GetComponent<AdaptationCamera>();
+    auto* matchRule = camera->GetComponent<AdaptationMatchCamera>();
+    ASSERT_NE(mapRule, nullptr);
+    ASSERT_NE(matchRule, nullptr);
+    const StageData stage = gametest::AuthoredStage(1);
+    ASSERT_NE(EnterStage(stage), nullptr);
+    EXPECT_FALSE(mapRule->enabled());
+    EXPECT_TRUE(matchRule->enabled());
+}
+
+// A closed pop-up of a level that has not started opens the window held for the end of the
+// game; a pop-up still up, another state's name or a started level keep it waiting.
+TEST_F(GameStateTest, ClosingTheLastPopUpOfAnUnstartedLevelOpensTheHeldWindow) {
+    const StageData stage = gametest::AuthoredStage(1);
+    GameState* game = EnterStage(stage);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(RunUntil([&] {
+        UILoading* w = Loading();
+        return (!w || w->State() == UIWindowManager::UIWindowState::Hide) && !UIWindowManager::CurrentPop();
+    }));
+    struct Case {
+        const char* name;
+        const char* closeState;
+        TGameFlow flow;
+        bool opens;
+    } cases[] = {
+        {"another state's name", "MapState", TGameFlow::EGameState_UnStart, false},
+        {"a started level", "GameState", TGameFlow::EGameState_Playing, false},
+        // Last: the window it opens is a pop-up, which would hold back the cases after it.
+        {"the level's own state, not started", "GameState", TGameFlow::EGameState_UnStart, true},
+    };
+    for (const Case& c : cases) {
+        GamePopManager::ClearWindow();
+        ASSERT_TRUE(GamePopManager::SetPopWindowOnGameEnd("UIGameTips", 3)) << c.name;
+        game->Logic()->m_gameFlow = c.flow;
+        app->OnClosePopWindow(c.closeState);
+        EXPECT_EQ(GamePopManager::NeedPopWindowOnGameEnd(), !c.opens) << c.name;
+    }
+    GamePopManager::ClearWindow();
 }
 
 }  // namespace

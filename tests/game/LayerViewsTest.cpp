@@ -42,11 +42,12 @@ std::string ReadFile(const std::filesystem::path& p) {
     return s.str();
 }
 
-// Registers the authored view templates as the bundle "ui/ui_game", leaving out `skip`.
+// Registers the authored view templates and clips as the bundle "ui/ui_game", leaving out `skip`.
 void LoadTemplates(const std::string& skip = {}) {
     engine::BundleWriter w("ui/ui_game");
     for (const auto& entry : std::filesystem::directory_iterator(kTemplates)) {
-        if (entry.path().extension() != ".prefab" || entry.path().stem() == skip) continue;
+        const auto ext = entry.path().extension();
+        if ((ext != ".prefab" && ext != ".anim") || entry.path().stem() == skip) continue;
         // Bundles hold their paths in lower case, as the bundle tool packs them.
         std::string path = entry.path().filename().string();
         for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -186,10 +187,12 @@ TEST_F(LayerViewsTest, EveryElementGetsAViewOfItsKindAndEveryLayerKindHasATempla
         if (GameRule::IsGridElement(element)) {
             EXPECT_TRUE(view->itemObject()) << "no template for element " << v;
             // Sprites come from the art bundle, which these tests do not load; every other part of
-            // the template must read.
+            // the template, its clips included, must read.
             int errors = 0;
             for (const auto& [level, line] : log.lines) {
-                if (level == engine::LogLevel::Error && line.find("is not in a loaded bundle") == std::string::npos) {
+                const bool sprite = line.find("is not in a loaded bundle") != std::string::npos &&
+                                    line.find("clip ") == std::string::npos;
+                if (level == engine::LogLevel::Error && !sprite) {
                     ADD_FAILURE() << "template of element " << v << ": " << line;
                     ++errors;
                 }
@@ -198,6 +201,59 @@ TEST_F(LayerViewsTest, EveryElementGetsAViewOfItsKindAndEveryLayerKindHasATempla
         }
         view->DestroyLayer();
     }
+}
+
+TEST_F(LayerViewsTest, EveryClipAViewPlaysIsOnThePlayerItPlaysOn) {
+    struct Case {
+        E element;
+        const char* node;  // "" for the view object's root
+        std::vector<const char*> clips;
+    };
+    const Case kCases[] = {
+        {E::HardPipe, "", {"Ani_HardPipe"}},
+        {E::HardPipe, "LengthIcon", {"Ani_HardPipeStar"}},
+        {E::BandTape, "", {"AniBandTape_Left", "AniBandTape_Down"}},
+        {E::Machine, "", {"Machine1", "Machine2", "Machine3", "Machine3Idle"}},
+        {E::HardMachine, "", {"Ani_HardMachine1", "Ani_HardMachine5"}},
+        {E::IceBox, "", {"AniIceBox_Open1", "AniIceBox_Open4"}},
+        {E::ExplodeBox, "", {"Ani_ExplodeBox", "Ani_ExplodeBox_BombBefore"}},
+        {E::ExplodeBox, "ColorAnim8", {"Ani_ExplodeBox_Candle"}},
+        {E::JuiceBox, "", {"Ani_Discbox"}},
+        {E::FruitBox, "", {"Ani_FlowerbedShake"}},
+        {E::ColorMachine, "Ani", {"Labihe_fankui", "Labihe_xiaoshi"}},
+        {E::FourFlower, "Ani", {"Labihe_fankui", "Labihe_xiaoshi"}},
+        {E::BowlingBox, "Ani", {"Ani_WardrobeShake"}},
+        {E::Rocket, "", {"Ani_NewRocketShake"}},
+        {E::SoftSweets, "LeftAni", {"Ani_Popcorn_0HP", "Ani_Popcorn_3HP", "Ani_Popcornheng002"}},
+        {E::SoftSweets, "Hp1Ani", {"Ani_Popcornheng01", "Ani_Popcornheng03"}},
+        {E::Curtain, "CollectTarget", {"CurtainCollectIdle"}},
+        {E::Palette, "Color5", {"PaletteColorShow"}},
+        {E::Foam, "", {"Bubble1Move"}},
+        {E::Cage, "Ani", {"Ani_Chainleft"}},
+        {E::BlueBasket, "", {"Ani_BlueBasket2_5", "Ani_BlueBasket3_5", "Ani_BlueBasket4_5", "Ani_BlueBasket4_2"}},
+        {E::Hat, "", {"Ani_HatEat", "Ani_HatOff"}},
+        {E::DogFood, "", {"Ani_DogFoodHit"}},
+        {E::Crucible, "", {"Ani_Phonograph_Jump", "Ani_Phonograph_Spray", "Ani_Phonograph_End", "Ani_Phonograph_Sing"}},
+        {E::SeedBox, "Ani", {"Carpet_close", "Carpet_open", "Carpet_launch"}},
+        {E::Emitter, "Ani", {"Ani_Magichat"}},
+        {E::CupsGroup, "Ani", {"Ani_Plate"}},
+    };
+    for (const Case& c : kCases) {
+        auto view = LayerItem::CreateLayer(c.element, Position(1, 1));
+        engine::Transform* node = std::string_view(c.node).empty() ? view->itemTransform() : Part(view.get(), c.node);
+        ASSERT_NE(node, nullptr) << static_cast<int>(c.element) << " " << c.node;
+        const auto* anim = node->GetComponent<engine::Animation>();
+        ASSERT_NE(anim, nullptr) << static_cast<int>(c.element) << " " << c.node;
+        for (const char* clip : c.clips) {
+            const auto found = anim->GetClip(clip);
+            EXPECT_TRUE(found && found->length > 0.0f) << static_cast<int>(c.element) << " " << c.node << " " << clip;
+        }
+        view->DestroyLayer();
+    }
+    // The default clips the curtain's target and the palette's fills play.
+    auto palette = LayerItem::CreateLayer(E::Palette, Position(1, 1));
+    EXPECT_NE(Part(palette.get(), "Bg")->GetComponent<engine::Animation>()->clip, nullptr);
+    palette->DestroyLayer();
 }
 
 TEST_F(LayerViewsTest, FloorTilesFormACheckerboardAtTheCellCentres) {

@@ -9,6 +9,7 @@
 #include "events/LiveEvents.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "shell/GlobalVars.h"
+#include "shell/LocalUser.h"
 #include "shell/MapPopManager.h"
 #include "tests/game/ShellTestSupport.h"
 
@@ -47,19 +48,36 @@ TEST_F(MapPopEntriesTest, TheMapsEntriesComeOnceARunAndTheDailyOneEveryLoad) {
     EXPECT_EQ(Registered(kInMap), static_cast<int>(kInMap.size()));
     EXPECT_TRUE(MapPopManager::AddedPopInMapState());
 
-    // The collect-element entry is due, then no longer when its turn comes: dropped for good.
-    CollectElementManager::active = true;
+    // The finished-game entry is due, then no longer when its turn comes: dropped for good.
+    LocalUser::Current()->FinishAllStage = true;
     MapPopManager::CheckPopWindow();
-    EXPECT_EQ(MapPopManager::ReadyNames(), std::vector<std::string>{"PopCollectElement"});
-    CollectElementManager::active = false;
+    EXPECT_EQ(MapPopManager::ReadyNames(), std::vector<std::string>{"UIFinishAllStage"});
+    LocalUser::Current()->FinishAllStage = false;
     MapPopManager::PopWindow();
-    EXPECT_FALSE(MapPopManager::IsRegistered("PopCollectElement"));
+    EXPECT_FALSE(MapPopManager::IsRegistered("UIFinishAllStage"));
 
     // The next map load registers only the daily entry again (it is still waiting: kept).
     MapPopManager::AddPopInMapState();
-    EXPECT_FALSE(MapPopManager::IsRegistered("PopCollectElement")) << "once a run";
+    EXPECT_FALSE(MapPopManager::IsRegistered("UIFinishAllStage")) << "once a run";
     EXPECT_TRUE(MapPopManager::IsRegistered("PopDailyAdsReward"));
     EXPECT_EQ(Registered(kAfterGame), 0);
+}
+
+// An entry whose window this build does not have is never ready, so it cannot spend the one
+// pop-up of an arrival on nothing: the next due entry opens. It stays registered.
+TEST_F(MapPopEntriesTest, AnEntryWhoseWindowIsNotOnThisBuildHoldsNothingBack) {
+    MapPopManager::AddPopInMapState();
+    CollectElementManager::active = true;
+    LocalUser::Current()->FinishAllStage = true;
+    ASSERT_EQ(UIWindowManager::Instance()->TryGetWindow("UICollectElementHelp"), nullptr);
+    MapPopManager::CheckPopWindow();
+    EXPECT_EQ(MapPopManager::ReadyNames(), std::vector<std::string>{"UIFinishAllStage"});
+    ASSERT_TRUE(MapPopManager::NeedPopWindow());
+    MapPopManager::PopWindow();
+    ASSERT_NE(UIWindowManager::CurrentPop(), nullptr);
+    EXPECT_EQ(UIWindowManager::CurrentPop()->Name(), "UIFinishAllStage");
+    EXPECT_TRUE(MapPopManager::IsRegistered("PopCollectElement"));
+    LocalUser::Current()->FinishAllStage = false;
 }
 
 TEST_F(MapPopEntriesTest, AfterALevelTheRateUsEntryIsDueWhenAsked) {

@@ -10,6 +10,7 @@
 
 #include "account/CloudLoginManager.h"
 #include "account/UILogin.h"
+#include "devtools/UIDevelop.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/PixelBuffer.h"
@@ -19,6 +20,7 @@
 #include "home/UserRoomManager.h"
 #include "hud/HudManager.h"
 #include "level/StageData.h"
+#include "match/GameLogic.h"
 #include "shell/GameState.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
@@ -245,25 +247,74 @@ TEST_F(MapStateTest, AReloadInPlaceReleasesTheOldRoomBeforeSubscribingTheNew) {
     EXPECT_EQ(map->PreLoads(), 1) << "a reload in place does not refresh the feature flags";
 }
 
-// The key O hides the HUD and plays the room-unlock window only in develop mode.
+// The key O hides the HUD and plays the room-unlock window, and Q opens and closes the developer
+// panel, only in develop mode.
 TEST_F(MapStateTest, TheDeveloperKeysActOnlyInDevelopMode) {
     SecondStartOnMap();
+    const auto press = [&](engine::KeyCode key) {
+        engine::Input::Inject(engine::InputEvent::Key(key, true));
+        Frame();
+        engine::Input::Inject(engine::InputEvent::Key(key, false));
+        // The panel's show and hide animations end.
+        for (int i = 0; i < 40; ++i) Frame();
+    };
     const auto pressO = [&] {
         DB::SetInt("HasPopedAcceptRoom0", 0);
         HudManager::Hide(nullptr);
         HudManager::Show();
-        engine::Input::Inject(engine::InputEvent::Key(engine::KeyCode::O, true));
-        Frame();
-        engine::Input::Inject(engine::InputEvent::Key(engine::KeyCode::O, false));
-        Frame();
+        press(engine::KeyCode::O);
         return DB::GetInt("HasPopedAcceptRoom0", 0);
     };
     ASSERT_FALSE(App::DevelopMode());
     EXPECT_EQ(pressO(), 0) << "a release run ignores the key";
+    press(engine::KeyCode::Q);
+    EXPECT_FALSE(UIWindowManager::IsActive<UIDevelop>());
     App::UseDevelopOption(true);
     EXPECT_EQ(pressO(), 1);
     EXPECT_TRUE(HudManager::IsAcitve()) << "the accept sequence shows the HUD again";
+    press(engine::KeyCode::Q);
+    ASSERT_TRUE(UIWindowManager::IsActive<UIDevelop>());
+    EXPECT_EQ(UIWindowManager::CurrentPop(), UIWindowManager::Get<UIDevelop>());
+    press(engine::KeyCode::Q);
+    EXPECT_FALSE(UIWindowManager::IsActive<UIDevelop>()) << "a second Q closes the panel";
+    EXPECT_EQ(UIWindowManager::CurrentPop(), nullptr);
     App::UseDevelopOption(false);
+}
+
+// A level won that raises the rating request: at the map entry after it the HUD stand-in's
+// arrival opens the rating window, although entries whose windows this build lacks are due
+// before it.
+TEST_F(MapStateTest, AfterALevelTheHudOpensTheRatingRequestAtMapEntry) {
+    StartToLogin();
+    PressPlay();
+    ASSERT_TRUE(RunUntil([&] { return app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>(); }));
+    LocalUser::Current()->passOnceTimeCount = 5;
+    app->ChangeState(std::make_unique<MapState>(-1));
+    ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
+    EXPECT_TRUE(GlobalVars::m_needPopRateUsFirst || GlobalVars::m_needPopRateUsSecond);
+    ASSERT_TRUE(RunUntil([] { return UIWindowManager::CurrentPop() != nullptr; }, 60));
+    EXPECT_EQ(UIWindowManager::CurrentPop()->Name(), "UIRateUs");
+    EXPECT_FALSE(MapPopManager::IsRegistered("PopUIRateUs")) << "opened and removed";
+}
+
+// A hot upgrade of the data bundles is taken in at the next map load: the step tables are read
+// again and the next stage is loaded anew.
+TEST_F(MapStateTest, AHotUpgradeReadsTheStepTablesAndTheStageAgain) {
+    SecondStartOnMap();
+    ASSERT_TRUE(GameLogic::StepTables().dynamic.HasLoad()) << "the map loads the step tables";
+    const StageData* before = GlobalVars::CurStageData;
+    ASSERT_NE(before, nullptr);
+    app->NeedReloadStageBundle = true;
+    app->ReloadState(std::make_unique<MapState>(0));
+    bool forgotten = false;
+    ASSERT_TRUE(RunUntil([&] {
+        if (!GameLogic::StepTables().dynamic.HasLoad()) forgotten = true;
+        return forgotten && MapShown();
+    }));
+    EXPECT_FALSE(app->NeedReloadStageBundle);
+    EXPECT_TRUE(GameLogic::StepTables().dynamic.HasLoad());
+    ASSERT_NE(GlobalVars::CurStageData, nullptr);
+    EXPECT_EQ(GlobalVars::CurStageData->StageNum, LocalUser::Current()->AvailabeStage);
 }
 
 // The background downloads list the next room and the built rooms that do not ship.

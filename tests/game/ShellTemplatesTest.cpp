@@ -74,20 +74,24 @@ TEST_F(ShellTemplatesTest, WindowTemplatesHoldTheChildrenTheirCodeFinds) {
 TEST_F(ShellTemplatesTest, EverySoundOfTheAudioTableIsPacked) {
     auto prefab = Packed("ui/ui_prefab");
     auto sounds = Packed("audio/game_sound");
-    ASSERT_TRUE(prefab && sounds);
+    auto musics = Packed("audio/game_music");
+    ASSERT_TRUE(prefab && sounds && musics);
     EXPECT_TRUE(prefab->LoadAsset<engine::GameObject>("UIMask"));
     auto controller = prefab->LoadAsset<engine::GameObject>("AudioController");
     ASSERT_TRUE(controller);
     const auto* table = controller->GetComponent<HollowtopAudioTable>();
     ASSERT_NE(table, nullptr);
     ASSERT_FALSE(table->entries.empty());
-    bool music = false;
+    // The two music loops are in the music bundle, every other sound in the sound bundle.
+    int music = 0;
     for (const auto& e : table->entries) {
-        EXPECT_EQ(e.bundle, "audio/game_sound") << e.id;
-        EXPECT_TRUE(sounds->LoadAsset<engine::SoundAsset>(e.asset)) << e.id;
-        music = music || e.id == "sound_inmap";
+        const bool isMusic = e.id == "sound_inmap" || e.id == "sound_ingame";
+        music += isMusic ? 1 : 0;
+        EXPECT_EQ(e.bundle, isMusic ? "audio/game_music" : "audio/game_sound") << e.id;
+        EXPECT_TRUE((isMusic ? musics : sounds)->LoadAsset<engine::SoundAsset>(e.asset)) << e.id;
+        EXPECT_FALSE((isMusic ? sounds : musics)->LoadAsset<engine::SoundAsset>(e.asset)) << e.id;
     }
-    EXPECT_TRUE(music);
+    EXPECT_EQ(music, 2);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST_F(StartOrderTest, ManagersAreMadeOnceInTheirOrderAndTheProfileIsLoaded) {
     Start();
     ASSERT_TRUE(RunUntil([] { return App::Flow() == App::AppFlow::Normal && LocalUser::Current()->Coins > 0; }));
     const std::vector<std::string> want{
-        "CloudStore",          "CloudLoginManager",     "SubscribeManager",     "HollowtopSyncAdapter",
+        "CloudStore",          "CloudLoginManager",     "SubscribeManager",     "VerovArozizizAnalytics",
+        "HollowtopSyncAdapter",
         "GameUserItemManager", "UserRoomManager",       "EndlessRewardsManager", "BeginnerMoneyGiftManager",
         "BeginnerAdsGiftManager", "GameRewardManager",  "ChampionLeagueManager", "PiggyBankManager",
         "SettingSailManager",  "RemindDotManager",      "BattlePassManager",    "VolatileGiftManager",
@@ -34,11 +35,11 @@ TEST_F(StartOrderTest, ManagersAreMadeOnceInTheirOrderAndTheProfileIsLoaded) {
     std::vector<std::string> first = want;
     first.push_back("CloudSyncManager");
     EXPECT_EQ(CreationLog::Names(), first);
-    // The packaged settings give a first run its coins and money and release stages 1 to 45.
+    // The packaged settings give a first run its coins and money and release stages 1 to 48.
     EXPECT_EQ(LocalUser::Current()->Coins, 1000);
     EXPECT_EQ(LocalUser::Current()->Money, 1000);
-    EXPECT_EQ(GlobalVars::CurrentStageToRoomConfig.MaxStageCount, 45);
-    EXPECT_EQ(DB::GetInt("LastMaxStageNum", 0), 45);
+    EXPECT_EQ(GlobalVars::CurrentStageToRoomConfig.MaxStageCount, 48);
+    EXPECT_EQ(DB::GetInt("LastMaxStageNum", 0), 48);
     EXPECT_NE(DB::GetLong("LastCheckPlayTimeTime", 0), 0);
     // The packaged room table and order hold the one released room.
     ASSERT_EQ(RoomManager::Rooms().size(), 1u);

@@ -27,13 +27,15 @@ std::string ReadFile(const std::filesystem::path& path) {
     return s.str();
 }
 
-constexpr int kStageCount = 45;
+constexpr int kStageCount = 48;
 // Stages 1 to 20 are plain; 21 to 29 each introduce one 2 x 2 obstacle kind and 30 mixes them;
 // 31 to 45 each introduce one kind of the cup and link groups, the neon box, the four-flower,
 // the blue basket, the seed box, soft sweets, band tape, hard pipe, grass, the curtain, the
-// rocket, the palette, the crucible and the treasure map.
+// rocket, the palette, the crucible and the treasure map. 46 is hard, 47 super-hard, and 48 is
+// played against the clock.
 constexpr int kPlainStageCount = 20;
 constexpr int kSquareStageEnd = 30;
+constexpr int kKindStageEnd = 45;
 
 class GameStagesTest : public leveltest::LoaderTest {};
 
@@ -135,7 +137,7 @@ TEST_F(GameStagesTest, LoaderAcceptsEveryStageAsAPlainStageWithRefill) {
         EXPECT_EQ(records, n == kSquareStageEnd ? 6 : 1) << n;
     }
     // Each later stage introduces one kind, in this order.
-    for (int n = kSquareStageEnd + 1; n <= kStageCount; ++n) {
+    for (int n = kSquareStageEnd + 1; n <= kKindStageEnd; ++n) {
         auto s = StageData::LoadStage(n);
         ASSERT_TRUE(s) << n;
         const int counts[] = {s->CupsGroups.Count(),  s->LinkGroups.Count(),   s->NeonBoxes.Count(),
@@ -143,9 +145,27 @@ TEST_F(GameStagesTest, LoaderAcceptsEveryStageAsAPlainStageWithRefill) {
                               s->SoftSweetsBoxData.Count(), s->BandTapes.Count(), s->HardPipes.Count(),
                               s->GrowGrasses.Count(), s->Curtains.Count(),     s->Rockets.Count(),
                               s->Palettes.Count(),    s->Crucibles.Count(),    s->treasureMap.Count()};
-        static_assert(std::size(counts) == kStageCount - kSquareStageEnd);
+        static_assert(std::size(counts) == kKindStageEnd - kSquareStageEnd);
         for (std::size_t k = 0; k < std::size(counts); ++k)
             EXPECT_EQ(counts[k] > 0, static_cast<int>(k) == n - kSquareStageEnd - 1) << n << " kind " << k;
+    }
+    // The stages that show the difficulty skins and the clock.
+    struct Shown {
+        int stage;
+        StageData::StageDifficuty difficulty;
+        StageData::StageType type;
+    };
+    const Shown shown[] = {{46, StageData::StageDifficuty::Hard, StageData::StageType::Normal},
+                           {47, StageData::StageDifficuty::SuperHard, StageData::StageType::Normal},
+                           {48, StageData::StageDifficuty::Normal, StageData::StageType::TimeReward}};
+    for (const Shown& want : shown) {
+        auto s = StageData::LoadStage(want.stage);
+        ASSERT_TRUE(s) << want.stage;
+        EXPECT_EQ(s->Difficuty, want.difficulty) << want.stage;
+        EXPECT_EQ(s->Type, want.type) << want.stage;
+        if (want.type == StageData::StageType::TimeReward) {
+            EXPECT_GT(s->StageDuration, 0);
+        }
     }
     EXPECT_TRUE(log.Errors().empty());
 

@@ -47,6 +47,9 @@ const std::vector<Case>& Cases() {
         {"stage type", [](StageData& s) { s.Type = static_cast<StageData::StageType>(2); }, "Type = 2"},
         {"difficulty", [](StageData& s) { s.Difficuty = static_cast<StageData::StageDifficuty>(-1); }, "Difficuty = -1"},
         {"negative steps", [](StageData& s) { s.TotalStep = -4; }, "TotalStep = -4"},
+        {"negative duration", [](StageData& s) { s.StageDuration = -1; }, "StageDuration = -1 (must not be negative)"},
+        {"time reward without a duration", [](StageData& s) { s.Type = StageData::StageType::TimeReward; },
+         "StageDuration = 0 (a time-reward stage must last more than 0 seconds)"},
         {"layer above 10", [](StageData& s) { s.ElementLayerIndex[18] = 11; }, "ElementLayerIndex[18] = 11"},
         {"short layer table", [](StageData& s) { s.ElementLayerIndex.resize(61); }, "ElementLayerIndex entries = 61"},
         {"long score table", [](StageData& s) { s.ElementFlyBombScore.resize(63); }, "ElementFlyBombScore entries = 63"},
@@ -368,6 +371,11 @@ TEST_F(StageValidationTest, SmallStageAndItsFittingObstaclesPass) {
     s.FruitExitMap = {20};
     const auto problem = StageValidator::Check(s);
     EXPECT_FALSE(problem) << problem->ToString();
+    // A time-reward stage with a duration is played; a normal one needs none.
+    s.Type = StageData::StageType::TimeReward;
+    s.StageDuration = 1;
+    const auto timed = StageValidator::Check(s);
+    EXPECT_FALSE(timed) << timed->ToString();
 }
 
 TEST_F(StageValidationTest, MalformedStagesAreRefusedWithOneLine) {

@@ -1,6 +1,8 @@
 #include "tools/artgen/Catalog.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <set>
 #include <string_view>
@@ -1044,6 +1046,26 @@ void AddInterface(Builder& b) {
     b.Add("icon_money", "icons", 96, 96, DrawGem);
     b.Add("icon_heart", "icons", 96, 96, [](cairo_t* cr, double w, double h) { DrawHeart(cr, w, h, Hex(0xe94057)); });
     b.Add("icon_star", "icons", 96, 96, DrawStarIcon);
+    // The tutorial's pointing hand (its fingertip at the top-left corner) and arrow (pointing
+    // down at the target).
+    b.Add("c_ftue_finger", "ui", 128, 128, [](cairo_t* cr, double w, double h) {
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.18, h * 0.12);
+        cairo_rotate(cr, -0.6);
+        RoundRectPath(cr, -w * 0.08, 0, w * 0.16, h * 0.5, w * 0.08);
+        FillShaded(cr, Hex(0xffd2a8), 0, h * 0.5, w * 0.025);
+        cairo_restore(cr);
+        cairo_arc(cr, w * 0.56, h * 0.62, w * 0.28, 0, 2 * kPi);
+        FillShaded(cr, Hex(0xffd2a8), h * 0.34, h * 0.9, w * 0.025);
+        cairo_arc(cr, w * 0.14, h * 0.1, w * 0.07, 0, 2 * kPi);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_fill(cr);
+    });
+    b.Add("c_ftue_arrow", "ui", 96, 128, [](cairo_t* cr, double w, double h) {
+        cairo_set_source_rgb(cr, 1.0, 0.82, 0.2);
+        cairo_set_line_width(cr, w * 0.22);
+        Arrow(cr, w * 0.5, h * 0.06, w * 0.5, h * 0.94, w * 0.5);
+    });
 }
 
 // The in-level windows' art: each skinned sprite in three difficulty tones (no suffix for normal
@@ -1530,6 +1552,269 @@ void AddRooms(Builder& b) {
     });
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// The drawn parts of the layer views: outline pieces of links, cups and glass, lights and hp
+// marks, the pipe's stars and shadows, the curtain's bar, covers and doors. Each is drawn on a
+// canvas the size of its obstacle's footprint, at the place of its part, so a template shows it
+// without offsets. Coordinates are fractions of the canvas, y downwards.
+
+struct PartStroke {
+    char kind;  // 'L' line, 'D' dot (centre, radius), 'R' panel, 'S' shadow, 'O' frame, 'T' tick
+    double a, b, c, d;
+};
+
+struct LayerViewPart {
+    const char* name;
+    int element;
+    int cellsX, cellsY;
+    std::uint32_t rgb;
+    PartStroke strokes[4];
+};
+
+const LayerViewPart kLayerViewParts[] = {
+    {"link_line_left_up_in", Link, 1, 1, 0x1f3b7a, {{'L', 0.06, 0.5, 0.06, 0.06}, {'L', 0.06, 0.06, 1.0, 0.06}}},
+    {"link_line_right_up_in", Link, 1, 1, 0x1f3b7a, {{'L', 0.5, 0.06, 0.94, 0.06}, {'L', 0.94, 0.06, 0.94, 0.5}}},
+    {"link_line_left_down_in", Link, 1, 1, 0x1f3b7a, {{'L', 0.06, 0, 0.06, 0.94}, {'L', 0.06, 0.94, 1.0, 0.94}}},
+    {"link_line_right_down_in", Link, 1, 1, 0x1f3b7a, {{'L', 0.94, 0, 0.94, 0.94}, {'L', 0.5, 0.94, 0.94, 0.94}}},
+    {"link_line_left_up_forleft", Link, 1, 1, 0x1f3b7a, {{'L', 0, 0.06, 1.0, 0.06}}},
+    {"link_line_right_down_fordownandrightdown", Link, 1, 1, 0x1f3b7a, {{'L', 0.94, 0, 0.94, 0.94}, {'L', 0.94, 0.94, 1.0, 0.94}}},
+    {"link_line_right_down_fordown", Link, 1, 1, 0x1f3b7a, {{'L', 0.94, 0, 0.94, 1.0}}},
+    {"link_line_left_down_fordownandleftandleftdown", Link, 1, 1, 0x1f3b7a, {{'D', 0.0, 1.0, 0.04, 0}}},
+    {"link_line_left_down_forleft", Link, 1, 1, 0x1f3b7a, {{'L', 0, 0.94, 1.0, 0.94}}},
+    {"link_line_left_down_fordown", Link, 1, 1, 0x1f3b7a, {{'L', 0.06, 0, 0.06, 1.0}}},
+    {"link_line_left_down_forleftandleftdown", Link, 1, 1, 0x1f3b7a, {{'L', 0, 0.94, 1.0, 0.94}, {'D', 0.0, 0.94, 0.04, 0}}},
+    {"link_line_left_down_fordownandleftdown", Link, 1, 1, 0x1f3b7a, {{'L', 0.06, 0, 0.06, 1.0}, {'D', 0.06, 1.0, 0.04, 0}}},
+    {"link_line_left_down_fordownandleft", Link, 1, 1, 0x1f3b7a, {{'L', 0, 0.94, 0.06, 0.94}, {'L', 0.06, 0.94, 0.06, 1.0}}},
+    {"cups_line_up", CupsGroup, 1, 1, 0x7a4a2a, {{'L', 0, 0.06, 1, 0.06}}},
+    {"cups_line_down", CupsGroup, 1, 1, 0x7a4a2a, {{'L', 0, 0.94, 1, 0.94}}},
+    {"cups_line_left", CupsGroup, 1, 1, 0x7a4a2a, {{'L', 0.06, 0, 0.06, 1}}},
+    {"cups_line_right", CupsGroup, 1, 1, 0x7a4a2a, {{'L', 0.94, 0, 0.94, 1}}},
+    {"cups_line_upleftadd", CupsGroup, 1, 1, 0x7a4a2a, {{'L', 0, 0.06, 0.12, 0.06}}},
+    {"cups_line_downleftadd", CupsGroup, 1, 1, 0x7a4a2a, {{'L', 0, 0.94, 0.12, 0.94}}},
+    {"cups_line_leftdownadd", CupsGroup, 1, 1, 0x7a4a2a, {{'L', 0.06, 0.88, 0.06, 1}}},
+    {"cups_line_rightdownadd", CupsGroup, 1, 1, 0x7a4a2a, {{'L', 0.94, 0.88, 0.94, 1}}},
+    {"cups_line_left_up_in", CupsGroup, 1, 1, 0x7a4a2a, {{'D', 0.06, 0.06, 0.05, 0}}},
+    {"cups_line_right_up_in", CupsGroup, 1, 1, 0x7a4a2a, {{'D', 0.94, 0.06, 0.05, 0}}},
+    {"cups_line_left_down_in", CupsGroup, 1, 1, 0x7a4a2a, {{'D', 0.06, 0.94, 0.05, 0}}},
+    {"cups_line_right_down_in", CupsGroup, 1, 1, 0x7a4a2a, {{'D', 0.94, 0.94, 0.05, 0}}},
+    {"cups_line_left_down_out", CupsGroup, 1, 1, 0x7a4a2a, {{'D', 0, 1.0, 0.06, 0}}},
+    {"cups_line_left_down_forleftandleftdown", CupsGroup, 1, 1, 0x7a4a2a, {{'L', 0, 0.94, 0.12, 0.94}, {'D', 0.02, 0.94, 0.035, 0}}},
+    {"cups_line_left_down_fordownandleftdown", CupsGroup, 1, 1, 0x7a4a2a, {{'L', 0.06, 0.88, 0.06, 1}, {'D', 0.06, 0.98, 0.035, 0}}},
+    {"cups_line_right_down_fordownandrightdown", CupsGroup, 1, 1, 0x7a4a2a, {{'L', 0.94, 0.88, 0.94, 1}, {'D', 0.94, 0.98, 0.035, 0}}},
+    {"cups_line_bgleftadd", CupsGroup, 1, 1, 0x7a4a2a, {{'S', 0, 0.1, 0.1, 0.8}}},
+    {"cups_line_bgdownadd", CupsGroup, 1, 1, 0x7a4a2a, {{'S', 0.1, 0.9, 0.8, 0.1}}},
+    {"glassbox_corner2", GlassBox, 1, 1, 0xd04a78, {{'L', 0.06, 0.4, 0.06, 0.06}, {'L', 0.06, 0.06, 0.4, 0.06}}},
+    {"glassbox_corner3", GlassBox, 1, 1, 0xd04a78, {{'L', 0.6, 0.06, 0.94, 0.06}, {'L', 0.94, 0.06, 0.94, 0.4}}},
+    {"glassbox_corner4", GlassBox, 1, 1, 0xd04a78, {{'L', 0.06, 0.6, 0.06, 0.94}, {'L', 0.06, 0.94, 0.4, 0.94}}},
+    {"glassbox_corner5", GlassBox, 1, 1, 0xd04a78, {{'L', 0.6, 0.94, 0.94, 0.94}, {'L', 0.94, 0.94, 0.94, 0.6}}},
+    {"glassbox_corner6", GlassBox, 1, 1, 0xd04a78, {{'L', 0.6, 0.94, 1, 0.94}}},
+    {"glassbox_corner7", GlassBox, 1, 1, 0xd04a78, {{'L', 0.06, 0.6, 0.06, 1}}},
+    {"glassbox_corner8", GlassBox, 1, 1, 0xd04a78, {{'L', 0.6, 0.06, 1, 0.06}}},
+    {"glassbox_corner9", GlassBox, 1, 1, 0xd04a78, {{'L', 0.94, 0.6, 0.94, 1}}},
+    {"glassbox_corner10", GlassBox, 1, 1, 0xd04a78, {{'D', 1, 1, 0.05, 0}}},
+    {"glassbox_corner11", GlassBox, 1, 1, 0xd04a78, {{'D', 0.94, 0.06, 0.04, 0}}},
+    {"glassbox_corner12", GlassBox, 1, 1, 0xd04a78, {{'D', 0.94, 0.94, 0.04, 0}}},
+    {"glassbox_corner13", GlassBox, 1, 1, 0xd04a78, {{'L', 0.6, 0.06, 1, 0.06}, {'D', 1.0, 0.06, 0.04, 0}}},
+    {"glassbox_corner14", GlassBox, 1, 1, 0xd04a78, {{'L', 0.94, 0.6, 0.94, 1}, {'D', 0.94, 1.0, 0.04, 0}}},
+    {"glassbox_corner15", GlassBox, 1, 1, 0xd04a78, {{'L', 0.94, 0.94, 1, 0.94}, {'L', 0.94, 0.94, 0.94, 1}}},
+    {"glassbox_corner16", GlassBox, 1, 1, 0xd04a78, {{'L', 0.6, 0.94, 1, 0.94}, {'D', 1.0, 0.94, 0.04, 0}}},
+    {"washingmachine_light1", Machine, 2, 2, 0xffd23c, {{'D', 0.3, 0.12, 0.05, 0}}},
+    {"washingmachine_hp1", Machine, 2, 2, 0x3a9ad9, {{'R', 0.22, 0.84, 0.16, 0.07}}},
+    {"washingmachine_light2", Machine, 2, 2, 0xffd23c, {{'D', 0.5, 0.12, 0.05, 0}}},
+    {"washingmachine_hp2", Machine, 2, 2, 0x3a9ad9, {{'R', 0.42, 0.84, 0.16, 0.07}}},
+    {"washingmachine_light3", Machine, 2, 2, 0xffd23c, {{'D', 0.7, 0.12, 0.05, 0}}},
+    {"washingmachine_hp3", Machine, 2, 2, 0x3a9ad9, {{'R', 0.62, 0.84, 0.16, 0.07}}},
+    {"co_hardmachine_hp1", HardMachine, 2, 2, 0xe0a030, {{'R', 0.14, 0.84, 0.12, 0.07}}},
+    {"co_hardmachine_hp2", HardMachine, 2, 2, 0xe0a030, {{'R', 0.29, 0.84, 0.12, 0.07}}},
+    {"co_hardmachine_hp3", HardMachine, 2, 2, 0xe0a030, {{'R', 0.44, 0.84, 0.12, 0.07}}},
+    {"co_hardmachine_hp4", HardMachine, 2, 2, 0xe0a030, {{'R', 0.59, 0.84, 0.12, 0.07}}},
+    {"co_hardmachine_hp5", HardMachine, 2, 2, 0xe0a030, {{'R', 0.74, 0.84, 0.12, 0.07}}},
+    {"co_icebox_hp1", IceBox, 2, 2, 0xbfe8ff, {{'O', 0.05, 0.05, 0.9, 0.9}}},
+    {"co_icebox_hp2", IceBox, 2, 2, 0xbfe8ff, {{'O', 0.12, 0.12, 0.76, 0.76}}},
+    {"co_icebox_hp3", IceBox, 2, 2, 0xbfe8ff, {{'O', 0.19, 0.19, 0.62, 0.62}}},
+    {"co_icebox_hp4", IceBox, 2, 2, 0xbfe8ff, {{'O', 0.26, 0.26, 0.48, 0.48}}},
+    {"co_juicebox_juice1", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.15, 0.3, 0.1, 0.2}}},
+    {"co_juicebox_juice2", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.29, 0.3, 0.1, 0.2}}},
+    {"co_juicebox_juice3", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.43, 0.3, 0.1, 0.2}}},
+    {"co_juicebox_juice4", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.57, 0.3, 0.1, 0.2}}},
+    {"co_juicebox_juice5", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.71, 0.3, 0.1, 0.2}}},
+    {"co_juicebox_juice6", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.15, 0.58, 0.1, 0.2}}},
+    {"co_juicebox_juice7", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.29, 0.58, 0.1, 0.2}}},
+    {"co_juicebox_juice8", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.43, 0.58, 0.1, 0.2}}},
+    {"co_juicebox_juice9", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.57, 0.58, 0.1, 0.2}}},
+    {"co_juicebox_juice10", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.71, 0.58, 0.1, 0.2}}},
+    {"co_juicebox_cover", JuiceBox, 2, 2, 0xb98d5a, {{'R', 0.1, 0.22, 0.8, 0.6}}},
+    {"co_explodebox_candle1", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.47, 0.07, 0.06, 0.14}}},
+    {"co_explodebox_candle2", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.725, 0.175, 0.06, 0.14}}},
+    {"co_explodebox_candle3", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.83, 0.43, 0.06, 0.14}}},
+    {"co_explodebox_candle4", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.725, 0.685, 0.06, 0.14}}},
+    {"co_explodebox_candle5", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.47, 0.79, 0.06, 0.14}}},
+    {"co_explodebox_candle6", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.215, 0.685, 0.06, 0.14}}},
+    {"co_explodebox_candle7", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.11, 0.43, 0.06, 0.14}}},
+    {"co_explodebox_candle8", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.215, 0.175, 0.06, 0.14}}},
+    {"wardrobe_door", BowlingBox, 2, 2, 0x8a5a34, {{'R', 0.18, 0.14, 0.64, 0.72}}},
+    {"wardrobe_pin1", BowlingBox, 2, 2, 0xf4f4f4, {{'D', 0.25, 0.38, 0.06, 0}}},
+    {"wardrobe_pin2", BowlingBox, 2, 2, 0xf4f4f4, {{'D', 0.5, 0.38, 0.06, 0}}},
+    {"wardrobe_pin3", BowlingBox, 2, 2, 0xf4f4f4, {{'D', 0.75, 0.38, 0.06, 0}}},
+    {"wardrobe_pin4", BowlingBox, 2, 2, 0xf4f4f4, {{'D', 0.25, 0.64, 0.06, 0}}},
+    {"wardrobe_pin5", BowlingBox, 2, 2, 0xf4f4f4, {{'D', 0.5, 0.64, 0.06, 0}}},
+    {"wardrobe_pin6", BowlingBox, 2, 2, 0xf4f4f4, {{'D', 0.75, 0.64, 0.06, 0}}},
+    {"basket_cover0", BlueBasket, 1, 1, 0x4a78d0, {{'R', 0.12, 0.12, 0.76, 0.2}}},
+    {"basket_cover1", BlueBasket, 1, 1, 0x4a78d0, {{'R', 0.12, 0.12, 0.76, 0.12}}},
+    {"basket_cover2", BlueBasket, 1, 1, 0x4a78d0, {{'R', 0.12, 0.12, 0.76, 0.36}}},
+    {"basket_cover3", BlueBasket, 1, 1, 0x2c4f99, {{'R', 0.1, 0.1, 0.8, 0.8}}},
+    {"co_bird_up", Hat, 1, 1, 0xc0392b, {{'R', 0.16, 0.1, 0.68, 0.22}}},
+    {"co_bird_down", Hat, 1, 1, 0xc0392b, {{'R', 0.1, 0.72, 0.8, 0.14}}},
+    {"phonograph_vfx", Crucible, 1, 1, 0xffe27a, {{'D', 0.78, 0.2, 0.06, 0}, {'D', 0.86, 0.36, 0.04, 0}}},
+    {"chain_ring1", Cage, 1, 1, 0xc9ccd6, {{'O', 0.08, 0.4, 0.2, 0.2}}},
+    {"chain_ring2", Cage, 1, 1, 0xc9ccd6, {{'O', 0.72, 0.4, 0.2, 0.2}}},
+    {"susliks_item", Susliks, 1, 1, 0xe0b060, {{'D', 0.5, 0.55, 0.16, 0}}},
+    {"co_hardpipe_shadow", HardPipe, 1, 1, 0x000000, {{'S', 0.08, 0.72, 0.84, 0.14}}},
+    {"co_hardpipe_segment_shadow", HardPipe, 1, 1, 0x000000, {{'S', 0.0, 0.72, 1.0, 0.14}}},
+    {"co_hardpipe_star1", HardPipe, 1, 1, 0xfff6c0, {{'D', 0.25, 0.3, 0.07, 0}}},
+    {"co_hardpipe_star2", HardPipe, 1, 1, 0xffc46a, {{'D', 0.75, 0.3, 0.07, 0}}},
+    {"co_hardpipe_star3", HardPipe, 1, 1, 0xfff6c0, {{'D', 0.25, 0.7, 0.07, 0}}},
+    {"co_hardpipe_star4", HardPipe, 1, 1, 0xffc46a, {{'D', 0.75, 0.7, 0.07, 0}}},
+    {"curtain_bar", Curtain, 1, 1, 0x8a5a2a, {{'R', 0, 0.02, 1, 0.1}}},
+    {"curtain_bar_end", Curtain, 1, 1, 0x8a5a2a, {{'R', 0.1, 0.0, 0.8, 0.14}}},
+    {"curtain_ring", Curtain, 1, 1, 0xd9b44a, {{'O', 0.4, 0.0, 0.2, 0.16}}},
+    {"curtain_finished", Curtain, 1, 1, 0x36c24a, {{'T', 0, 0, 0, 0}}},
+};
+
+void DrawLayerViewPart(cairo_t* cr, double w, double h, const LayerViewPart& part) {
+    const Rgb colour = Hex(part.rgb);
+    const double line = kCell * 0.07;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (const PartStroke& s : part.strokes) {
+        switch (s.kind) {
+            case 'L':
+                cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+                cairo_set_line_width(cr, line);
+                cairo_move_to(cr, s.a * w, s.b * h);
+                cairo_line_to(cr, s.c * w, s.d * h);
+                cairo_stroke(cr);
+                break;
+            case 'D':
+                cairo_arc(cr, s.a * w, s.b * h, s.c * std::min(w, h), 0, 2 * kPi);
+                FillShaded(cr, colour, (s.b - s.c) * h, (s.b + s.c) * h, line * 0.3);
+                break;
+            case 'R':
+                RoundRectPath(cr, s.a * w, s.b * h, s.c * w, s.d * h, std::min(s.c * w, s.d * h) * 0.3);
+                FillShaded(cr, colour, s.b * h, (s.b + s.d) * h, line * 0.3);
+                break;
+            case 'S':
+                RoundRectPath(cr, s.a * w, s.b * h, s.c * w, s.d * h, std::min(s.c * w, s.d * h) * 0.4);
+                cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+                cairo_fill(cr);
+                break;
+            case 'O':
+                RoundRectPath(cr, s.a * w, s.b * h, s.c * w, s.d * h, std::min(s.c * w, s.d * h) * 0.2);
+                cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, 0.85);
+                cairo_set_line_width(cr, line * 0.6);
+                cairo_stroke(cr);
+                break;
+            case 'T':
+                cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+                cairo_set_line_width(cr, line * 1.5);
+                cairo_move_to(cr, w * 0.25, h * 0.52);
+                cairo_line_to(cr, w * 0.43, h * 0.7);
+                cairo_line_to(cr, w * 0.76, h * 0.32);
+                cairo_stroke(cr);
+                break;
+            default: break;
+        }
+    }
+}
+
+void AddLayerViewParts(Builder& b) {
+    for (const LayerViewPart& part : kLayerViewParts) {
+        b.Add(part.name, ObstacleGroup(part.element), kCell * part.cellsX, kCell * part.cellsY,
+              [&part](cairo_t* cr, double w, double h) { DrawLayerViewPart(cr, w, h, part); });
+    }
+    // The paint can's lid, which flies off when the can opens.
+    b.Add("paintcan_lid", ObstacleGroup(UnderCreamCan), kCell, kCell / 2, [](cairo_t* cr, double w, double h) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, w * 0.42, h * 0.36);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+        FillShaded(cr, Hex(0xc8ccd4), h * 0.14, h * 0.86, 2);
+    });
+}
+
+// The swap's speed lines and the in-level boosters' tools: the hammer that strikes a cell, the
+// drill that runs along a row, the saw that runs along a column and the dark band the saw passes
+// under at the top of the screen.
+void AddBoosterEffects(Builder& b) {
+    b.Add("speedline", "effects", kCell * 2, kCell / 2, [](cairo_t* cr, double w, double h) {
+        // Streaks that fade toward the side the pieces come from.
+        const double rows[][2] = {{0.2, 0.55}, {0.42, 0.9}, {0.64, 0.7}, {0.84, 0.45}};
+        for (const auto& r : rows) {
+            cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, w, 0);
+            cairo_pattern_add_color_stop_rgba(fade, 0.0, 1, 1, 1, 0.0);
+            cairo_pattern_add_color_stop_rgba(fade, 1.0, 1, 1, 1, 0.85);
+            RoundRectPath(cr, w * (1.0 - r[1]), h * r[0] - 2.5, w * r[1], 5, 2.5);
+            cairo_set_source(cr, fade);
+            cairo_fill(cr);
+            cairo_pattern_destroy(fade);
+        }
+    });
+    b.Add("big_hammer", "effects", 180, 180, [](cairo_t* cr, double w, double h) {
+        // The handle from the lower left, the head across its top end.
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.5, h * 0.5);
+        cairo_rotate(cr, -0.6);
+        RoundRectPath(cr, -w * 0.06, -h * 0.2, w * 0.12, h * 0.62, w * 0.05);
+        FillShaded(cr, Hex(0xa0643a), -h * 0.2, h * 0.42, 3);
+        RoundRectPath(cr, -w * 0.3, -h * 0.42, w * 0.6, h * 0.26, w * 0.05);
+        FillShaded(cr, Hex(0x8b96a8), -h * 0.42, -h * 0.16, 4);
+        cairo_restore(cr);
+    });
+    b.Add("big_drill", "effects", 200, 110, [](cairo_t* cr, double w, double h) {
+        // A body on the left and a ridged bit pointing right.
+        RoundRectPath(cr, w * 0.04, h * 0.2, w * 0.42, h * 0.6, h * 0.14);
+        FillShaded(cr, Hex(0xe8a33a), h * 0.2, h * 0.8, 3);
+        cairo_move_to(cr, w * 0.44, h * 0.24);
+        cairo_line_to(cr, w * 0.97, h * 0.5);
+        cairo_line_to(cr, w * 0.44, h * 0.76);
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0xb7c0cc), h * 0.24, h * 0.76, 3);
+        cairo_set_source_rgba(cr, 0.25, 0.28, 0.33, 0.8);
+        cairo_set_line_width(cr, 3);
+        for (int i = 1; i <= 4; ++i) {
+            const double x = w * (0.44 + 0.1 * i);
+            const double half = h * 0.26 * (1.0 - 0.19 * i);
+            cairo_move_to(cr, x - 6, h * 0.5 - half);
+            cairo_line_to(cr, x + 6, h * 0.5 + half);
+        }
+        cairo_stroke(cr);
+    });
+    b.Add("big_saw", "effects", 160, 160, [](cairo_t* cr, double w, double h) {
+        // A round blade with sixteen teeth and a hub.
+        const double cx = w / 2, cy = h / 2, outer = w * 0.48, inner = w * 0.38;
+        for (int i = 0; i < 32; ++i) {
+            const double a = i * kPi / 16.0;
+            const double r = i % 2 == 0 ? outer : inner;
+            if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+            else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        }
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0xc9d1dc), cy - outer, cy + outer, 3);
+        cairo_arc(cr, cx, cy, w * 0.12, 0, 2 * kPi);
+        FillShaded(cr, Hex(0xd9453a), cy - w * 0.12, cy + w * 0.12, 3);
+    });
+    b.Add("big_saw_mask", "effects", 1080, 240, [](cairo_t* cr, double w, double h) {
+        cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(band, 0.0, 0.08, 0.05, 0.16, 0.85);
+        cairo_pattern_add_color_stop_rgba(band, 1.0, 0.08, 0.05, 0.16, 0.0);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_set_source(cr, band);
+        cairo_fill(cr);
+        cairo_pattern_destroy(band);
+    });
+}
+
 }  // namespace
 
 std::vector<SpriteSpec> BuildSprites() {
@@ -1547,6 +1832,8 @@ std::vector<SpriteSpec> BuildSprites() {
     AddDigits(b);
     AddIntro(b);
     AddRooms(b);
+    AddLayerViewParts(b);
+    AddBoosterEffects(b);
     return std::move(b.sprites);
 }
 

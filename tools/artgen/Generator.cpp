@@ -96,19 +96,27 @@ GenerateResult Generate(const std::string& outDir) {
     art << "  ]\n}\n";
     result.written += WriteIfChanged(root / "art" / "manifest.json", Text(art.str()), result.errors) ? 1 : 0;
 
-    std::ostringstream sound;
-    sound << "{\n  \"sounds\": [\n";
+    // The music loops and the sound effects go to folders of their own, as they are packed
+    // into bundles of their own; each folder has its manifest.
     const auto sounds = BuildSounds();
-    for (std::size_t i = 0; i < sounds.size(); ++i) {
-        const SoundSpec& s = sounds[i];
-        const std::string file = s.name + ".wav";
-        result.written += WriteIfChanged(root / "sound" / file, RenderWav(s), result.errors) ? 1 : 0;
-        ++result.sounds;
-        sound << "    {\"name\": \"" << s.name << "\", \"file\": \"" << file << "\", \"music\": "
-              << (s.music ? "true" : "false") << "}" << (i + 1 < sounds.size() ? "," : "") << "\n";
+    for (const bool music : {false, true}) {
+        const fs::path folder = root / (music ? "music" : "sound");
+        std::vector<const SoundSpec*> listed;
+        for (const SoundSpec& s : sounds)
+            if (s.music == music) listed.push_back(&s);
+        std::ostringstream manifest;
+        manifest << "{\n  \"sounds\": [\n";
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            const SoundSpec& s = *listed[i];
+            const std::string file = s.name + ".wav";
+            result.written += WriteIfChanged(folder / file, RenderWav(s), result.errors) ? 1 : 0;
+            ++result.sounds;
+            manifest << "    {\"name\": \"" << s.name << "\", \"file\": \"" << file << "\", \"music\": "
+                     << (s.music ? "true" : "false") << "}" << (i + 1 < listed.size() ? "," : "") << "\n";
+        }
+        manifest << "  ]\n}\n";
+        result.written += WriteIfChanged(folder / "manifest.json", Text(manifest.str()), result.errors) ? 1 : 0;
     }
-    sound << "  ]\n}\n";
-    result.written += WriteIfChanged(root / "sound" / "manifest.json", Text(sound.str()), result.errors) ? 1 : 0;
     return result;
 }
 

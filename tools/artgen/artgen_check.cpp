@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
 
     // Sounds: every name is a readable WAV with sound in it; the music loops are 8 seconds.
     for (const auto& s : artgen::BuildSounds()) {
-        const auto it = a.find("sound/" + s.name + ".wav");
+        const auto it = a.find(std::string(s.music ? "music/" : "sound/") + s.name + ".wav");
         if (it == a.end() || it->second.size() < 44 || std::memcmp(it->second.data(), "RIFF", 4) != 0) {
             Fail("sound " + s.name + " missing or not a WAV file");
             continue;
@@ -188,8 +188,12 @@ int main(int argc, char** argv) {
         if (samples == 0) Fail("sound " + s.name + " is empty");
         if (s.music && samples != 8u * 22050u) Fail("music " + s.name + " is not 8 s long");
     }
-    for (const char* name : {"sound_button1", "sound_ingame", "sound_inmap", "sound_eatblock", "sound_icecube"}) {
+    for (const char* name : {"sound_button1", "sound_eatblock", "sound_icecube"}) {
         if (!a.count(std::string("sound/") + name + ".wav")) Fail(std::string("no sound ") + name);
+    }
+    for (const char* name : {"sound_ingame", "sound_inmap"}) {
+        if (!a.count(std::string("music/") + name + ".wav")) Fail(std::string("no music ") + name);
+        if (a.count(std::string("sound/") + name + ".wav")) Fail(std::string("music among the sounds: ") + name);
     }
 
     fs::remove_all(scratch, ec);

@@ -20,8 +20,12 @@
 #include "economy/offers/ShopDailyGiftManager.h"
 #include "economy/offers/SubscribeManager.h"
 #include "economy/offers/VolatileGiftManager.h"
+#include "economy/offers/OfferToasts.h"
+#include "economy/offers/OnceMark.h"
 #include "economy/purchase/PurchaseManager.h"
 #include "economy/purchase/ShopManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/SdkLog.h"
 #include "engine/sdk/SdkPump.h"
@@ -36,6 +40,9 @@
 #include "framework/settings/LocalFileFlag.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/time/Timer.h"
+#include "hud/HudManager.h"
+#include "match/MatchSettings.h"
+#include "presentation/agile/AgileManager.h"
 #include "services/AdsAdapter.h"
 #include "services/WrenfoldPlugin.h"
 #include "shell/GlobalVars.h"
@@ -108,10 +115,14 @@ std::optional<DateTime> EconomySim::ParseLocalTime(const std::string& text) {
 
 void EconomySim::Boot() {
     // Every clock reads the given local time; the tool's time zone is UTC so local and UTC agree.
-    engine::Clock::SetLocalOffset(std::chrono::seconds(0));
-    const DateTime now = m_options.now ? *m_options.now : DateTime::FromTimePoint(std::chrono::system_clock::now());
-    engine::Clock::SetUtc(std::chrono::system_clock::time_point(
-        std::chrono::seconds((now.Ticks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond)));
+    // A restart keeps the clocks where the script has moved them.
+    if (!m_clockSet) {
+        engine::Clock::SetLocalOffset(std::chrono::seconds(0));
+        const DateTime now = m_options.now ? *m_options.now : DateTime::FromTimePoint(std::chrono::system_clock::now());
+        engine::Clock::SetUtc(std::chrono::system_clock::time_point(
+            std::chrono::seconds((now.Ticks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond)));
+        m_clockSet = true;
+    }
 
     const std::filesystem::path dir(m_options.dataDir);
     engine::PlayerPrefs::Open(dir / hollowtop::kStoreFileName);
@@ -123,12 +134,15 @@ void EconomySim::Boot() {
     if (m_options.flags.empty()) CloudFlag::Install(std::make_unique<LocalFileFlag>());
     else CloudFlag::Install(std::make_unique<LocalFileFlag>(m_options.flags));
 
+    if (m_options.killInGrant) offers::betweenGrantAndMark = [](std::string_view) { ::kill(::getpid(), SIGKILL); };
     App::UseDevelopOption(m_options.develop);
     WrenfoldPlugin::DevelopMode = App::DevelopMode();
     // The platform layer's start: the catalogue, the countdowns, the purchase facade and its state.
     WrenfoldPlugin::InitPlugins({});
     // The game's records, then the economy's managers in the start's order.
     GameSettingLoader::LoadSettingData();
+    // The animation tables, for the idle reward presentation.
+    MatchSettings::LoadAnimationTables();
     MakeManagers();
     m_booted = true;
 }
@@ -171,6 +185,12 @@ void EconomySim::Shutdown() {
     DropManagers();
     WrenfoldPlugin::Reset();
     ShopManager::ClearShownBoxes();
+    offers::ClearToasts();
+    offers::betweenGrantAndMark = nullptr;
+    m_inLevel = false;
+    AgileManager::Reset();
+    if (engine::GameObject* icon = m_giftIcon.get()) engine::Object::Destroy(icon);
+    m_giftIcon = {};
     LocalUser::ResetForTests();
     HeartManager::LoadedHeart = false;
     GlobalVars::Reset();
@@ -201,7 +221,7 @@ void EconomySim::MapEntry() {
     std::vector<std::string> due;
     if (subscribe && subscribe->NeedSendDailyReward()) {
         due.push_back("PopSubscribeDailyReward");
-        subscribe->SendDailyReward();
+        subscribe->PopDailyReward();
     }
     if (subscribe && subscribe->NeedPopTipWindow()) due.push_back("PopSubscribe");
     if (PiggyBankManager* piggy = PiggyBankManager::Instance()) {
@@ -214,11 +234,12 @@ void EconomySim::MapEntry() {
 void EconomySim::Frame() {
     ++m_frame;
     if (m_options.killAtFrame && m_frame == *m_options.killAtFrame) ::kill(::getpid(), SIGKILL);
-    engine::Time::BeginFrame(kFrameSeconds);
     engine::Clock::Advance(kFrameDuration);
-    // The SDK stand-ins answer at the start of a frame, as the engine's frame hook runs them.
-    engine::SdkPump::Run();
+    // The engine's frame: the SDK stand-ins answer at its start (their frame hook), then the scene
+    // objects update (the animated copy of an idle reward presentation).
+    engine::Engine::Step(kFrameSeconds);
     Timer::Tick(kFrameSeconds);
+    AgileManager::Update();
     if (GameUserItemManager* items = GameUserItemManager::Instance()) items->Update();
     if (HeartManager::LoadedHeart) HeartManager::Update();
     if (BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance()) gift->Update();
@@ -288,11 +309,33 @@ bool EconomySim::Command(const std::vector<std::string>& w, std::string& error) 
         int stage = 0;
         if (!args(1) || !number(1, 1, stage)) return false;
         LocalUser::Current()->SetAvailabeStage(stage);
-    } else if (name == "buy" && w.size() >= 2 && w[1] == "shop") {
-        int id = 0;
-        if (!args(2) || !number(2, 0, id)) return false;
-        GlobalVars::PurchaseSource = "HudShopBoard";
-        ShopManager::BuyShopItem(id);
+    } else if (name == "buy") {
+        if (!BuyCommand(w, error)) return false;
+    } else if (name == "ad") {
+        // A rewarded ad of the beginner ad gift watched to the end.
+        if (!args(0)) return false;
+        if (BeginnerAdsGiftManager* ads = BeginnerAdsGiftManager::Instance()) ads->OnAdsComplete();
+    } else if (name == "claim") {
+        if (w.size() != 2 || w[1] != "daily") {
+            error = "\"claim\" takes one argument, daily";
+            return false;
+        }
+        // The shop page's daily gift button, which shows only while the gift is open and
+        // unclaimed: the claim, the page's mark, and the gift's icon playing its idle reward.
+        ShopDailyGiftManager* daily = ShopDailyGiftManager::Instance();
+        if (daily && daily->IsActive() && !daily->ClaimedToday()) {
+            daily->ClaimReward();
+            HudManager::HudShopBoard::IsGetDailyGift = true;
+            if (!m_giftIcon) m_giftIcon = engine::GameObject::Create("DailyGiftItem");
+            if (GameRewardManager* rewards = GameRewardManager::Instance()) rewards->ShowByIdleAnim(m_giftIcon.get(), false);
+        }
+    } else if (name == "daychange") {
+        // The economy's part of the login-day change: the days away reach the gift packages.
+        int days = 0;
+        if (!args(1) || !number(1, 0, days)) return false;
+        if (days > 0) {
+            if (VolatileGiftManager* gift = VolatileGiftManager::Instance()) gift->SetUserLeaveDays(days);
+        }
     } else if (name == "map") {
         if (!args(0)) return false;
         MapEntry();
@@ -316,17 +359,76 @@ bool EconomySim::Command(const std::vector<std::string>& w, std::string& error) 
         if (GameRewardManager* rewards = GameRewardManager::Instance()) rewards->EndPresentation();
     } else if (name == "enter") {
         if (!args(0)) return false;
+        if (m_inLevel) {
+            error = "\"enter\" while a level is in play";
+            return false;
+        }
+        m_inLevel = true;
         HeartManager::EnterStageUseHeart();
     } else if (name == "win") {
-        if (!args(0)) return false;
+        // The win's settlement: a stage into an active piggy bank, then the heart given back.
+        if (!args(0) || !InLevel(name, error)) return false;
+        if (PiggyBankManager* piggy = PiggyBankManager::Instance()) piggy->OnStageWin();
         HeartManager::ExitStageRecoverHeart();
+        m_inLevel = false;
     } else if (name == "lose") {
-        if (!args(0)) return false;
+        // A lost level keeps the heart it took (the use mark stays until a won level clears it).
+        if (!args(0) || !InLevel(name, error)) return false;
+        m_inLevel = false;
     } else {
         error = "unknown command \"" + name + (w.size() > 1 ? " " + w[1] : std::string()) + "\"";
         return false;
     }
     Frame();
+    return true;
+}
+
+bool EconomySim::InLevel(const std::string& command, std::string& error) const {
+    if (m_inLevel) return true;
+    error = "\"" + command + "\" comes after \"enter\"";
+    return false;
+}
+
+bool EconomySim::BuyCommand(const std::vector<std::string>& w, std::string& error) {
+    const std::string what = w.size() >= 2 ? w[1] : std::string();
+    const std::size_t want = what == "shop" ? 3 : what == "gift" ? 4 : 2;
+    if (what != "shop" && what != "subscription" && what != "piggy" && what != "beginner" && what != "gift") {
+        error = "\"buy\" takes shop ID, subscription, piggy, beginner or gift PACKAGE GIFT";
+        return false;
+    }
+    if (w.size() != want) {
+        error = "\"buy " + what + "\" takes " + std::to_string(want - 2) + " argument" + (want == 3 ? "" : "s");
+        return false;
+    }
+    if (what == "shop") {
+        const auto id = WholeNumber(w[2]);
+        if (!id || *id < 0) {
+            error = "\"" + w[2] + "\" is not a whole number from 0";
+            return false;
+        }
+        GlobalVars::PurchaseSource = "HudShopBoard";
+        ShopManager::BuyShopItem(*id);
+    } else if (what == "subscription") {
+        if (SubscribeManager* subscribe = SubscribeManager::Instance()) subscribe->BuySubscribe();
+    } else if (what == "piggy") {
+        if (PiggyBankManager* piggy = PiggyBankManager::Instance()) piggy->BuyPiggyBank();
+    } else if (what == "beginner") {
+        // The gift window's buy button: a completed pack shows its rewards in the reward window.
+        if (BeginnerMoneyGiftManager* money = BeginnerMoneyGiftManager::Instance()) {
+            money->ClaimRewards([](PurchaseManager::OrderState state) {
+                if (state != PurchaseManager::OrderState::Complete) return;
+                if (GameRewardManager* rewards = GameRewardManager::Instance()) rewards->Show(UIWindowManager::WindowMode::Pop);
+            });
+        }
+    } else {
+        VolatileGiftManager* gifts = VolatileGiftManager::Instance();
+        const VolatileGiftManager::GiftItem* gift = gifts ? gifts->FindGift(w[2], w[3]) : nullptr;
+        if (!gift) {
+            error = "no gift \"" + w[3] + "\" in a package \"" + w[2] + "\"";
+            return false;
+        }
+        gifts->BuyGift(*gift, "VolatileGift");
+    }
     return true;
 }
 
@@ -349,18 +451,13 @@ engine::OrderedJson EconomySim::Report() const {
     for (const char* key : kInfiniteCountdowns) infinite[key] = SecondsLeft(key);
     out["infinite"] = infinite;
     engine::OrderedJson offers = engine::OrderedJson::object();
-    if (const SubscribeManager* subscribe = SubscribeManager::Instance())
-        offers["subscription"] = {{"active", subscribe->IsActive()}, {"subscribed", subscribe->IsSubscribed()},
-                                  {"dailyRewardDue", subscribe->NeedSendDailyReward()}};
-    if (const PiggyBankManager* piggy = PiggyBankManager::Instance())
-        offers["piggyBank"] = {{"active", piggy->IsActive()}, {"level", user->PiggyLevel},
-                               {"passStage", user->PiggyPassStage}, {"diamonds", piggy->CurDiamondCount()},
-                               {"full", piggy->Full()}};
-    if (const BeginnerAdsGiftManager* ads = BeginnerAdsGiftManager::Instance()) offers["beginnerAdsGift"] = {{"active", ads->m_isActive}};
+    if (const SubscribeManager* subscribe = SubscribeManager::Instance()) offers["subscription"] = subscribe->State();
+    if (const PiggyBankManager* piggy = PiggyBankManager::Instance()) offers["piggyBank"] = piggy->State();
+    if (const BeginnerAdsGiftManager* ads = BeginnerAdsGiftManager::Instance()) offers["beginnerAdsGift"] = ads->State();
     if (const BeginnerMoneyGiftManager* money = BeginnerMoneyGiftManager::Instance())
-        offers["beginnerMoneyGift"] = {{"active", money->m_isActive}};
-    if (const ShopDailyGiftManager* daily = ShopDailyGiftManager::Instance()) offers["dailyGift"] = {{"active", daily->isActive}};
-    if (const VolatileGiftManager* gift = VolatileGiftManager::Instance()) offers["giftPackages"] = {{"active", gift->IsActive()}};
+        offers["beginnerMoneyGift"] = money->State();
+    if (const ShopDailyGiftManager* daily = ShopDailyGiftManager::Instance()) offers["dailyGift"] = daily->State();
+    if (const VolatileGiftManager* gift = VolatileGiftManager::Instance()) offers["giftPackages"] = gift->State();
     offers["mapPops"] = m_mapPops;
     out["offers"] = offers;
 
@@ -398,6 +495,7 @@ engine::OrderedJson EconomySim::Report() const {
     out["presentations"] = presentations;
     engine::OrderedJson boxes = engine::OrderedJson::array();
     for (const auto& box : ShopManager::ShownBoxes()) boxes.push_back({{"title", box.title}, {"tips", box.tips}});
+    for (const std::string& toast : offers::Toasts()) boxes.push_back({{"toast", toast}});
     out["boxes"] = boxes;
     out["store"] = StoreContent();
     engine::OrderedJson sdk = engine::OrderedJson::array();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/json/Json.h"
 #include "framework/tools/text/DotNet.h"
 
@@ -20,6 +22,9 @@ public:
         std::string flags;
         std::optional<DateTime> now;
         std::optional<long long> killAtFrame;
+        // Ends the tool with SIGKILL inside the first grant that carries a once-mark, after the
+        // grant and before its mark (the daily reward, the daily gift, the ad gift's third ad).
+        bool killInGrant = false;
         bool develop = false;
     };
 
@@ -47,11 +52,18 @@ private:
     void MapEntry();
     bool RunLines(const std::string& script, std::string& error);
     bool Command(const std::vector<std::string>& words, std::string& error);
+    bool BuyCommand(const std::vector<std::string>& words, std::string& error);
+    // A level's end needs a level in play; false with the error otherwise.
+    bool InLevel(const std::string& command, std::string& error) const;
 
     Options m_options;
     std::unique_ptr<Managers> m_managers;
     long long m_frame = 0;
     bool m_booted = false;
+    bool m_clockSet = false;
     bool m_mapEntered = false;
+    bool m_inLevel = false;
+    // The shop page's daily gift icon, which the claim's idle presentation copies.
+    engine::Ref<engine::GameObject> m_giftIcon;
     std::vector<std::vector<std::string>> m_mapPops;
 };

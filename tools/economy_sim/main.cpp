@@ -1,5 +1,5 @@
 // economy_sim --data-dir DIR [--sdk-settings FILE] [--flags FILE] [--now TIME]
-//             [--script FILE] [--kill-at-frame K] [--develop]
+//             [--script FILE] [--kill-at-frame K] [--kill-in-grant] [--develop]
 //
 // The economy headless: opens the preference store in DIR as the program does, reads the SDK
 // settings (FILE, default DIR/settings.json when it exists) and the remote flags from FILE, sets
@@ -9,8 +9,8 @@
 // 1/60 s frame after each command, and prints one JSON object of the economy's state.
 //
 // Exit codes: 0 the script ran, 1 a bad command line or an unreadable file, 3 a script error
-// (naming its line). --kill-at-frame K ends the tool with SIGKILL at the start of frame K, as a
-// test of a killed program.
+// (naming its line). --kill-at-frame K ends the tool with SIGKILL at the start of frame K, and
+// --kill-in-grant between a grant and its once-mark, as tests of a killed program.
 
 #include <signal.h>
 #include <unistd.h>
@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
         ->check(commandline::Check(
             [](const std::string& text) { return commandline::IsWholeNumber<long long>(text, 1); },
             "takes a whole number from 1"));
+    app.add_flag("--kill-in-grant", options.killInGrant,
+                 "end with SIGKILL between a grant and its once-mark (inside their write batch)");
     app.add_flag("--develop", options.develop, "honour the developer switches");
     if (const auto status = commandline::Parse(app, argc, argv, 1)) return *status;
 

@@ -128,7 +128,7 @@ void from_json(const engine::Json& j, ABTestSettingData& value) {
     value.ABTests = std::move(tests);
 }
 
-void RoomOrderConfig::Init() {
+void RoomOrderConfig::Init(int maxRoomCount, const std::vector<RoomScore>& configuredRooms) {
     const std::string stored = DB::GetString("UserLocalRoomOrder", "");
     if (!stored.empty()) {
         try {
@@ -140,6 +140,39 @@ void RoomOrderConfig::Init() {
         }
     }
     if (localRoomOrder.orders.empty()) localRoomOrder.orders = roomIndexA;
+    CheckLocalRoomCount(maxRoomCount, configuredRooms);
+}
+
+void RoomOrderConfig::CheckLocalRoomCount(int maxRoomCount, const std::vector<RoomScore>& configuredRooms) {
+    constexpr const char* kTag = "RoomOrderManager";
+    std::vector<int>& orders = localRoomOrder.orders;
+    std::vector<int> unique;
+    unique.reserve(orders.size());
+    for (int id : orders)
+        if (std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
+    orders = std::move(unique);
+    const long long need = static_cast<long long>(maxRoomCount) - static_cast<long long>(orders.size());
+    if (need <= 0) return;
+    GameDebug::Log(kTag, "当前共" + std::to_string(orders.size()) + "个房间，补充" + std::to_string(need) + "个房间");
+    std::vector<RoomScore> candidates;
+    for (const RoomScore& room : configuredRooms) {
+        if (room.roomScore < 1) continue;
+        if (std::find(orders.begin(), orders.end(), room.id) != orders.end()) continue;
+        // A room configured twice is a candidate once.
+        const bool seen = std::any_of(candidates.begin(), candidates.end(), [&](const RoomScore& c) { return c.id == room.id; });
+        if (!seen) candidates.push_back(room);
+    }
+    // Highest score first; rooms of equal score keep their configuration order.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const RoomScore& a, const RoomScore& b) { return a.roomScore > b.roomScore; });
+    for (long long i = 0; i < need; ++i) {
+        if (static_cast<std::size_t>(i) >= candidates.size()) {
+            GameDebug::LogError(kTag, "配置不足以填充房间列表.");
+            break;
+        }
+        orders.push_back(candidates[static_cast<std::size_t>(i)].id);
+    }
+    DB::SetString("UserLocalRoomOrder", engine::Json(localRoomOrder).dump());
 }
 
 int RoomOrderConfig::GetRoomId(int index) const {

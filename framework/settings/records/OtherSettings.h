@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/settings/WFSetting.h"
 #include "framework/settings/records/RewardRecords.h"
+#include "framework/tools/json/SerializableContainers.h"
 
 // Team rules.
 class TeamConfig : public GameSetting<TeamConfig> {
@@ -98,10 +100,21 @@ public:
     std::vector<int> roomIndexA;
     RoomOrder localRoomOrder;
 
+    // A configured room as the top-up weighs it.
+    struct RoomScore {
+        int id = 0;
+        int roomScore = 0;
+    };
+
     // The player's room order: the stored "UserLocalRoomOrder" when it holds one, else the
     // packaged order; an order without entries takes the packaged rooms in order. A stored
-    // order that does not parse is logged and the packaged one is used.
-    void Init();
+    // order that does not parse is logged and the packaged one is used. Then the order is
+    // topped up to the released room count from the configured rooms (CheckLocalRoomCount).
+    void Init(int maxRoomCount, const std::vector<RoomScore>& configuredRooms);
+    // Drops repeated ids (the first stays); when the order is shorter than maxRoomCount, appends
+    // the configured rooms not in it whose score is 1 or more, highest score first, and stores
+    // the order (also when too few rooms could be appended, which is logged).
+    void CheckLocalRoomCount(int maxRoomCount, const std::vector<RoomScore>& configuredRooms);
     // The room id at a position of the player's order; an index outside the order logs and
     // gives the first room's id (1 when the order is empty).
     int GetRoomId(int index) const;
@@ -109,7 +122,14 @@ public:
     bool IsInPackageRoom(int roomId) const;
 };
 
-// The A/B test descriptors' types. The registry's operations come with the A/B tests themselves.
+// The A/B test registry: each player's group in every running test, drawn the first time it is
+// asked for, kept for good in the store ("UserTestDic", "EventTestDic") and reported to the
+// second event-analytics service. The descriptor types live here beside the record that lists
+// them; the operations are the game's platform services (services/ABTestManager.cpp), which
+// store the groups and report them.
+//
+// Callers ask IsABTesting<T>() first and GetABTestGroup<T>() only when it is true, so that a
+// player outside a test never has a group drawn.
 class ABTestManager {
 public:
     // User: the group is kept for good. Event: it is dropped when the test leaves the settings.
@@ -133,6 +153,71 @@ public:
         ABTestHelper(const ABTestHelper&) = default;
         ABTestHelper& operator=(const ABTestHelper&) = default;
     };
+
+    // Test name -> group; stored as {"keys": [...], "values": [...]}.
+    class UserTestDic : public SerializableDictionary<std::string, int> {
+    public:
+        UserTestDic() = default;
+    };
+    class EventTestDic : public SerializableDictionary<std::string, int> {
+    public:
+        EventTestDic() = default;
+    };
+
+    // At game start, once the setting records have loaded: drops the stored event-test groups
+    // whose test has left the settings.
+    static void Init();
+
+    // By test class T (derived from ABTestHelper).
+    // A descriptor of class T runs and the player's first installed build is at least its
+    // FirstVersion.
+    template <class T>
+    static bool IsABTesting() { return Takes(GetConfig<T>()); }
+    // The player's group in T's test, drawn and stored first when there is none; 0 without a
+    // descriptor of class T.
+    template <class T>
+    static int GetABTestGroup() { return GroupOf(GetConfig<T>()); }
+    template <class T>
+    static int GetUserTestGroup() { return UserGroupOf(GetConfig<T>()); }
+    template <class T>
+    static int GetEventTestGroup() { return EventGroupOf(GetConfig<T>()); }
+    // The first descriptor of class T in the settings, or null.
+    template <class T>
+    static const T* GetConfig();
+
+    // By test name.
+    static const ABTestHelper* GetConfig(std::string_view testName);
+    // The stored group of the named test; nothing is drawn. 0 without a descriptor or a group.
+    static int GetABTestGroup(std::string_view testName);
+    // Developer override: a user test changes only an already drawn group to another valid one;
+    // an event test takes any valid group. Whether a group was set.
+    static bool SetABTestGroup(std::string_view testName, int group);
+    static std::vector<std::string> GetUserTestList();
+    static std::vector<std::string> GetEventTestList();
+    // The reported form of the event groups: "name_group" per entry.
+    static std::vector<std::string> GetEventTestListToTA();
+    // A uniform group in [0, groupCount); 0 for a count below 1 (logged).
+    static int CreateRandomGroup(int groupCount);
+    static void CheckClearEventTest();
+
+    // The stored dictionaries, read from the store on first use in a run and written back on
+    // every change.
+    static UserTestDic& userTestDic();
+    static EventTestDic& eventTestDic();
+    static void LoadUserTestDic();
+    static void SaveUserTestDic();
+    static void LoadEventTestDic();
+    static void SaveEventTestDic();
+    static void SetUserTestToTA();
+    static void SetEventTestToTA();
+    // Forgets the cached dictionaries, so that the next use reads the store as a new run does.
+    static void ResetCache();
+
+private:
+    static bool Takes(const ABTestHelper* config);
+    static int GroupOf(const ABTestHelper* config);
+    static int UserGroupOf(const ABTestHelper* config);
+    static int EventGroupOf(const ABTestHelper* config);
 };
 
 // The add-step offer's test.
@@ -161,6 +246,16 @@ public:
 
 void to_json(engine::Json& j, const ABTestSettingData& value);
 void from_json(const engine::Json& j, ABTestSettingData& value);
+
+template <class T>
+const T* ABTestManager::GetConfig() {
+    const ABTestSettingData* settings = ABTestSettingData::Instance();
+    if (!settings) return nullptr;
+    for (const auto& test : settings->ABTests) {
+        if (const auto* typed = dynamic_cast<const T*>(test.get())) return typed;
+    }
+    return nullptr;
+}
 
 // Settings of a web build; nothing reads them on this platform.
 class WebGLSettingData : public GameSetting<WebGLSettingData> {

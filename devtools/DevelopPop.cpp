@@ -1,0 +1,105 @@
+#include "devtools/DevelopPop.h"
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+#include "devtools/UIDevelop.h"
+#include "framework/kernel/App.h"
+#include "framework/kernel/StateWindows.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "presentation/windows/UIWindowManager.h"
+#include "shell/UIChangeLanguage.h"
+#include "shell/UIMasterPoint.h"
+#include "shell/UIOpenIDFA.h"
+#include "shell/UIPrivacyPolicy.h"
+#include "shell/UIRateUs.h"
+#include "shell/UISmallWindows.h"
+#include "social/UITeamHelp.h"
+
+namespace {
+
+constexpr const char* kTag = "DevelopPop";
+
+StateUI* CurrentWindows() {
+    App* app = App::Instance();
+    State* state = app ? app->CurentState() : nullptr;
+    StateCompanionSet* companions = state ? StateCompanionSet::Of(*state) : nullptr;
+    return companions ? &companions->UI : nullptr;
+}
+
+template <class T>
+void PopPlain(StateUI& ui) {
+    ui.Pop<UIWindowManager, T>();
+}
+
+struct Entry {
+    const char* name;
+    std::function<void(StateUI&)> pop;
+};
+
+const std::vector<Entry>& Table() {
+    static const std::vector<Entry> table = {
+        {UIRateUs::kClassName, PopPlain<UIRateUs>},
+        {UIChangeLanguage::kClassName, PopPlain<UIChangeLanguage>},
+        {UIMasterPoint::kClassName, PopPlain<UIMasterPoint>},
+        {UIPrivacyPolicy::kClassName,
+         [](StateUI& ui) {
+             UIPrivacyPolicy* window = ui.Get<UIWindowManager, UIPrivacyPolicy>();
+             window->SetPrivacyPolicy(true, window->urlService, window->urlPrivacy);
+             ui.Pop<UIWindowManager, UIPrivacyPolicy>(window);
+         }},
+        {UIOpenIDFA::kClassName, [](StateUI& ui) { ui.Get<UIWindowManager, UIOpenIDFA>()->ShowTips(); }},
+        {UINotEnoughCoins::kClassName, PopPlain<UINotEnoughCoins>},
+        {UIFinishAllStage::kClassName, PopPlain<UIFinishAllStage>},
+        {UIMockADS::kClassName,
+         [](StateUI& ui) { ui.Get<UIWindowManager, UIMockADS>()->MockADS("A video ad would play here", {}); }},
+        {UIPreloadInfo::kClassName, PopPlain<UIPreloadInfo>},
+        {UITeamHelp::kClassName, PopPlain<UITeamHelp>},
+        {UIDevelop::kClassName, PopPlain<UIDevelop>},
+    };
+    return table;
+}
+
+}  // namespace
+
+void DevelopPop::Request(std::string name) {
+    s_requested = std::move(name);
+    s_done = false;
+}
+
+void DevelopPop::Update() {
+    if (s_done || s_requested.empty()) return;
+    UIWindowManager* manager = UIWindowManager::Instance();
+    if (!manager || manager->IsActive("UILoading")) return;
+    s_done = true;
+    if (Pop(s_requested)) GameDebug::DebugTrace(kTag, "popped " + s_requested);
+}
+
+bool DevelopPop::Pop(const std::string& name) {
+    StateUI* ui = CurrentWindows();
+    if (!ui || !UIWindowManager::Instance()) {
+        GameDebug::LogError(kTag, "no current state with windows; " + name + " is not popped");
+        return false;
+    }
+    for (const Entry& e : Table()) {
+        if (name != e.name) continue;
+        try {
+            e.pop(*ui);
+            return true;
+        } catch (const std::exception& error) {
+            GameDebug::LogError(kTag, name + " cannot be made: " + error.what());
+            return false;
+        }
+    }
+    std::string known;
+    for (const Entry& e : Table()) known += (known.empty() ? "" : ", ") + std::string(e.name);
+    GameDebug::LogError(kTag, "no window named " + name + " can be popped; known: " + known);
+    return false;
+}
+
+std::vector<std::string> DevelopPop::Names() {
+    std::vector<std::string> names;
+    for (const Entry& e : Table()) names.emplace_back(e.name);
+    return names;
+}

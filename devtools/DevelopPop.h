@@ -1,0 +1,34 @@
+#pragma once
+// Puts one named window of the shell on screen in a develop run (the program's --pop NAME), so
+// each window can be seen and photographed: once the map state has loaded and its loading window
+// has hidden, the window is popped through the current state's windows, once per run. The
+// privacy notice opens in its consent form, the tracking guide through its ShowTips.
+//
+// The program hands a name over only when it was started with --develop; a release run ignores
+// the option with one line, so nothing stored or sent from outside can pop a window this way.
+
+#include <string>
+#include <vector>
+
+class DevelopPop {
+public:
+    // Remembers the window to pop once the map has loaded; an empty name clears the request.
+    static void Request(std::string name);
+    static const std::string& Requested() { return s_requested; }
+    // Per frame while the map state is current: pops the requested window once nothing loads.
+    static void Update();
+    // Pops the window of that name now; false (with one error line) for a name it does not know
+    // or a window that cannot be made.
+    static bool Pop(const std::string& name);
+    // The names Pop knows.
+    static std::vector<std::string> Names();
+    // Forgets the request (a new run; tests).
+    static void Reset() {
+        s_requested.clear();
+        s_done = false;
+    }
+
+private:
+    static inline std::string s_requested;
+    static inline bool s_done = false;
+};

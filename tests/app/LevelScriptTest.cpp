@@ -1,0 +1,207 @@
+// The develop launcher's script, run as the program: `pref` writes the player's counts before
+// the first frame, `click` presses a named button of a shown window through the input path, and
+// bad lines are logged with their line number. Then the in-level screenshots, each one run of
+// the program with its script from tests/game/screens (written to $HOLLOWTOP_SCREENSHOT_DIR when
+// set, else to a scratch folder): each file must be written.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/json/Json.h"
+#include "engine/store/PlayerPrefs.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+fs::path ScreensDir() { return fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / "tests/game/screens"; }
+
+// One headless develop run of the program on its own data folder, with the settings file given
+// (copied in as the folder's "settings.json") or none.
+ProgramRun Launch(const fs::path& data, const std::vector<std::string>& args, const fs::path& settings = {}) {
+    fs::create_directories(data);
+    if (!settings.empty()) fs::copy_file(settings, data / "settings.json", fs::copy_options::overwrite_existing);
+    const std::string program = (fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string();
+    std::vector<std::string> all = {"--headless", "--develop", "--data-dir", data.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string outPath = (data / "run.out").string();
+    const std::string errPath = (data / "run.err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ProgramRun r;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.out = ReadAll(outPath);
+    r.err = ReadAll(errPath);
+    return r;
+}
+
+// The launcher's report: the last line of standard output.
+engine::Json Report(const std::string& out) {
+    const auto start = out.rfind("\n{", out.size() >= 2 ? out.size() - 2 : 0);
+    auto parsed = engine::ParseJson(out.substr(start == std::string::npos ? 0 : start + 1));
+    return parsed ? *parsed : engine::Json::object();
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The launcher's script errors ("line N: ...") and its refusals ("... cannot ...").
+int ScriptErrors(const std::string& err) {
+    int n = 0;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("<LevelLauncher>") == std::string::npos) continue;
+        n += line.find("---line ") != std::string::npos || line.find("cannot") != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+class LevelScriptTest : public ::testing::Test {
+protected:
+    ProgramRun Play(const std::string& name, const std::string& script, int stage, int frames) {
+        const fs::path path = scratch.Path() / (name + ".txt");
+        std::ofstream(path) << script;
+        return Launch(scratch.Path() / name,
+                      {"--stage", std::to_string(stage), "--seed", "3", "--script", path.string(), "--frames",
+                       std::to_string(frames)});
+    }
+    test_support::TempDir scratch{"hollowtop-level-script"};
+};
+
+TEST_F(LevelScriptTest, PrefsAreWrittenBeforeTheLevelTakesItsHeart) {
+    const ProgramRun r = Play("prefs", "pref HeartCount 2\npref UserMoney 77\npref SameStageFailCount 3\nframes 5\n", 2, 60);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ScriptErrors(r.err), 0) << r.err;
+    ASSERT_TRUE(engine::PlayerPrefs::Open(scratch.Path() / "prefs" / "prefs.sqlite"));
+    // Two hearts when the level started, one of them taken by its start.
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("HeartCount", -1), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("UserMoney", -1), 77);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SameStageFailCount", -1), 3);
+    engine::PlayerPrefs::Close();
+}
+
+TEST_F(LevelScriptTest, ClicksGiveTheLevelUpThroughTheSettingsFan) {
+    // The fan opens from its button, its quit button asks, and the answer gives the level up. The
+    // last wait outlasts the run, so the launcher does not go on to a retry by itself.
+    const std::string script = "frames 120\nclick UIGameTop SettingBtn\nframes 40\nclick UIGameTop QuitBtn\n"
+                               "click UIGiveUp ButtonSure\nframes 3000\n";
+    const ProgramRun r = Play("click", script, 2, 900);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ScriptErrors(r.err), 0) << r.err;
+    const engine::Json report = Report(r.out);
+    EXPECT_EQ(report.value("result", ""), "loss") << r.out;
+
+    // Without the clicks the level is still in play.
+    const ProgramRun idle = Play("idle", "frames 120\nframes 40\nframes 3000\n", 2, 900);
+    EXPECT_EQ(Report(idle.out).value("result", ""), "none") << idle.out;
+}
+
+TEST_F(LevelScriptTest, BadLinesAreLoggedWithTheirLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+        // A bad click or pref is passed over and the script goes on (its last click still gives
+        // the level up); a value that is not a whole number stops the script, as for the board's
+        // commands.
+        const char* result;
+    };
+    const std::string giveUp = "frames 60\nclick UIGameTop SettingBtn\nframes 40\nclick UIGameTop QuitBtn\n"
+                               "click UIGiveUp ButtonSure\nframes 3000\n";
+    const Case cases[] = {
+        {"click UIGameTop\n", "line 1: click takes a window and a child", "loss"},
+        {"click UIGameTop NoSuchChild\n", "line 1: UIGameTop has no child NoSuchChild", "loss"},
+        {"click UINoSuchWindow StartBtn\n", "line 1: UINoSuchWindow is not shown", "loss"},
+        {"pref HeartCount\n", "line 1: pref takes a key and a whole number", "loss"},
+        {"pref HeartCount many\n", "line 1: arguments must be whole numbers", "none"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const ProgramRun r = Play("bad" + std::to_string(n++), c.script + giveUp, 2, 1800);
+        ASSERT_EQ(r.status, 0) << c.script << r.err;
+        EXPECT_EQ(Count(r.err, c.error), 1) << c.script << r.err;
+        EXPECT_EQ(Report(r.out).value("result", ""), c.result) << c.script << r.out;
+    }
+}
+
+// The in-level screenshots: the script of each under tests/game/screens, the stage it plays, the
+// settings file of the ads stand-in, and the frame the picture is taken at.
+TEST(LevelScreensTest, EveryScreenshotIsWritten) {
+    struct Shot {
+        const char* file;
+        const char* script;
+        int stage;
+        int seed;
+        const char* settings;
+        int frames;
+    };
+    // Stage 20 has every in-level booster unlocked for a player who reached it, 47 is
+    // super-hard (its win with seed 1 shows the banner at frame 1803, then the skip button) and
+    // 48 is played against the clock.
+    const Shot shots[] = {
+        {"level_topbar.png", "level_topbar.script", 2, 3, "no_ads_settings.json", 200},
+        {"level_topbar_booster.png", "level_topbar_booster.script", 20, 3, "no_ads_settings.json", 360},
+        {"level_topbar_settings.png", "level_topbar_settings.script", 2, 3, "no_ads_settings.json", 200},
+        {"level_topbar_timereward.png", "level_topbar_timereward.script", 48, 3, "no_ads_settings.json", 1080},
+        {"level_retry_offer.png", "level_retry_offer.script", 2, 3, "ads_settings.json", 600},
+        {"level_giveup.png", "level_giveup.script", 2, 3, "no_ads_settings.json", 260},
+        {"level_buyitem.png", "level_buyitem.script", 20, 3, "no_ads_settings.json", 260},
+        {"level_banner_superhard.png", "level_win.script", 47, 1, "no_ads_settings.json", 1803},
+        {"level_quickend.png", "level_win.script", 47, 1, "no_ads_settings.json", 1900},
+    };
+    test_support::TempDir scratch("hollowtop-level-screens");
+    const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
+    const fs::path out = dir && *dir ? fs::path(dir) : scratch.Path();
+    for (const Shot& s : shots) {
+        const fs::path file = out / s.file;
+        fs::remove(file);
+        const ProgramRun r = Launch(scratch.Path() / (std::string("data-") + s.file),
+                             {"--stage", std::to_string(s.stage), "--seed", std::to_string(s.seed), "--script",
+                              (ScreensDir() / s.script).string(), "--frames", std::to_string(s.frames),
+                              "--screenshot", file.string()},
+                             ScreensDir() / s.settings);
+        EXPECT_EQ(r.status, 0) << s.file << r.err;
+        EXPECT_EQ(ScriptErrors(r.err), 0) << s.file << r.err;
+        EXPECT_TRUE(fs::exists(file)) << s.file;
+    }
+}
+
+}  // namespace

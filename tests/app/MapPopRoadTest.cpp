@@ -1,0 +1,104 @@
+// A shell window put on screen by name in a develop run (--pop NAME), run as a separate process on
+// a second start: the login press leads to the map, and once its loading window has hidden the
+// privacy notice is up in its consent form over the room. A run without --develop ignores the
+// option with one line; an unknown name is logged with the names that can be popped.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch) {
+    const std::string program = (std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string errPath = scratch.File("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ProgramRun result;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.err = ReadAll(errPath);
+    return result;
+}
+
+class MapPopRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}})";
+        // The login's play button, 440 pixels above the bottom of the 1080 x 1920 screen.
+        std::ofstream(press) << "hollowtop-input 1\n200 down 0 540 440 0 0 -\n202 up 0 540 440 0 0 -\n";
+        // A first run goes on from the map into stage 1; the runs below are second starts.
+        const ProgramRun first = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "500", "--replay", press}, scratch);
+        ASSERT_EQ(first.status, 0) << first.err;
+    }
+    ProgramRun SecondStart(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--data-dir", data.string(), "--frames", "660", "--replay", press};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunProgram(args, scratch);
+    }
+    test_support::TempDir scratch{"hollowtop-pop"};
+    std::filesystem::path data = scratch.Path() / "data";
+    std::string press = scratch.File("press.txt");
+};
+
+TEST_F(MapPopRoadTest, TheNamedWindowComesUpOverTheMapInDevelopRunsOnly) {
+    const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
+    const std::string shot = dir && *dir ? (std::filesystem::path(dir) / "privacy_policy.png").string() : scratch.File("privacy_policy.png");
+    const ProgramRun run = SecondStart({"--develop", "--pop", "UIPrivacyPolicy", "--screenshot", shot});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("popped UIPrivacyPolicy"), std::string::npos) << run.err;
+    auto png = engine::Texture2D::LoadPNG(shot);
+    ASSERT_NE(png, nullptr);
+    const auto at = [&](int x, int yFromTop) { return png->GetPixel(x, png->height() - 1 - yFromTop); };
+    const engine::Color accept = at(330, 1250), terms = at(160, 1000), wall = at(40, 923), close = at(900, 482);
+    EXPECT_TRUE(accept.g > accept.r + 0.2f && accept.g > accept.b + 0.2f) << "the green accept button";
+    EXPECT_TRUE(terms.b > terms.r + 0.3f) << "the blue terms button";
+    EXPECT_TRUE(close.r > close.g + 0.3f) << "the consent form's red close button";
+    EXPECT_TRUE(wall.r > 0.6f && wall.r > wall.b + 0.1f) << "the room beside the window";
+
+    const ProgramRun release = SecondStart({"--pop", "UIPrivacyPolicy"});
+    ASSERT_EQ(release.status, 0) << release.err;
+    EXPECT_NE(release.err.find("--pop is ignored without --develop"), std::string::npos) << release.err;
+    EXPECT_EQ(release.err.find("popped"), std::string::npos) << release.err;
+
+    const ProgramRun unknown = SecondStart({"--develop", "--pop", "UINoSuchWindow"});
+    ASSERT_EQ(unknown.status, 0) << unknown.err;
+    EXPECT_NE(unknown.err.find("no window named UINoSuchWindow can be popped"), std::string::npos) << unknown.err;
+}
+
+}  // namespace
