@@ -262,6 +262,8 @@ public:
     // every frame. Without one the level runs headless.
     void AttachView(std::unique_ptr<BoardView> view);
     BoardView* View() const { return m_view.get(); }
+    // Hides the board (its view), as the retry window does before the level is left.
+    void HideGameArea();
     void ProcessGridSprites(int x, int y) override;
     // Puts every piece view where the board says it is.
     void DrawGraphics();

@@ -202,8 +202,11 @@ void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byIt
     }
     SetGameFlow(TGameFlow::EGameState_Playing);
     GameAudioManager::UnPause(0.5f);
-    // The added steps fly to the counter; it shows them when they land.
-    AgileManager::Mode1("AddStep_Effect_Fly").OnAllComplete([] { UIGameTop::UnlockStepNum(); }).Play();
+    // The added steps fly from the offer's step button to the counter; it shows them when they land.
+    auto& flight = AgileManager::Mode1("AddStep_Effect_Fly");
+    if (const UIAddStep* offer = UIAddStep::Current()) flight.SetFrom(offer->AddStepBtnPos());
+    if (const UIGameTop* top = UIGameTop::Current()) flight.SetTo(top->StepTransformPos);
+    flight.OnAllComplete([] { UIGameTop::UnlockStepNum(); }).Play();
     GA::LogEvent("AddStep");
     FireBaseDimension::LogEvent("AddStep");
     const int stored = ReadCount("TotalAddStepCount") + 1;

@@ -15,6 +15,10 @@
 
 void GameLogic::AttachView(std::unique_ptr<BoardView> view) { m_view = std::move(view); }
 
+void GameLogic::HideGameArea() {
+    if (m_view && m_view->Root()) m_view->Root()->gameObject()->SetActive(false);
+}
+
 void GameLogic::LayoutViews() {
     if (!m_view || !m_view->Loaded()) return;
     m_view->ReleaseAll();

@@ -1,10 +1,14 @@
 #include "engine/assets/Assets.h"
 
+#include <algorithm>
+#include <cmath>
+
 
 #include "engine/core/Log.h"
 #include "engine/sdk/Md5.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -31,6 +35,27 @@ std::optional<float> Material::GetFloat(const std::string& key) const {
     auto it = properties.find(key);
     if (it == properties.end() || !it->is_number()) return std::nullopt;
     return it->get<float>();
+}
+
+std::optional<Color> Material::GetColor(const std::string& key) const {
+    auto it = properties.find(key);
+    if (it == properties.end() || !it->is_array() || it->size() < 3 || it->size() > 4) return std::nullopt;
+    float c[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        if (!(*it)[i].is_number()) return std::nullopt;
+        const float v = (*it)[i].get<float>();
+        if (!std::isfinite(v)) return std::nullopt;
+        c[i] = std::clamp(v, 0.0f, 1.0f);
+    }
+    return Color{c[0], c[1], c[2], c[3]};
+}
+
+std::shared_ptr<const FontMaterial> Material::AsFontMaterial() const {
+    auto look = std::make_shared<FontMaterial>();
+    look->name = name();
+    if (auto color = GetColor("outlineColor")) look->outlineColor = *color;
+    if (auto width = GetFloat("outlineWidth"); width && std::isfinite(*width)) look->outlineWidth = std::max(0.0f, *width);
+    return look;
 }
 
 FontAsset::FontAsset(std::string name, std::vector<std::uint8_t> bytes)

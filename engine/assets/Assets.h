@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/json/Json.h"
 
 namespace engine {
 
 class Font;
+struct FontMaterial;
 
 // A text or byte asset (JSON, .txt, .bytes).
 class TextAsset final : public Object {
@@ -41,6 +43,11 @@ public:
                                               std::string* error = nullptr);
     Json properties = Json::object();
     std::optional<float> GetFloat(const std::string& key) const;
+    // A colour property: [r, g, b] or [r, g, b, a] with channels 0 to 1; none for anything else.
+    std::optional<Color> GetColor(const std::string& key) const;
+    // The look this material gives a text: the outline of "outlineColor" and "outlineWidth" (a
+    // fraction of the text's size; below 0 reads as 0). Properties it lacks keep the bare look.
+    std::shared_ptr<const FontMaterial> AsFontMaterial() const;
 };
 
 // A font file from a bundle. The font is read from the bytes in memory; nothing is written to disk.

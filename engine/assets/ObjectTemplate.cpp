@@ -361,6 +361,7 @@ std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
             ReadChoice(f, "fillMethod", img->fillMethod,
                        {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"});
             f.Int("fillOrigin", img->fillOrigin);
+            f.Bool("fillClockwise", img->fillClockwise);
         };
         r["Text"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
             auto* t = o.AddComponent<Text>();
@@ -372,6 +373,10 @@ std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
             ReadChoice(f, "alignment", t->alignment,
                        {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
                         "LowerLeft", "LowerCenter", "LowerRight"});
+            // A vertex-colour gradient, top to bottom; "gradient" switches it on.
+            f.Bool("gradient", t->gradient.enabled);
+            f.Col("gradientTop", t->gradient.top);
+            f.Col("gradientBottom", t->gradient.bottom);
         };
         // The video stand-in: its length in seconds and the title card it shows while it plays.
         r["VideoPlayer"] = [](GameObject& o, const Json& j, const TemplateContext& c) {

@@ -71,10 +71,29 @@ void Image::DrawGraphic(UiDrawContext& ctx) {
     if (type == ImageType::Filled) {
         const float f = std::clamp(std::isfinite(fillAmount) ? fillAmount : 1.0f, 0.0f, 1.0f);
         if (f <= 0.0f) return;
+        const bool radial = fillMethod == FillMethod::Radial90 || fillMethod == FillMethod::Radial180 ||
+                            fillMethod == FillMethod::Radial360;
+        if (radial && f < 1.0f) {
+            const Texture2D* tex = sprite->texture().get();
+            if (!tex) return;
+            // The sprite's texels (rows from the top), kept inside the texture.
+            const Rect sr = sprite->rect();
+            const int x0 = std::clamp(static_cast<int>(std::floor(sr.x)), 0, tex->width());
+            const int y0 = std::clamp(tex->height() - static_cast<int>(std::lround(sr.y + sr.height)), 0, tex->height());
+            const int w = std::clamp(static_cast<int>(std::lround(sr.width)), 0, tex->width() - x0);
+            const int h = std::clamp(static_cast<int>(std::lround(sr.height)), 0, tex->height() - y0);
+            const PixelBuffer* picture = RadialPicture(*ctx.raster, tex->pixels(), x0, y0, w, h);
+            if (!picture) return;
+            ctx.raster->DrawImage(*picture, 0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h),
+                                  ctx.toPixel * RectMap(q.x0, q.y0, q.x1, q.y1), tint);
+            return;
+        }
         // A filled image crops the picture and the rectangle alike; the cropped part is a sub-sprite.
         const Rect sr = sprite->rect();
         Rect sub = sr;
-        if (fillMethod == FillMethod::Horizontal) {
+        if (radial) {
+            // A radial fill at 1 shows the whole picture.
+        } else if (fillMethod == FillMethod::Horizontal) {
             sub.width = sr.width * f;
             if (fillOrigin == 1) sub.x = sr.x + sr.width - sub.width;
             const float w = r.width * f;
@@ -95,6 +114,81 @@ void Image::DrawGraphic(UiDrawContext& ctx) {
         return;
     }
     DrawSpriteQuad(*ctx.raster, *sprite, q, ctx.toPixel, tint, MaskTest::None);
+}
+
+bool Image::InRadialFill(float u, float v, FillMethod method, int origin, bool clockwise, float amount) {
+    if (!(amount > 0.0f)) return false;
+    if (amount >= 1.0f) return method == FillMethod::Radial90 || method == FillMethod::Radial180 || method == FillMethod::Radial360;
+    if (origin < 0 || origin > 3) origin = 0;
+    const auto o = static_cast<std::size_t>(origin);
+    // The pivot of the sweep, the direction (degrees, counter-clockwise from +u) the sweep spans
+    // from when it runs counter-clockwise, and the angle it spans. Offsets are scaled so that each
+    // quarter of the sweep covers a unit square: the angles follow the picture's proportions.
+    float du = 0, dv = 0, from = 0, span = 0;
+    switch (method) {
+        case FillMethod::Radial90: {
+            static constexpr float cx[] = {0, 0, 1, 1}, cy[] = {0, 1, 1, 0}, a0[] = {0, -90, 180, 90};
+            du = u - cx[o];
+            dv = v - cy[o];
+            from = a0[o];
+            span = 90;
+            break;
+        }
+        case FillMethod::Radial180: {
+            static constexpr float cx[] = {0.5f, 0, 0.5f, 1}, cy[] = {0, 0.5f, 1, 0.5f}, a0[] = {0, -90, 180, 90};
+            du = (u - cx[o]) * (origin % 2 == 0 ? 2.0f : 1.0f);
+            dv = (v - cy[o]) * (origin % 2 == 0 ? 1.0f : 2.0f);
+            from = a0[o];
+            span = 180;
+            break;
+        }
+        case FillMethod::Radial360: {
+            static constexpr float a0[] = {-90, 0, 90, 180};
+            du = (u - 0.5f) * 2.0f;
+            dv = (v - 0.5f) * 2.0f;
+            from = a0[o];
+            span = 360;
+            break;
+        }
+        default: return false;
+    }
+    constexpr float kDegrees = 57.29577951308232f;
+    float rel = std::fmod(std::atan2(dv, du) * kDegrees - from, 360.0f);
+    if (rel < 0) rel += 360.0f;
+    // Behind the pivot of a quarter or half sweep (only its edges, by rounding): the nearer end.
+    if (rel > span) rel = rel > 180.0f + span * 0.5f ? 0.0f : span;
+    const float filled = amount * span;
+    return clockwise ? rel >= span - filled : rel <= filled;
+}
+
+const PixelBuffer* Image::RadialPicture(Rasterizer& raster, const PixelBuffer& source, int x0, int y0, int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    const float amount = std::clamp(std::isfinite(fillAmount) ? fillAmount : 1.0f, 0.0f, 1.0f);
+    RadialCache& c = m_radial;
+    const Rect rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h));
+    if (c.source == &source && c.rect == rect && c.amount == amount && c.method == fillMethod &&
+        c.origin == fillOrigin && c.clockwise == fillClockwise && !c.pixels.empty())
+        return &c.pixels;
+    // The old picture may still be waiting in the recorded draws of a deferred rasterizer.
+    if (!c.pixels.empty()) raster.Flush();
+    c.pixels.Resize(w, h);
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* in = source.row(y0 + y) + x0;
+        std::uint32_t* out = c.pixels.row(y);
+        const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+        for (int x = 0; x < w; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+            out[x] = InRadialFill(u, v, fillMethod, fillOrigin, fillClockwise, amount) ? in[x] : 0u;
+        }
+    }
+    c.pixels.AnalyzeAlpha();
+    c.source = &source;
+    c.rect = rect;
+    c.amount = amount;
+    c.method = fillMethod;
+    c.origin = fillOrigin;
+    c.clockwise = fillClockwise;
+    return &c.pixels;
 }
 
 Vector2 Image::preferredSize() const {

@@ -57,17 +57,41 @@ public:
     std::shared_ptr<Sprite> sprite;
     ImageType type = ImageType::Simple;
     bool preserveAspect = false;
-    // Filled images show this part (horizontal and vertical fills; radial fills are drawn as vertical).
+    // Filled images show this part of the picture, 0 to 1.
     float fillAmount = 1.0f;
     FillMethod fillMethod = FillMethod::Horizontal;
-    // 0 fills from the left (or bottom), 1 from the right (or top).
+    // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial90:
+    // the corner 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right. Radial180: the edge
+    // 0 bottom, 1 left, 2 top, 3 right. Radial360: the direction 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
+    // Radial fills sweep clockwise from their origin (else counter-clockwise).
+    bool fillClockwise = true;
     float pixelsPerUnitMultiplier = 1.0f;
 
     void DrawGraphic(UiDrawContext& context) override;
     Vector2 preferredSize() const override;
     // Sets the rectangle's size to the sprite's size in canvas units.
     void SetNativeSize() override;
+
+    // Whether the point (u, v) of the picture (0 to 1 each, v up) lies in the part a radial fill
+    // shows. Angles are measured in the picture's own proportions, so a fill of one half covers
+    // half of the picture whatever its shape. False for the linear methods.
+    static bool InRadialFill(float u, float v, FillMethod method, int origin, bool clockwise, float amount);
+
+private:
+    // The picture of a radial fill: the sprite's texels with those outside the wedge cleared. It
+    // is made again only when the sprite, the amount or the sweep changes.
+    struct RadialCache {
+        PixelBuffer pixels;
+        const PixelBuffer* source = nullptr;
+        Rect rect;
+        float amount = -1.0f;
+        FillMethod method = FillMethod::Radial360;
+        int origin = -1;
+        bool clockwise = true;
+    };
+    const PixelBuffer* RadialPicture(Rasterizer& raster, const PixelBuffer& source, int x0, int y0, int w, int h);
+    RadialCache m_radial;
 };
 
 class RawImage : public Graphic {

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/SpriteRenderer.h"
@@ -12,6 +13,12 @@ namespace {
 Rgba8 Bytes(Color c) {
     auto b = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255.0f)); };
     return {b(c.r), b(c.g), b(c.b), 255};
+}
+
+Rgba8 BytesWithAlpha(Color c) {
+    Rgba8 out = Bytes(c);
+    out.a = static_cast<std::uint8_t>(std::lround(std::clamp(std::isfinite(c.a) ? c.a : 0.0f, 0.0f, 1.0f) * 255.0f));
+    return out;
 }
 
 // Pixels per unit of a map, rounded so that tiny changes of scale (a tween) do not re-render each frame.
@@ -42,7 +49,9 @@ bool TextCache::Same(const TextSettings& s) const {
            s.richText == o.richText && s.color == o.color && s.lineSpacing == o.lineSpacing &&
            s.alignment == o.alignment && s.horizontalOverflow == o.horizontalOverflow &&
            s.verticalOverflow == o.verticalOverflow && s.width == o.width && s.height == o.height &&
-           s.pixelScale == o.pixelScale && s.bestFit == o.bestFit && s.minSize == o.minSize && s.maxSize == o.maxSize;
+           s.pixelScale == o.pixelScale && s.bestFit == o.bestFit && s.minSize == o.minSize && s.maxSize == o.maxSize &&
+           s.outlineColor == o.outlineColor && s.outlineWidth == o.outlineWidth && s.gradient == o.gradient &&
+           s.gradientTop == o.gradientTop && s.gradientBottom == o.gradientBottom;
 }
 
 void TextCache::Draw(Rasterizer& raster, const TextSettings& s, const Rect& r, const Affine2D& toPixel,
@@ -77,6 +86,15 @@ TextSettings TextGraphic::Settings(float width, float height, float pixelScale) 
     s.bestFit = bestFit;
     s.minSize = minSize;
     s.maxSize = maxSize;
+    if (fontMaterial) {
+        s.outlineColor = BytesWithAlpha(fontMaterial->outlineColor);
+        s.outlineWidth = fontMaterial->outlineWidth;
+    }
+    if (gradient.enabled) {
+        s.gradient = true;
+        s.gradientTop = BytesWithAlpha(gradient.top);
+        s.gradientBottom = BytesWithAlpha(gradient.bottom);
+    }
     return s;
 }
 

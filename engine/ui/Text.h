@@ -16,6 +16,23 @@
 
 namespace engine {
 
+// How a font material dresses a text's glyphs: this engine draws its outline. A text without a
+// material draws its glyphs bare.
+struct FontMaterial {
+    std::string name;
+    Color outlineColor = Color::black();
+    // Width of the outline as a fraction of the size the text is drawn at (0: none).
+    float outlineWidth = 0.0f;
+};
+
+// A vertex-colour gradient over a text: the top colour at its top, the bottom colour at its
+// bottom, multiplied into the text's colour while enabled.
+struct TextGradient {
+    bool enabled = false;
+    Color top = Color::white();
+    Color bottom = Color::white();
+};
+
 // The shown text of one control: its settings and the image made from them.
 class TextCache {
 public:
@@ -52,6 +69,9 @@ public:
     bool bestFit = false;
     int minSize = 10;
     int maxSize = 40;
+    // The font material; null draws the font's default look.
+    std::shared_ptr<const FontMaterial> fontMaterial;
+    TextGradient gradient;
 
     void DrawGraphic(UiDrawContext& context) override;
     Vector2 preferredSize() const override;

@@ -340,6 +340,72 @@ bool Fits(const Layouter& l, const TextSettings& s, float widthPx, float heightP
     return true;
 }
 
+// The outline's radius in pixels never passes this, so a huge text with a wide outline stays cheap
+// to dress.
+constexpr float kMaxOutlinePixels = 24.0f;
+
+// Multiplies a straight colour, top to bottom of the picture, into its premultiplied pixels.
+void ApplyGradient(PixelBuffer& pixels, Rgba8 top, Rgba8 bottom) {
+    const int h = pixels.height();
+    for (int y = 0; y < h; ++y) {
+        const float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0.0f;
+        const auto mix = [t](std::uint8_t a, std::uint8_t b) {
+            return (static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t) / 255.0f;
+        };
+        const float ca = mix(top.a, bottom.a);
+        const float cr = mix(top.r, bottom.r) * ca, cg = mix(top.g, bottom.g) * ca, cb = mix(top.b, bottom.b) * ca;
+        std::uint32_t* row = pixels.row(y);
+        for (int x = 0; x < pixels.width(); ++x) {
+            const std::uint32_t p = row[x];
+            if (pixel::A(p) == 0) continue;
+            const auto scale = [](std::uint32_t v, float k) { return static_cast<std::uint32_t>(std::lround(static_cast<float>(v) * k)); };
+            row[x] = pixel::Pack(scale(pixel::A(p), ca), scale(pixel::R(p), cr), scale(pixel::G(p), cg), scale(pixel::B(p), cb));
+        }
+    }
+}
+
+// Puts the glyphs over an outline of `radius` pixels: a copy of their coverage grown by a disc
+// (with a soft rim), in the outline's colour. The picture grows by the radius on every side.
+PixelBuffer Outline(const PixelBuffer& glyphs, float radius, Rgba8 color) {
+    const int r = static_cast<int>(std::ceil(radius));
+    const int w = glyphs.width() + 2 * r, h = glyphs.height() + 2 * r;
+    struct Offset {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Offset> disc;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const float weight = std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+            if (weight > 0) disc.push_back({dx, dy, weight});
+        }
+    PixelBuffer out(w, h, 0);
+    const float oa = static_cast<float>(color.a) / 255.0f;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int sx = x - r, sy = y - r;
+            float cover = 0;
+            for (const Offset& o : disc) {
+                const std::uint32_t a = pixel::A(glyphs.At(sx + o.dx, sy + o.dy));
+                if (a == 0) continue;
+                cover = std::max(cover, static_cast<float>(a) / 255.0f * o.weight);
+                if (cover >= 1.0f) break;
+            }
+            const std::uint32_t top = glyphs.At(sx, sy);
+            const float ta = static_cast<float>(pixel::A(top)) / 255.0f;
+            // The glyph pixel over the outline pixel, premultiplied "source over".
+            const float back = cover * oa * (1.0f - ta);
+            const auto channel = [back](std::uint32_t front, std::uint8_t outline) {
+                return static_cast<std::uint32_t>(std::clamp(std::lround(static_cast<float>(front) + static_cast<float>(outline) * back), 0L, 255L));
+            };
+            out.Set(x, y, pixel::Pack(static_cast<std::uint32_t>(std::clamp(std::lround((ta + back) * 255.0f), 0L, 255L)),
+                                      channel(pixel::R(top), color.r), channel(pixel::G(top), color.g),
+                                      channel(pixel::B(top), color.b)));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TextImage TextLayout::Render(const TextSettings& s) {
@@ -406,9 +472,18 @@ TextImage TextLayout::Render(const TextSettings& s) {
     if (iw <= 0 || ih <= 0 || iw > 16384 || ih > 16384) return out;
     out.pixels = PixelBuffer(iw, ih, 0);
     l.Draw(out.pixels, count, lineX, top, ox, oy);
-    out.pixels.AnalyzeAlpha();
     out.x = ox / scale;
     out.y = oy / scale;
+    if (s.gradient) ApplyGradient(out.pixels, s.gradientTop, s.gradientBottom);
+    const float outline = std::isfinite(s.outlineWidth) ? std::clamp(s.outlineWidth, 0.0f, kMaxOutlineWidth) : 0.0f;
+    const float radius = std::min(outline * static_cast<float>(out.fontSizeUsed) * scale, kMaxOutlinePixels);
+    if (radius >= 0.5f && s.outlineColor.a > 0) {
+        out.pixels = Outline(out.pixels, radius, s.outlineColor);
+        const float grown = std::ceil(radius) / scale;
+        out.x -= grown;
+        out.y -= grown;
+    }
+    out.pixels.AnalyzeAlpha();
     return out;
 }
 

@@ -6,8 +6,9 @@
 // rich-text runs, picks for every character the first face of the font that has it (fallback), wraps
 // lines at spaces and around CJK characters (a word longer than the line is broken between
 // characters), aligns the lines in the control's rectangle, drops the lines that do not fit when the
-// vertical overflow truncates, and can shrink the size to fit (best fit). The result is one image of
-// the laid-out text with its place in the rectangle.
+// vertical overflow truncates, and can shrink the size to fit (best fit). The glyphs can be dressed
+// with a vertical colour gradient and an outline (a font material's look). The result is one image
+// of the laid-out text with its place in the rectangle.
 
 #include <memory>
 #include <string_view>
@@ -51,6 +52,14 @@ struct TextSettings {
     bool bestFit = false;
     int minSize = 10;
     int maxSize = 40;
+    // An outline around the glyphs, as wide as this fraction of the size drawn (0: none).
+    Rgba8 outlineColor{0, 0, 0, 255};
+    float outlineWidth = 0;
+    // A vertical gradient multiplied into the glyphs' colours, from the top of the text to its
+    // bottom, while on.
+    bool gradient = false;
+    Rgba8 gradientTop;
+    Rgba8 gradientBottom;
 };
 
 struct TextImage {
@@ -71,6 +80,8 @@ public:
     static TextImage Render(const TextSettings& settings);
     // The size the text wants in units: width without wrapping, height when wrapped at the width.
     static void PreferredSize(const TextSettings& settings, float& width, float& height);
+    // Widest outline drawn, as a fraction of the size: wider ones are drawn at this width.
+    static constexpr float kMaxOutlineWidth = 0.25f;
 };
 
 }  // namespace engine

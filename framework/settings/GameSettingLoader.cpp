@@ -1,6 +1,5 @@
 #include "framework/settings/GameSettingLoader.h"
 
-#include <concepts>
 #include <string>
 #include <tuple>
 
@@ -24,38 +23,18 @@ using Records = std::tuple<BattlePassConfig, BattlePassExpConfig, ChallengeConfi
                            GameWinLittleGameConfig, SevenDayRewardConfig, NoticeSettingData, WebGLSettingData,
                            StageRaceSettingData>;
 
-// A record whose readers need a shape the reader cannot check (list lengths, ranges) says
-// what is wrong with it through ShapeError(): empty when it can be used.
-template <class T>
-concept ShapeChecked = requires(const T& record) {
-    { record.ShapeError() } -> std::convertible_to<std::string>;
-};
-
-// A record of a bad shape from the remote flag is replaced by the packaged one. A packaged record
-// of a bad shape is kept with one error line: the features that read it check the shape again
-// and stay inactive.
+// A remote record of a bad shape was already refused for the asset's (WFSetting::RuntimeLoad).
+// An asset's record of a bad shape is kept with one error line: the features that read it check
+// the shape again and stay inactive.
 template <class T>
 std::unique_ptr<T> CheckShape(std::unique_ptr<T> record) {
     if constexpr (ShapeChecked<T>) {
         const std::string error = record->ShapeError();
-        if (error.empty()) return record;
-        const std::string name = T::kClassName;
-        if (CloudFlag::GetString(name).empty()) {
-            GameDebug::LogError("GameSettingLoader", "setting " + name + ": " + error + "; its feature stays inactive");
-            return record;
-        }
-        GameDebug::LogError("GameSettingLoader", "setting " + name + " from the remote flag: " + error +
-                                                     "; the packaged record is used");
-        auto packaged = WFSetting::RuntimeLoadPackaged<T>();
-        if (!packaged) return record;
-        const std::string packagedError = packaged->ShapeError();
-        if (!packagedError.empty())
-            GameDebug::LogError("GameSettingLoader", "setting " + name + ": the packaged record is of a bad shape too (" +
-                                                         packagedError + "); its feature stays inactive");
-        return packaged;
-    } else {
-        return record;
+        if (!error.empty())
+            GameDebug::LogError("GameSettingLoader", std::string("setting ") + T::kClassName + ": " + error +
+                                                         "; its feature stays inactive");
     }
+    return record;
 }
 
 template <class T>

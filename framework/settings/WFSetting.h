@@ -8,7 +8,13 @@
 // its asset and its remote flag), maps its fields with HT_JSON_FIELDS, and derives from
 // GameSetting<T> (asset from the game's data bundle) or BuiltInSetting<T> (asset from the
 // built-in resources), which keep its static Instance.
+//
+// A record whose readers need more than the JSON reader checks (list lengths, ranges) declares
+// `std::string ShapeError() const`, which says what makes it unusable (empty when it can be
+// used). A remote text that parses into a record failing that check is refused like one that
+// does not parse.
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +26,12 @@
 #include "framework/settings/CloudFlag.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/json/WFJson.h"
+
+// A record that checks its own shape (see the file comment).
+template <class T>
+concept ShapeChecked = requires(const T& record) {
+    { record.ShapeError() } -> std::convertible_to<std::string>;
+};
 
 class IWFSetting {
 public:
@@ -44,10 +56,12 @@ public:
     using DataMode = IWFSetting::DataMode;
 
     // A new record of class T read from its asset, or from the remote flag named after the class
-    // when that flag holds a text that parses. Throws SettingLoadError when the asset is missing
-    // ("资源" + name + ".json找不到！请检查路径是否正确！ ") or blank, or when the asset's text does
-    // not parse. A remote text that does not parse is logged and the asset is used. Null for a
-    // record whose mode is neither reader.
+    // when that flag holds a text that parses (and passes the record's own check, when it has
+    // one). Throws SettingLoadError when the asset is missing ("资源" + name + ".json找不到！请检查
+    // 路径是否正确！ ") or blank, or when the asset's text does not parse. A remote text that does
+    // not parse or fails the check is refused with one error line and the asset is used; the
+    // asset's record is returned whatever its check says (its features check it again). Null for
+    // a record whose mode is neither reader.
     template <class T>
     static std::unique_ptr<T> RuntimeLoad();
     // The same, from the asset alone: the record as the game ships it, whatever the remote flag
@@ -151,6 +165,16 @@ std::unique_ptr<T> WFSetting::RuntimeLoad() {
         } catch (const std::exception& e) {
             GameDebug::LogError("WFSetting", "the remote flag " + name + " does not parse (" + e.what() +
                                                  "); the asset's values are used");
+        }
+        if constexpr (ShapeChecked<T>) {
+            if (record) {
+                const std::string error = record->ShapeError();
+                if (!error.empty()) {
+                    GameDebug::LogError("WFSetting", "setting " + name + " from the remote flag: " + error +
+                                                         "; the asset's record is used");
+                    record.reset();
+                }
+            }
         }
     }
     if (!record) {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "engine/assets/Assets.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -134,6 +136,10 @@ TEST_F(TemplateReaders, FilledImagesAndBadNamesOfValues) {
     GameObject* root = Build(R"({"name": "Bar", "rect": {}, "children": [
         {"name": "Progress", "rect": {}, "components": [{"type": "Image", "imageType": "Filled",
           "fillMethod": "Vertical", "fillOrigin": 1, "fillAmount": 0.4}]},
+        {"name": "Clock", "rect": {}, "components": [{"type": "Image", "imageType": "Filled",
+          "fillMethod": "Radial360", "fillOrigin": 2, "fillClockwise": false}]},
+        {"name": "Caption", "rect": {}, "components": [{"type": "Text", "text": "x2", "gradient": true,
+          "gradientTop": [1, 0.8, 0], "gradientBottom": [1, 0.2, 0, 0.5]}]},
         {"name": "Odd", "rect": {}, "components": [{"type": "Image", "imageType": "Stretched",
           "fillMethod": 3}, {"type": "Camera", "clearFlags": "Skybox"},
           {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": "NoSuchCamera"}]}]})");
@@ -144,6 +150,15 @@ TEST_F(TemplateReaders, FilledImagesAndBadNamesOfValues) {
     EXPECT_EQ(progress->fillMethod, FillMethod::Vertical);
     EXPECT_EQ(progress->fillOrigin, 1);
     EXPECT_FLOAT_EQ(progress->fillAmount, 0.4f);
+    EXPECT_TRUE(progress->fillClockwise);
+    auto* clock = root->transform()->Find("Clock")->gameObject()->GetComponent<Image>();
+    EXPECT_EQ(clock->fillMethod, FillMethod::Radial360);
+    EXPECT_FALSE(clock->fillClockwise);
+    auto* caption = root->transform()->Find("Caption")->gameObject()->GetComponent<Text>();
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(caption->gradient.enabled);
+    EXPECT_FLOAT_EQ(caption->gradient.top.g, 0.8f);
+    EXPECT_FLOAT_EQ(caption->gradient.bottom.a, 0.5f);
 
     // Unknown names keep the defaults, one error line each; the component itself stays.
     GameObject* odd = root->transform()->Find("Odd")->gameObject();
@@ -155,6 +170,32 @@ TEST_F(TemplateReaders, FilledImagesAndBadNamesOfValues) {
     EXPECT_TRUE(ErrorMentions("field fillMethod is not one of its names"));
     EXPECT_TRUE(ErrorMentions("field clearFlags is not one of its names"));
     EXPECT_TRUE(ErrorMentions("camera NoSuchCamera for the canvas on Odd is not built"));
+}
+
+// A font material's outline; properties that are missing or malformed keep the bare look.
+TEST(FontMaterialTest, OutlineComesFromTheMaterialsProperties) {
+    struct Case {
+        const char* json;
+        Color outline;
+        float width;
+    };
+    const Case cases[] = {
+        {R"({"properties": {"outlineColor": [0.1, 0.2, 0.9], "outlineWidth": 0.12}})", {0.1f, 0.2f, 0.9f, 1.0f}, 0.12f},
+        {R"({"properties": {"outlineColor": [0, 1, 0, 0.5]}})", {0.0f, 1.0f, 0.0f, 0.5f}, 0.0f},
+        {R"({"properties": {}})", Color::black(), 0.0f},
+        {R"({"properties": {"outlineColor": "blue", "outlineWidth": -3}})", Color::black(), 0.0f},
+        {R"({"properties": {"outlineColor": [1, 2], "outlineWidth": "wide"}})", Color::black(), 0.0f},
+        {R"({"properties": {"outlineColor": [3, -1, 0.5]}})", {1.0f, 0.0f, 0.5f, 1.0f}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        auto material = Material::FromJson("Font_Normal-blue", c.json);
+        ASSERT_TRUE(material) << c.json;
+        auto look = material->AsFontMaterial();
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->name, "Font_Normal-blue");
+        EXPECT_EQ(look->outlineColor, c.outline) << c.json;
+        EXPECT_FLOAT_EQ(look->outlineWidth, c.width) << c.json;
+    }
 }
 
 struct BuiltInTemplates : TemplateReaders {

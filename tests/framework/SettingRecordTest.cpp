@@ -110,7 +110,13 @@ TEST_F(SettingRecordTest, RemoteTextReplacesTheWholeRecordWhenItParses) {
         {nullptr, 9, 55, 60, 0},                  // no provider: the asset
         {"", 9, 55, 60, 0},                       // no flag: the asset
         {"   ", 9, 55, 60, 0},                    // blanks count as no flag
-        {R"({"MaxHeart": 7})", 7, 1000, 1800, 0}, // the remote record, defaults for the rest
+        // The remote record, defaults for the rest.
+        {R"({"MaxHeart": 7, "PreGameBoosterLevel": [1, 2, 3], "InGameBoosters": [3, 4, 5, 6],
+             "InGameBoosterLevel": [1, 2, 3, 4]})", 7, 1000, 1800, 0},
+        // Parses but fails the record's own check: the asset, one error line.
+        {R"({"MaxHeart": 7})", 9, 55, 60, 1},    // no unlock stages for the boosters
+        {R"({"MaxHeart": 0, "PreGameBoosterLevel": [1, 2, 3], "InGameBoosters": [3, 4, 5, 6],
+             "InGameBoosterLevel": [1, 2, 3, 4]})", 9, 55, 60, 1},
         {"not json", 9, 55, 60, 1},               // does not parse: the asset, one error line
         {R"([1, 2])", 9, 55, 60, 1},              // not an object
         {R"({"MaxHeart": "seven"})", 9, 55, 60, 1},
@@ -176,6 +182,13 @@ TEST_F(SettingRecordTest, LoaderGoesOnPastABadRecordAndKeepsItsDefaults) {
     // a usable shape.
     assets["BeginnerGiftRewardsSettingData"] = R"({"purchaseData": [{}, {}, {}]})";
     assets["ShopDailyGiftConfig"] = R"({"rewards": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})";
+    // So do the out-of-steps offers, their ad steps, the wheel's two tables and the retry help.
+    assets["MatchConfig"] = R"({"SpecialToMoney": 4, "addStepConfig": [{"price": 90, "step": 5}]})";
+    assets["AddStepSettingData"] = R"({"StepCount": [3]})";
+    const std::string wheel = R"([{"weight": 1}, {"weight": 1}, {"weight": 1}, {"weight": 1},
+                                  {"weight": 1}, {"weight": 1}, {"weight": 1}, {"weight": 1}])";
+    assets["AddStepDrawSetting"] = R"({"m_configs": )" + wheel + R"(, "m_adsConfigs": )" + wheel + "}";
+    assets["RetryAdsRewardConfig"] = R"({"config": [{"loseTime": 1, "step": 3}]})";
     UseAssets();
     MatchConfig::SetInstance(nullptr);
 
@@ -236,7 +249,8 @@ TEST_F(SettingRecordTest, AuthoredRecordsAllLoadAndTheMatchIsPlayable) {
 }
 
 TEST_F(SettingRecordTest, RemoteFlagOverridesAnAuthoredRecordAtTheLoader) {
-    UseFlags().SetFlag("HollowtopSettingData", R"({"MaxHeart": 7})");
+    UseFlags().SetFlag("HollowtopSettingData", R"({"MaxHeart": 7, "PreGameBoosterLevel": [2, 4, 6],
+        "InGameBoosters": [3, 4, 5, 6], "InGameBoosterLevel": [6, 9, 12, 15]})");
     GameSettingLoader::LoadSettingData();
     const HollowtopSettingData& main = *HollowtopSettingData::Instance();
     EXPECT_EQ(main.MaxHeart, 7);
@@ -249,15 +263,75 @@ TEST_F(SettingRecordTest, RemoteFlagOverridesAnAuthoredRecordAtTheLoader) {
     EXPECT_EQ(main.PreGameBoosters, boosters);
 }
 
+// The records of the level windows check their own shape: a remote text that parses but fails
+// the check is refused with one error line and the asset's record is used. The assets are the
+// authored ones.
+TEST_F(SettingRecordTest, RemoteRecordsOfABadShapeGiveWayToTheAsset) {
+    const std::string eight = R"([{"weight": 2}, {"weight": 1}, {"weight": 1}, {"weight": 1},
+                                  {"weight": 1}, {"weight": 1}, {"weight": 1}, {"weight": 1}])";
+    const std::string eightZero = R"([{"weight": 0}, {"weight": 0}, {"weight": 0}, {"weight": 0},
+                                      {"weight": 0}, {"weight": 0}, {"weight": 0}, {"weight": 0}])";
+    const std::string seven = R"([{"weight": 1}, {"weight": 1}, {"weight": 1}, {"weight": 1},
+                                  {"weight": 1}, {"weight": 1}, {"weight": 1}])";
+    struct Case {
+        const char* record;
+        std::string remote;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"MatchConfig", R"({"addStepConfig": [{"price": 10, "step": 4}]})", true},
+        {"MatchConfig", R"({"addStepConfig": []})", false},
+        {"MatchConfig", R"({"addStepConfig": [{"price": -5, "step": 5}]})", false},
+        {"MatchConfig", R"({"addStepConfig": [{"price": 5, "step": 0}]})", false},
+        {"AddStepSettingData", R"({"StepCount": [7]})", true},
+        {"AddStepSettingData", R"({"StepCount": []})", false},
+        {"AddStepSettingData", R"({"StepCount": [4, 0]})", false},
+        {"AddStepDrawSetting", R"({"m_configs": )" + eight + R"(, "m_adsConfigs": )" + eight + "}", true},
+        {"AddStepDrawSetting", R"({"m_configs": )" + seven + R"(, "m_adsConfigs": )" + eight + "}", false},
+        {"AddStepDrawSetting", R"({"m_configs": )" + eight + "}", false},
+        {"AddStepDrawSetting", R"({"m_configs": )" + eight + R"(, "m_adsConfigs": )" + eightZero + "}", false},
+        {"RetryAdsRewardConfig", R"({"config": [{"loseTime": 1, "step": 9}]})", true},
+        {"RetryAdsRewardConfig", R"({"config": []})", false},
+        {"RetryAdsRewardConfig", R"({"config": [{"loseTime": 1, "step": -2}]})", false},
+        {"GameWinLittleGameConfig", R"({"normalConfig": [2, 3, 4]})", true},
+        {"GameWinLittleGameConfig", R"({"normalConfig": [2, 3]})", false},
+        {"GameWinLittleGameConfig", R"({"hardConfig": [1, -2, 3]})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.record) + " " + c.remote);
+        UseFlags().SetFlag(c.record, c.remote);
+        errors.clear();
+        const std::string name = c.record;
+        // Each probe tells the remote record's values from the authored asset's.
+        bool remote = false;
+        if (name == "MatchConfig") remote = WFSetting::RuntimeLoad<MatchConfig>()->addStepConfig.size() != 3;
+        if (name == "AddStepSettingData") remote = WFSetting::RuntimeLoad<AddStepSettingData>()->StepCount != std::vector<int>{3, 5};
+        if (name == "AddStepDrawSetting") remote = WFSetting::RuntimeLoad<AddStepDrawSetting>()->m_configs[0].weight != 5;
+        if (name == "RetryAdsRewardConfig") remote = WFSetting::RuntimeLoad<RetryAdsRewardConfig>()->config.size() != 4;
+        if (name == "GameWinLittleGameConfig")
+            remote = WFSetting::RuntimeLoad<GameWinLittleGameConfig>()->vipNormalConfig != std::vector<float>{2, 3, 4};
+        EXPECT_EQ(remote, c.taken);
+        EXPECT_EQ(errors.size(), c.taken ? 0u : 1u);
+        CloudFlag::Reset();
+    }
+}
+
 TEST_F(SettingRecordTest, FeatureLookups) {
     // Lose-count help: remote list first, the record's last entry when nothing matches.
     RetryAdsRewardConfig retry;
     retry.config = {{1, 0, {}}, {2, 3, {}}, {3, 5, {GameItem::ItemPreGame_Bomb}}};
     EXPECT_EQ(retry.GetItem(2)->step, 3);
     EXPECT_EQ(retry.GetItem(9)->loseTime, 3);
-    UseFlags().SetFlag("RetryAdsRewardCloudConfig", R"({"config": [{"loseTime": 2, "step": 8}, {"loseTime": 7}]})");
+    LocalFileFlag& flags = UseFlags();
+    flags.SetFlag("RetryAdsRewardCloudConfig", R"({"config": [{"loseTime": 2, "step": 8}, {"loseTime": 7}]})");
     EXPECT_EQ(retry.GetItem(2)->step, 8);
     EXPECT_EQ(retry.GetItem(9)->loseTime, 3);  // the asset's last entry, not the remote list's
+    // A remote list that fails the record's check is refused at each call, with one error line.
+    flags.SetFlag("RetryAdsRewardCloudConfig", R"({"config": [{"loseTime": 2, "step": -8}]})");
+    errors.clear();
+    EXPECT_EQ(retry.GetItem(2)->step, 3);
+    EXPECT_EQ(errors.size(), 1u);
+    CloudFlag::Reset();
     RetryAdsRewardConfig empty;
     errors.clear();
     EXPECT_FALSE(empty.GetItem(9));

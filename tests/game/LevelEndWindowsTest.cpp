@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "LevelWindowTestSupport.h"
+#include "engine/assets/Assets.h"
+#include "engine/ui/Text.h"
 #include "events/LiveEvents.h"
 #include "ui/level/UIGiveUp.h"
 #include "ui/level/UILevelPassEffectNew.h"
@@ -101,6 +103,22 @@ TEST_F(GiveUpTest, ClosingKeepsTheLevelAndReopeningStartsAtTheHeart) {
     Open();
     EXPECT_TRUE(ActiveIn(w, "HeartBoard"));
     EXPECT_EQ(w->CurrentActivity(), A::None);
+}
+
+// The title wears the font material of the difficulty's skin.
+TEST_F(GiveUpTest, TheTitleTakesTheSkinsFontMaterial) {
+    LevelWindowSupport::FindMaterial = [](std::string_view name) {
+        return engine::Material::FromJson(name, R"({"properties": {"outlineWidth": 0.1}})");
+    };
+    StageData s = FullStage();
+    s.Difficuty = StageData::StageDifficuty::SuperHard;
+    ASSERT_TRUE(StartWithBar(s));
+    UIGiveUp* w = Open();
+    auto* title = Find(w, "TextTitle")->gameObject()->GetComponent<engine::Text>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->fontMaterial, nullptr);
+    EXPECT_EQ(title->fontMaterial->name, "Font_Normal-purple");
+    LevelWindowSupport::FindMaterial = {};
 }
 
 TEST(LevelPassSkin, DifficultyAndProjectChooseSuffixAndEffect) {

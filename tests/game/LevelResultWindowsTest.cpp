@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -408,6 +410,14 @@ TEST_F(EndWindowsTest, PaidStepsChargeTheShownPriceOnlyAfterTheHideAndTheThirdPr
                   std::to_string(paid.back()));
         ASSERT_TRUE(RunWindowsUntil([&] { return Flow() == TGameFlow::EGameState_Playing; }, 600));
         EXPECT_EQ(Board().leftSteps, steps + offers[static_cast<std::size_t>(purchase < 3 ? purchase : 2)].step);
+        // The added steps fly from the offer's step button.
+        const auto& plays = AgileManager::Plays();
+        const auto flight = std::find_if(plays.rbegin(), plays.rend(), [](const AgileManager::PlayRecord& p) {
+            return p.agile == "AddStep_Effect_Fly";
+        });
+        ASSERT_NE(flight, plays.rend());
+        EXPECT_EQ(flight->from, offer->AddStepBtnPos());
+        EXPECT_NE(flight->from, engine::Vector3::zero());
         ASSERT_TRUE(Settle());
         RunOutOfSteps();
         logic->CheckStageFinish();

@@ -10,7 +10,9 @@
 
 #include "LevelWindowTestSupport.h"
 #include "tests/game/PurchaseTestSupport.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "services/Analytics.h"
 #include "economy/Economy.h"
 #include "framework/data/DB.h"
@@ -31,6 +33,12 @@ namespace gametest {
 namespace {
 
 using Reward = RetryAdsRewardConfig::RetryAdsRewardItem;
+
+// The setting-sail window as the pre-level window's info button finds it.
+class SettingSailStandIn final : public UIWindowManager::UIWindow {
+public:
+    static constexpr const char* kClassName = "UISettingSail";
+};
 using BtnType = UIGetMoreHeart::UIGetMoreHeartBtnType;
 
 class StageWindowsTest : public LevelWindowTest {
@@ -461,6 +469,88 @@ TEST_F(StageWindowsTest, RingsShowTheDifficultyRewards) {
         stageWindow->OnBackKey();
         Windows(0.6f);
     }
+}
+
+// The titles take the skin's font material (the language font plus the skin's suffix); a
+// material the bundles lack leaves the default look, logged once. The two event texts of the
+// ring's info board wear their gradient exactly while the bonus is doubled.
+TEST_F(StageWindowsTest, TitlesWearTheSkinsFontMaterialAndTheDoubledBonusItsGradient) {
+    LevelWindowSupport::ResetMissingMaterials();
+    LevelWindowSupport::FindMaterial = [](std::string_view name) -> std::shared_ptr<engine::Material> {
+        if (name != "Font_Normal-blue" && name != "Font_Normal-red") return nullptr;
+        return engine::Material::FromJson(name, R"({"properties": {"outlineColor": [0, 0, 1], "outlineWidth": 0.1}})");
+    };
+    struct Case {
+        StageData::StageDifficuty d;
+        bool doubled;
+        const char* material;  // empty: the default look
+    };
+    const Case cases[] = {{StageData::StageDifficuty::Hard, false, "Font_Normal-red"},
+                          {StageData::StageDifficuty::SuperHard, false, ""},
+                          {StageData::StageDifficuty::SuperHard, false, ""},
+                          {StageData::StageDifficuty::Hard, true, "Font_Normal-red"},
+                          {StageData::StageDifficuty::Normal, true, "Font_Normal-blue"}};
+    stageWindow = MakeWindow<UIStage>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.d)) + (c.doubled ? " doubled" : ""));
+        if (c.doubled && !InfiniteItemManager::HasInfiniteItem(GameItem::Item_CollectDouble))
+            InfiniteItemManager::StartInfiniteItem(GameItem::Item_CollectDouble, 60, "Test");
+        stage = FullStage(12);
+        stage.Difficuty = c.d;
+        GlobalVars::CurStageData = &stage;
+        GlobalVars::CurStageNum = 12;
+        UIStage::PopStageInfo(false);
+        Windows(0.6f);
+        ASSERT_TRUE(stageWindow->Activite());
+        for (const char* title : {"Level", "SettingSailTip"}) {
+            auto* text = Find(stageWindow, title)->gameObject()->GetComponent<engine::Text>();
+            ASSERT_NE(text, nullptr) << title;
+            EXPECT_EQ(text->fontMaterial ? text->fontMaterial->name : "", c.material) << title;
+            if (text->fontMaterial) {
+                EXPECT_FLOAT_EQ(text->fontMaterial->outlineWidth, 0.1f);
+            }
+        }
+        engine::Transform* ring = Find(stageWindow, c.d == StageData::StageDifficuty::Hard ? "RingH"
+                                                     : c.d == StageData::StageDifficuty::SuperHard ? "RingVH" : "RingN");
+        for (const char* name : {"TextElement", "TextBattlePass"}) {
+            auto* text = AppExtensions::FindTransform(ring, name)->gameObject()->GetComponent<engine::Text>();
+            EXPECT_EQ(text->gradient.enabled, c.doubled) << name;
+        }
+        stageWindow->OnBackKey();
+        Windows(0.6f);
+    }
+    EXPECT_EQ(CountErrors("the font material Font_Normal-purple is not loaded"), 1);
+    LevelWindowSupport::FindMaterial = {};
+}
+
+// Until this build holds the setting-sail window, the info button logs and does nothing; with
+// it, the window opens as a sub pop-up, and the pre-level window comes back when it closes.
+TEST_F(StageWindowsTest, InfoButtonStacksTheSettingSailWindowWhenTheBuildHoldsIt) {
+    stageWindow = MakeWindow<UIStage>();
+    LocalUser::Current()->AvailabeStage = 12;
+    UIStage::PopStageInfo(false);
+    Windows(0.6f);
+    ASSERT_TRUE(stageWindow->Activite());
+    Click(stageWindow, "InfoBtn");
+    EXPECT_EQ(CountErrors("the window UISettingSail is not on this build"), 1);
+    EXPECT_EQ(UIWindowManager::CurrentPop(), stageWindow);
+
+    engine::Json bare = engine::Json::parse(R"({"name":"UISettingSail","rect":{"anchorMin":[0,0],"anchorMax":[1,1],
+        "anchoredPosition":[0,0],"sizeDelta":[0,0],"pivot":[0.5,0.5]},
+        "components":[{"type":"UIWindowAnimation","id":"UISettingSail","layerType":1,"UseDefaultAnimation":true}],
+        "children":[]})");
+    engine::TemplateContext context{"UISettingSail", {}};
+    auto* sail = UIWindowManager::Create<SettingSailStandIn>(engine::ObjectTemplates::Build(bare, nullptr, context));
+    ASSERT_NE(sail, nullptr);
+    Click(stageWindow, "InfoBtn");
+    Windows(0.6f);
+    EXPECT_TRUE(sail->Activite());
+    EXPECT_EQ(UIWindowManager::CurrentPop(), sail);
+    // Closing the sub pop-up brings the pre-level window back.
+    UIWindowManager::ClosePop();
+    Windows(0.6f);
+    EXPECT_FALSE(sail->Activite());
+    EXPECT_TRUE(stageWindow->Activite());
 }
 
 TEST_F(StageWindowsTest, TimeRewardStageShowsOnlyItsBoardAndSelectsNothing) {

@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "economy/GameUserItemManager.h"
+#include "engine/assets/Assets.h"
+#include "engine/ui/Text.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
+#include "framework/localization/LocalizationManager.h"
 #include "match/LevelLauncher.h"
 #include "shell/MapState.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -17,6 +20,19 @@ std::string LevelWindowSupport::ItemName(GameItem item) { return GameUserItemMan
 void LevelWindowSupport::ShowTips(const std::string& text, float seconds) {
     s_tips.push_back(text);
     GameDebug::Log("UIGameTips", text + " (" + std::to_string(seconds) + " s)");
+}
+
+void LevelWindowSupport::SetFontMaterial(engine::TextGraphic* text, std::string_view suffix) {
+    if (!text) return;
+    const std::string name = LocalizationManager::GetLanguageFont() + std::string(suffix);
+    std::shared_ptr<engine::Material> material = FindMaterial ? FindMaterial(name) : GameBundleManager::GetMaterial(name);
+    if (material) {
+        text->fontMaterial = material->AsFontMaterial();
+        return;
+    }
+    text->fontMaterial = nullptr;
+    if (s_missingMaterials.insert(name).second)
+        GameDebug::LogError("LevelWindowSupport", "the font material " + name + " is not loaded; texts keep the default look");
 }
 
 void LevelWindowSupport::PopGiveUp() {

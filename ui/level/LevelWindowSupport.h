@@ -3,11 +3,19 @@
 // names of the items (the keys of their texts), the short toast, and the quit confirmation as
 // the top bar opens it.
 
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/settings/records/GameEnums.h"
+
+namespace engine {
+class Material;
+class TextGraphic;
+}  // namespace engine
 
 class LevelWindowSupport {
 public:
@@ -29,7 +37,16 @@ public:
     static int LastMapRoom() { return s_lastMapRoom; }
     static void ResetMapChanges() { s_mapChanges = 0; s_lastMapRoom = -1; }
 
+    // Dresses a text in the font material named after the current language's font plus the
+    // suffix ("Font_Normal" + "-blue"). Without that material the text draws in the font's default
+    // look; each missing name is logged once. Materials come from the loaded bundles; tests may
+    // serve their own.
+    static void SetFontMaterial(engine::TextGraphic* text, std::string_view suffix);
+    static inline std::function<std::shared_ptr<engine::Material>(std::string_view name)> FindMaterial;
+    static void ResetMissingMaterials() { s_missingMaterials.clear(); }
+
 private:
+    static inline std::set<std::string, std::less<>> s_missingMaterials;
     static inline std::vector<std::string> s_tips;
     static inline int s_mapChanges = 0;
     static inline int s_lastMapRoom = -1;

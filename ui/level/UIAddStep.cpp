@@ -7,6 +7,7 @@
 #include "board/GameUitil.h"
 #include "economy/UIShop.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -103,6 +104,11 @@ bool UIAddStep::AdButtonAllowed(int adsTaken, int curStageNum, int projectCode, 
     return !earlyBuyer;
 }
 
+UIAddStep* UIAddStep::Current() {
+    UIWindowManager* manager = UIWindowManager::Instance();
+    return manager ? dynamic_cast<UIAddStep*>(manager->TryGetWindow(kClassName)) : nullptr;
+}
+
 engine::Vector3 UIAddStep::AddStepBtnPos() const {
     engine::Transform* button = transform() ? AppExtensions::FindTransform(transform(), "Add5StepBtn") : nullptr;
     return button ? button->position() : engine::Vector3{};
@@ -135,6 +141,8 @@ void UIAddStep::OnCreate() {
         SetColor(group && group->alpha < 0.5f ? 1.0f : 0.0f);
     });
     RefreshAddStepType();
+    if (auto* b = dynamic_cast<engine::RectTransform*>(AppExtensions::FindTransform(transform(), "Add5StepBtn")))
+        m_add5StepBtnPos = b->anchoredPosition;
 }
 
 void UIAddStep::OnPreShow() {
@@ -173,8 +181,9 @@ void UIAddStep::OnPreShow() {
                 break;
             case AddStepType::BUser:
                 SetActive(AppExtensions::FindTransform(transform(), "AddStepBtns"), false);
-                if (engine::Transform* b = AppExtensions::FindTransform(transform(), "Add5StepBtn"))
-                    b->localPosition = b->localPosition + engine::Vector3{0.0f, 130.0f, 0.0f};
+                // 130 up from where the template puts it, however often the offer shows.
+                if (auto* b = dynamic_cast<engine::RectTransform*>(AppExtensions::FindTransform(transform(), "Add5StepBtn")))
+                    b->anchoredPosition = m_add5StepBtnPos + engine::Vector2{0.0f, 130.0f};
                 break;
             case AddStepType::CUser: break;
         }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "presentation/windows/UIWindowManager.h"
@@ -38,6 +39,8 @@ public:
     static inline int m_AdsAddStepCount = 0;
     static void ClearDataEachGame() { m_AdsAddStepCount = 0; }
 
+    // The offer of the current state's window manager; null when it holds none.
+    static UIAddStep* Current();
     static void Open();
     // The player buys `steps` steps, with money or by an ad (tools and headless runs).
     static bool Buy(int steps, bool byAds);
@@ -88,6 +91,8 @@ private:
     AddStepConfig currentConfig;
     bool m_hasConfig = false;
     AddStepType m_curAddStepType = AddStepType::AUser;
+    // Where the template puts the step button (the B layout moves it up from there).
+    engine::Vector2 m_add5StepBtnPos;
     int m_CurrentStepCount = 0;
     bool m_useMoney = false;
     std::array<CollectTargetItem, 4> collectTargetItems;

@@ -49,9 +49,22 @@ void SetShown(engine::Transform* t, bool on) {
 
 engine::Image* ImageOf(engine::Transform* t) { return t ? t->gameObject()->GetComponent<engine::Image>() : nullptr; }
 
-// The pointer sweeps the bar from end to end in this many seconds at time scale 1.
+// The pointer sweeps the bar from end to end in the length of the animation "UIGameWin_LittleGame"
+// at time scale 1, back and forth; this long when the table lacks it.
 constexpr float kLineSweepSeconds = 0.8f;
 constexpr float kLineHalfWidth = 300.0f;
+
+float LineSweepSeconds() {
+    const float length = AgileManager::Length("UIGameWin_LittleGame");
+    if (std::isfinite(length) && length > 0.0f) return length;
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        GameDebug::LogError(UIGameWin::kClassName, "the animation UIGameWin_LittleGame has no length; the pointer sweeps in " +
+                                                       std::to_string(kLineSweepSeconds) + " s");
+    }
+    return kLineSweepSeconds;
+}
 
 }  // namespace
 
@@ -232,6 +245,8 @@ void UIGameWin::Skin() {
         AppExtensions::SetSprite(ImageOf(tribleBtn.get()), dbl[i]);
         AppExtensions::SetSprite(ImageOf(continueBtn.get()), cont[i]);
         AppExtensions::SetSprite(ImageOf(settingSailBoard.get()), board[i]);
+        static constexpr const char* levelFont[] = {"-blue", "-red", "-purple"};
+        LevelWindowSupport::SetFontMaterial(levelNum.get(), levelFont[i]);
         return;
     }
     static constexpr const char* bg[] = {"c_bar4", "c_bar4_1", "c_bar4_2"};
@@ -242,6 +257,8 @@ void UIGameWin::Skin() {
     AppExtensions::SetSprite(m_midBoard.get(), mid[i]);
     AppExtensions::SetSprite(ImageOf(settingSailBoard.get()), board[i]);
     AppExtensions::SetSprite(settingSailProgressBg.get(), progressBg[i]);
+    static constexpr const char* titleFont[] = {"-purple", "-pink", "-red"};
+    LevelWindowSupport::SetFontMaterial(settingSailTitle.get(), titleFont[i]);
 }
 
 float UIGameWin::Multiplier(int level) const {
@@ -293,7 +310,7 @@ void UIGameWin::OnUpdate() {
     // The pointer goes back and forth over the bar; the remote speed scales its clock.
     const float scale = GlobalVars::GetNewGameWinTimeScale();
     m_lineTime += dt * scale;
-    const float phase = std::fmod(m_lineTime / kLineSweepSeconds, 2.0f);
+    const float phase = std::fmod(m_lineTime / LineSweepSeconds(), 2.0f);
     const float x = (phase < 1.0f ? phase : 2.0f - phase) * 2.0f * kLineHalfWidth - kLineHalfWidth;
     SetPointer(x);
     const int level = ZoneLevel(x);

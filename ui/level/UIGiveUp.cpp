@@ -25,13 +25,15 @@ struct GiveUpSkin {
     const char* sure;
     engine::Color tip;
     const char* eventBoard;
+    // Suffix of the title's font material.
+    const char* font;
 };
 
 const GiveUpSkin& SkinOf(StageData::StageDifficuty d) {
     static const GiveUpSkin skins[] = {
-        {"c_board1_1", "c_bar4", "c_close_btn1", "c_boardbanner1", "c_btn_red_blue", {35 / 255.0f, 118 / 255.0f, 170 / 255.0f, 1}, "g_bar5_1"},
-        {"c_board1_2", "c_bar4_1", "c_close_btn2", "c_boardbanner2", "c_btn_red_red", {204 / 255.0f, 39 / 255.0f, 69 / 255.0f, 1}, "g_bar5_2"},
-        {"c_board1_3", "c_bar4_2", "c_close_btn3", "c_boardbanner3", "c_btn_red_purple", {153 / 255.0f, 41 / 255.0f, 205 / 255.0f, 1}, "g_bar5_3"}};
+        {"c_board1_1", "c_bar4", "c_close_btn1", "c_boardbanner1", "c_btn_red_blue", {35 / 255.0f, 118 / 255.0f, 170 / 255.0f, 1}, "g_bar5_1", "-blue"},
+        {"c_board1_2", "c_bar4_1", "c_close_btn2", "c_boardbanner2", "c_btn_red_red", {204 / 255.0f, 39 / 255.0f, 69 / 255.0f, 1}, "g_bar5_2", "-red"},
+        {"c_board1_3", "c_bar4_2", "c_close_btn3", "c_boardbanner3", "c_btn_red_purple", {153 / 255.0f, 41 / 255.0f, 205 / 255.0f, 1}, "g_bar5_3", "-purple"}};
     const int i = static_cast<int>(d);
     return skins[i >= 0 && i < 3 ? i : 0];
 }
@@ -86,6 +88,7 @@ void UIGiveUp::Skin() {
     const WFProject* project = MasterProjectSetting::GetCurrent();
     const int code = project ? project->code : 0;
     if (code != 109 && code != 1092) return;
+    LevelWindowSupport::SetFontMaterial(GetChildComponent<engine::Text>("TextTitle"), skin.font);
     AppExtensions::SetSprite(GetChildComponent<engine::Image>("ButtonClose"), skin.close);
     AppExtensions::SetSprite(GetChildComponent<engine::Image>("ImageTitle"), skin.title);
     AppExtensions::SetSprite(GetChildComponent<engine::Image>("ButtonSure"), skin.sure);

@@ -92,15 +92,17 @@ struct StageSkin {
     const char* bottom;
     engine::Color caption;
     float height;
+    // Suffix of the font material of the titles.
+    const char* font;
 };
 
 const StageSkin kSkins[] = {
     {"c_board1_1", "c_board2_1", "c_boardbanner1", "c_close_btn1", "c_board3_1", "c_btn_green_blue", "c_board_decorate1",
-     "c_board6", {0.1372549f, 0.4627451f, 0.6666667f, 1.0f}, 1245.0f},
+     "c_board6", {0.1372549f, 0.4627451f, 0.6666667f, 1.0f}, 1245.0f, "-blue"},
     {"c_board1_2", "c_board2_2", "c_boardbanner2", "c_close_btn2", "c_board3_2", "c_btn_green_red", "c_board_decorate1_1",
-     "c_board6_1", {0.8f, 0.1529412f, 0.2705882f, 1.0f}, 1293.0f},
+     "c_board6_1", {0.8f, 0.1529412f, 0.2705882f, 1.0f}, 1293.0f, "-red"},
     {"c_board1_3", "c_board2_3", "c_boardbanner3", "c_close_btn3", "c_board3_3", "c_btn_green_purple",
-     "c_board_decorate1_2", "c_board6_2", {0.6f, 0.1607843f, 0.8039216f, 1.0f}, 1293.0f}};
+     "c_board_decorate1_2", "c_board6_2", {0.6f, 0.1607843f, 0.8039216f, 1.0f}, 1293.0f, "-purple"}};
 
 struct AltSkin {
     const char* board;
@@ -108,11 +110,12 @@ struct AltSkin {
     const char* progress;
     const char* bottom;
     float height;
+    const char* font;
 };
 
-const AltSkin kAltSkins[] = {{"c_board1_1", "c_board3_1", "progress_bg_blue", "c_board6", 1300.0f},
-                             {"c_board1_2", "c_board3_2", "progress_bg_purple", "c_board6_1", 1400.0f},
-                             {"c_board1_3", "c_board3_3", "progress_bg_red", "c_board6_2", 1400.0f}};
+const AltSkin kAltSkins[] = {{"c_board1_1", "c_board3_1", "progress_bg_blue", "c_board6", 1300.0f, "-purple"},
+                             {"c_board1_2", "c_board3_2", "progress_bg_purple", "c_board6_1", 1400.0f, "-pink"},
+                             {"c_board1_3", "c_board3_3", "progress_bg_red", "c_board6_2", 1400.0f, "-red"}};
 
 // The stage the windows play, and the one before it (a level still bound to it may be tearing
 // down while the next one is loaded).
@@ -238,8 +241,7 @@ void UIStage::OnCreate() {
     AddClickEvent("CloseBtn1", [this] { OnClickClose(true); });
     for (const char* start : {"StartBtn", "StartBtnSmall", "BonusPlayBtn"}) AddClickEvent(start, [this] { StartGame(); });
     AddClickEvent("AdsBtn", [this] { OnClickAds(); });
-    // The setting-sail window is not part of this build; its button only logs.
-    AddClickEvent("InfoBtn", [this] { Log("the setting-sail window is not available"); });
+    AddClickEvent("InfoBtn", [this] { ShowSettingSail(); });
 }
 
 // ---- Showing ------------------------------------------------------------------------------------
@@ -539,6 +541,8 @@ void UIStage::RefreshDifficutyColor(int difficuty) {
         AppExtensions::SetSprite(image("SettingSailBoardBottom"), s.bottom);
         for (const char* caption : {"PregameItemText", "CollectText"})
             if (auto* text = GetChildComponent<engine::Text>(caption)) text->color = s.caption;
+        for (const char* title : {"SettingSailTip", "Level"})
+            LevelWindowSupport::SetFontMaterial(GetChildComponent<engine::Text>(title), s.font);
         return;
     }
     if (code == 113 || code == 1132) {
@@ -550,6 +554,8 @@ void UIStage::RefreshDifficutyColor(int difficuty) {
         AppExtensions::SetSprite(image("EnergyBg"), s.progress);
         AppExtensions::SetSprite(image("ProgressBg"), s.progress);
         AppExtensions::SetSprite(image("SettingSailBoardBottom"), s.bottom);
+        for (const char* title : {"SettingSailTitle", "SettingSailTip"})
+            LevelWindowSupport::SetFontMaterial(GetChildComponent<engine::Text>(title), s.font);
     }
 }
 
@@ -637,10 +643,24 @@ void UIStage::OnClickClose(bool hideLevel) {
     UIWindows::Close(kClassName);
     if (isRetry) {
         const int code = ProjectCode();
-        if (hideLevel || code == 109 || code == 1092) UIGameTop::SetShown(false);
+        if (hideLevel || code == 109 || code == 1092) {
+            UIGameTop::SetShown(false);
+            if (GameLogic* logic = GameLogic::Instance()) logic->HideGameArea();
+        }
         m_toMapAfterHide = true;
     }
     UIWindowManager::ClosePop();
+}
+
+void UIStage::ShowSettingSail() {
+    // The setting-sail window stacks over this one when the state's window manager holds it.
+    UIWindowManager* manager = UIWindowManager::Instance();
+    UIWindowManager::UIWindow* sail = manager ? manager->TryGetWindow(kSettingSailWindow) : nullptr;
+    if (!sail) {
+        LogError(std::string("the window ") + kSettingSailWindow + " is not on this build; the info button does nothing");
+        return;
+    }
+    UIWindowManager::PopSub<UIWindowManager::UIWindow>(sail);
 }
 
 void UIStage::OnBackKey() {
@@ -831,8 +851,12 @@ void UIStage::RingObj::Refresh() {
     const std::string times = "x" + std::to_string(m);
     if (m_rewardBonus) m_rewardBonus->text = times;
     if (m_tips) m_tips->text = Localized0(doubled ? "UI_StageRewardTip2" : "UI_StageRewardTip1", m);
-    if (m_element) m_element->text = times;
-    if (m_battlePass) m_battlePass->text = times;
+    // The two event texts wear their gradient exactly while the bonus is doubled.
+    for (engine::Text* t : {m_element.get(), m_battlePass.get()}) {
+        if (!t) continue;
+        t->text = times;
+        t->gradient.enabled = doubled;
+    }
     Update();
 }
 

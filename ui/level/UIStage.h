@@ -144,6 +144,10 @@ public:
     void OnBackKey() override;
     // The close buttons: "CloseBtn" (hideLevel false) and "CloseBtn1" (true).
     void OnClickClose(bool hideLevel);
+    // The info button: the setting-sail window as a sub pop-up, when this build holds it (the
+    // press is logged and ignored otherwise).
+    static constexpr const char* kSettingSailWindow = "UISettingSail";
+    void ShowSettingSail();
 
     const std::string& AdsUnitId() const { return m_adsUnitId; }
     int PlayedUpgradeTime() const { return m_playedUpgradeTime; }

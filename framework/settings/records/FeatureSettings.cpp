@@ -1,5 +1,8 @@
 #include "framework/settings/records/FeatureSettings.h"
 
+#include <cmath>
+#include <utility>
+
 #include "framework/data/DB.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/settings/records/PurchaseSettings.h"
@@ -16,6 +19,14 @@ std::optional<RetryAdsRewardConfig::RetryAdsRewardItem> RetryAdsRewardConfig::Ge
                                                 e.what() + "); the record's own list is used");
         }
     }
+    if (remoteRecord) {
+        const std::string error = remoteRecord->ShapeError();
+        if (!error.empty()) {
+            GameDebug::LogError(kClassName, std::string("the remote flag ") + kRemoteFlag + " is refused: " + error +
+                                                "; the record's own list is used");
+            remoteRecord.reset();
+        }
+    }
     const std::vector<RetryAdsRewardItem>& list = remoteRecord ? remoteRecord->config : config;
     for (const RetryAdsRewardItem& item : list) {
         if (item.loseTime == loseTime) return item;
@@ -26,6 +37,49 @@ std::optional<RetryAdsRewardConfig::RetryAdsRewardItem> RetryAdsRewardConfig::Ge
         return std::nullopt;
     }
     return config.back();
+}
+
+std::string RetryAdsRewardConfig::ShapeError() const {
+    if (config.empty()) return "config holds no reward";
+    for (const RetryAdsRewardItem& item : config) {
+        const std::string which = "the reward for " + std::to_string(item.loseTime) + " failures";
+        if (item.step < 0) return which + " has a negative step";
+    }
+    return {};
+}
+
+std::string AddStepSettingData::ShapeError() const {
+    if (StepCount.empty()) return "StepCount holds no entry";
+    for (std::size_t i = 0; i < StepCount.size(); ++i)
+        if (StepCount[i] < 1) return "StepCount entry " + std::to_string(i) + " is below one step";
+    return {};
+}
+
+std::string AddStepDrawSetting::ShapeError() const {
+    for (const auto* table : {&m_configs, &m_adsConfigs}) {
+        const char* name = table == &m_configs ? "m_configs" : "m_adsConfigs";
+        if (table->size() != kSectorCount)
+            return std::string(name) + " holds " + std::to_string(table->size()) + " sectors, not " +
+                   std::to_string(kSectorCount);
+        long long total = 0;
+        for (const RandomCommonReward& sector : *table) total += sector.weight > 0 ? sector.weight : 0;
+        if (total <= 0) return std::string(name) + " has no sector with a weight above 0";
+    }
+    return {};
+}
+
+std::string GameWinLittleGameConfig::ShapeError() const {
+    const std::pair<const char*, const std::vector<float>*> arrays[] = {
+        {"normalConfig", &normalConfig},   {"vipNormalConfig", &vipNormalConfig},
+        {"hardConfig", &hardConfig},       {"vipHardConfig", &vipHardConfig},
+        {"veryHardConfig", &veryHardConfig}, {"vipVeryHardConfig", &vipVeryHardConfig}};
+    for (const auto& [name, values] : arrays) {
+        if (values->size() != 3)
+            return std::string(name) + " holds " + std::to_string(values->size()) + " multipliers, not 3";
+        for (float v : *values)
+            if (!std::isfinite(v) || v < 0.0f) return std::string(name) + " holds a multiplier that is negative or not a number";
+    }
+    return {};
 }
 
 std::string BeginnerGiftRewardsSettingData::ShapeError() const {
@@ -90,13 +144,12 @@ void GameWinLittleGameConfig::TryGetRemoteConfig() {
     try {
         auto parsed = WFJson::FromEngineJson<GameWinLittleGameConfig>(remote);
         if (!parsed) return;
-        // The window indexes three multipliers per array: a remote record with any other count
-        // is refused whole, so the bar never mixes remote and asset values.
-        for (const std::vector<float>* values : {&parsed->normalConfig, &parsed->vipNormalConfig, &parsed->hardConfig,
-                                                 &parsed->vipHardConfig, &parsed->veryHardConfig, &parsed->vipVeryHardConfig}) {
-            if (values->size() == 3) continue;
-            GameDebug::LogError(kClassName, std::string("the remote flag ") + kRemoteFlag +
-                                                " holds an array of other than three multipliers; the multipliers stay as they are");
+        // The window indexes three multipliers per array: a remote record of any other shape is
+        // refused whole, so the bar never mixes remote and asset values.
+        const std::string error = parsed->ShapeError();
+        if (!error.empty()) {
+            GameDebug::LogError(kClassName, std::string("the remote flag ") + kRemoteFlag + " is refused: " + error +
+                                                "; the multipliers stay as they are");
             return;
         }
         loaded->normalConfig = parsed->normalConfig;

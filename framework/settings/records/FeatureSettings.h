@@ -16,6 +16,9 @@ class AddStepSettingData : public GameSetting<AddStepSettingData> {
 public:
     static constexpr const char* kClassName = "AddStepSettingData";
     std::vector<int> StepCount;
+
+    // What makes the record unusable (no entry, or an entry below one step), or an empty text.
+    std::string ShapeError() const;
 };
 
 // The step wheel: the sectors of spins paid with money and of spins paid by an ad. Entry 0 of
@@ -23,8 +26,14 @@ public:
 class AddStepDrawSetting : public GameSetting<AddStepDrawSetting> {
 public:
     static constexpr const char* kClassName = "AddStepDrawSetting";
+    // The wheel has eight sectors.
+    static constexpr std::size_t kSectorCount = 8;
     std::vector<RandomCommonReward> m_configs;
     std::vector<RandomCommonReward> m_adsConfigs;
+
+    // What makes the record unusable (a table of other than eight sectors, or one whose weights
+    // add up to 0), or an empty text.
+    std::string ShapeError() const;
 };
 
 // Help after repeated failures of one stage: extra steps and boosters at the next start.
@@ -42,10 +51,13 @@ public:
     std::vector<RetryAdsRewardItem> config;
 
     // The entry for a number of failures in a row: the first of the remote list (when the remote
-    // flag holds a record with a list) or of this record's list whose loseTime matches; else the
-    // last entry of this record's list. None, with an error line, when nothing matches and this
-    // list is empty.
+    // flag holds a record that passes ShapeError) or of this record's list whose loseTime
+    // matches; else the last entry of this record's list. None, with an error line, when nothing
+    // matches and this list is empty.
     std::optional<RetryAdsRewardItem> GetItem(int loseTime) const;
+    // What makes the record unusable (an empty list, or an entry with a negative step), or an
+    // empty text.
+    std::string ShapeError() const;
 };
 
 class ShopItemConfig : public GameSetting<ShopItemConfig> {
@@ -184,8 +196,11 @@ public:
     // 2; 1 for any other difficulty, for a position outside 1 to 5 and for an array too short.
     float GetConfig(int difficuty, int level, bool isVip) const;
     // Replaces the six arrays of the loaded record with those of the remote flag's record, when
-    // the flag holds one that parses; otherwise nothing changes.
+    // the flag holds one that parses and passes ShapeError; otherwise nothing changes.
     static void TryGetRemoteConfig();
+    // What makes the record unusable (an array of other than three multipliers, or a multiplier
+    // that is negative or not a number), or an empty text.
+    std::string ShapeError() const;
 };
 
 HT_JSON_FIELDS(AddStepSettingData, StepCount)

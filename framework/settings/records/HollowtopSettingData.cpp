@@ -82,3 +82,23 @@ StageToRoom StageToRoomList::Get(int maxStageCount) const {
     }
     return HollowtopSettingData::InstanceOrDefault().DefaultStageToRoom;
 }
+
+std::string HollowtopSettingData::ShapeError() const {
+    const auto count = [](std::size_t n) { return std::to_string(n); };
+    if (PreGameBoosters.size() < kPreGameSlots)
+        return "PreGameBoosters holds " + count(PreGameBoosters.size()) + " boosters, fewer than the " +
+               count(kPreGameSlots) + " slots";
+    if (PreGameBoosterLevel.size() < PreGameBoosters.size())
+        return "PreGameBoosterLevel holds " + count(PreGameBoosterLevel.size()) + " unlock stages for " +
+               count(PreGameBoosters.size()) + " boosters";
+    if (InGameBoosters.size() < kInGameSlots)
+        return "InGameBoosters holds " + count(InGameBoosters.size()) + " boosters, fewer than the " +
+               count(kInGameSlots) + " slots";
+    if (InGameBoosterLevel.size() < InGameBoosters.size())
+        return "InGameBoosterLevel holds " + count(InGameBoosterLevel.size()) + " unlock stages for " +
+               count(InGameBoosters.size()) + " boosters";
+    if (MaxHeart < 1) return "MaxHeart is below 1";
+    if (GetHeartInterval < 1) return "GetHeartInterval is below 1";
+    if (HeartPrice < 0) return "HeartPrice is below 0";
+    return {};
+}

@@ -90,6 +90,13 @@ public:
     int maxRoomCount() const;
     int TotalStageCount() const;
 
+    // The pre-level window's three booster slots and the top bar's four.
+    static constexpr std::size_t kPreGameSlots = 3;
+    static constexpr std::size_t kInGameSlots = 4;
+    // What makes the record unusable, or an empty text: fewer boosters than the slots, fewer
+    // unlock stages than boosters, a lives cap or refill time below 1, a negative refill price.
+    std::string ShapeError() const;
+
     // Where the step in force comes from: the game globals install it once they have chosen it.
     static inline std::function<const StageToRoom*()> CurrentStageToRoomConfig;
 };

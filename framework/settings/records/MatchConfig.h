@@ -44,6 +44,9 @@ public:
     // Offers of the out-of-steps window: entry k for the (k+1)-th purchase in a level, the last
     // one for every later purchase.
     std::vector<AddStepConfig> addStepConfig;
+    // What makes the record unusable, or an empty text: no add-steps offer, or an offer with a
+    // negative price or fewer than one step.
+    std::string ShapeError() const;
     // Money price of one spin of the step wheel.
     int addStepDrawConfig = 400;
     // Gap between neighbouring cells.
