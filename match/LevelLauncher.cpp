@@ -33,7 +33,9 @@
 #include "match/MatchScene.h"
 #include "match/MatchSettings.h"
 #include "presentation/agile/AgileManager.h"
+#include "presentation/windows/UIWindowAnimation.h"
 #include "shell/GlobalVars.h"
+#include "shell/HollowetopApp.h"
 #include "shell/LocalUser.h"
 #include "presentation/windows/UIWindowManager.h"
 #include "ui/level/LevelWindowHost.h"
@@ -190,6 +192,9 @@ void LevelLauncher::OnFirstLoadStart() {
 void LevelLauncher::OnLoadComplete() {
     StageServices::SetCurrent(&LauncherStageServices());
     MatchSettings::Load();
+    // Windows that ask for the default window animation (the level-pass banner among them) play
+    // the game's one; without it they would show nothing.
+    if (UIWindowAnimation::DefaultAnimation.empty()) UIWindowAnimation::DefaultAnimation = HollowetopApp::kDefaultWindowAnimation;
     // The booster packs the top bar's purchase window sells; the start state loads them with
     // every other setting, and the launcher stands in for it.
     if (!BoosterPriceConfig::Instance()) {

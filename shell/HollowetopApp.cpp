@@ -47,7 +47,6 @@
 
 namespace {
 
-constexpr const char* kDefaultWindowAnimation = "20211130022507960UIStage";
 constexpr const char* kDefaultClickSound = "sound_button1";
 constexpr int kTweenCapacity = 200;
 constexpr int kSequenceCapacity = 50;

@@ -29,6 +29,8 @@ public:
     static constexpr const char* kFlashSaleOverrideKey = "FirebaseFlagFlashSalesSettingData";
     static constexpr const char* kVersionOpenTimesKey = "VersionOpenTimes";
     static constexpr int kMaxVersionOpenTimes = 10000;
+    // The window animation schema of every window that asks for the default one.
+    static constexpr const char* kDefaultWindowAnimation = "20211130022507960UIStage";
     // The failure box quits this long after its button is pressed.
     static constexpr float kQuitDelaySeconds = 0.5f;
 

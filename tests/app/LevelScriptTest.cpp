@@ -200,6 +200,8 @@ TEST(LevelScreensTest, EveryScreenshotIsWritten) {
                              ScreensDir() / s.settings);
         EXPECT_EQ(r.status, 0) << s.file << r.err;
         EXPECT_EQ(ScriptErrors(r.err), 0) << s.file << r.err;
+        // Every window shown on the way plays its window animation (a missing schema shows nothing).
+        EXPECT_EQ(r.err.find("which the animation data lacks"), std::string::npos) << s.file << r.err;
         EXPECT_TRUE(fs::exists(file)) << s.file;
     }
 }
