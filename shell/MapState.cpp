@@ -20,6 +20,9 @@
 #include "devtools/UIDevelop.h"
 #include "match/GameLogic.h"
 #include "match/views/BoardView.h"
+#include "match/views/ViewComponents.h"
+#include "presentation/agile/AgileManager.h"
+#include "framework/tools/screen/ScreenAdaptionComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "events/LiveEvents.h"
@@ -389,6 +392,14 @@ void MapState::LoadData() {
     const bool acceptRoom = NeedPopAcceptRoom();
     if (UserRoomManager* rooms = UserRoomManager::Instance()) rooms->EnterAvaliableRoom(m_roomIndex, true, acceptRoom);
     else GameDebug::LogError(kTag, "no room manager; the map shows no room");
+    // 6. The animation camera takes the map's size rule back from the board's.
+    if (engine::Camera* camera = AgileManager::agileCamera.get()) {
+        if (auto* matchRule = camera->GetComponent<AdaptationMatchCamera>()) matchRule->SetEnabled(false);
+        if (auto* mapRule = camera->GetComponent<AdaptationCamera>()) {
+            mapRule->SetEnabled(true);
+            mapRule->OnScreenChange();
+        }
+    }
     // 7.
     LoadFtue();
     // 8.

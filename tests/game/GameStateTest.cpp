@@ -144,7 +144,7 @@ TEST_F(GameStateTest, AStageThatCannotBeBoundGoesBackToTheMapWithItsHeart) {
 }
 
 // The animation camera of the boot scene carries both size rules; a level turns the board's on
-// and the map's off.
+// and the map's off, and the map turns them back.
 TEST_F(GameStateTest, TheBootAnimationCameraTakesTheBoardsSizeRuleInALevel) {
     engine::Camera* camera = AgileManager::agileCamera.get();
     ASSERT_NE(camera, nullptr) << "the start state installs the boot scene's animation camera";
@@ -156,6 +156,9 @@ TEST_F(GameStateTest, TheBootAnimationCameraTakesTheBoardsSizeRuleInALevel) {
     ASSERT_NE(EnterStage(stage), nullptr);
     EXPECT_FALSE(mapRule->enabled());
     EXPECT_TRUE(matchRule->enabled());
+
+    app->ChangeState(std::make_unique<MapState>(-1));
+    EXPECT_TRUE(RunUntil([&] { return mapRule->enabled() && !matchRule->enabled(); }, 2000));
 }
 
 // A closed pop-up of a level that has not started opens the window held for the end of the
