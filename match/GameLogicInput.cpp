@@ -154,8 +154,15 @@ void GameLogic::OnTouchEnd(const engine::Gesture& g) {
 void GameLogic::ClickCell(const Position& cell) {
     GameArea& board = *gameArea;
     if (FtueManager::Working()) {
-        SetClickMoveSelectedPos(Position::UnAvailablePos);
-        return;
+        // A running tutorial lets through only the tap on the object its step waits for.
+        engine::GameObject* object = GetFtueObj(cell.x, cell.y);
+        const FtueManager::Objects objects{object};
+        if (!object || FtueManager::GetState() != FtueManager::State::WaitingAction || !FtueManager::IsFtueObj(objects) ||
+            !FtueManager::IsAction(FtueManager::ContinueType::ClickObj)) {
+            SetClickMoveSelectedPos(Position::UnAvailablePos);
+            return;
+        }
+        FtueManager::OnEventTrigger(objects);
     }
     LogicBlock* piece = board.GetBlock(cell);
     if (piece && GameRule::ClickAble(piece->element) && !piece->IsEating()) {
@@ -232,8 +239,18 @@ bool GameLogic::MoveSelected(const Position& p1, const Position& p2) {
     GameArea& board = *gameArea;
     if (IsStageFinish()) return false;
     if (board.StageType == stagedata::StageType::Normal && board.leftSteps < 1) return false;
-    if (FtueManager::Working()) return false;
     if (!GameArea::CheckPosAvailable(p1) || !GameArea::CheckPosAvailable(p2)) return false;
+    if (FtueManager::Working()) {
+        // A running tutorial lets through only the swap of the two objects its step waits for.
+        engine::GameObject* first = GetFtueObj(p1.x, p1.y);
+        engine::GameObject* second = GetFtueObj(p2.x, p2.y);
+        const FtueManager::Objects objects{first, second};
+        if (!first || !second || FtueManager::GetState() != FtueManager::State::WaitingAction ||
+            !FtueManager::IsFtueObj(objects)) {
+            return false;
+        }
+        FtueManager::OnEventTrigger(objects);
+    }
     if (!board.GetBlock(p1) && !board.GetBlock(p2)) return false;
     m_selectedPos[0] = p1;
     m_selectedPos[1] = p2;

@@ -377,5 +377,68 @@ TEST_F(FtueOverlayTest, AMapTutorialThatNeverStartedGivesWayToTheLevelsTutorial)
     FtueManager::End(false);
 }
 
+// A display that waits for the objects it is given and records what reaches it, in place of the
+// overlay, so the board's side of a step can be driven cell by cell.
+struct BoardStepDisplay final : FtueManager::IFtueAdapter {
+    FtueManager::Objects wanted;
+    FTUE::ContinueType action = FTUE::ContinueType::ClickObj;
+    std::vector<FtueManager::Objects> events;
+    void SetData(const FTUE&) override {}
+    void Start() override {}
+    void End() override {}
+    void OnEventTrigger(const FtueManager::Objects& objects) override { events.push_back(objects); }
+    bool IsFtueObj(const FtueManager::Objects& objects) override { return objects == wanted; }
+    void ContinuePauseFtue() override {}
+    engine::Camera* GetCamera() override { return nullptr; }
+    bool IsAction(FTUE::ContinueType a) override { return a == action; }
+};
+
+TEST_F(FtueOverlayTest, ABoardStepTakesOnlyTheTapOrSwapItWaitsFor) {
+    ToMap();
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 60; ++i) Frame();
+    FtueData data;
+    FTUE level = Record(9141, FTUE::TriggerType::GameStart, {Step(FTUE::LightType::None, FTUE::ContinueType::ClickAny, FTUE::FingerType::None, {})});
+    level.condition.stage = 1;
+    level.condition.dimensions = {0, 1, 2, 3, 4, 5};
+    data.ftues.push_back(level);
+    FtueManager::AppendData(std::move(data), "fixture");
+    app->ChangeState(std::make_unique<GameState>());
+    ASSERT_TRUE(RunUntil([&] { return InLevel(); }));
+    ASSERT_TRUE(RunUntil([&] { return Waiting(); }, 1200));
+    GameLogic* logic = GameLogic::Instance();
+    ASSERT_NE(logic, nullptr);
+    engine::GameObject* a = logic->GetFtueObj(4, 5);
+    engine::GameObject* b = logic->GetFtueObj(5, 5);
+    ASSERT_TRUE(a && b);
+    BoardStepDisplay display;
+    FtueManager::IFtueAdapter* overlayAdapter = FtueManager::GetAdapter();
+    FtueManager::SetFtue(&display);
+
+    // A tap on the step's cell reaches the tutorial; a tap elsewhere, or a tap on a swap step,
+    // is dropped.
+    display.wanted = {a};
+    logic->ClickCell(Position(3, 5));
+    EXPECT_TRUE(display.events.empty());
+    display.action = FTUE::ContinueType::DragObj;
+    logic->ClickCell(Position(4, 5));
+    EXPECT_TRUE(display.events.empty());
+    display.action = FTUE::ContinueType::ClickObj;
+    logic->ClickCell(Position(4, 5));
+    ASSERT_EQ(display.events.size(), 1u);
+    EXPECT_EQ(display.events[0], FtueManager::Objects{a});
+
+    // Only the swap of the step's two cells, in its order, starts.
+    display.wanted = {a, b};
+    EXPECT_FALSE(logic->MoveSelected(Position(5, 5), Position(4, 5)));
+    EXPECT_EQ(display.events.size(), 1u);
+    EXPECT_TRUE(logic->MoveSelected(Position(4, 5), Position(5, 5)));
+    ASSERT_EQ(display.events.size(), 2u);
+    EXPECT_EQ(display.events[1], (FtueManager::Objects{a, b}));
+
+    FtueManager::SetFtue(overlayAdapter);
+    FtueManager::End(false);
+}
+
 }  // namespace
 }  // namespace shelltest
