@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -163,47 +164,70 @@ TEST_F(LevelScriptTest, BadLinesAreLoggedWithTheirLine) {
 }
 
 // The in-level screenshots: the script of each under tests/game/screens, the stage it plays, the
-// settings file of the ads stand-in, and the frame the picture is taken at.
-TEST(LevelScreensTest, EveryScreenshotIsWritten) {
-    struct Shot {
-        const char* file;
-        const char* script;
-        int stage;
-        int seed;
-        const char* settings;
-        int frames;
-    };
-    // Stage 20 has every in-level booster unlocked for a player who reached it, 47 is
-    // super-hard (its win with seed 1 shows the banner at frame 1803, then the skip button) and
-    // 48 is played against the clock.
-    const Shot shots[] = {
-        {"level_topbar.png", "level_topbar.script", 2, 3, "no_ads_settings.json", 200},
-        {"level_topbar_booster.png", "level_topbar_booster.script", 20, 3, "no_ads_settings.json", 360},
-        {"level_topbar_settings.png", "level_topbar_settings.script", 2, 3, "no_ads_settings.json", 200},
-        {"level_topbar_timereward.png", "level_topbar_timereward.script", 48, 3, "no_ads_settings.json", 1080},
-        {"level_retry_offer.png", "level_retry_offer.script", 2, 3, "ads_settings.json", 600},
-        {"level_giveup.png", "level_giveup.script", 2, 3, "no_ads_settings.json", 260},
-        {"level_buyitem.png", "level_buyitem.script", 20, 3, "no_ads_settings.json", 260},
-        {"level_banner_superhard.png", "level_win.script", 47, 1, "no_ads_settings.json", 1803},
-        {"level_quickend.png", "level_win.script", 47, 1, "no_ads_settings.json", 1900},
-    };
+// settings file of the ads stand-in, and the frame the picture is taken at. Each is its own test,
+// so the long runs go side by side.
+struct LevelShot {
+    const char* file;
+    const char* script;
+    int stage;
+    int seed;
+    const char* settings;
+    int frames;
+};
+
+// Stage 20 has every in-level booster unlocked for a player who reached it, 47 is super-hard (its
+// win with seed 1 shows the banner at frame 1803, then the skip button) and 48 is played against
+// the clock.
+const LevelShot kLevelShots[] = {
+    {"level_topbar.png", "level_topbar.script", 2, 3, "no_ads_settings.json", 200},
+    {"level_topbar_booster.png", "level_topbar_booster.script", 20, 3, "no_ads_settings.json", 360},
+    {"level_topbar_settings.png", "level_topbar_settings.script", 2, 3, "no_ads_settings.json", 200},
+    {"level_topbar_timereward.png", "level_topbar_timereward.script", 48, 3, "no_ads_settings.json", 1080},
+    {"level_retry_offer.png", "level_retry_offer.script", 2, 3, "ads_settings.json", 600},
+    {"level_giveup.png", "level_giveup.script", 2, 3, "no_ads_settings.json", 260},
+    {"level_buyitem.png", "level_buyitem.script", 20, 3, "no_ads_settings.json", 260},
+    {"level_banner_superhard.png", "level_win.script", 47, 1, "no_ads_settings.json", 1803},
+    {"level_quickend.png", "level_win.script", 47, 1, "no_ads_settings.json", 1900},
+};
+
+void PrintTo(const LevelShot& shot, std::ostream* os) { *os << shot.file; }
+
+class LevelScreensTest : public ::testing::TestWithParam<LevelShot> {};
+
+TEST_P(LevelScreensTest, TheScreenshotIsWritten) {
+    const LevelShot& s = GetParam();
     test_support::TempDir scratch("hollowtop-level-screens");
     const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
     const fs::path out = dir && *dir ? fs::path(dir) : scratch.Path();
-    for (const Shot& s : shots) {
-        const fs::path file = out / s.file;
-        fs::remove(file);
-        const ProgramRun r = Launch(scratch.Path() / (std::string("data-") + s.file),
-                             {"--stage", std::to_string(s.stage), "--seed", std::to_string(s.seed), "--script",
-                              (ScreensDir() / s.script).string(), "--frames", std::to_string(s.frames),
-                              "--screenshot", file.string()},
-                             ScreensDir() / s.settings);
-        EXPECT_EQ(r.status, 0) << s.file << r.err;
-        EXPECT_EQ(ScriptErrors(r.err), 0) << s.file << r.err;
-        // Every window shown on the way plays its window animation (a missing schema shows nothing).
-        EXPECT_EQ(r.err.find("which the animation data lacks"), std::string::npos) << s.file << r.err;
-        EXPECT_TRUE(fs::exists(file)) << s.file;
-    }
+    const fs::path file = out / s.file;
+    fs::remove(file);
+    const ProgramRun r = Launch(scratch.Path() / (std::string("data-") + s.file),
+                         {"--stage", std::to_string(s.stage), "--seed", std::to_string(s.seed), "--script",
+                          (ScreensDir() / s.script).string(), "--frames", std::to_string(s.frames),
+                          "--screenshot", file.string()},
+                         ScreensDir() / s.settings);
+    EXPECT_EQ(r.status, 0) << s.file << r.err;
+    EXPECT_EQ(ScriptErrors(r.err), 0) << s.file << r.err;
+    // Every window shown on the way plays its window animation (a missing schema shows nothing).
+    EXPECT_EQ(r.err.find("which the animation data lacks"), std::string::npos) << s.file << r.err;
+    EXPECT_TRUE(fs::exists(file)) << s.file;
 }
+
+std::string ShotName(const ::testing::TestParamInfo<LevelShot>& info) {
+    // "level_topbar_booster.png" gives "LevelTopbarBooster".
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.file; *c && *c != '.'; ++c) {
+        if (*c == '_') {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, LevelScreensTest, ::testing::ValuesIn(kLevelShots), ShotName);
 
 }  // namespace
