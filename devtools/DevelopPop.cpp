@@ -16,6 +16,7 @@
 #include "shell/UIRateUs.h"
 #include "shell/UISmallWindows.h"
 #include "social/UITeamHelp.h"
+#include "ui/level/UISettingSail.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ const std::vector<Entry>& Table() {
         {UIPreloadInfo::kClassName, PopPlain<UIPreloadInfo>},
         {UITeamHelp::kClassName, PopPlain<UITeamHelp>},
         {UIDevelop::kClassName, PopPlain<UIDevelop>},
+        {UISettingSail::kClassName, PopPlain<UISettingSail>},
     };
     return table;
 }
