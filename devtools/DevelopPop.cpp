@@ -15,6 +15,7 @@
 #include "shell/UIPrivacyPolicy.h"
 #include "shell/UIRateUs.h"
 #include "shell/UISmallWindows.h"
+#include "social/UIJoinTeam.h"
 #include "social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
 
@@ -57,6 +58,7 @@ const std::vector<Entry>& Table() {
          [](StateUI& ui) { ui.Get<UIWindowManager, UIMockADS>()->MockADS("A video ad would play here", {}); }},
         {UIPreloadInfo::kClassName, PopPlain<UIPreloadInfo>},
         {UITeamHelp::kClassName, PopPlain<UITeamHelp>},
+        {UIJoinTeam::kClassName, PopPlain<UIJoinTeam>},
         {UIDevelop::kClassName, PopPlain<UIDevelop>},
         {UISettingSail::kClassName, PopPlain<UISettingSail>},
     };

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/localization/LocalizationManager.h"
+#include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "presentation/windows/UIWindowManager.h"
 #include "shell/FtueManager.h"
@@ -55,6 +56,9 @@ void HudManager::Create() {
         m_startText = text ? text->GetComponent<engine::Text>() : nullptr;
     }
     if (!m_startText) GameDebug::LogError(kTag, std::string("the HUD has no text \"") + kStartText + "\"");
+    // The paged main view, when the HUD's template has one; windows turn its pages.
+    if (engine::Transform* pages = AppExtensions::FindTransform(hud->transform(), "HUDUIWindow"))
+        PageView::SetHudPageView(pages->gameObject()->GetComponent<PageView>());
 }
 
 std::string HudManager::StartTitle() {

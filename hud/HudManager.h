@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
+#include "presentation/windows/PageView.h"
 
 class HudManager {
 public:
@@ -72,6 +73,9 @@ public:
     // Refreshes the start button's title from the current stage number.
     static void OnStageChange();
     static HudState GetHudState() { return s_hudState; }
+    // The HUD's paged main view (found on "HUDUIWindow" when the HUD is made); null while the HUD
+    // has none.
+    static PageView* pageView() { return PageView::HudPageView(); }
     static engine::Button* StartButton();
     static std::string StartTitle();
     // How many times the HUD arrived on its main page.

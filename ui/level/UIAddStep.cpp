@@ -14,9 +14,11 @@
 #include "engine/ui/Text.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
+#include "framework/localization/GameLanguage.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/settings/WFProject.h"
 #include "framework/settings/records/FeatureSettings.h"
+#include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/time/Timer.h"
@@ -114,9 +116,24 @@ engine::Vector3 UIAddStep::AddStepBtnPos() const {
     return button ? button->position() : engine::Vector3{};
 }
 
+UIAddStep::AddStepType UIAddStep::LayoutOfGroup(int group) {
+    switch (group) {
+        case 0: return AddStepType::AUser;
+        case 1: return AddStepType::BUser;
+        case 2: return AddStepType::CUser;
+        default: break;
+    }
+    LogOnce("ad-button test group " + std::to_string(group) + " has no layout; the A layout is used");
+    return AddStepType::AUser;
+}
+
 UIAddStep::AddStepType UIAddStep::RefreshAddStepType() {
-    // The ad-button test has no group on this build: every player sees the first layout.
+    // Only the 113 build runs the ad-button test, and only for English devices; a player outside
+    // it never has a group drawn.
     m_curAddStepType = AddStepType::AUser;
+    if (ProjectCode() == 113 && DeviceLanguage::Get() == SystemLanguage::English &&
+        ABTestManager::IsABTesting<ABTest_AdsAddStep>())
+        m_curAddStepType = LayoutOfGroup(ABTestManager::GetABTestGroup<ABTest_AdsAddStep>());
     return m_curAddStepType;
 }
 

@@ -63,7 +63,10 @@ public:
     const AddStepConfig& CurrentConfig() const { return currentConfig; }
     int CurrentStepCount() const { return m_CurrentStepCount; }
     AddStepType CurAddStepType() const { return m_curAddStepType; }
+    // Recomputes the layout group of the ad-button test, as the window's creation does.
     AddStepType RefreshAddStepType();
+    // The layout of a group of the ad-button test; A for a group without one (logged).
+    static AddStepType LayoutOfGroup(int group);
 
     void AddStep();
     void AddStepByVideo();

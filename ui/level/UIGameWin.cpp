@@ -25,6 +25,7 @@
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
+#include "presentation/agile/UIAgileObject.h"
 #include "presentation/effects/EffectManager.h"
 #include "presentation/windows/NumberEffect.h"
 #include "services/AdsAdapter.h"
@@ -49,22 +50,8 @@ void SetShown(engine::Transform* t, bool on) {
 
 engine::Image* ImageOf(engine::Transform* t) { return t ? t->gameObject()->GetComponent<engine::Image>() : nullptr; }
 
-// The pointer sweeps the bar from end to end in the length of the animation "UIGameWin_LittleGame"
-// at time scale 1, back and forth; this long when the table lacks it.
-constexpr float kLineSweepSeconds = 0.8f;
-constexpr float kLineHalfWidth = 300.0f;
-
-float LineSweepSeconds() {
-    const float length = AgileManager::Length("UIGameWin_LittleGame");
-    if (std::isfinite(length) && length > 0.0f) return length;
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        GameDebug::LogError(UIGameWin::kClassName, "the animation UIGameWin_LittleGame has no length; the pointer sweeps in " +
-                                                       std::to_string(kLineSweepSeconds) + " s");
-    }
-    return kLineSweepSeconds;
-}
+// The pointer's motion: a sweep over the bar and back, looping, authored in the animation tables.
+constexpr const char* kLineAgile = "UIGameWin_LittleGame";
 
 }  // namespace
 
@@ -124,6 +111,11 @@ void UIGameWin::OnCreate() {
     for (int i = 0; i < 5; ++i) m_littleGameText[static_cast<std::size_t>(i)] = GetChildComponent<engine::Text>("PText" + std::to_string(i + 1));
     if (newDoubleBtn) m_littleGameDiamondCount = GetChildComponent<engine::Text>("Txt", newDoubleBtn.get());
     m_line = dynamic_cast<engine::RectTransform*>(find("Line"));
+    if (m_line) {
+        engine::GameObject* line = m_line->gameObject();
+        UIAgileObject* agile = line->GetComponent<UIAgileObject>();
+        m_loopAgile = agile ? agile : line->AddComponent<UIAgileObject>();
+    }
     if (m_littleGamePart) m_vipTag = AppExtensions::FindTransform(m_littleGamePart.get(), "VipTag");
     AddClickEvent("ContinueBtn", [this] { OnShowInsertAds(); });
     AddClickEvent("NoAdsBtn", [this] { OnClickContinue(); });
@@ -270,8 +262,10 @@ float UIGameWin::Multiplier(int level) const {
 void UIGameWin::SetupLittleGame() {
     for (int i = 0; i < 5; ++i)
         if (engine::Text* t = m_littleGameText[static_cast<std::size_t>(i)].get()) t->text = "x" + FormatFloat(Multiplier(i + 1));
+    // A pointer left sweeping by an earlier showing stops before it is put back in the middle.
+    if (m_loopAgile) m_loopAgile->Stop(false);
+    m_playingGame = false;
     SetPointer(0.0f);
-    m_lineTime = 0.0f;
     m_curLevel = 3;
     if (m_littleGameDiamondCount)
         m_littleGameDiamondCount->text = std::to_string(LittleGameAmount(Multiplier(3), BaseAmount()));
@@ -279,7 +273,18 @@ void UIGameWin::SetupLittleGame() {
 }
 
 void UIGameWin::SetPointer(float x) {
-    if (m_line) m_line->anchoredPosition = {x, m_line->anchoredPosition.y};
+    if (!m_line) return;
+    // The pointer's player moves its local position; that move is taken into the anchored
+    // position first, so the new place is not offset by it at the next layout.
+    m_line->ApplyLayout();
+    m_line->anchoredPosition = {x, m_line->anchoredPosition.y};
+    m_line->ApplyLayout();
+}
+
+float UIGameWin::PointerX() const {
+    if (!m_line) return 0.0f;
+    m_line->ApplyLayout();
+    return m_line->anchoredPosition.x;
 }
 
 void UIGameWin::OnShowOver() {
@@ -294,7 +299,24 @@ void UIGameWin::OnShowOver() {
         });
         SettingSailManager::needPlayWinEffect = false;
     }
-    if (m_littleGame && m_hasOffer) m_playingGame = true;
+    if (m_littleGame && m_hasOffer) StartLittleGame();
+}
+
+void UIGameWin::StartLittleGame() {
+    m_playingGame = true;
+    if (!m_loopAgile) return;
+    m_loopAgile->SetTimeScale(GlobalVars::GetNewGameWinTimeScale());
+    m_loopAgile->Play(kLineAgile);
+}
+
+void UIGameWin::StopLittleGame() {
+    m_playingGame = false;
+    if (m_loopAgile) m_loopAgile->Stop(false);
+    // The zone is the one the pointer stopped in, even when it moved after this frame's check.
+    if (m_line) {
+        const int level = ZoneLevel(PointerX());
+        if (level != m_curLevel) UpdateLevel(level);
+    }
 }
 
 void UIGameWin::OnUpdate() {
@@ -307,13 +329,7 @@ void UIGameWin::OnUpdate() {
         if (settingSailProgress) settingSailProgress->fillAmount = fill;
     }
     if (!m_playingGame || !m_line) return;
-    // The pointer goes back and forth over the bar; the remote speed scales its clock.
-    const float scale = GlobalVars::GetNewGameWinTimeScale();
-    m_lineTime += dt * scale;
-    const float phase = std::fmod(m_lineTime / LineSweepSeconds(), 2.0f);
-    const float x = (phase < 1.0f ? phase : 2.0f - phase) * 2.0f * kLineHalfWidth - kLineHalfWidth;
-    SetPointer(x);
-    const int level = ZoneLevel(x);
+    const int level = ZoneLevel(PointerX());
     if (level != m_curLevel) UpdateLevel(level);
 }
 
@@ -354,7 +370,7 @@ void UIGameWin::OnClickDouble() {
 }
 
 void UIGameWin::OnClickNewDouble() {
-    m_playingGame = false;
+    StopLittleGame();
     engine::Ref<engine::Transform> self = transform();
     const std::string placement = m_curRewardAds;
     AdsAdapter::Instance().ShowAds(placement, [this, self, placement] {

@@ -1,9 +1,9 @@
 #pragma once
 // The result window of a won level: the level number, the money won, the setting-sail streak
 // board while that event runs, and the offer to multiply the money for a rewarded ad (a plain
-// double, a triple for subscribers, or for the little-game group a pointer moving over five
-// multiplier zones). Continuing leads to the map; continuing past the ad offer may show an
-// interstitial to a player who never paid.
+// double, a triple for subscribers, or for the little-game group a pointer that its animation
+// player sweeps over five multiplier zones). Continuing leads to the map; continuing past the ad
+// offer may show an interstitial to a player who never paid.
 //
 // The match controller queues it in the after-level pop list; UIWindows::Pop hands the pop to
 // Open, which shows the real window when a window manager holds its template.
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "presentation/agile/UIAgileObject.h"
 #include "presentation/windows/UIWindowManager.h"
 
 namespace engine {
@@ -52,6 +53,10 @@ public:
     bool PlayingGame() const { return m_playingGame; }
     // Places the pointer (tests and the develop screenshots stop it on a zone).
     void SetPointer(float x);
+    // The pointer's anchored x, with the move of its player this frame taken in.
+    float PointerX() const;
+    // The pointer's player (its sweep is the animation "UIGameWin_LittleGame").
+    UIAgileObject* LoopAgile() const { return m_loopAgile.get(); }
     // The multiplier of a zone level for the stage in play.
     float Multiplier(int level) const;
 
@@ -67,6 +72,8 @@ private:
     void ShowProgress(int progress, float fillTime);
     void Skin();
     void SetupLittleGame();
+    void StartLittleGame();
+    void StopLittleGame();
     void UpdateLevel(int level);
     int BaseAmount() const;
     void GrantAdReward(int amount, const std::string& source, float continueDelay, bool countDownTxt);
@@ -80,6 +87,7 @@ private:
     std::array<engine::Ref<engine::Text>, 5> m_littleGameText;
     engine::Ref<engine::Text> m_littleGameDiamondCount;
     engine::Ref<engine::RectTransform> m_line;
+    engine::Ref<UIAgileObject> m_loopAgile;
     std::string m_curRewardAds;
     float progressDownTotalTime = 0.0f;
     float progressDownTime = 0.0f;
@@ -88,6 +96,4 @@ private:
     bool m_playingGame = false;
     bool m_hasOffer = false;
     bool m_littleGame = false;
-    // The pointer's own clock: it sweeps from one end of the bar to the other and back.
-    float m_lineTime = 0.0f;
 };

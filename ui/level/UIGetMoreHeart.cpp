@@ -29,6 +29,8 @@
 #include "shell/GameState.h"
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
+#include "shell/MapState.h"
+#include "social/UIJoinTeam.h"
 #include "social/TeamManager.h"
 #include "ui/level/LevelWindowSupport.h"
 #include "ui/level/LevelWindows.h"
@@ -108,6 +110,13 @@ bool UIGetMoreHeart::InGame() const {
     if (app && app->CurentState()) return dynamic_cast<GameState*>(app->CurentState()) != nullptr;
     // Without the application's states (the tools), a level in play is the game.
     return GameLogic::Instance() != nullptr;
+}
+
+bool UIGetMoreHeart::InMap() const {
+    App* app = App::Instance();
+    if (app && app->CurentState()) return dynamic_cast<MapState*>(app->CurentState()) != nullptr;
+    // Without the application's states (the tools), anywhere outside a level is the map.
+    return GameLogic::Instance() == nullptr;
 }
 
 void UIGetMoreHeart::OnCreate() {
@@ -284,11 +293,33 @@ void UIGetMoreHeart::OnClickTeam() {
         CollectTeamLives();
         return;
     }
-    // The team windows are not part of this build: the press is logged.
+    if (!InMap()) return;
     const LocalUser* user = LocalUser::Current();
     const bool inTeam = user && user->teamId.find_first_not_of(" \t\r\n") != std::string::npos;
-    if (!inTeam && TeamManager::Instance()) TeamManager::Instance()->JoinTeamSource = TeamManager::ESource::HELP;
-    GameDebug::LogError(kClassName, inTeam ? "the team lives window is not available" : "the join-team window is not available");
+    if (inTeam) {
+        // The team lives window needs the team cloud, which this build lacks: the press is logged.
+        GameDebug::LogError(kClassName, "the team lives window is not available");
+        return;
+    }
+    if (TeamManager::Instance()) TeamManager::Instance()->JoinTeamSource = TeamManager::ESource::HELP;
+    PopJoinTeam();
+}
+
+void UIGetMoreHeart::PopJoinTeam() {
+    if (!UIWindowManager::Instance() ||
+        (!UIWindowManager::HasLoad<UIJoinTeam>() && !LevelWindowSupport::HasTemplate(UIJoinTeam::kClassName))) {
+        GameDebug::LogError(kClassName, "the join-team window has no template; it is not opened");
+        return;
+    }
+    try {
+        if (StateCompanionSet* companions = CurrentCompanions()) {
+            companions->UI.Pop<UIWindowManager, UIJoinTeam>();
+        } else {
+            UIWindowManager::Pop<UIJoinTeam>(UIWindowManager::Create<UIJoinTeam>());
+        }
+    } catch (const std::exception& e) {
+        GameDebug::LogError(kClassName, std::string("the join-team window cannot be made: ") + e.what());
+    }
 }
 
 void UIGetMoreHeart::CollectTeamLives() {

@@ -6,7 +6,8 @@
 // On the map it opens from the HUD's lives button as the current pop-up; over the pre-level
 // window it opens as a sub pop-up when start is pressed with no usable life, and closing it
 // brings that window back. Lives bought or watched are added as the window starts hiding, so the
-// pre-level window finds them when it shows again.
+// pre-level window finds them when it shows again. Its team button collects the waiting team
+// lives in a level; on the map it opens the join-team prompt for a player without a team.
 
 #include <string>
 
@@ -79,6 +80,8 @@ private:
     static bool WindowAvailable();
     static UIGetMoreHeart* Acquire();
     bool InGame() const;
+    bool InMap() const;
+    void PopJoinTeam();
     void CollectTeamLives();
     void Close();
     void SetActive(std::string_view child, bool on);

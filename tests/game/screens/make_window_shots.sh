@@ -1,0 +1,23 @@
+#!/bin/sh
+# Writes the screenshots of the add-step offer in its B layout (the 113 build, an English player
+# in group 1 of the ad-button test), the result window's little game mid-sweep and the join-team
+# prompt on the map:
+#   make_window_shots.sh BUILD_DIR OUT_DIR
+set -e
+build="$1"; out="$2"; here="$(cd "$(dirname "$0")" && pwd)"
+run() {
+    settings="$1"; group="$2"; shift 2
+    data="$(mktemp -d)"
+    cp "$here/$settings" "$data/settings.json"
+    if [ -n "$group" ]; then
+        # The player's stored group of the test, as an earlier run would have drawn it.
+        sqlite3 "$data/prefs.sqlite" "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value BLOB) WITHOUT ROWID;
+            INSERT INTO prefs VALUES('UserTestDic', '{\"keys\": [\"AdsAddStep\"], \"values\": [$group]}');"
+    fi
+    "$build/app/hollowtop" --headless --develop --data-dir "$data" "$@" > "$data/run.log" 2>&1 || { cat "$data/run.log"; exit 1; }
+    rm -rf "$data"
+}
+steps="--stage-file $here/out_of_steps_hard.json --seed 3 --script $here/out_of_steps.txt"
+run addstep_b_settings.json 1 $steps --frames 1860 --screenshot "$out/level_addstep_b.png"
+run ads_settings.json "" --stage 1 --seed 3 --autoplay --frames 2380 --screenshot "$out/level_gamewin_littlegame_sweep.png"
+run no_ads_settings.json "" --pop UIJoinTeam --frames 600 --screenshot "$out/map_jointeam.png"
