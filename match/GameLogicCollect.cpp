@@ -19,6 +19,7 @@
 #include "match/GameLogic.h"
 #include "ui/level/LevelWindows.h"
 #include "match/views/BoardView.h"
+#include "match/views/GameBlock.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
@@ -144,10 +145,20 @@ float GameLogic::PlayRainbowLineEffect(const Position& start, const Position& en
     const float fireDelay = MatchConfig::InstanceOrDefault().RainbowLineFireDelay;
     LogicBlock* piece = gameArea->GetBlock(end);
     const int id = piece ? piece->id : -1;
-    AgileManager::BaseMode& play = AgileManager::Mode2("RainbowGenSpecial");
-    play.SetTo(GetTransPos(end.x, end.y)).Delay(fireDelay + startDelay).OnStart([this, end, id] {
+    // The new special pops on its piece's picture; the piece rebuilds its view when the play
+    // starts, so the play moves over to the rebuilt picture then.
+    const auto picture = [](LogicBlock* p) -> engine::GameObject* {
+        auto* block = dynamic_cast<GameBlock*>(p);
+        return block && block->picNode ? block->picNode->gameObject() : nullptr;
+    };
+    AgileManager::Mode2Agile& play = AgileManager::Mode2("RainbowGenSpecial", picture(piece));
+    play.Delay(fireDelay + startDelay);
+    play.OnStart([this, &play, picture, end, id] {
         LogicBlock* p = gameArea->GetBlock(end);
-        if (p && p->id == id) p->RefreshTemplate();
+        if (!p || p->id != id) return;
+        p->RefreshTemplate();
+        if (auto* block = dynamic_cast<GameBlock*>(p)) block->RefreshPosition(end.x, end.y);
+        if (engine::GameObject* pic = picture(p)) play.ChangeTarget(pic);
     });
     play.OnAllComplete([this, end, id] {
         LogicBlock* p = gameArea->GetBlock(end);

@@ -4,10 +4,6 @@
 // same report.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,48 +15,22 @@
 
 #include "engine/json/Json.h"
 #include "engine/render/Texture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunOutput {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using RunOutput = test_support::ChildRun;
+using test_support::ReadFile;
 
 RunOutput Spawn(const std::string& relative, const std::vector<std::string>& args, const test_support::TempDir& scratch) {
-    const std::string program = (fs::path(HOLLOWTOP_TEST_BINARY_DIR) / relative).string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const std::string outPath = scratch.File(relative.substr(relative.rfind('/') + 1) + ".out");
-    const std::string errPath = scratch.File(relative.substr(relative.rfind('/') + 1) + ".err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    RunOutput r;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = ReadAll(outPath);
-    r.err = ReadAll(errPath);
-    return r;
+    const std::string name = relative.substr(relative.rfind('/') + 1);
+    test_support::ChildOptions options;
+    options.outPath = scratch.File(name + ".out");
+    options.errPath = scratch.File(name + ".err");
+    return test_support::RunChild((fs::path(HOLLOWTOP_TEST_BINARY_DIR) / relative).string(), args, options);
 }
 
 fs::path StageFile(int n) { return fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/datas/stage" / ("stage" + std::to_string(n) + "_1.json"); }

@@ -4,75 +4,31 @@
 // input file; and the failure box of a package whose start bundles are broken.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using ProgramRun = test_support::ChildRun;
+using test_support::ReadFile;
 
 // Runs the program to its end. With killAfterSeconds above 0 a run that has not ended by then is
 // killed and reported with status -1: a guard against a hang, far above any normal run's length.
 ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch, int killAfterSeconds = 0) {
-    const std::string program = (std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const std::string errPath = scratch.File("stderr.txt");
-    const std::string outPath = scratch.File("stdout.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ProgramRun result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(killAfterSeconds);
-        pid_t done = 0;
-        while ((done = waitpid(pid, &status, killAfterSeconds > 0 ? WNOHANG : 0)) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                done = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (done == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = ReadAll(outPath);
-    result.err = ReadAll(errPath);
-    return result;
+    test_support::ChildOptions options;
+    options.outPath = scratch.File("stdout.txt");
+    options.errPath = scratch.File("stderr.txt");
+    options.killAfterSeconds = killAfterSeconds;
+    return test_support::RunChild((std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(), args, options);
 }
 
 // A pixel of the screenshot, x from the left and y from the top.

@@ -5,10 +5,6 @@
 // set, else to a scratch folder): each file must be written.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -20,26 +16,15 @@
 
 #include "engine/json/Json.h"
 #include "engine/store/PlayerPrefs.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using ProgramRun = test_support::ChildRun;
+using test_support::ReadFile;
 
 fs::path ScreensDir() { return fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / "tests/game/screens"; }
 
@@ -51,25 +36,10 @@ ProgramRun Launch(const fs::path& data, const std::vector<std::string>& args, co
     const std::string program = (fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string();
     std::vector<std::string> all = {"--headless", "--develop", "--data-dir", data.string()};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const std::string outPath = (data / "run.out").string();
-    const std::string errPath = (data / "run.err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ProgramRun r;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = ReadAll(outPath);
-    r.err = ReadAll(errPath);
-    return r;
+    test_support::ChildOptions options;
+    options.outPath = (data / "run.out").string();
+    options.errPath = (data / "run.err").string();
+    return test_support::RunChild(program, all, options);
 }
 
 // The launcher's report: the last line of standard output.

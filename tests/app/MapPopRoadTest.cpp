@@ -4,10 +4,6 @@
 // option with one line; an unknown name is logged with the names that can be popped.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,43 +12,18 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string err;
-};
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using ProgramRun = test_support::ChildRun;
+using test_support::ReadFile;
 
 ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch) {
-    const std::string program = (std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const std::string errPath = scratch.File("stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ProgramRun result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.err = ReadAll(errPath);
-    return result;
+    test_support::ChildOptions options;
+    options.errPath = scratch.File("stderr.txt");
+    return test_support::RunChild((std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(), args, options);
 }
 
 class MapPopRoadTest : public ::testing::Test {

@@ -3,10 +3,6 @@
 // a display.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,24 +13,13 @@
 
 #include "app/ProgramOptions.h"
 #include "engine/store/PreferenceStore.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using RunResult = test_support::ChildRun;
+using test_support::ReadFile;
 
 std::filesystem::path ProgramPath(const std::string& relative = "app/hollowtop") {
     return std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / relative;
@@ -44,40 +29,11 @@ std::filesystem::path ProgramPath(const std::string& relative = "app/hollowtop")
 // files of `scratch`. With `withoutDisplay` the display variables are taken out of its environment.
 RunResult RunBuilt(const std::string& relative, const std::vector<std::string>& args, const test_support::TempDir& scratch,
                    bool withoutDisplay = false) {
-    const std::string program = ProgramPath(relative).string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (withoutDisplay && (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                               entry.rfind("SDL_VIDEODRIVER=", 0) == 0)) {
-            continue;
-        }
-        envText.push_back(entry);
-    }
-    std::vector<char*> envp;
-    for (auto& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const std::string outPath = scratch.File("stdout.txt");
-    const std::string errPath = scratch.File("stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    RunResult result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = ReadAll(outPath);
-    result.err = ReadAll(errPath);
-    return result;
+    test_support::ChildOptions options;
+    options.outPath = scratch.File("stdout.txt");
+    options.errPath = scratch.File("stderr.txt");
+    options.withoutDisplay = withoutDisplay;
+    return test_support::RunChild(ProgramPath(relative).string(), args, options);
 }
 
 RunResult RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch, bool withoutDisplay = false) {
@@ -254,7 +210,7 @@ TEST_F(ProgramTest, ScreenshotIsThePngOfTheLastHeadlessFrame) {
     const RunResult r = RunProgram({"--headless", "--frames", "2", "--screenshot", shot, "--data-dir", data.string()}, scratch);
     ASSERT_EQ(r.status, 0) << r.err;
     // A PNG of the 1080 x 1920 screen: the signature, then the header chunk with the size.
-    const std::string png = ReadAll(shot);
+    const std::string png = ReadFile(shot);
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     auto be32 = [&](std::size_t at) {

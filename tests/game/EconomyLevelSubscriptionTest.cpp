@@ -23,13 +23,8 @@ class EconomyLevelSubscriptionTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        StartToLoginWindow();
+        StartToLevelBundles();
         if (HasFatalFailure()) return;
-        for (const char* bundle : {"ui/ui_level", "datas/stage"}) {
-            GameBundleManager::LoadBundle(bundle)->Start();
-            ASSERT_TRUE(RunUntil([bundle] { return GameBundleManager::HasLoaded(bundle); })) << bundle;
-        }
-        if (UIWindowManager::IsActive<UILogin>()) UIWindowManager::HideWithoutAnim<UILogin>();
         GameRewardManager::holdPresentations = true;
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/game/SourceTables.h"
 #include "EconomyTestSupport.h"
 #include "board/GameUitil.h"
 #include "engine/core/Engine.h"
@@ -200,15 +201,7 @@ class RewardIdleTest : public EconomyTest {
 protected:
     void SetUp() override {
         EconomyTest::SetUp();
-        const std::filesystem::path tables = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/datas/gamedatas";
-        AgileDB::ResetForTests();
-        AgileDB::Load([tables](std::string_view name) -> std::optional<std::string> {
-            std::ifstream in(tables / (std::string(name) + ".json"));
-            std::stringstream text;
-            text << in.rdbuf();
-            if (text.str().empty()) return std::string(R"({"values": []})");
-            return text.str();
-        });
+        test_tables::LoadSourceAnimationTables();
     }
     void TearDown() override {
         AgileManager::Reset();

@@ -36,13 +36,8 @@ class LevelRoadTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        StartToLoginWindow();
+        StartToLevelBundles();
         if (HasFatalFailure()) return;
-        for (const char* bundle : {"ui/ui_level", "datas/stage"}) {
-            GameBundleManager::LoadBundle(bundle)->Start();
-            ASSERT_TRUE(RunUntil([bundle] { return GameBundleManager::HasLoaded(bundle); })) << bundle;
-        }
-        if (UIWindowManager::IsActive<UILogin>()) UIWindowManager::HideWithoutAnim<UILogin>();
         HeartManager::hearts = 5;
         HeartManager::MaxHeartCount = 5;
         HeartManager::tookOnEntry = false;
@@ -52,11 +47,6 @@ protected:
         GlobalVars::CurStageData = nullptr;
     }
 
-    template <class T>
-    T* Window() {
-        UIWindowManager* m = UIWindowManager::Instance();
-        return m ? dynamic_cast<T*>(m->TryGetWindow(T::kClassName)) : nullptr;
-    }
     template <class T>
     bool Shown() {
         T* w = Window<T>();

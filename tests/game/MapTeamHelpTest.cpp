@@ -13,6 +13,7 @@
 #include "social/TeamManager.h"
 #include "social/UITeamHelp.h"
 #include "tests/presentation/WindowTestSupport.h"
+#include "tests/game/SourceTables.h"
 
 namespace {
 
@@ -27,13 +28,7 @@ class MapTeamHelpTest : public presentation_test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        const std::filesystem::path tables = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/datas/gamedatas";
-        AgileDB::ResetForTests();
-        AgileDB::Load([tables](std::string_view name) -> std::optional<std::string> {
-            const std::string text = ReadFile(tables / (std::string(name) + ".json"));
-            if (text.empty()) return std::string(R"({"values": []})");
-            return text;
-        });
+        test_tables::LoadSourceAnimationTables();
         const std::string text =
             ReadFile(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_common/UITeamHelp.template");
         engine::TemplateContext context;

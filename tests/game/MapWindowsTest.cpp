@@ -28,6 +28,7 @@
 #include "social/TeamManager.h"
 #include "tests/game/ShellFixture.h"
 #include "tests/presentation/WindowTestSupport.h"
+#include "tests/game/SourceTables.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ class MapWindowsTest : public presentation_test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        const std::filesystem::path tables = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/datas/gamedatas";
-        AgileDB::ResetForTests();
-        AgileDB::Load([tables](std::string_view name) -> std::optional<std::string> {
-            std::ifstream in(tables / (std::string(name) + ".json"));
-            std::stringstream text;
-            text << in.rdbuf();
-            if (text.str().empty()) return std::string(R"({"values": []})");
-            return text.str();
-        });
+        test_tables::LoadSourceAnimationTables();
         engine::Resources::SetRoot(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets" / "resources");
         LocalizationManager::Reset();
         LocalizationManager::LoadLocal();

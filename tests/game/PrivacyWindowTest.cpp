@@ -22,6 +22,7 @@
 #include "shell/UIPrivacyPolicy.h"
 #include "tests/game/ShellFixture.h"
 #include "tests/presentation/WindowTestSupport.h"
+#include "tests/game/SourceTables.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ class PrivacyWindowTest : public presentation_test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        const std::filesystem::path tables = kSource / "assets/bundles/datas/gamedatas";
-        AgileDB::ResetForTests();
-        AgileDB::Load([tables](std::string_view name) -> std::optional<std::string> {
-            const std::string text = ReadFile(tables / (std::string(name) + ".json"));
-            if (text.empty()) return std::string(R"({"values": []})");
-            return text;
-        });
+        test_tables::LoadSourceAnimationTables();
         engine::Resources::SetRoot(kSource / "assets" / "resources");
         engine::PlayerPrefs::OpenInMemory();
         engine::SdkSettings::Reset();

@@ -110,6 +110,24 @@ protected:
         }));
     }
 
+    // Starts to the login window, loads the in-level windows and the stages as the map state
+    // does, and takes the login window away: where the tests that enter a level begin.
+    void StartToLevelBundles() {
+        StartToLoginWindow();
+        if (::testing::Test::HasFatalFailure()) return;
+        for (const char* bundle : {"ui/ui_level", "datas/stage"}) {
+            GameBundleManager::LoadBundle(bundle)->Start();
+            ASSERT_TRUE(RunUntil([bundle] { return GameBundleManager::HasLoaded(bundle); })) << bundle;
+        }
+        if (UIWindowManager::IsActive<UILogin>()) UIWindowManager::HideWithoutAnim<UILogin>();
+    }
+    // The window of class T the manager holds, shown or not; null when there is none.
+    template <class T>
+    static T* Window() {
+        UIWindowManager* m = UIWindowManager::Instance();
+        return m ? dynamic_cast<T*>(m->TryGetWindow(T::kClassName)) : nullptr;
+    }
+
     // Builds the boot scene and puts the game's loader on it (the application starts there).
     void Start(int build = 1) {
         engine::Input::Install();

@@ -20,6 +20,7 @@
 #include "shell/UIOpenIDFA.h"
 #include "shell/UISmallWindows.h"
 #include "tests/presentation/WindowTestSupport.h"
+#include "tests/game/SourceTables.h"
 
 namespace {
 
@@ -57,13 +58,7 @@ class SmallWindowsTest : public presentation_test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        const std::filesystem::path tables = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/datas/gamedatas";
-        AgileDB::ResetForTests();
-        AgileDB::Load([tables](std::string_view name) -> std::optional<std::string> {
-            const std::string text = ReadFile(tables / (std::string(name) + ".json"));
-            if (text.empty()) return std::string(R"({"values": []})");
-            return text;
-        });
+        test_tables::LoadSourceAnimationTables();
         engine::Log::SetSink([this](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Error) errors.push_back(line);
         });

@@ -35,14 +35,8 @@ protected:
         // Frames are drawn only when a test photographs one.
         backend = std::make_unique<engine::HeadlessBackend>(1080, 1920, true);
         engine::RenderSystem::SetBackend(backend.get());
-        StartToLoginWindow();
+        StartToLevelBundles();
         if (HasFatalFailure()) return;
-        // The in-level windows and the stages, as the map state loads them.
-        for (const char* bundle : {"ui/ui_level", "datas/stage"}) {
-            GameBundleManager::LoadBundle(bundle)->Start();
-            ASSERT_TRUE(RunUntil([bundle] { return GameBundleManager::HasLoaded(bundle); })) << bundle;
-        }
-        if (UIWindowManager::IsActive<UILogin>()) UIWindowManager::HideWithoutAnim<UILogin>();
         HeartManager::hearts = 5;
         HeartManager::MaxHeartCount = 5;
         HeartManager::tookOnEntry = false;
@@ -52,11 +46,6 @@ protected:
         GlobalVars::CurStageData = nullptr;
     }
 
-    template <class T>
-    T* Window() {
-        UIWindowManager* m = UIWindowManager::Instance();
-        return m ? dynamic_cast<T*>(m->TryGetWindow(T::kClassName)) : nullptr;
-    }
     template <class T>
     bool ShownSettled() {
         T* w = Window<T>();

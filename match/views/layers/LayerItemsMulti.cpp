@@ -85,9 +85,12 @@ float LayerItemLine::SlideBody(const std::string& agile, Position anchor, TDirec
                                std::function<void()> onDone) {
     const Vector3 from = CellWorld(BoardGeometry::GoTo(anchor, dir, n));
     const Vector3 to = CellWorld(BoardGeometry::GoTo(anchor, dir, n - 1));
-    auto& mode = AgileManager::Mode2(agile);
-    mode.SetFrom(from).SetTo(to);
     engine::Ref<engine::Transform> group = leafGroup;
+    // The group flies from cell n to cell n - 1 and is put back where it started when the play
+    // ends, so the shift below is the only one that stays.
+    auto& mode = AgileManager::Mode2(agile, group ? group->gameObject() : nullptr);
+    mode.SetFrom(from).SetTo(to);
+    mode.AutoOriginal();
     mode.OnAllComplete([group, onDone = std::move(onDone)] {
         // The body rests one cell nearer to the head.
         if (engine::Transform* g = group.get()) g->localPosition.x -= kCell;
@@ -546,7 +549,7 @@ void LayerItemIceBox::RefreshGraphics(GameElements, TBlockColor, int) {
     if (hp == 2) sound = "sound_icebox_hpdown";
     if (hp == 1) sound = "sound_icebox_hpdown1";
     playingAgile = true;
-    auto& mode = AgileManager::Mode2("IceBox_" + N(hp + 1));
+    auto& mode = AgileManager::Mode2("IceBox_" + N(hp + 1), item.get());
     mode.SetSound(sound);
     const float duration = mode.GetDuration();
     mode.Play();
@@ -756,7 +759,7 @@ void LayerItemNeonBox::RefreshGraphics(GameElements, TBlockColor, int) {
         lastColorIndex = index;
         Show(subBg.get(), true);
         Show(subIconGroup.get(), true);
-        auto& mode = AgileManager::Mode2("NeonBoxChangeColor");
+        auto& mode = AgileManager::Mode2("NeonBoxChangeColor", item.get());
         const float duration = mode.GetDuration();
         mode.Play();
         AfterDelay(duration, [this] {

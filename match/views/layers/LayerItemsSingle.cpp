@@ -426,7 +426,8 @@ void LayerItemSuslicks::RefreshGraphics(GameElements, TBlockColor, int hp) {
         Show(m_collect.get(), true);
     }
     playingAgile = true;
-    auto& mode = AgileManager::Mode2(hp == 1 ? "Susliks_Open" : "Susliks_Close");
+    engine::Transform* ani = m_animObj.get();
+    auto& mode = AgileManager::Mode2(hp == 1 ? "Susliks_Open" : "Susliks_Close", ani ? ani->gameObject() : nullptr);
     const float duration = mode.GetDuration();
     mode.Play();
     // A later play supersedes this one: only the newest completion finishes the view.
