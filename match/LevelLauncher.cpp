@@ -20,8 +20,11 @@
 #include "framework/kernel/App.h"
 #include "framework/kernel/StateWindows.h"
 #include "framework/settings/AssetLookup.h"
+#include "framework/settings/CloudFlag.h"
+#include "framework/settings/LocalFileFlag.h"
 #include "framework/settings/WFSetting.h"
 #include "framework/settings/records/EventSettings.h"
+#include "framework/settings/records/OtherSettings.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "events/SettingSailManager.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -70,6 +73,9 @@ std::optional<std::string> ReadFile(const std::string& path) {
 }  // namespace
 
 void LevelLauncher::InstallServices() {
+    // The remote flags of the settings file's "remoteConfig" section, as the game's start installs
+    // them: a develop run can so play the level in another build variant or test group.
+    if (!CloudFlag::Provider()) CloudFlag::Load<LocalFileFlag>();
     StateCompanionSet::Install();
     MatchScene::InstallComponents();
     GameBundleManager::Install();
@@ -201,6 +207,11 @@ void LevelLauncher::OnLoadComplete() {
     // every other setting, and the launcher stands in for it.
     if (!BoosterPriceConfig::Instance()) {
         if (auto record = WFSetting::RuntimeLoad<BoosterPriceConfig>()) BoosterPriceConfig::SetInstance(std::move(record));
+    }
+    // The A/B tests that run, which the start state loads with the other settings: the add-step
+    // offer's layout follows the player's group.
+    if (!ABTestSettingData::Instance()) {
+        if (auto record = WFSetting::RuntimeLoad<ABTestSettingData>()) ABTestSettingData::SetInstance(std::move(record));
     }
     // The player's items, rewards and countdowns, which the start state makes for the game: a
     // booster bought in the level lands in the item manager.
