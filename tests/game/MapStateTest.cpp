@@ -28,6 +28,7 @@
 #include "shell/MapState.h"
 #include "shell/StartState.h"
 #include "shell/UILoading.h"
+#include "social/UIJoinTeam.h"
 #include "tests/game/ShellTestSupport.h"
 #include "ui/level/LevelWindows.h"
 
@@ -370,6 +371,29 @@ TEST_F(MapStateTest, TheDailyKeysResetOncePerDay) {
     MapState::RefreshFinishAllStagePopedCount();
     EXPECT_EQ(DB::GetInt("GetDailyReward", -1), 0);
     EXPECT_EQ(DB::GetInt("PopedUIFinishAllStage", -1), 0);
+}
+
+// A pop-up over the map dims the room behind it by the mask; its window's fade-in leaves the
+// window's own see-through parts (here the join prompt's clear backdrop) as they are.
+TEST_F(MapStateTest, APopUpDimsTheRoomBehindItWithoutBlackingItOut) {
+    backend = std::make_unique<engine::HeadlessBackend>(1080, 1920, true);
+    engine::RenderSystem::SetBackend(backend.get());
+    SecondStartOnMap();
+    for (int i = 0; i < 60; ++i) Frame();
+    const auto wallRed = [&] {
+        engine::RenderSystem::RenderFrame();
+        return static_cast<int>(engine::pixel::R(backend->lastFrame()->At(80, 200)));
+    };
+    const int open = wallRed();
+    ASSERT_GT(open, 150) << "the room's wall";
+    StateCompanionSet* companions = StateCompanionSet::Of(*app->CurentState());
+    ASSERT_NE(companions, nullptr);
+    companions->UI.Pop<UIWindowManager, UIJoinTeam>();
+    for (int i = 0; i < 60; ++i) Frame();
+    const int dimmed = wallRed();
+    // The mask is black at 0.6, so 0.4 of the wall shows through.
+    EXPECT_GT(dimmed, open * 3 / 10) << "the room is blacked out";
+    EXPECT_LT(dimmed, open * 5 / 10) << "the room is not dimmed";
 }
 
 }  // namespace
