@@ -20,8 +20,13 @@
 #include "framework/kernel/App.h"
 #include "framework/kernel/StateWindows.h"
 #include "framework/settings/AssetLookup.h"
+#include "framework/settings/CloudFlag.h"
+#include "framework/settings/LocalFileFlag.h"
 #include "framework/settings/WFSetting.h"
+#include "framework/settings/records/EventSettings.h"
+#include "framework/settings/records/OtherSettings.h"
 #include "framework/settings/records/FeatureSettings.h"
+#include "events/SettingSailManager.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/time/Timer.h"
@@ -68,6 +73,9 @@ std::optional<std::string> ReadFile(const std::string& path) {
 }  // namespace
 
 void LevelLauncher::InstallServices() {
+    // The remote flags of the settings file's "remoteConfig" section, as the game's start installs
+    // them: a develop run can so play the level in another build variant or test group.
+    if (!CloudFlag::Provider()) CloudFlag::Load<LocalFileFlag>();
     StateCompanionSet::Install();
     MatchScene::InstallComponents();
     GameBundleManager::Install();
@@ -200,10 +208,23 @@ void LevelLauncher::OnLoadComplete() {
     if (!BoosterPriceConfig::Instance()) {
         if (auto record = WFSetting::RuntimeLoad<BoosterPriceConfig>()) BoosterPriceConfig::SetInstance(std::move(record));
     }
+    // The A/B tests that run, which the start state loads with the other settings: the add-step
+    // offer's layout follows the player's group.
+    if (!ABTestSettingData::Instance()) {
+        if (auto record = WFSetting::RuntimeLoad<ABTestSettingData>()) ABTestSettingData::SetInstance(std::move(record));
+    }
     // The player's items, rewards and countdowns, which the start state makes for the game: a
     // booster bought in the level lands in the item manager.
     if (!GameUserItemManager::Instance()) Economy::ResetRunState();
     ApplyPrefs();
+    // The setting-sail event, which the start state makes and each map entry detects: a stage
+    // started at a win streak gets the streak's rewards on the boat.
+    if (!SettingSailSetting::Instance()) {
+        if (auto record = WFSetting::RuntimeLoad<SettingSailSetting>()) SettingSailSetting::SetInstance(std::move(record));
+    }
+    static std::unique_ptr<SettingSailManager> sailing;
+    if (!SettingSailManager::Instance()) sailing = std::make_unique<SettingSailManager>();
+    SettingSailManager::Instance()->DetectActive();
     BuildScene();
     const int reached = LocalUser::Current()->AvailabeStage;
     StartStage(m_options.stage.value_or(reached > 0 ? reached : 1));

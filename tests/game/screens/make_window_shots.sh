@@ -19,5 +19,13 @@ run() {
 }
 steps="--stage-file $here/out_of_steps_hard.json --seed 3 --script $here/out_of_steps.txt"
 run addstep_b_settings.json 1 $steps --frames 1860 --screenshot "$out/level_addstep_b.png"
-run ads_settings.json "" --stage 1 --seed 3 --autoplay --frames 2380 --screenshot "$out/level_gamewin_littlegame_sweep.png"
-run no_ads_settings.json "" --pop UIJoinTeam --frames 600 --screenshot "$out/map_jointeam.png"
+run ads_settings.json "" --stage 1 --seed 3 --autoplay --frames 2370 --screenshot "$out/level_gamewin_littlegame_sweep.png"
+# The map: a first start goes through the login's play button into the game; the second start
+# comes to the map, where the prompt pops.
+data="$(mktemp -d)"
+cp "$here/map_settings.json" "$data/settings.json"
+press="--replay $here/login_play_press.rec"
+"$build/app/hollowtop" --headless --data-dir "$data" --frames 500 $press > "$data/run.log" 2>&1
+"$build/app/hollowtop" --headless --develop --data-dir "$data" --frames 660 $press --pop UIJoinTeam \
+    --screenshot "$out/map_jointeam.png" > "$data/run.log" 2>&1 || { cat "$data/run.log"; exit 1; }
+rm -rf "$data"
