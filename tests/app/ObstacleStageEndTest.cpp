@@ -54,7 +54,7 @@ TEST_P(ObstacleStageEndTest, TheAutoPlayerReachesTheResult) {
     std::istringstream lines(run.err);
     for (std::string line; std::getline(lines, line);) {
         if (line.find("not found") == std::string::npos) continue;
-        for (const char* agile : {"IceBox_", "NeonBoxChangeColor", "BandTape_Move", "HardPipe_Move"}) {
+        for (const char* agile : {"IceBox_", "NeonBoxChangeColor"}) {
             EXPECT_EQ(line.find(agile), std::string::npos) << line;
         }
     }

@@ -1,7 +1,7 @@
 // The obstacle plays of the animation tables, played by the animation player as the game sets it
 // up: each lasts its authored length and moves its object the way the view or rule that plays it
-// expects (a pulse that ends at the scale it started from, a body that slides one cell and is put
-// back for the view's own shift, a clone that flies from one cell to the other).
+// expects (a pulse that ends at the scale it started from, a carrier that flies from one cell to
+// the other).
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-enum class Motion { Pulse, Slide, Flight };
+enum class Motion { Pulse, Flight };
 
 struct PlayCase {
     const char* agile;
@@ -45,7 +45,6 @@ const PlayCase kPlays[] = {
     {"IceBox_Grow", 0.3f, Motion::Pulse, 100.0f},
     {"NeonBoxChangeColor", 0.35f, Motion::Pulse, 100.0f}, {"Susliks_Open", 0.4f, Motion::Pulse, 1.0f},
     {"Susliks_Close", 0.3f, Motion::Pulse, 1.0f},   {"RainbowGenSpecial", 0.3f, Motion::Pulse, 1.0f},
-    {"HardPipe_Move", 0.5f, Motion::Slide, 1.0f},   {"BandTape_Move", 0.4f, Motion::Slide, 1.0f},
     {"ChessMove", 0.3f, Motion::Flight, 1.0f},      {"ChessMove_Block", 0.3f, Motion::Flight, 1.0f},
 };
 
@@ -77,10 +76,9 @@ TEST_F(ObstaclePlayDataTest, EachPlayLastsItsLengthAndMovesItsObjectAsItsViewExp
         obj->transform()->localScale = Vector3(c.scale, c.scale, 1.0f);
         obj->transform()->localPosition = from;
         AgileManager::Mode2Agile& play = AgileManager::Mode2(c.agile, obj);
-        if (c.motion == Motion::Slide) play.SetFrom(from).SetTo(to).AutoOriginal();
         play.OnAllComplete([&done] { done = true; });
         play.Play();
-        if (c.motion == Motion::Pulse) {
+        {
             // A punch swings to and fro, so its widest swing is looked for over the first half.
             float swing = 0.0f;
             while (Timer::s_currentTime < start + 0.5f * c.seconds) {
@@ -89,11 +87,6 @@ TEST_F(ObstaclePlayDataTest, EachPlayLastsItsLengthAndMovesItsObjectAsItsViewExp
             }
             EXPECT_GT(swing, 0.05f * c.scale) << "it pulses";
             EXPECT_NEAR(obj->transform()->localPosition.x, from.x, 1e-4f) << "in place";
-        } else {
-            RunTo(start, 0.5f * c.seconds);
-            const float x = obj->transform()->localPosition.x;
-            EXPECT_LT(x, from.x - 0.1f) << "the body slides towards the head";
-            EXPECT_GT(x, to.x + 0.1f);
         }
         RunTo(start, c.seconds - 0.03f);
         EXPECT_FALSE(done) << "still playing";

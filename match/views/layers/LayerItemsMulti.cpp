@@ -85,12 +85,9 @@ float LayerItemLine::SlideBody(const std::string& agile, Position anchor, TDirec
                                std::function<void()> onDone) {
     const Vector3 from = CellWorld(BoardGeometry::GoTo(anchor, dir, n));
     const Vector3 to = CellWorld(BoardGeometry::GoTo(anchor, dir, n - 1));
-    engine::Ref<engine::Transform> group = leafGroup;
-    // The group flies from cell n to cell n - 1 and is put back where it started when the play
-    // ends, so the shift below is the only one that stays.
-    auto& mode = AgileManager::Mode2(agile, group ? group->gameObject() : nullptr);
+    auto& mode = AgileManager::Mode2(agile);
     mode.SetFrom(from).SetTo(to);
-    mode.AutoOriginal();
+    engine::Ref<engine::Transform> group = leafGroup;
     mode.OnAllComplete([group, onDone = std::move(onDone)] {
         // The body rests one cell nearer to the head.
         if (engine::Transform* g = group.get()) g->localPosition.x -= kCell;
