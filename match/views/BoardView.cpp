@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -711,8 +712,29 @@ engine::GameObject* BoardView::TakeFlight(const std::string& templateName, engin
     return fly;
 }
 
+engine::Vector3 BoardView::OnBoard(engine::Vector3 point) {
+    // Flights fly under the board's particle node and are drawn by the board's camera, while
+    // their targets on the top bar are given in the interface's world, far from the board. Such
+    // a point is turned into the board's world through the screen, so the flight ends where the
+    // slot is seen instead of flying off the board through the interface's origin.
+    const engine::Camera* board = GlobalVars::cameraGame;
+    const engine::Camera* ui = GlobalVars::cameraUI;
+    if (!board || !ui || board == ui) return point;
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    const auto onScreen = [w, h](engine::Vector3 s) { return s.x >= 0.0f && s.x <= w && s.y >= 0.0f && s.y <= h; };
+    if (onScreen(board->WorldToScreenPoint(point))) return point;
+    const engine::Vector3 screen = ui->WorldToScreenPoint(point);
+    if (!onScreen(screen)) return point;
+    engine::Vector3 carried = board->ScreenToWorldPoint(screen);
+    carried.z = point.z;
+    return carried;
+}
+
 bool BoardView::FlyObject(const std::string& templateName, const std::string& clip, const std::string& icon,
                           engine::Vector3 from, engine::Vector3 to, float start, float duration) {
+    from = OnBoard(from);
+    to = OnBoard(to);
     engine::GameObject* fly = TakeFlight(templateName, from);
     if (!fly) return false;
     if (!icon.empty())
@@ -737,9 +759,11 @@ engine::GameObject* BoardView::FlyAlongObject(const std::string& templateName, c
         GameDebug::LogError("BoardView", "the path of " + templateName + " is not well formed; it does not fly");
         return nullptr;
     }
-    engine::GameObject* fly = TakeFlight(templateName, points.front());
+    std::vector<engine::Vector3> onBoard = points;
+    for (engine::Vector3& p : onBoard) p = OnBoard(p);
+    engine::GameObject* fly = TakeFlight(templateName, onBoard.front());
     if (!fly) return nullptr;
-    m_flights.push_back({fly, clip, points, arrivals, start, std::max(0.0f, duration)});
+    m_flights.push_back({fly, clip, std::move(onBoard), arrivals, start, std::max(0.0f, duration)});
     return fly;
 }
 

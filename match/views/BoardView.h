@@ -156,6 +156,9 @@ public:
     // The same with a pooled copy of another flight template ("HatBird", "UIEffect_DiamondFly"),
     // whose "Ani" plays `clip` (when given) as it starts; `icon`, when given, goes to its
     // "Ani/GameElem" as for FlyIcon.
+    // A point of another camera's world (a top bar slot in the interface's) carried over to
+    // where the board's camera shows the same screen point; board points stay as they are.
+    static engine::Vector3 OnBoard(engine::Vector3 point);
     bool FlyObject(const std::string& templateName, const std::string& clip, const std::string& icon,
                    engine::Vector3 from, engine::Vector3 to, float start, float duration);
     // A pooled copy of `templateName` that travels through the world points `points` at an even
