@@ -250,8 +250,11 @@ TEST_F(Sail21LevelTest, AtStreakTwoTheBoatBringsItsItemsBeforeTheStageWindowBoos
     EXPECT_EQ(EventCount("FireBase", "spend_virtual_currency"), 3);  // the booster and both rewards
     ASSERT_TRUE(RunUntil([this] { return Flow() == TGameFlow::EGameState_PrePlaying; }));
     EXPECT_TRUE(logic->HasSettingSailItem());
-    const AgileManager::PlayRecord* boat = LastPlay("SailBoat_2");
-    ASSERT_NE(boat, nullptr);
+    // A copy: the record list grows as the level plays on.
+    const AgileManager::PlayRecord* found = LastPlay("SailBoat_2");
+    ASSERT_NE(found, nullptr);
+    const AgileManager::PlayRecord boatPlay = *found;
+    const AgileManager::PlayRecord* boat = &boatPlay;
     EXPECT_EQ(LastPlay("SailBoat_1"), nullptr);
     EXPECT_EQ(Played("sound_settingsailshow"), 1);
     // The stage-window rainbow (queue index 0) starts 2 s after the boat sets out.
