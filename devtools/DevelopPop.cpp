@@ -17,6 +17,7 @@
 #include "shell/UISmallWindows.h"
 #include "social/UIJoinTeam.h"
 #include "social/UITeamHelp.h"
+#include "ui/level/UISettingSail.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ const std::vector<Entry>& Table() {
         {UITeamHelp::kClassName, PopPlain<UITeamHelp>},
         {UIJoinTeam::kClassName, PopPlain<UIJoinTeam>},
         {UIDevelop::kClassName, PopPlain<UIDevelop>},
+        {UISettingSail::kClassName, PopPlain<UISettingSail>},
     };
     return table;
 }

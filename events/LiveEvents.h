@@ -1,12 +1,14 @@
 #pragma once
-// The live events as the game meets them: every event is inactive and the league is off. The
-// start state makes each manager once, in its fixed order.
+// The live events as the game meets them: setting sail has its own manager
+// (events/SettingSailManager.h); every other event is inactive and the league is off. The start
+// state makes each manager once, in its fixed order.
 #include <climits>
 #include <map>
 #include <string>
 
 #include "level/LevelTypes.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "events/SettingSailManager.h"
 #include "services/GameSingleton.h"
 
 class CollectElementManager : public GameSingleton<CollectElementManager> {
@@ -44,27 +46,6 @@ public:
     bool m_isActive = false;
     void DetectActive() { m_isActive = false; }
     void Update() {}
-};
-
-class SettingSailManager : public GameSingleton<SettingSailManager> {
-public:
-    static constexpr const char* kClassName = "SettingSailManager";
-    // The event's state as the quit confirmation reads it (inactive by default; tests set it).
-    static inline bool active = false;
-    static inline int TmpProgress = 0;
-    // The progress level the last loss lost (the retry window drains it to 0).
-    static inline int loseProgress = 0;
-    // The result window plays the streak's win effect once, then clears the request.
-    static inline bool needPlayWinEffect = false;
-    static bool IsActive() { return active; }
-    void DetectActive() {}
-    // Clears the once-only analytics marks of the event (none are kept on this build).
-    void ClearData() { ++m_clears; }
-    bool NeedPopTipWindow() const { return false; }
-    int Clears() const { return m_clears; }
-
-private:
-    int m_clears = 0;
 };
 
 class BattlePassManager : public GameSingleton<BattlePassManager> {

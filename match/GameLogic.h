@@ -211,6 +211,14 @@ public:
     int GetItemNeedPosCount() const;
     Position GetPrePlayingItemPosition(bool isRainbow);
     void PlayPrePlayingItemAnim();
+    // The setting-sail event runs and the queue holds one of its rewards.
+    bool HasSettingSailItem() const;
+    // The boat of the current streak sails in and its rewards fly to their cells.
+    void PlaySettingSailPregameItemAnim();
+    // The extra steps fly from the world point `from` to the top bar's step counter, which shows
+    // the new count as they land.
+    void PlayAddStepEffect(engine::Vector3 from);
+    int SettingSailCount() const { return m_settingSailCount; }
     void RandomDistanceForRainbow();
     const std::vector<PrePlayingItems>& PrePlayingItemQueue() const { return m_prePlayingItem; }
     const std::vector<Position>& UsedPrePlayingItemPos() const { return m_usedPrePlayingItemPos; }
@@ -472,6 +480,11 @@ private:
     void LandResortFlight(LogicBlock& piece, int id);
     // A special's picture arriving at its cell as a pre-game item or an end-bonus step becomes it.
     void ShowSpecialPlacement(GameElements special, const Position& cell, float delay);
+    // One reward of the setting-sail event leaves the boat (null without a view, or when it is gone)
+    // from its child "Item" + `index`; `special` was drawn for it as the boat set out.
+    void FlySettingSailItem(GameItem item, GameElements special, int index, engine::GameObject* boat);
+    // Takes the first queued item of `item` and `type` off the queue.
+    void RemovePrePlayingItem(GameItem item, PrePlayingItems::Type type);
 
     std::mt19937 m_ownRandom{1u};
     int m_acceptedMoves = 0;

@@ -7,10 +7,18 @@
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
 #include "economy/Economy.h"
+#include "events/SettingSailManager.h"
+#include "framework/kernel/MessageCenter.h"
+#include "framework/kernel/MessageName.h"
+#include "framework/settings/ModuleSwitch.h"
 #include "framework/data/DB.h"
 #include "engine/core/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/tools/scene/AppExtensions.h"
 #include "framework/settings/WFProject.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/tools/screen/ScreenAdaption.h"
@@ -40,6 +48,14 @@ constexpr float kSawDelay = 0.165f;
 constexpr float kShowBottomAfter = 0.8f;
 // How far the drill's and the saw's centres trail the cell their tip reaches.
 constexpr float kDrillTrail = 90.0f;
+// The setting-sail boat: the stage-window items wait for it this long; its rewards leave it
+// this far into its run; it reaches the board and sets off again at these times, sailing this
+// far from and on past the board.
+constexpr float kSailItemsFirst = 2.0f;
+constexpr float kSailItemsLeave = 1.0f;
+constexpr float kBoatArrives = 0.6f;
+constexpr float kBoatLeaves = 1.6f;
+constexpr float kBoatSailDistance = 1400.0f;
 constexpr float kSawTrail = 70.0f;
 
 // The build variants 109 (built in) and 1092 saw a column from its top down with the saw alone;
@@ -282,6 +298,17 @@ void GameLogic::SetPrePlayingData() {
     }
     StartStageItemList.clear();
     UseAdsItem = false;
+    // The setting-sail rewards of the streak the last result left; the stored streak is 0 until
+    // this stage is won.
+    const DebugSwitch* debug = DebugSwitch::Instance();
+    SettingSailManager* sail = SettingSailManager::Instance();
+    if (sail && SettingSailManager::IsActive() && !(debug && debug->EditStageMode())) {
+        for (const CommonReward& reward : sail->GetReward()) {
+            AddPrePlayingItem(reward.gameItem, PrePlayingItems::Type::SettingSail);
+            SettingSailManager::StatisticsItem(reward.gameItem);
+        }
+        sail->OnGameStart();
+    }
 }
 
 std::vector<Position> GameLogic::GetItemCanUsePos(bool) const {
@@ -325,6 +352,8 @@ void GameLogic::PlayPrePlayingItemAnim() {
             return GameUitil::GetItemToGameElements(i.item, board.m_gameRandom) != E::Rainbow;
         });
     }
+    // The boat comes first: the other items wait until its rewards are under way.
+    const float sailWait = HasSettingSailItem() ? kSailItemsFirst : 0.0f;
     const std::vector<PrePlayingItems> queue = m_prePlayingItem;
     for (std::size_t i = 0; i < queue.size(); ++i) {
         const PrePlayingItems item = queue[i];
@@ -334,12 +363,7 @@ void GameLogic::PlayPrePlayingItemAnim() {
         // once (a booster goes back to the inventory), so the placement always ends.
         const Position cell = special == E::None ? Position::UnAvailablePos : GetPrePlayingItemPosition(special == E::Rainbow);
         LogicBlock* piece = GameArea::CheckPosAvailable(cell) ? board.GetBlock(cell) : nullptr;
-        const auto leave = [this, item] {
-            auto it = std::find_if(m_prePlayingItem.begin(), m_prePlayingItem.end(), [&item](const PrePlayingItems& q) {
-                return q.item == item.item && q.type == item.type;
-            });
-            if (it != m_prePlayingItem.end()) m_prePlayingItem.erase(it);
-        };
+        const auto leave = [this, item] { RemovePrePlayingItem(item.item, item.type); };
         if (special == E::None || !piece) {
             GameDebug::Log("GameLogic", "pre-game item " + std::to_string(static_cast<int>(item.item)) + " not placed");
             if (item.type == PrePlayingItems::Type::AddStep) GameUserItemManager::AddItem(item.item, 1, 0, "AddStep");
@@ -350,11 +374,12 @@ void GameLogic::PlayPrePlayingItemAnim() {
         piece->SetElement(special, false);
         piece->color = TBlockColor::None;
         const int id = piece->id;
-        ShowSpecialPlacement(special, cell, 0.2f * static_cast<float>(i));
+        const float delay = sailWait + 0.2f * static_cast<float>(i);
+        ShowSpecialPlacement(special, cell, delay);
         AgileManager::Mode1("PreGameItem")
             .SetTo(GetTransPos(cell.x, cell.y))
             .SetSound(GameUitil::GetGenSpecialAudioStr(special))
-            .Delay(0.2f * static_cast<float>(i))
+            .Delay(delay)
             .OnStart([piece, id] {
                 if (piece->id != id) return;
                 piece->RefreshTemplate();
@@ -369,15 +394,156 @@ void GameLogic::PlayPrePlayingItemAnim() {
             })
             .Play();
     }
+    PlaySettingSailPregameItemAnim();
+    m_settingSailCount = SettingSailManager::IsActive() ? SettingSailManager::TmpProgress : 0;
     if (m_addStepCount >= 1) {
         UIGameTop::LockStepNum();
         board.LeftSteps(board.leftSteps + m_addStepCount);
         m_extraSteps += m_addStepCount;
         m_extraSteps_PreGame += m_addStepCount;
         TotalAddStep(m_totalAddStep + m_addStepCount);
-        AgileManager::Mode1("AddStep_Effect_Fly").OnAllComplete([] { UIGameTop::UnlockStepNum(); }).Play();
+        PlayAddStepEffect(engine::Vector3(0.0f, 0.0f, 0.0f));
         m_addStepCount = 0;
     }
+}
+
+void GameLogic::RemovePrePlayingItem(GameItem item, PrePlayingItems::Type type) {
+    auto it = std::find_if(m_prePlayingItem.begin(), m_prePlayingItem.end(),
+                           [&](const PrePlayingItems& q) { return q.item == item && q.type == type; });
+    if (it != m_prePlayingItem.end()) m_prePlayingItem.erase(it);
+}
+
+bool GameLogic::HasSettingSailItem() const {
+    return SettingSailManager::IsActive() &&
+           std::any_of(m_prePlayingItem.begin(), m_prePlayingItem.end(),
+                       [](const PrePlayingItems& i) { return i.type == PrePlayingItems::Type::SettingSail; });
+}
+
+void GameLogic::PlaySettingSailPregameItemAnim() {
+    if (!SettingSailManager::IsActive()) return;
+    std::vector<GameItem> items;
+    for (const PrePlayingItems& i : m_prePlayingItem)
+        if (i.type == PrePlayingItems::Type::SettingSail) items.push_back(i.item);
+    if (items.empty()) return;
+    GameArea& board = *gameArea;
+    const int p = SettingSailManager::TmpProgress;
+    if (p < 1) {
+        // No boat sails at streak 0, yet the streak-0 rewards of the setting record are queued
+        // (or a stored streak above the shown one chose them): they pop in at their cells like
+        // the other pre-game items, so the placement ends and none is lost.
+        GameDebug::Log("GameLogic", "setting-sail rewards at streak 0 are placed without a boat");
+        for (std::size_t k = 0; k < items.size(); ++k)
+            FlySettingSailItem(items[k], GameUitil::GetItemToGameElements(items[k], board.m_gameRandom),
+                               -1, nullptr);
+        return;
+    }
+    const int boatLevel = std::min(p, SettingSailManager::kMaxProgress);
+    std::vector<E> specials;
+    for (GameItem item : items) specials.push_back(GameUitil::GetItemToGameElements(item, board.m_gameRandom));
+    const engine::Vector3 root = GameAreaOffetset;
+    const std::string boatAgile = "SailBoat_" + std::to_string(boatLevel);
+    GameAudioManager::PlaySound("sound_settingsailshow");
+    AgileManager::Mode1(boatAgile).SetFrom(root).Play();
+    engine::Ref<engine::GameObject> boat;
+    if (m_view) {
+        // The boat sails in from the left, lies at the board while its rewards leave, and sails on.
+        const float length = AgileManager::Length(boatAgile);
+        const float arrive = length > 0.0f ? std::min(1.0f, kBoatArrives / length) : 1.0f;
+        const float leave = length > 0.0f ? std::min(1.0f, kBoatLeaves / length) : 1.0f;
+        const engine::Vector3 offstage(kBoatSailDistance, 0.0f, 0.0f);
+        boat = m_view->FlyAlongObject("Sail" + std::to_string(boatLevel), {}, {root - offstage, root, root, root + offstage},
+                                      {0.0f, arrive, leave, 1.0f}, engine::Time::time(), length);
+        if (boat) {
+            for (int k = 1;; ++k) {
+                engine::Transform* child = AppExtensions::FindTransform(boat->transform(), "Item" + std::to_string(k));
+                if (!child) break;
+                const bool used = k <= static_cast<int>(specials.size());
+                child->gameObject()->SetActive(used);
+                if (!used) continue;
+                const E special = specials[static_cast<std::size_t>(k - 1)];
+                const std::string sprite = special == E::LineVertical     ? "bomb_vertical"
+                                           : special == E::LineHorizontal ? "bomb_horizontal"
+                                                                          : GameUitil::GetElementImgStr(special, TBlockColor::None, 1);
+                if (auto* renderer = child->gameObject()->GetComponent<engine::SpriteRenderer>())
+                    AppExtensions::SetSprite(renderer, sprite);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const GameItem item = items[k];
+        const E special = specials[k];
+        const int index = static_cast<int>(k) + 1;
+        // The rewards leave the boat as it lies at the board. A cleared level drops the action
+        // with the plays.
+        AgileManager::TimeAction leave;
+        leave.execTime = Timer::s_currentTime + kSailItemsLeave;
+        leave.action = [this, item, special, index, boat](engine::GameObject*) {
+            FlySettingSailItem(item, special, index, boat.get());
+        };
+        AgileManager::AddTimeAction(std::move(leave));
+    }
+}
+
+void GameLogic::FlySettingSailItem(GameItem item, E special, int index, engine::GameObject* boat) {
+    GameArea& board = *gameArea;
+    const PrePlayingItems::Type type = PrePlayingItems::Type::SettingSail;
+    const Position cell = special == E::None ? Position::UnAvailablePos : GetPrePlayingItemPosition(special == E::Rainbow);
+    LogicBlock* piece = GameArea::CheckPosAvailable(cell) ? board.GetBlock(cell) : nullptr;
+    if (!piece) {
+        GameDebug::Log("GameLogic", "setting-sail item " + std::to_string(static_cast<int>(item)) + " not placed");
+        RemovePrePlayingItem(item, type);
+        return;
+    }
+    AddCollect(cell.x, cell.y, piece->element, piece->color, -1.0f, nullptr);
+    piece->SetElement(special, false);
+    piece->color = TBlockColor::None;
+    const int id = piece->id;
+    const engine::Vector3 to = GetTransPos(cell.x, cell.y);
+    const auto land = [this, piece, id, special, cell, item, type, to] {
+        ShowSpecialPlacement(special, cell, 0.0f);
+        AgileManager::Mode1("PreGameItem")
+            .SetTo(to)
+            .SetSound(GameUitil::GetGenSpecialAudioStr(special))
+            .OnStart([piece, id] {
+                if (piece->id == id) piece->RefreshTemplate();
+            })
+            .OnAllComplete([this, piece, id, item, type] {
+                if (piece->id == id) piece->RefreshBlockSprite();
+                RemovePrePlayingItem(item, type);
+            })
+            .Play();
+    };
+    if (index < 1) {
+        // No boat: the reward pops in at its cell.
+        land();
+        return;
+    }
+    engine::Vector3 from = GameAreaOffetset;
+    if (boat) {
+        if (engine::Transform* child = AppExtensions::FindTransform(boat->transform(), "Item" + std::to_string(index))) {
+            from = child->position();
+            child->gameObject()->SetActive(false);
+        }
+    }
+    if (m_view)
+        m_view->FlyIcon(GameUitil::GetElementImgStr(special, TBlockColor::None, 1), from, to, engine::Time::time(),
+                        AgileManager::Length("Sail_ItemFly"));
+    AgileManager::Mode1("Sail_ItemFly").SetFrom(from).SetTo(to).Depth(1000).OnAllComplete(land).Play();
+}
+
+void GameLogic::PlayAddStepEffect(engine::Vector3 from) {
+    const UIGameTop* top = UIGameTop::Current();
+    // Without a bar (a windowless run) the steps fly to the board node, so the timing stays.
+    const engine::Vector3 to = top ? top->StepTransformPos : GameAreaOffetset;
+    ShowFlight("AddStep_Effect_Fly", 0.0f, "Effect_AddStepFly", {}, from, to);
+    AgileManager::Mode1("AddStep_Effect_Fly").SetFrom(from).SetTo(to).OnAllComplete([] {
+        if (UIGameTop* bar = UIGameTop::Current()) bar->PlayStepEffect();
+        UIGameTop::UnlockStepNum();
+        const GameLogic* logic = GameLogic::Instance();
+        if (logic && logic->Available())
+            MessageCenter::SendMessage(MessageName::ON_STEPS_CHANGE,
+                                       MessageCenter::Values{std::any(logic->gameArea->leftSteps)});
+    }).Play();
 }
 
 void GameLogic::StatePrePlaying() {

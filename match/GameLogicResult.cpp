@@ -131,6 +131,8 @@ void GameLogic::WinSettlement() {
             LocalUser::Current()->SetAvailabeStage(GlobalVars::CurStageNum);
             FireBaseDimension::SetUserProperty("curr_level", I(GlobalVars::CurStageNum));
         }
+        if (SettingSailManager* sail = SettingSailManager::Instance(); sail && SettingSailManager::IsActive())
+            sail->OnGameEnd(true);
         LocalUser::Current()->LogStageSection();
     } else {
         StaticEndGameDatas();
@@ -156,6 +158,8 @@ void GameLogic::WinSettlement() {
 }
 
 void GameLogic::LossSettlement() {
+    if (SettingSailManager* sail = SettingSailManager::Instance(); sail && SettingSailManager::IsActive())
+        sail->OnGameEnd(false);
     LocalUser::Current()->passOnceTimeCount = 0;
     SetSameStageFailCount(SameStageFailCount() + 1);
     StaticEndGameDatas();
@@ -203,10 +207,8 @@ void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byIt
     SetGameFlow(TGameFlow::EGameState_Playing);
     GameAudioManager::UnPause(0.5f);
     // The added steps fly from the offer's step button to the counter; it shows them when they land.
-    auto& flight = AgileManager::Mode1("AddStep_Effect_Fly");
-    if (const UIAddStep* offer = UIAddStep::Current()) flight.SetFrom(offer->AddStepBtnPos());
-    if (const UIGameTop* top = UIGameTop::Current()) flight.SetTo(top->StepTransformPos);
-    flight.OnAllComplete([] { UIGameTop::UnlockStepNum(); }).Play();
+    const UIAddStep* offer = UIAddStep::Current();
+    PlayAddStepEffect(offer ? offer->AddStepBtnPos() : engine::Vector3(0.0f, 0.0f, 0.0f));
     GA::LogEvent("AddStep");
     FireBaseDimension::LogEvent("AddStep");
     const int stored = ReadCount("TotalAddStepCount") + 1;

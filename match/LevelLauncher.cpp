@@ -23,8 +23,10 @@
 #include "framework/settings/CloudFlag.h"
 #include "framework/settings/LocalFileFlag.h"
 #include "framework/settings/WFSetting.h"
+#include "framework/settings/records/EventSettings.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/settings/records/FeatureSettings.h"
+#include "events/SettingSailManager.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/time/Timer.h"
@@ -215,6 +217,14 @@ void LevelLauncher::OnLoadComplete() {
     // booster bought in the level lands in the item manager.
     if (!GameUserItemManager::Instance()) Economy::ResetRunState();
     ApplyPrefs();
+    // The setting-sail event, which the start state makes and each map entry detects: a stage
+    // started at a win streak gets the streak's rewards on the boat.
+    if (!SettingSailSetting::Instance()) {
+        if (auto record = WFSetting::RuntimeLoad<SettingSailSetting>()) SettingSailSetting::SetInstance(std::move(record));
+    }
+    static std::unique_ptr<SettingSailManager> sailing;
+    if (!SettingSailManager::Instance()) sailing = std::make_unique<SettingSailManager>();
+    SettingSailManager::Instance()->DetectActive();
     BuildScene();
     const int reached = LocalUser::Current()->AvailabeStage;
     StartStage(m_options.stage.value_or(reached > 0 ? reached : 1));

@@ -59,6 +59,7 @@
 #include "shell/UIPreGameTips.h"
 #include "social/TeamManager.h"
 #include "social/UITeamHelp.h"
+#include "ui/level/UISettingSail.h"
 
 namespace {
 
@@ -318,7 +319,8 @@ void MapState::OnLoadComplete() {
     if (!FocusBuildingCamera::HasInit) FocusBuildingCamera::Init();
     FocusBuildingCamera::RefreshFocusData();
     // 5. The engine frees assets when their last holder lets go, so there is nothing to sweep.
-    // 6. and 7.
+    // 6. and 7. The setting-sail window is made once its bundle is in, so its pop-up entry finds it.
+    UISettingSail::Prepare();
     MapPopManager::AddPopInMapState();
     App* app = App::Instance();
     if (app && app->PreState() && dynamic_cast<GameState*>(app->PreState())) MapPopManager::AddPopAfterGameState();

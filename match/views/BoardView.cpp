@@ -724,17 +724,23 @@ bool BoardView::FlyObject(const std::string& templateName, const std::string& cl
 bool BoardView::FlyAlong(const std::string& templateName, const std::string& clip,
                          const std::vector<engine::Vector3>& points, const std::vector<float>& arrivals, float start,
                          float duration) {
+    return FlyAlongObject(templateName, clip, points, arrivals, start, duration) != nullptr;
+}
+
+engine::GameObject* BoardView::FlyAlongObject(const std::string& templateName, const std::string& clip,
+                                              const std::vector<engine::Vector3>& points,
+                                              const std::vector<float>& arrivals, float start, float duration) {
     bool wellFormed = points.size() >= 2 && arrivals.size() == points.size() && arrivals.front() == 0.0f;
     for (std::size_t i = 1; wellFormed && i < arrivals.size(); ++i)
         wellFormed = arrivals[i] >= arrivals[i - 1] && arrivals[i] <= 1.0f;
     if (!wellFormed) {
         GameDebug::LogError("BoardView", "the path of " + templateName + " is not well formed; it does not fly");
-        return false;
+        return nullptr;
     }
     engine::GameObject* fly = TakeFlight(templateName, points.front());
-    if (!fly) return false;
+    if (!fly) return nullptr;
     m_flights.push_back({fly, clip, points, arrivals, start, std::max(0.0f, duration)});
-    return true;
+    return fly;
 }
 
 engine::Vector3 BoardView::FlightPoint(const Flight& f, float t) {

@@ -164,6 +164,11 @@ public:
     // pool at the end. False when the template is not loaded or the path is not well formed.
     bool FlyAlong(const std::string& templateName, const std::string& clip, const std::vector<engine::Vector3>& points,
                   const std::vector<float>& arrivals, float start, float duration);
+    // The same, handing back the flying object (null when it does not fly), for a flight whose
+    // children the caller reads or changes on the way.
+    engine::GameObject* FlyAlongObject(const std::string& templateName, const std::string& clip,
+                                       const std::vector<engine::Vector3>& points, const std::vector<float>& arrivals,
+                                       float start, float duration);
     // Moves the flights to the engine clock's time `now`; landed ones go back to the pool.
     void UpdateFlights(float now);
     int FlightsShown() const { return static_cast<int>(m_flights.size()); }

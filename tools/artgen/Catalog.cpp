@@ -1813,6 +1813,48 @@ void AddBoosterEffects(Builder& b) {
         cairo_fill(cr);
         cairo_pattern_destroy(band);
     });
+    // The setting-sail boat that brings the streak's rewards, one sail per streak step; the
+    // rewards ride on its deck as their own sprites.
+    for (int step = 1; step <= 3; ++step) {
+        b.Add("sail_boat" + std::to_string(step), "effects", 600, 400, [step](cairo_t* cr, double w, double h) {
+            cairo_move_to(cr, w * 0.02, h * 0.62);
+            cairo_line_to(cr, w * 0.98, h * 0.62);
+            cairo_line_to(cr, w * 0.82, h * 0.96);
+            cairo_line_to(cr, w * 0.18, h * 0.96);
+            cairo_close_path(cr);
+            FillShaded(cr, Hex(0x9a6432), h * 0.62, h * 0.96, 4);
+            cairo_set_source_rgb(cr, 0.45, 0.27, 0.12);
+            cairo_set_line_width(cr, 6);
+            cairo_move_to(cr, w * 0.08, h * 0.72);
+            cairo_line_to(cr, w * 0.92, h * 0.72);
+            cairo_stroke(cr);
+            for (int k = 0; k < step; ++k) {
+                const double x = w * (0.5 + (k - (step - 1) / 2.0) * 0.26);
+                cairo_set_source_rgb(cr, 0.4, 0.25, 0.12);
+                cairo_rectangle(cr, x - 4, h * 0.04, 8, h * 0.58);
+                cairo_fill(cr);
+                cairo_move_to(cr, x + 6, h * 0.06);
+                cairo_curve_to(cr, x + w * 0.16, h * 0.18, x + w * 0.16, h * 0.34, x + 6, h * 0.42);
+                cairo_close_path(cr);
+                FillShaded(cr, Hex(0xf4f1e6), h * 0.06, h * 0.42, 2);
+            }
+            cairo_move_to(cr, w * 0.5, h * 0.0);
+            cairo_line_to(cr, w * 0.56, h * 0.03);
+            cairo_line_to(cr, w * 0.5, h * 0.06);
+            cairo_close_path(cr);
+            cairo_set_source_rgb(cr, 0.9, 0.25, 0.2);
+            cairo_fill(cr);
+        });
+    }
+    // The extra steps on their way to the step counter: a green disc with a plus.
+    b.Add("addstep_fly", "effects", 96, 96, [](cairo_t* cr, double w, double h) {
+        cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 2 * kPi);
+        FillShaded(cr, Hex(0x3fbf5a), h * 0.04, h * 0.96, 3);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, w * 0.42, h * 0.2, w * 0.16, h * 0.6);
+        cairo_rectangle(cr, w * 0.2, h * 0.42, w * 0.6, h * 0.16);
+        cairo_fill(cr);
+    });
 }
 
 }  // namespace
