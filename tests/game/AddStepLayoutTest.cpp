@@ -18,6 +18,7 @@
 #include "framework/settings/WFProject.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "services/Analytics.h"
+#include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
 #include "ui/level/UIAddStep.h"
 #include "ui/level/UIAddStepDraw.h"
@@ -52,6 +53,9 @@ class L22cAddStepLayoutTest : public LevelWindowTest {
 protected:
     void SetUp() override {
         LevelWindowTest::SetUp();
+        // These levels have no board scene; a root left by an earlier test of the program would
+        // be a destroyed object.
+        GlobalVars::matchRoot = nullptr;
         MatchSettings::Load();
         auto flags = std::make_unique<ProjectFlags>();
         remote = flags.get();
