@@ -180,6 +180,12 @@ TEST_P(LevelScreensTest, TheScreenshotIsWritten) {
     EXPECT_EQ(ScriptErrors(r.err), 0) << s.file << r.err;
     // Every window shown on the way plays its window animation (a missing schema shows nothing).
     EXPECT_EQ(r.err.find("which the animation data lacks"), std::string::npos) << s.file << r.err;
+    // Every animation the level and its windows play has its data and its object.
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("AgileObject ");
+        EXPECT_FALSE(at != std::string::npos && line.find(" not found", at) != std::string::npos) << s.file << ": " << line;
+    }
     EXPECT_TRUE(fs::exists(file)) << s.file;
 }
 

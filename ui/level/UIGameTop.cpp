@@ -312,10 +312,10 @@ void UIGameTop::OnStepChange() {
     if (left <= 5) {
         if (logic->GetGameFlow() == TGameFlow::EGameState_Playing) {
             m_stepNum->transform()->localScale = engine::Vector3::one();
-            AgileManager::Mode2("StepNum_Minus").Play();
+            AgileManager::Mode2("StepNum_Minus", m_stepNum->gameObject()).Play();
         } else {
             engine::Ref<engine::Transform> t = m_stepNum->transform();
-            AgileManager::Mode2("StepNum_Minus1")
+            AgileManager::Mode2("StepNum_Minus1", m_stepNum->gameObject())
                 .OnAllComplete([t] {
                     if (t) t->localScale = engine::Vector3::one();
                 })
@@ -385,10 +385,10 @@ void UIGameTop::SwitchCoinAndTarget(bool showCoin) {
         GameLogic* logic = GameLogic::Instance();
         if (m_goldText && logic) m_goldText->text = std::to_string(logic->GetFinishRewardCoin());
         if (m_goldTrans) m_goldTrans->gameObject()->SetActive(true);
-        AgileManager::Mode2("UIGameLeft_HideTarget").Play();
-        AgileManager::Mode2("UIGameLeft_ShowCoin").Play();
+        AgileManager::Mode2("UIGameLeft_HideTarget", m_verticalList ? m_verticalList->gameObject() : nullptr).Play();
+        AgileManager::Mode2("UIGameLeft_ShowCoin", m_goldTrans ? m_goldTrans->gameObject() : nullptr).Play();
     } else {
-        AgileManager::Mode2("UIGameLeft_ShowTarget").Play();
+        AgileManager::Mode2("UIGameLeft_ShowTarget", m_verticalList ? m_verticalList->gameObject() : nullptr).Play();
         if (m_goldTrans) m_goldTrans->gameObject()->SetActive(false);
     }
 }
