@@ -23,31 +23,12 @@
 #include "ui/level/UIAddStep.h"
 #include "ui/level/UIAddStepDraw.h"
 #include "ui/level/UIStepLimit.h"
+#include "tests/game/TableFlags.h"
 
 namespace gametest {
 namespace {
 
-// Remote flags as the test sets them: only the current project.
-class ProjectFlags : public CloudFlagInterface {
-public:
-    std::map<std::string, std::string, std::less<>> values;
-    void LoadServerFlag(const std::string*) override {}
-    void SetLoadCondition(std::function<bool()>) override {}
-    int GetIntFlag(std::string_view key) override { return GetIntFlag(key, 0); }
-    int GetIntFlag(std::string_view key, int defaultValue) override {
-        auto it = values.find(key);
-        return it == values.end() ? defaultValue : std::stoi(it->second);
-    }
-    std::string GetStringFlag(std::string_view key) override {
-        auto it = values.find(key);
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool IsActive() override { return true; }
-    bool IsLoadComplete() override { return true; }
-    void Update() override {}
-    void ClearCache() override {}
-    void OnComplete(std::function<void()>) override {}
-};
+using ProjectFlags = test_flags::TableFlags;
 
 class L22cAddStepLayoutTest : public LevelWindowTest {
 protected:

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "SourceTables.h"
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameRule.h"
@@ -22,9 +25,11 @@
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/time/Timer.h"
 #include "match/views/layers/GridSprites.h"
+#include "match/views/layers/LayerItemsMulti.h"
 #include "match/views/layers/LayerItemsSingle.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
+#include "presentation/agile/UIAgileObject.h"
 #include "tests/board/BoardTestSupport.h"
 
 namespace {
@@ -733,6 +738,51 @@ TEST_F(LayerViewsTest, ASusliksOpensAndClosesWithItsHp) {
     Advance(0.1f);
     view->SetIcon();
     EXPECT_FALSE(view->itemObject()->activeSelf()) << "hp above 2 hides the view";
+}
+
+// The obstacle views' own plays with the animation tables loaded: each plays on the object its
+// view names, so the motion is seen and not only timed.
+TEST_F(LayerViewsTest, TheSusliksPictureAndTheIceBoxPulseOnTheirOwnObjectsPictureAndTheIceBoxPulseOnTheirOwnObjects) {
+    test_tables::LoadSourceAnimationTables();
+    Put({{4, 4}}, E::Susliks, 1);
+    auto* susliks = ViewAs<LayerItemSuslicks>(4, 4, E::Susliks);
+    ASSERT_TRUE(susliks);
+    engine::Transform* ani = Part(susliks, "Ani");
+    ASSERT_TRUE(ani);
+    const Vector3 before = ani->localScale;
+    board->SetLayerHp(4, 4, E::Susliks, 2);
+    cells.ProcessGridSprites(4, 4);
+    ASSERT_NE(ani->GetComponent<UIAgileObject>(), nullptr) << "\"Susliks_Close\" plays on \"Ani\"";
+    float swing = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        Advance(1.0f / 60.0f);
+        swing = std::max(swing, std::abs(ani->localScale.x - before.x));
+    }
+    EXPECT_GT(swing, 0.05f * before.x) << "it pulses";
+    Advance(0.4f);
+    EXPECT_FALSE(susliks->PlayingAgile());
+    EXPECT_NEAR(ani->localScale.x, before.x, 1e-3f);
+
+    StageData::IceBox box;
+    box.point = Position(1, 1);
+    box.hp = 3;
+    board->IceBoxes.Records().push_back(box);
+    Put({{1, 1}, {2, 1}, {1, 2}, {2, 2}}, E::IceBox, 3);
+    auto* ice = ViewAs<LayerItemIceBox>(1, 1, E::IceBox);
+    ASSERT_TRUE(ice);
+    engine::Transform* t = ice->itemTransform();
+    const float scale = t->localScale.x;
+    board->IceBoxes.Records().front().hp = 2;
+    cells.ProcessGridSprites(1, 1);
+    ASSERT_NE(ice->itemObject()->GetComponent<UIAgileObject>(), nullptr) << "\"IceBox_3\" plays on the view";
+    swing = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        Advance(1.0f / 60.0f);
+        swing = std::max(swing, std::abs(t->localScale.x - scale));
+    }
+    EXPECT_GT(swing, 0.05f * scale) << "it pulses";
+    Advance(0.4f);
+    EXPECT_NEAR(t->localScale.x, scale, 1e-3f * scale);
 }
 
 }  // namespace

@@ -30,31 +30,12 @@
 #include "ui/level/UIAddStepDraw.h"
 #include "ui/level/UIGameWin.h"
 #include "ui/level/UIStepLimit.h"
+#include "tests/game/TableFlags.h"
 
 namespace gametest {
 namespace {
 
-// Remote flags as a test sets them (ints and texts).
-class TestFlags : public CloudFlagInterface {
-public:
-    std::map<std::string, std::string, std::less<>> values;
-    void LoadServerFlag(const std::string*) override {}
-    void SetLoadCondition(std::function<bool()>) override {}
-    int GetIntFlag(std::string_view key) override { return GetIntFlag(key, 0); }
-    int GetIntFlag(std::string_view key, int defaultValue) override {
-        auto it = values.find(key);
-        return it == values.end() ? defaultValue : std::stoi(it->second);
-    }
-    std::string GetStringFlag(std::string_view key) override {
-        auto it = values.find(key);
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool IsActive() override { return true; }
-    bool IsLoadComplete() override { return true; }
-    void Update() override {}
-    void ClearCache() override {}
-    void OnComplete(std::function<void()>) override {}
-};
+using TestFlags = test_flags::TableFlags;
 
 bool SdkLogged(const std::string& action) {
     for (const engine::SdkLogEntry& e : engine::SdkLog::Entries("Ads"))

@@ -27,32 +27,11 @@
 #include "shell/GlobalVars.h"
 #include "shell/LocalUser.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/game/TableFlags.h"
 
 namespace profiletest {
 
-// Remote flags from a table.
-class MapFlags : public CloudFlagInterface {
-public:
-    std::map<std::string, std::string, std::less<>> values;
-    void LoadServerFlag(const std::string*) override {}
-    void SetLoadCondition(std::function<bool()>) override {}
-    int GetIntFlag(std::string_view key) override { return GetIntFlag(key, 0); }
-    int GetIntFlag(std::string_view key, int defaultValue) override {
-        auto it = values.find(key);
-        return it == values.end() ? defaultValue : std::stoi(it->second);
-    }
-    std::string GetStringFlag(std::string_view key) override {
-        auto it = values.find(key);
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool IsActive() override { return true; }
-    bool IsLoadComplete() override { return true; }
-    void Update() override {}
-    void ClearCache() override {}
-    void OnComplete(std::function<void()> onComplete) override {
-        if (onComplete) onComplete();
-    }
-};
+using MapFlags = test_flags::TableFlags;
 
 class ProfileTest : public ::testing::Test {
 protected:
