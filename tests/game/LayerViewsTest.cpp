@@ -742,7 +742,7 @@ TEST_F(LayerViewsTest, ASusliksOpensAndClosesWithItsHp) {
 
 // The obstacle views' own plays with the animation tables loaded: each plays on the object its
 // view names, so the motion is seen and not only timed.
-TEST_F(LayerViewsTest, TheSusliksPictureAndTheIceBoxPulseOnTheirOwnObjectsPictureAndTheIceBoxPulseOnTheirOwnObjects) {
+TEST_F(LayerViewsTest, TheSusliksPictureAndTheIceBoxPulseOnTheirOwnObjects) {
     test_tables::LoadSourceAnimationTables();
     Put({{4, 4}}, E::Susliks, 1);
     auto* susliks = ViewAs<LayerItemSuslicks>(4, 4, E::Susliks);
