@@ -20,6 +20,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/StateWindows.h"
 #include "framework/tools/scene/AppExtensions.h"
@@ -786,3 +787,71 @@ TEST_F(LayerViewsTest, TheSusliksPictureAndTheIceBoxPulseOnTheirOwnObjects) {
 }
 
 }  // namespace
+
+// A hit slides the body of a pipe or a tape one cell towards its head over the play's length, on
+// a board placed far from the interface's world, as the game places it, with the animation camera
+// looking at the interface.
+TEST_F(LayerViewsTest, APipeOrTapeBodySlidesOneCellTowardsItsHeadWhileItsPlayRuns) {
+    test_tables::LoadSourceAnimationTables();
+    // The game's cell size and board place; the other tests here keep the unit cell.
+    struct CellSize {
+        float w = BoardGeometry::BLOCKWIDTH, h = BoardGeometry::BLOCKHEIGHT;
+        ~CellSize() {
+            BoardGeometry::BLOCKWIDTH = w;
+            BoardGeometry::BLOCKHEIGHT = h;
+            BoardGeometry::BLOCKWIDTHHALF = w * 0.5f;
+            BoardGeometry::BLOCKHEIGHTHALF = h * 0.5f;
+        }
+    } restore;
+    BoardGeometry::SetCellSize(100.0f, 100.0f);
+    gridNode->transform()->localPosition = Vector3(100000.0f, 99900.0f, 0.0f);
+    engine::GameObject* agileCamera = engine::GameObject::Create("AgileCamera");
+    agileCamera->transform()->localPosition = Vector3(0.0f, 0.0f, -10.0f);
+    auto* camera = agileCamera->AddComponent<engine::Camera>();
+    camera->orthographicSize = 960.0f;
+    AgileManager::SetAgileCamera(camera);
+    struct Case {
+        E element;
+        TDirection dir;
+        const char* agile;
+    };
+    const Case kCases[] = {{E::HardPipe, TDirection::EDir_Right, "HardPipe_Move"},
+                           {E::HardPipe, TDirection::EDir_Down, "HardPipe_Move"},
+                           {E::BandTape, TDirection::EDir_Left, "BandTape_Move"},
+                           {E::BandTape, TDirection::EDir_Up, "BandTape_Move"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.agile + std::string(" dir ") + std::to_string(static_cast<int>(c.dir)));
+        cells.ReleaseAll();
+        board->HardPipes.Records().clear();
+        board->BandTapes.Records().clear();
+        const Position anchor(4, 4);
+        if (c.element == E::HardPipe) {
+            StageData::HardPipe pipe;
+            pipe.point = anchor;
+            pipe.growDir = c.dir;
+            pipe.coverLength = 3;
+            board->HardPipes.Records().push_back(pipe);
+        } else {
+            StageData::BandTape tape;
+            tape.point = anchor;
+            tape.growDir = c.dir;
+            tape.coverLength = 3;
+            board->BandTapes.Records().push_back(tape);
+        }
+        Put({anchor}, c.element, 1);
+        auto* view = dynamic_cast<LayerItemLine*>(View(anchor.x, anchor.y, c.element));
+        ASSERT_TRUE(view);
+        engine::Transform* group = view->LengthGroup();
+        ASSERT_TRUE(group);
+        ASSERT_NEAR(group->localPosition.x, 3.3f, 1e-4f);
+        const float length = view->PlayAnimation("3", nullptr);
+        EXPECT_GT(length, 0.2f) << "the slide has its own length";
+        Advance(0.5f * length);
+        EXPECT_GT(group->localPosition.x, 2.2f + 0.2f) << "on its way";
+        EXPECT_LT(group->localPosition.x, 3.3f - 0.2f);
+        EXPECT_NEAR(group->localPosition.y, 0.0f, 1e-3f) << "along the body only";
+        Advance(0.5f * length + 0.1f);
+        EXPECT_NEAR(group->localPosition.x, 2.2f, 1e-4f) << "at rest one cell nearer the head";
+        EXPECT_NEAR(group->localPosition.y, 0.0f, 1e-4f);
+    }
+}
