@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "GameBundleFiles.h"
 #include "SourceTables.h"
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
@@ -39,30 +40,8 @@ using boardtest::CapturedLog;
 using E = GameElements;
 using engine::Vector3;
 
-const std::filesystem::path kTemplates = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_game";
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Registers the authored view templates and clips as the bundle "ui/ui_game", leaving out `skip`.
-void LoadTemplates(const std::string& skip = {}) {
-    engine::BundleWriter w("ui/ui_game");
-    for (const auto& entry : std::filesystem::directory_iterator(kTemplates)) {
-        const auto ext = entry.path().extension();
-        if ((ext != ".prefab" && ext != ".anim") || entry.path().stem() == skip) continue;
-        // Bundles hold their paths in lower case, as the bundle tool packs them.
-        std::string path = entry.path().filename().string();
-        for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        ASSERT_TRUE(w.Add(path, ReadFile(entry.path()))) << path;
-    }
-    auto bundle = engine::AssetBundle::LoadFromMemory(w.Build());
-    ASSERT_TRUE(bundle);
-    GameBundleManager::RegisterLoadedBundle("ui/ui_game", bundle, std::string(32, '0'), false);
-}
+void LoadTemplates(const std::string& skip = {}) { test_bundles::LoadGameBundle({.viewsOnly = true, .skip = skip}); }
 
 std::shared_ptr<engine::AnimationClip> Clip(const std::string& name, float length) {
     auto clip = std::make_shared<engine::AnimationClip>(name);
