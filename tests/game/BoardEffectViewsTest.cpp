@@ -164,6 +164,29 @@ TEST_F(EffectViewsTest, TheHammerStrikesWithItsClipAndShakesTheBoardAsTheHitLand
     EXPECT_TRUE(Shown("Effect_BigHammer").empty());
 }
 
+TEST_F(EffectViewsTest, TheShuffleSwirlsOverTheWholeBoardForAsLongAsItsPlaysLast) {
+    ASSERT_TRUE(StartShown(FullStage(1)));
+    AgileManager::ClearRecords();
+    logic->PlayBigResortEffect();
+    engine::GameObject* swirl = One("Effect_BigResort");
+    ASSERT_NE(swirl, nullptr);
+    EXPECT_EQ(LocalOf(swirl).x, 0.0f) << "at the board's centre";
+    EXPECT_EQ(LocalOf(swirl).y, 0.0f);
+    auto* clip = swirl->GetComponent<engine::Animation>();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsPlaying("AniBigResort"));
+    ASSERT_TRUE(clip->GetClip("AniBigResort"));
+    EXPECT_FLOAT_EQ(clip->GetClip("AniBigResort")->length, AgileManager::Length("Effect_BigResort"));
+    for (const char* agile : {"Effect_BigResort", "Effect_BigResortGlow"}) {
+        SCOPED_TRACE(agile);
+        EXPECT_GT(AgileManager::Length(agile), 0.3f) << "authored";
+        ASSERT_NE(LastPlay(agile), nullptr);
+        EXPECT_EQ(LastPlay(agile)->mode, "Mode1");
+    }
+    Windows(AgileManager::Length("Effect_BigResort") + 0.1f);
+    EXPECT_TRUE(Shown("Effect_BigResort").empty());
+}
+
 TEST_F(EffectViewsTest, TheDrillRunsAlongItsRowReachingEachCellAsItIsHit) {
     boardtest::Rows rows(11, ".........");
     rows[5] = "##.......";

@@ -555,8 +555,7 @@ void UIGameTop::SelectTarget(int x, int y) {
 void UIGameTop::OnClickResort() {
     GameLogic* logic = GameLogic::Instance();
     if (!logic || logic->UsingItem != GameItem::ItemInGame_Resort) return;
-    AgileManager::Mode2("Effect_BigResort").Play();
-    AgileManager::Mode2("Effect_BigResortGlow").Play();
+    logic->PlayBigResortEffect();
     logic->PlayAutoResortEffect();
     Activate(m_resortItemBtn.get(), false);
     GameUserItemManager::UseItem(GameItem::ItemInGame_Resort, 1, "InGame");
