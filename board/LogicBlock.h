@@ -18,6 +18,10 @@
 
 class GameArea;
 
+namespace engine {
+class GameObject;
+}  // namespace engine
+
 enum class BlockState : int {
     Normal = 0,
     Moving = 1,
@@ -116,4 +120,8 @@ public:
     virtual void AddImpact(engine::Vector2 bombSpeed, float delay, float power) {}
     virtual void CreateMirror() {}
     virtual void ResetScale() {}
+    // A free-standing copy of the piece's picture as it is drawn now, on the board's node and
+    // drawn above the board at `sortingOrder`, hidden until its caller shows it; the caller
+    // destroys it. The rule side draws nothing and has none to give.
+    virtual engine::GameObject* CloneView(int sortingOrder) { return nullptr; }
 };

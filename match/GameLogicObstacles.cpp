@@ -10,7 +10,10 @@
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
 #include "engine/core/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/TransformTweens.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "match/GameLogic.h"
@@ -40,6 +43,33 @@ void SwapContents(LogicBlock& a, LogicBlock& b) {
     std::swap(a.subElementHp, b.subElementHp);
     std::swap(a.subElementColor, b.subElementColor);
     std::swap(a.fixedColor, b.fixedColor);
+}
+
+// The draw orders of a jump's two flying copies: the chess piece passes in front of the piece it
+// changes places with.
+constexpr int kChessCopyOrder = 1001;
+constexpr int kOtherCopyOrder = 1000;
+// The other piece sets off a little after the chess piece, as if pushed aside by it.
+constexpr float kOtherFlightDelay = 0.2f;
+
+// Shows a piece's copy as its flight starts and moves it in a straight line from one cell's world
+// point to the other's over the flight's length. A copy that is gone (the board was torn down)
+// is left alone.
+void FlyCopy(const engine::Ref<engine::GameObject>& copy, engine::Vector3 from, engine::Vector3 to, float seconds) {
+    engine::GameObject* o = copy.get();
+    if (!o) return;
+    engine::Transform* t = o->transform();
+    t->SetPosition(from);
+    o->SetActive(true);
+    engine::Tweens::Path(t, {to}, std::max(0.0f, seconds), engine::PathType::Linear).SetEase(engine::Ease::Linear).SetLink(o);
+}
+
+// Takes a landed copy off the screen for good.
+void DestroyCopy(const engine::Ref<engine::GameObject>& copy) {
+    engine::GameObject* o = copy.get();
+    if (!o) return;
+    o->SetActive(false);
+    engine::Object::Destroy(o);
 }
 
 }  // namespace
@@ -113,20 +143,31 @@ void GameLogic::ChessJump(bool forceClear) {
             if (!lower || !upper || upper->m_state != BlockState::Normal) continue;
             lower->m_state = BlockState::ChangingElement;
             upper->m_state = BlockState::ChangingElement;
+            // The pictures are copied before the swap: each copy flies in place of its piece
+            // while the piece itself is hidden and shows its new contents.
+            const engine::Ref<engine::GameObject> chessCopy(lower->CloneView(kChessCopyOrder));
+            const engine::Ref<engine::GameObject> otherCopy(upper->CloneView(kOtherCopyOrder));
             SwapContents(*lower, *upper);
             const int lowerId = lower->id;
             const int upperId = upper->id;
-            AgileManager::Mode1("ChessMove")
-                .SetFrom(GetTransPos(from.x, from.y))
-                .SetTo(GetTransPos(to.x, to.y))
-                .SetSound("sound_chess")
-                .OnStart([lower, lowerId] {
+            const engine::Vector3 lowerPos = GetTransPos(from.x, from.y);
+            const engine::Vector3 upperPos = GetTransPos(to.x, to.y);
+            AgileManager::BaseMode& chessFlight = AgileManager::Mode1("ChessMove")
+                                                      .SetFrom(lowerPos)
+                                                      .SetTo(upperPos)
+                                                      .SetSound("sound_chess")
+                                                      .Depth(kChessCopyOrder);
+            const float chessSeconds = chessFlight.GetDuration() - chessFlight.GetDelay();
+            chessFlight
+                .OnStart([lower, lowerId, chessCopy, lowerPos, upperPos, chessSeconds] {
+                    FlyCopy(chessCopy, lowerPos, upperPos, chessSeconds);
                     if (lower->id != lowerId) return;
                     lower->RefreshTemplate();
                     lower->RefreshBlockSprite();
                     lower->SetVisible(false);
                 })
-                .OnAllComplete([this, upper, upperId] {
+                .OnAllComplete([this, upper, upperId, chessCopy] {
+                    DestroyCopy(chessCopy);
                     if (upper->id == upperId) {
                         upper->m_state = BlockState::Normal;
                         upper->SetVisible(true);
@@ -134,17 +175,22 @@ void GameLogic::ChessJump(bool forceClear) {
                     gameArea->DropDown(0.0f);
                 })
                 .Play();
-            AgileManager::Mode1("ChessMove_Block")
-                .SetFrom(GetTransPos(to.x, to.y))
-                .SetTo(GetTransPos(from.x, from.y))
-                .Delay(0.2f)
-                .OnStart([upper, upperId] {
+            AgileManager::BaseMode& otherFlight = AgileManager::Mode1("ChessMove_Block")
+                                                      .SetFrom(upperPos)
+                                                      .SetTo(lowerPos)
+                                                      .Delay(kOtherFlightDelay)
+                                                      .Depth(kOtherCopyOrder);
+            const float otherSeconds = otherFlight.GetDuration() - otherFlight.GetDelay();
+            otherFlight
+                .OnStart([upper, upperId, otherCopy, lowerPos, upperPos, otherSeconds] {
+                    FlyCopy(otherCopy, upperPos, lowerPos, otherSeconds);
                     if (upper->id != upperId) return;
                     upper->RefreshTemplate();
                     upper->RefreshBlockSprite();
                     upper->SetVisible(false);
                 })
-                .OnAllComplete([this, lower, lowerId] {
+                .OnAllComplete([this, lower, lowerId, otherCopy] {
+                    DestroyCopy(otherCopy);
                     if (lower->id == lowerId) {
                         lower->m_state = BlockState::Normal;
                         lower->SetVisible(true);

@@ -53,9 +53,11 @@ GameBlock::~GameBlock() {
     // Views belong to the state's pool; a piece outliving its board view only forgets them.
     if (BoardView::Current() == nullptr) {
         m_blockTransform = m_normalTrans = m_specialTrans = m_mirrorTrans = nullptr;
+        m_viewCopies.clear();
         return;
     }
     DestroyMirror();
+    DestroyViewCopies();
     BackToPool(m_specialTrans, true);
     BackToPool(m_normalTrans, true);
 }
@@ -393,6 +395,43 @@ void GameBlock::DestroyMirror() {
     m_mirrorTrans = nullptr;
 }
 
+engine::GameObject* GameBlock::CloneView(int sortingOrder) {
+    BoardView* view = BoardView::Current();
+    if (!m_blockTransform || !view || !view->m_particleNode) return nullptr;
+    // A copy of the whole view keeps every part of the picture as it stands: the element's
+    // children, the icon's sprite and colour, the clip's current pose. It lives under the board's
+    // particle node, where the board camera draws the board's flights, at the piece's world place
+    // and world size.
+    engine::Transform* parent = view->m_particleNode;
+    engine::GameObject* copy = engine::GameObject::Instantiate(m_blockTransform->gameObject(), parent);
+    if (!copy) return nullptr;
+    engine::Transform* t = copy->transform();
+    copy->SetName(m_blockTransform->gameObject()->name() + "_Copy");
+    t->SetPosition(m_blockTransform->position());
+    const engine::Vector3 world = m_blockTransform->lossyScale();
+    const engine::Vector3 under = parent->lossyScale();
+    const auto ratio = [](float a, float b) { return b != 0.0f ? a / b : a; };
+    t->localScale = {ratio(world.x, under.x), ratio(world.y, under.y), ratio(world.z, under.z)};
+    auto* group = copy->GetComponent<engine::SortingGroup>();
+    if (!group) group = copy->AddComponent<engine::SortingGroup>();
+    if (sort) group->sortingLayerID = sort->sortingLayerID;
+    group->sortingOrder = sortingOrder;
+    copy->SetActive(false);
+    std::erase_if(m_viewCopies, [](const engine::Ref<engine::GameObject>& c) { return !c; });
+    m_viewCopies.emplace_back(copy);
+    return copy;
+}
+
+void GameBlock::DestroyViewCopies() {
+    for (engine::Ref<engine::GameObject>& c : m_viewCopies) {
+        if (engine::GameObject* o = c.get()) {
+            o->SetActive(false);
+            engine::Object::Destroy(o);
+        }
+    }
+    m_viewCopies.clear();
+}
+
 void GameBlock::SetMaskAble(bool enable) {
     m_masked = enable;
     std::vector<engine::SpriteRenderer*> sprites;
@@ -452,6 +491,7 @@ bool GameBlock::MakeFree() {
     BackToPool(m_specialTrans, true);
     BackToPool(m_normalTrans, true);
     DestroyMirror();
+    DestroyViewCopies();
     if (m_blockTransform) {
         m_blockTransform->gameObject()->SetActive(false);
         SetTransPosition(kFreedPos);

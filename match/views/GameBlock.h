@@ -14,6 +14,7 @@
 
 #include "board/LogicBlock.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Animation;
@@ -59,6 +60,7 @@ public:
     void AddImpact(engine::Vector2 bombSpeed, float delay, float power) override;
     void CreateMirror() override;
     void ResetScale() override;
+    engine::GameObject* CloneView(int sortingOrder) override;
 
     // ---- The view's own operations ----
     void RestartAnim() { m_stopAnim = false; }
@@ -107,7 +109,13 @@ private:
     // Takes a pooled instance of a template under the caps node, parked off the board.
     engine::Transform* TakeView(const std::string& templateName);
     void BackToPool(engine::Transform*& view, bool reset);
+    // Destroys the copies of CloneView still on the board: a level cleared in the middle of a
+    // flight drops the flight, and its copy would stay behind on the pooled board.
+    void DestroyViewCopies();
     void Bind();
     // The board clock the bump runs on.
     float BoardTime() const;
+
+    // The copies made by CloneView; each reads null once its flight destroyed it.
+    std::vector<engine::Ref<engine::GameObject>> m_viewCopies;
 };
