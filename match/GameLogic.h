@@ -92,6 +92,8 @@ public:
     void OnGameDropFinish() override;
     // The reshuffle booster; accepted only while playing without a result.
     bool PlayAutoResortEffect();
+    // The shuffle booster's swirl over the whole board as the player confirms it.
+    void PlayBigResortEffect();
     void SetSpecialEffectState(TSpecialEffect special, float duration, float startDelay) override;
     void GameReallyFail();
     // The skip button of the end bonus.

@@ -94,6 +94,15 @@ engine::Vector3 GameLogic::ParticleNodePosition() const {
     return GameAreaOffetset;
 }
 
+void GameLogic::PlayBigResortEffect() {
+    const engine::Vector3 at = ParticleNodePosition();
+    if (m_view)
+        m_view->PlayTimedEffect("Effect_BigResort", engine::Vector3::zero(), 0.0f, kEffectScale, 0.0f,
+                                AgileManager::Length("Effect_BigResort"), "AniBigResort");
+    AgileManager::Mode1("Effect_BigResort").SetFrom(at).Depth(1002).Play();
+    AgileManager::Mode1("Effect_BigResortGlow").SetFrom(at).Depth(1001).Play();
+}
+
 engine::Vector3 GameLogic::ScreenTopCentre() const {
     // The board camera sees the screen's top centre there; without one, the design screen above
     // the board node.

@@ -225,6 +225,9 @@ void LevelLauncher::OnLoadComplete() {
     static std::unique_ptr<SettingSailManager> sailing;
     if (!SettingSailManager::Instance()) sailing = std::make_unique<SettingSailManager>();
     SettingSailManager::Instance()->DetectActive();
+    // The animation player, as the start state sets it up for the game: without it the flights
+    // that carry a picture (collect icons, the end bonus, boosters) would be timed but not drawn.
+    AgileManager::Init();
     BuildScene();
     const int reached = LocalUser::Current()->AvailabeStage;
     StartStage(m_options.stage.value_or(reached > 0 ? reached : 1));

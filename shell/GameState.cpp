@@ -2,6 +2,7 @@
 
 #include "board/GameUitil.h"
 #include "economy/HeartManager.h"
+#include "events/SettingSailManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -52,6 +53,8 @@ void GameState::SubscribeBundles() {
     SubscribeBundle(kElementBundle, false);
     SubscribeBundle("ui/ui_addstepdraw", true);
     SubscribeBundle(kLevelWindowsBundle, false);
+    // The retry window's sail button opens the event's window inside the level too.
+    SubscribeBundleWitchCondition("ui/ui_settingsail", [] { return SettingSailManager::IsActive(); }, true);
 }
 
 void GameState::ShowLoadingWindow() {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBundleFiles.h"
 #include "LevelWindowTestSupport.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleFile.h"
@@ -34,28 +35,8 @@ namespace {
 
 using E = GameElements;
 
-std::string ReadText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Registers every authored file of "ui/ui_game" as that bundle, under the lower-case paths the
-// bundle tool packs.
-void LoadGameBundle() {
-    const std::filesystem::path dir = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_game";
-    engine::BundleWriter w("ui/ui_game");
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (!entry.is_regular_file()) continue;
-        std::string path = entry.path().filename().string();
-        for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        ASSERT_TRUE(w.Add(path, ReadText(entry.path()))) << path;
-    }
-    auto bundle = engine::AssetBundle::LoadFromMemory(w.Build());
-    ASSERT_TRUE(bundle);
-    GameBundleManager::RegisterLoadedBundle("ui/ui_game", bundle, std::string(32, '0'), false);
-}
+using test_bundles::LoadGameBundle;
+using test_bundles::ReadText;
 
 class EffectViewsTest : public gametest::LevelWindowTest {
 protected:
@@ -181,6 +162,29 @@ TEST_F(EffectViewsTest, TheHammerStrikesWithItsClipAndShakesTheBoardAsTheHitLand
     EXPECT_NEAR(shake->startTime - now, 0.5833f, 1e-3f);
     Windows(AgileManager::Length("AniBigHammer") + 0.1f);
     EXPECT_TRUE(Shown("Effect_BigHammer").empty());
+}
+
+TEST_F(EffectViewsTest, TheShuffleSwirlsOverTheWholeBoardForAsLongAsItsPlaysLast) {
+    ASSERT_TRUE(StartShown(FullStage(1)));
+    AgileManager::ClearRecords();
+    logic->PlayBigResortEffect();
+    engine::GameObject* swirl = One("Effect_BigResort");
+    ASSERT_NE(swirl, nullptr);
+    EXPECT_EQ(LocalOf(swirl).x, 0.0f) << "at the board's centre";
+    EXPECT_EQ(LocalOf(swirl).y, 0.0f);
+    auto* clip = swirl->GetComponent<engine::Animation>();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsPlaying("AniBigResort"));
+    ASSERT_TRUE(clip->GetClip("AniBigResort"));
+    EXPECT_FLOAT_EQ(clip->GetClip("AniBigResort")->length, AgileManager::Length("Effect_BigResort"));
+    for (const char* agile : {"Effect_BigResort", "Effect_BigResortGlow"}) {
+        SCOPED_TRACE(agile);
+        EXPECT_GT(AgileManager::Length(agile), 0.3f) << "authored";
+        ASSERT_NE(LastPlay(agile), nullptr);
+        EXPECT_EQ(LastPlay(agile)->mode, "Mode1");
+    }
+    Windows(AgileManager::Length("Effect_BigResort") + 0.1f);
+    EXPECT_TRUE(Shown("Effect_BigResort").empty());
 }
 
 TEST_F(EffectViewsTest, TheDrillRunsAlongItsRowReachingEachCellAsItIsHit) {

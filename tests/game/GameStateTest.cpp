@@ -11,6 +11,7 @@
 #include "board/GameUitil.h"
 #include "match/GameLogic.h"
 #include "economy/HeartManager.h"
+#include "events/SettingSailManager.h"
 #include "framework/tools/screen/ScreenAdaptionComponents.h"
 #include "match/views/ViewComponents.h"
 #include "presentation/agile/AgileManager.h"
@@ -94,6 +95,16 @@ TEST_F(GameStateTest, TheLoadingWindowIsTheBarrierOfTheChange) {
     }));
     EXPECT_EQ(game->StartEffectPlays(), 1);
     EXPECT_EQ(game->GetFlow(), State::StateFlow::WaittingUnLoad);
+}
+
+TEST_F(GameStateTest, TheSettingSailWindowComesIntoTheLevelWhileItsEventRuns) {
+    const StageData stage = gametest::AuthoredStage(1);
+    struct EventOff {
+        ~EventOff() { SettingSailManager::m_isActive = false; }
+    } off;
+    SettingSailManager::m_isActive = true;
+    ASSERT_NE(EnterStage(stage), nullptr);
+    EXPECT_TRUE(GameBundleManager::HasLoaded("ui/ui_settingsail")) << "the retry window's sail button opens it";
 }
 
 TEST_F(GameStateTest, StagesLoadThroughTheGamesOwnServices) {

@@ -262,6 +262,14 @@ TEST_F(GameTopTest, MaskLayoutIsKeptWhileStageAndShuffleStayTheSame) {
     const float holeHalf = BoardGeometry::BLOCKHEIGHT * static_cast<float>(BoardGeometry::BlockAreaHeight) / 2.0f;
     EXPECT_GT(holeHalf, 0.0f);
     EXPECT_NEAR(up->anchoredPosition.y, holeHalf, 0.01f);
+    {
+        // The hole sits 100 below the screen's centre, over the board, also once the mask,
+        // hidden until now, has had its first layout.
+        WindowFrame();
+        engine::Transform* mask = Find(top, "Mask");
+        ASSERT_NE(mask, nullptr);
+        EXPECT_NEAR(mask->localPosition.y, -100.0f, 0.01f);
+    }
     Click(top, "InGameItem1");
     Click(top, "InGameItem1");
     EXPECT_EQ(top->LayoutCount(), 1) << "same stage, same choice";

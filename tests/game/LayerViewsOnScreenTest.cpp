@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBundleFiles.h"
 #include "LevelWindowTestSupport.h"
 #include "board/obstacles/GroupObstacleRules.h"
 #include "engine/assets/AssetBundle.h"
@@ -33,23 +34,7 @@ namespace {
 
 using E = GameElements;
 
-// Registers every authored file of "ui/ui_game" under the lower-case paths the bundle tool packs.
-void LoadGameBundle() {
-    const std::filesystem::path dir = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_game";
-    engine::BundleWriter w("ui/ui_game");
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string path = entry.path().filename().string();
-        for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        ASSERT_TRUE(w.Add(path, text.str())) << path;
-    }
-    auto bundle = engine::AssetBundle::LoadFromMemory(w.Build());
-    ASSERT_TRUE(bundle);
-    GameBundleManager::RegisterLoadedBundle("ui/ui_game", bundle, std::string(32, '0'), false);
-}
+using test_bundles::LoadGameBundle;
 
 class LayerViewsOnScreenTest : public gametest::LevelWindowTest {
 protected:

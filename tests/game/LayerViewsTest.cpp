@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "GameBundleFiles.h"
 #include "SourceTables.h"
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
@@ -20,6 +21,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/StateWindows.h"
 #include "framework/tools/scene/AppExtensions.h"
@@ -38,30 +40,8 @@ using boardtest::CapturedLog;
 using E = GameElements;
 using engine::Vector3;
 
-const std::filesystem::path kTemplates = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_game";
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Registers the authored view templates and clips as the bundle "ui/ui_game", leaving out `skip`.
-void LoadTemplates(const std::string& skip = {}) {
-    engine::BundleWriter w("ui/ui_game");
-    for (const auto& entry : std::filesystem::directory_iterator(kTemplates)) {
-        const auto ext = entry.path().extension();
-        if ((ext != ".prefab" && ext != ".anim") || entry.path().stem() == skip) continue;
-        // Bundles hold their paths in lower case, as the bundle tool packs them.
-        std::string path = entry.path().filename().string();
-        for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        ASSERT_TRUE(w.Add(path, ReadFile(entry.path()))) << path;
-    }
-    auto bundle = engine::AssetBundle::LoadFromMemory(w.Build());
-    ASSERT_TRUE(bundle);
-    GameBundleManager::RegisterLoadedBundle("ui/ui_game", bundle, std::string(32, '0'), false);
-}
+void LoadTemplates(const std::string& skip = {}) { test_bundles::LoadGameBundle({.viewsOnly = true, .skip = skip}); }
 
 std::shared_ptr<engine::AnimationClip> Clip(const std::string& name, float length) {
     auto clip = std::make_shared<engine::AnimationClip>(name);
@@ -786,3 +766,71 @@ TEST_F(LayerViewsTest, TheSusliksPictureAndTheIceBoxPulseOnTheirOwnObjects) {
 }
 
 }  // namespace
+
+// A hit slides the body of a pipe or a tape one cell towards its head over the play's length, on
+// a board placed far from the interface's world, as the game places it, with the animation camera
+// looking at the interface.
+TEST_F(LayerViewsTest, APipeOrTapeBodySlidesOneCellTowardsItsHeadWhileItsPlayRuns) {
+    test_tables::LoadSourceAnimationTables();
+    // The game's cell size and board place; the other tests here keep the unit cell.
+    struct CellSize {
+        float w = BoardGeometry::BLOCKWIDTH, h = BoardGeometry::BLOCKHEIGHT;
+        ~CellSize() {
+            BoardGeometry::BLOCKWIDTH = w;
+            BoardGeometry::BLOCKHEIGHT = h;
+            BoardGeometry::BLOCKWIDTHHALF = w * 0.5f;
+            BoardGeometry::BLOCKHEIGHTHALF = h * 0.5f;
+        }
+    } restore;
+    BoardGeometry::SetCellSize(100.0f, 100.0f);
+    gridNode->transform()->localPosition = Vector3(100000.0f, 99900.0f, 0.0f);
+    engine::GameObject* agileCamera = engine::GameObject::Create("AgileCamera");
+    agileCamera->transform()->localPosition = Vector3(0.0f, 0.0f, -10.0f);
+    auto* camera = agileCamera->AddComponent<engine::Camera>();
+    camera->orthographicSize = 960.0f;
+    AgileManager::SetAgileCamera(camera);
+    struct Case {
+        E element;
+        TDirection dir;
+        const char* agile;
+    };
+    const Case kCases[] = {{E::HardPipe, TDirection::EDir_Right, "HardPipe_Move"},
+                           {E::HardPipe, TDirection::EDir_Down, "HardPipe_Move"},
+                           {E::BandTape, TDirection::EDir_Left, "BandTape_Move"},
+                           {E::BandTape, TDirection::EDir_Up, "BandTape_Move"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.agile + std::string(" dir ") + std::to_string(static_cast<int>(c.dir)));
+        cells.ReleaseAll();
+        board->HardPipes.Records().clear();
+        board->BandTapes.Records().clear();
+        const Position anchor(4, 4);
+        if (c.element == E::HardPipe) {
+            StageData::HardPipe pipe;
+            pipe.point = anchor;
+            pipe.growDir = c.dir;
+            pipe.coverLength = 3;
+            board->HardPipes.Records().push_back(pipe);
+        } else {
+            StageData::BandTape tape;
+            tape.point = anchor;
+            tape.growDir = c.dir;
+            tape.coverLength = 3;
+            board->BandTapes.Records().push_back(tape);
+        }
+        Put({anchor}, c.element, 1);
+        auto* view = dynamic_cast<LayerItemLine*>(View(anchor.x, anchor.y, c.element));
+        ASSERT_TRUE(view);
+        engine::Transform* group = view->LengthGroup();
+        ASSERT_TRUE(group);
+        ASSERT_NEAR(group->localPosition.x, 3.3f, 1e-4f);
+        const float length = view->PlayAnimation("3", nullptr);
+        EXPECT_GT(length, 0.2f) << "the slide has its own length";
+        Advance(0.5f * length);
+        EXPECT_GT(group->localPosition.x, 2.2f + 0.2f) << "on its way";
+        EXPECT_LT(group->localPosition.x, 3.3f - 0.2f);
+        EXPECT_NEAR(group->localPosition.y, 0.0f, 1e-3f) << "along the body only";
+        Advance(0.5f * length + 0.1f);
+        EXPECT_NEAR(group->localPosition.x, 2.2f, 1e-4f) << "at rest one cell nearer the head";
+        EXPECT_NEAR(group->localPosition.y, 0.0f, 1e-4f);
+    }
+}

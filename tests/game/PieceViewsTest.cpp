@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBundleFiles.h"
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
@@ -37,29 +38,8 @@ namespace {
 using boardtest::CapturedLog;
 using E = GameElements;
 
-const std::filesystem::path kGameBundle = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_game";
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Registers every authored file of "ui/ui_game" (templates and clips) as that bundle, under the
-// lower-case paths the bundle tool packs.
-void LoadGameBundle() {
-    engine::BundleWriter w("ui/ui_game");
-    for (const auto& entry : std::filesystem::directory_iterator(kGameBundle)) {
-        if (!entry.is_regular_file()) continue;
-        std::string path = entry.path().filename().string();
-        for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        ASSERT_TRUE(w.Add(path, ReadFile(entry.path()))) << path;
-    }
-    auto bundle = engine::AssetBundle::LoadFromMemory(w.Build());
-    ASSERT_TRUE(bundle);
-    GameBundleManager::RegisterLoadedBundle("ui/ui_game", bundle, std::string(32, '0'), false);
-}
+using test_bundles::LoadGameBundle;
+using test_bundles::ReadText;
 
 class PieceViewsTest : public boardtest::BoardTest {
 protected:
@@ -164,8 +144,8 @@ TEST_F(PieceViewsTest, TheClipsTheBoardWaitsForLastAsLongAsItsWait) {
     // The board times a special's birth and the merge from the animation tables; what the piece
     // plays on screen takes the same time, so a level looks as the board counts it.
     const std::filesystem::path data = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/datas/gamedatas";
-    AgileManager::LoadTables(ReadFile(data / "Agile.json"), {{"usePos", ReadFile(data / "TweenerPos.json")},
-                                                             {"useScale", ReadFile(data / "TweenerScale.json")}});
+    AgileManager::LoadTables(ReadText(data / "Agile.json"), {{"usePos", ReadText(data / "TweenerPos.json")},
+                                                             {"useScale", ReadText(data / "TweenerScale.json")}});
     GameBlock& p = Piece(E::Block, 1, TBlockColor::Color2);
     for (const char* clip : {"GenSpecial1", "GenSpecial2", "GenSpecial3"}) {
         ASSERT_GT(AgileManager::Length(clip), 0.0f) << clip;

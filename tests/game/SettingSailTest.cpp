@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBundleFiles.h"
 #include "LevelWindowTestSupport.h"
 #include "board/GameRule.h"
 #include "engine/assets/AssetBundle.h"
@@ -341,27 +342,7 @@ TEST_F(Sail21LevelTest, AnInactiveEventQueuesNothingAndKeepsTheStoredStreak) {
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Registers every authored file of "ui/ui_game" as that bundle, as the bundle tool packs it.
-void LoadGameBundle() {
-    const std::filesystem::path dir = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_game";
-    engine::BundleWriter w("ui/ui_game");
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (!entry.is_regular_file()) continue;
-        std::string path = entry.path().filename().string();
-        for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        ASSERT_TRUE(w.Add(path, ReadText(entry.path()))) << path;
-    }
-    auto bundle = engine::AssetBundle::LoadFromMemory(w.Build());
-    ASSERT_TRUE(bundle);
-    GameBundleManager::RegisterLoadedBundle("ui/ui_game", bundle, std::string(32, '0'), false);
-}
+using test_bundles::LoadGameBundle;
 
 class Sail21ViewTest : public gametest::LevelWindowTest {
 protected:

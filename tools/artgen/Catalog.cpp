@@ -1855,6 +1855,30 @@ void AddBoosterEffects(Builder& b) {
         cairo_rectangle(cr, w * 0.2, h * 0.42, w * 0.6, h * 0.16);
         cairo_fill(cr);
     });
+    // The shuffle booster's swirl over the whole board: two white arrows chasing each other
+    // round a circle.
+    b.Add("big_resort", "effects", 256, 256, [](cairo_t* cr, double w, double h) {
+        const double cx = w / 2, cy = h / 2, r = w * 0.36;
+        cairo_set_line_width(cr, w * 0.07);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 2; ++i) {
+            const double a0 = i * kPi + 0.25, a1 = a0 + kPi - 0.7;
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, r, a0, a1);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
+            cairo_stroke(cr);
+            // The arrow head at the arc's end, pointing along it.
+            const double ex = cx + r * std::cos(a1), ey = cy + r * std::sin(a1);
+            const double tx = -std::sin(a1), ty = std::cos(a1);
+            const double nx = std::cos(a1), ny = std::sin(a1);
+            const double len = w * 0.13, half = w * 0.09;
+            cairo_move_to(cr, ex + tx * len, ey + ty * len);
+            cairo_line_to(cr, ex + nx * half, ey + ny * half);
+            cairo_line_to(cr, ex - nx * half, ey - ny * half);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        }
+    });
 }
 
 }  // namespace

@@ -555,8 +555,7 @@ void UIGameTop::SelectTarget(int x, int y) {
 void UIGameTop::OnClickResort() {
     GameLogic* logic = GameLogic::Instance();
     if (!logic || logic->UsingItem != GameItem::ItemInGame_Resort) return;
-    AgileManager::Mode2("Effect_BigResort").Play();
-    AgileManager::Mode2("Effect_BigResortGlow").Play();
+    logic->PlayBigResortEffect();
     logic->PlayAutoResortEffect();
     Activate(m_resortItemBtn.get(), false);
     GameUserItemManager::UseItem(GameItem::ItemInGame_Resort, 1, "InGame");
@@ -582,12 +581,12 @@ void UIGameTop::ShowMask(bool full) {
     UIAreaMask();
     (void)full;
     if (m_mask) m_mask->gameObject()->SetActive(true);
-    AgileManager::Mode2("Dialog_MaskShow").Play();
+    AgileManager::Mode2("Dialog_MaskShow", m_mask ? m_mask->gameObject() : nullptr).Play();
 }
 
 void UIGameTop::HideMask(std::function<void()> callBack) {
     engine::Ref<engine::Transform> mask = m_mask;
-    AgileManager::Mode2("Dialog_MaskHide")
+    AgileManager::Mode2("Dialog_MaskHide", mask ? mask->gameObject() : nullptr)
         .OnAllComplete([mask, callBack = std::move(callBack)] {
             if (callBack) callBack();
             if (mask) mask->gameObject()->SetActive(false);
@@ -605,6 +604,9 @@ void UIGameTop::UIAreaMask() {
     if (m_mask) {
         m_mask->gameObject()->SetActive(false);
         m_mask->localPosition = {0, -100, 0};
+        // The mask has never been laid out while hidden, so its first layout would put it back
+        // at its anchored place: the place is written there too.
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(m_mask.get())) rect->anchoredPosition = {0, -100};
     }
     float w = 0.0f, h = 0.0f;
     if (!resort) {
@@ -626,8 +628,11 @@ void UIGameTop::UIAreaMask() {
         r->anchoredPosition = pos;
         r->sizeDelta = size;
     };
-    place(m_maskUp.get(), {0, h / 2}, {0, -h / 2});
-    place(m_maskBottom.get(), {0, -h / 2}, {0, -h / 2});
+    // The upper and lower pieces reach past the screen's edges, so the mask's place below the
+    // centre leaves no strip of the screen undimmed.
+    constexpr float kOverscan = 200.0f;
+    place(m_maskUp.get(), {0, h / 2}, {0, -h / 2 + kOverscan});
+    place(m_maskBottom.get(), {0, -h / 2}, {0, -h / 2 + kOverscan});
     place(m_maskLeft.get(), {-w / 2, 0}, {-w / 2, h});
     place(m_maskRight.get(), {w / 2, 0}, {-w / 2, h});
 }
@@ -703,12 +708,12 @@ void UIGameTop::HideSetting() {
 
 void UIGameTop::ShowSettingMask() {
     if (m_maskSetting) m_maskSetting->gameObject()->SetActive(true);
-    AgileManager::Mode2("Dialog_MaskShow").Play();
+    AgileManager::Mode2("Dialog_MaskShow", m_maskSetting ? m_maskSetting->gameObject() : nullptr).Play();
 }
 
 void UIGameTop::HideSettingMask(std::function<void()> callBack) {
     engine::Ref<engine::Transform> mask = m_maskSetting;
-    AgileManager::Mode2("Dialog_MaskHide")
+    AgileManager::Mode2("Dialog_MaskHide", mask ? mask->gameObject() : nullptr)
         .OnAllComplete([mask, callBack = std::move(callBack)] {
             if (callBack) callBack();
             if (mask) mask->gameObject()->SetActive(false);

@@ -85,12 +85,13 @@ float LayerItemLine::SlideBody(const std::string& agile, Position anchor, TDirec
                                std::function<void()> onDone) {
     const Vector3 from = CellWorld(BoardGeometry::GoTo(anchor, dir, n));
     const Vector3 to = CellWorld(BoardGeometry::GoTo(anchor, dir, n - 1));
-    auto& mode = AgileManager::Mode2(agile);
-    mode.SetFrom(from).SetTo(to);
     engine::Ref<engine::Transform> group = leafGroup;
-    mode.OnAllComplete([group, onDone = std::move(onDone)] {
-        // The body rests one cell nearer to the head.
-        if (engine::Transform* g = group.get()) g->localPosition.x -= kCell;
+    auto& mode = AgileManager::Mode2(agile, group ? group->gameObject() : nullptr);
+    mode.SetFrom(from).SetTo(to);
+    const float rest = static_cast<float>(n - 1) * kCell;
+    mode.OnAllComplete([group, rest, onDone = std::move(onDone)] {
+        // The body rests exactly one cell nearer to the head, wherever the slide left it.
+        if (engine::Transform* g = group.get()) g->localPosition.x = rest;
         if (onDone) onDone();
     });
     const float duration = mode.GetDuration();
