@@ -188,7 +188,11 @@ void GameLogic::OnTap(const engine::Gesture& g) {
     const Position cell = GetBlockByTouch(g.position);
     if (Cleared(cell)) return;
     if (FtueManager::GetState() == FtueManager::State::Playing || FtueManager::GetState() == FtueManager::State::Pause) return;
-    if (UsingItem != GameItem::None) SetClickMoveSelectedPos(Position::UnAvailablePos);
+    if (UsingItem != GameItem::None) {
+        // An armed booster takes the tapped cell as its target.
+        SetClickMoveSelectedPos(Position::UnAvailablePos);
+        if (UIGameTop* top = UIGameTop::Current()) top->SelectTarget(cell.x, cell.y);
+    }
     m_isValidUserAction = true;
 }
 
