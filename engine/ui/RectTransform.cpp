@@ -54,11 +54,14 @@ void RectTransform::StretchToParent() {
 void RectTransform::ApplyLayout() {
     if (!dynamic_cast<const RectTransform*>(parent())) return;
     const Vector2 cur{localPosition.x, localPosition.y};
-    if (m_hasApplied && cur != m_applied) anchoredPosition += cur - m_applied;
     const Rect pr = parentRect();
     const float ax = Fin(anchorMin.x) + (Fin(anchorMax.x) - Fin(anchorMin.x)) * Fin(pivot.x);
     const float ay = Fin(anchorMin.y) + (Fin(anchorMax.y) - Fin(anchorMin.y)) * Fin(pivot.y);
-    const Vector2 p{pr.x + ax * pr.width + Fin(anchoredPosition.x), pr.y + ay * pr.height + Fin(anchoredPosition.y)};
+    const Vector2 anchor{pr.x + ax * pr.width, pr.y + ay * pr.height};
+    // A localPosition written since the last layout (a tween, or a move to another parent that
+    // kept the world place) is taken over, measured from the anchor point of the parent it has now.
+    if (m_hasApplied && cur != m_applied) anchoredPosition = cur - anchor;
+    const Vector2 p{anchor.x + Fin(anchoredPosition.x), anchor.y + Fin(anchoredPosition.y)};
     localPosition.x = p.x;
     localPosition.y = p.y;
     m_applied = p;

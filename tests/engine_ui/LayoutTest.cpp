@@ -90,4 +90,29 @@ TEST_F(LayoutTest, HorizontalGroupSharesRoomByFlexibleWidthAndShrinksBackWithIt)
 }
 
 }  // namespace
+// A control moved to another parent keeping its world place stays where it was drawn, whatever
+// the anchor point of the new parent's rectangle, and goes back to its old place when moved back.
+TEST_F(LayoutTest, AControlReparentedInPlaceKeepsItsPlaceOnScreen) {
+    // A bar hanging from the top edge (its pivot on its own top edge) and a full-screen layer.
+    GameObject* bar = Node("bar", {0, 0}, {0, 330});
+    auto* barRect = static_cast<RectTransform*>(bar->transform());
+    barRect->anchorMin = {0.0f, 1.0f};
+    barRect->anchorMax = {1.0f, 1.0f};
+    barRect->pivot = {0.5f, 1.0f};
+    GameObject* front = GameObject::Create<RectTransform>("front", canvasObject->transform());
+    static_cast<RectTransform*>(front->transform())->StretchToParent();
+    GameObject* button = Node("button", {460, -60}, {112, 112}, bar->transform());
+    Layout();
+    const Vector3 before = button->transform()->position();
+    button->transform()->SetParent(front->transform(), true);
+    Layout();
+    Layout();
+    EXPECT_NEAR(button->transform()->position().x, before.x, 0.01f);
+    EXPECT_NEAR(button->transform()->position().y, before.y, 0.01f);
+    button->transform()->SetParent(bar->transform(), true);
+    Layout();
+    EXPECT_NEAR(button->transform()->position().y, before.y, 0.01f);
+    EXPECT_NEAR(static_cast<RectTransform*>(button->transform())->anchoredPosition.y, -60.0f, 0.01f);
+}
+
 }  // namespace ui_test
