@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardViewTestSupport.h"
 #include "GameBundleFiles.h"
 #include "LevelWindowTestSupport.h"
 #include "engine/assets/AssetBundle.h"
@@ -38,21 +39,13 @@ using E = GameElements;
 using test_bundles::LoadGameBundle;
 using test_bundles::ReadText;
 
-class EffectViewsTest : public gametest::LevelWindowTest {
+class EffectViewsTest : public gametest::BoardViewTest {
 protected:
     void SetUp() override {
-        LevelWindowTest::SetUp();
-        GameBundleManager::ResetForTests();
-        MatchScene::InstallComponents();
-        LoadGameBundle();
-        scene = std::make_unique<MatchScene>(pool);
+        BoardViewTest::SetUp();
     }
     void TearDown() override {
-        if (logic) logic->UnloadGame();
-        logic.reset();
-        scene.reset();
-        LevelWindowTest::TearDown();
-        GameBundleManager::ResetForTests();
+        BoardViewTest::TearDown();
         MasterProjectSetting::ResetCurrent();
         CloudFlag::Reset();
     }
@@ -111,8 +104,6 @@ protected:
         return found;
     }
 
-    StateObjectPool pool;
-    std::unique_ptr<MatchScene> scene;
 };
 
 TEST_F(EffectViewsTest, ASwapShowsItsSpeedLinesAtTheLowerOrRightCellWhileThePiecesMove) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardViewTestSupport.h"
 #include "GameBundleFiles.h"
 #include "LevelWindowTestSupport.h"
 #include "engine/core/Ref.h"
@@ -26,14 +27,10 @@ namespace {
 
 using E = GameElements;
 
-class Chess22JumpViewTest : public gametest::LevelWindowTest {
+class Chess22JumpViewTest : public gametest::BoardViewTest {
 protected:
     void SetUp() override {
-        LevelWindowTest::SetUp();
-        GameBundleManager::ResetForTests();
-        MatchScene::InstallComponents();
-        test_bundles::LoadGameBundle();
-        scene = std::make_unique<MatchScene>(pool);
+        BoardViewTest::SetUp();
         stage = FullStage(1);
         GlobalVars::CurStageData = &stage;
         GlobalVars::CurStageNum = stage.StageNum;
@@ -43,11 +40,7 @@ protected:
         ASSERT_TRUE(RunWindowsUntil([this] { return LevelDriver::IsStill(*logic); }, 3000));
     }
     void TearDown() override {
-        if (logic) logic->UnloadGame();
-        logic.reset();
-        scene.reset();
-        LevelWindowTest::TearDown();
-        GameBundleManager::ResetForTests();
+        BoardViewTest::TearDown();
     }
     GameBlock* Piece(int x, int y) { return dynamic_cast<GameBlock*>(Board().GetBlock(x, y)); }
     // The jump's copies under the board's particle node, shown or waiting.
@@ -70,8 +63,6 @@ protected:
                                       engine::Vector4::zero(), name);
     }
 
-    StateObjectPool pool;
-    std::unique_ptr<MatchScene> scene;
 };
 
 TEST_F(Chess22JumpViewTest, EachPieceFliesAsACopyOfItsPictureAndShowsItsNewContentsWhenItLands) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardViewTestSupport.h"
 #include "GameBundleFiles.h"
 #include "LevelWindowTestSupport.h"
 #include "board/obstacles/GroupObstacleRules.h"
@@ -36,24 +37,17 @@ using E = GameElements;
 
 using test_bundles::LoadGameBundle;
 
-class LayerViewsOnScreenTest : public gametest::LevelWindowTest {
+class LayerViewsOnScreenTest : public gametest::BoardViewTest {
 protected:
     void SetUp() override {
-        LevelWindowTest::SetUp();
-        LoadGameBundle();
-        MatchScene::InstallComponents();
-        scene = std::make_unique<MatchScene>(pool);
+        BoardViewTest::SetUp();
         EffectManager::OnEvent = [this](const std::string& what, const std::string& name) {
             if (what == "live") live.push_back(name);
         };
     }
     void TearDown() override {
         EffectManager::OnEvent = nullptr;
-        if (logic) logic->UnloadGame();
-        logic.reset();
-        scene.reset();
-        LevelWindowTest::TearDown();
-        GameBundleManager::ResetForTests();
+        BoardViewTest::TearDown();
     }
     // Starts the level with its board view, as the game state does.
     bool StartOnScreen(const StageData& s) {
@@ -73,8 +67,6 @@ protected:
         return view ? AppExtensions::FindTransform(view->itemTransform(), name) : nullptr;
     }
 
-    StateObjectPool pool;
-    std::unique_ptr<MatchScene> scene;
     std::vector<std::string> live;
 };
 

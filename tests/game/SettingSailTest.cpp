@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardViewTestSupport.h"
 #include "GameBundleFiles.h"
 #include "LevelWindowTestSupport.h"
 #include "board/GameRule.h"
@@ -344,23 +345,15 @@ namespace {
 
 using test_bundles::LoadGameBundle;
 
-class Sail21ViewTest : public gametest::LevelWindowTest {
+class Sail21ViewTest : public gametest::BoardViewTest {
 protected:
     void SetUp() override {
-        LevelWindowTest::SetUp();
+        BoardViewTest::SetUp();
         ResetSail();
         UseRewards();
-        GameBundleManager::ResetForTests();
-        MatchScene::InstallComponents();
-        LoadGameBundle();
-        scene = std::make_unique<MatchScene>(pool);
     }
     void TearDown() override {
-        if (logic) logic->UnloadGame();
-        logic.reset();
-        scene.reset();
-        LevelWindowTest::TearDown();
-        GameBundleManager::ResetForTests();
+        BoardViewTest::TearDown();
         sail.reset();
         ResetSail();
         SettingSailSetting::SetInstance(nullptr);
@@ -388,8 +381,6 @@ protected:
         engine::Transform* t = AppExtensions::FindTransform(o->transform(), name);
         return t && t->gameObject()->activeSelf();
     }
-    StateObjectPool pool;
-    std::unique_ptr<MatchScene> scene;
     std::unique_ptr<S> sail;
 };
 
