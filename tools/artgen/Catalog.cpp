@@ -168,11 +168,11 @@ const ElementLook kElements[62] = {
     {"egg", 1, 1, Shape::Egg, 0xf3ead2, "", Motif::None},                            // Egg
     {"vase", 2, 1, Shape::Drop, 0x4f8fc0, "V", Motif::Label},                        // Vase
     {"cake", 3, 1, Shape::RoundSquare, 0xf4a7b9, "C", Motif::Label},                 // Cake
-    {"colormachine", 4, 2, Shape::RoundSquare, 0x8a6ad8, "CM", Motif::Label},        // ColorMachine
+    {"colormachine", 4, 2, Shape::Square, 0x8a6ad8, "CM", Motif::Label},             // ColorMachine
     {"icebox", 5, 2, Shape::Square, 0x6cc3e6, "IB", Motif::Frost},                   // IceBox
     {"bubble", 3, 1, Shape::Circle, 0xfff2a8, "", Motif::Bubbles},                   // Foam
     {"co_hardmachine", 5, 2, Shape::Square, 0x707b86, "HM", Motif::Label},           // HardMachine
-    {"washingmachine1", 4, 2, Shape::RoundSquare, 0xdfe6ea, "WM", Motif::Label},     // Machine
+    {"washingmachine1", 4, 2, Shape::Square, 0xdfe6ea, "WM", Motif::Label},          // Machine
     {"fruit", 1, 1, Shape::Circle, 0xf2803a, "F", Motif::Label},                     // Fruit
     {"hardice", 2, 1, Shape::Square, 0xc7d3dc, "", Motif::Frost},                    // HardIce
     {"palette", 1, 1, Shape::Egg, 0xd9b27c, "P", Motif::Label},                      // Palette
