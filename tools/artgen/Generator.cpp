@@ -69,12 +69,28 @@ std::vector<std::uint8_t> RenderWav(const SoundSpec& sound) {
     return EncodeWav(sound.music ? SynthesizeMusic(sound.name) : SynthesizeEffect(sound.name));
 }
 
+// A folder's manifest is what the bundle packer's build step depends on: when a file of the folder
+// changed it is made newer even if its own text is the same, so the changed picture or sound is
+// packed again in an incremental build.
+void WriteManifest(const fs::path& path, const std::vector<std::uint8_t>& text, bool folderChanged,
+                   GenerateResult& result) {
+    if (WriteIfChanged(path, text, result.errors)) {
+        ++result.written;
+        return;
+    }
+    if (!folderChanged) return;
+    std::error_code ec;
+    fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
+    if (ec) result.errors.push_back("cannot touch " + path.string() + ": " + ec.message());
+}
+
 GenerateResult Generate(const std::string& outDir) {
     GenerateResult result;
     const fs::path root(outDir);
     std::ostringstream art;
     art << "{\n  \"pixelsPerUnit\": " << kPixelsPerUnit << ",\n  \"sprites\": [\n";
     const auto sprites = BuildSprites();
+    const int artBefore = result.written;
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const SpriteSpec& s = sprites[i];
         const std::string file = s.group + "/" + s.name + ".png";
@@ -94,7 +110,7 @@ GenerateResult Generate(const std::string& outDir) {
             << s.border.right << ", " << s.border.bottom << "]}" << (i + 1 < sprites.size() ? "," : "") << "\n";
     }
     art << "  ]\n}\n";
-    result.written += WriteIfChanged(root / "art" / "manifest.json", Text(art.str()), result.errors) ? 1 : 0;
+    WriteManifest(root / "art" / "manifest.json", Text(art.str()), result.written > artBefore, result);
 
     // The music loops and the sound effects go to folders of their own, as they are packed
     // into bundles of their own; each folder has its manifest.
@@ -105,6 +121,7 @@ GenerateResult Generate(const std::string& outDir) {
         for (const SoundSpec& s : sounds)
             if (s.music == music) listed.push_back(&s);
         std::ostringstream manifest;
+        const int folderBefore = result.written;
         manifest << "{\n  \"sounds\": [\n";
         for (std::size_t i = 0; i < listed.size(); ++i) {
             const SoundSpec& s = *listed[i];
@@ -115,7 +132,7 @@ GenerateResult Generate(const std::string& outDir) {
                      << (s.music ? "true" : "false") << "}" << (i + 1 < listed.size() ? "," : "") << "\n";
         }
         manifest << "  ]\n}\n";
-        result.written += WriteIfChanged(folder / "manifest.json", Text(manifest.str()), result.errors) ? 1 : 0;
+        WriteManifest(folder / "manifest.json", Text(manifest.str()), result.written > folderBefore, result);
     }
     return result;
 }

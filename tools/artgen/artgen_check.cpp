@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -104,6 +105,18 @@ int main(int argc, char** argv) {
     // A third run into the same folder rewrites nothing.
     const auto again = artgen::Generate((scratch / "a").string());
     if (again.written != 0) Fail("a repeated run rewrote " + std::to_string(again.written) + " files");
+    {
+        // A changed picture makes its folder's manifest newer, so the bundles are packed again.
+        const fs::path picture = scratch / "a" / "art" / "pieces" / "item1.png";
+        const fs::path manifest = scratch / "a" / "art" / "manifest.json";
+        std::ofstream(picture, std::ios::binary | std::ios::trunc) << "old";
+        const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        fs::last_write_time(manifest, past, ec);
+        const auto redrawn = artgen::Generate((scratch / "a").string());
+        if (redrawn.written != 1) Fail("a changed picture rewrote " + std::to_string(redrawn.written) + " files");
+        if (Read(picture) != a.at("art/pieces/item1.png")) Fail("the changed picture was not drawn again");
+        if (fs::last_write_time(manifest, ec) <= past) Fail("the manifest of a changed folder stayed as old as it was");
+    }
 
     const auto sprites = artgen::BuildSprites();
     std::set<std::string> names;
