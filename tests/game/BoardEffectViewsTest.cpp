@@ -37,7 +37,7 @@ namespace {
 using E = GameElements;
 
 using test_bundles::LoadGameBundle;
-using test_bundles::ReadText;
+using test_bundles::ReadFile;
 
 class EffectViewsTest : public gametest::BoardViewTest {
 protected:
@@ -350,7 +350,7 @@ protected:
         AgileDB::Load([dir](std::string_view name) -> std::optional<std::string> {
             const std::filesystem::path file = dir / (std::string(name) + ".json");
             if (!std::filesystem::exists(file)) return std::nullopt;
-            return ReadText(file);
+            return ReadFile(file);
         });
     }
 };

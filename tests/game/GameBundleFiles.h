@@ -7,13 +7,12 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleFile.h"
 #include "framework/bundles/GameBundleManager.h"
+#include "tests/support/ChildProcess.h"
 
 namespace test_bundles {
 
@@ -21,12 +20,8 @@ inline std::filesystem::path GameBundleDir() {
     return std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_game";
 }
 
-inline std::string ReadText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+// A whole file as text (empty when it cannot be read).
+using test_support::ReadFile;
 
 struct GameBundleOptions {
     bool viewsOnly = false;  // only the view templates (.prefab) and clips (.anim)
@@ -43,7 +38,7 @@ inline void LoadGameBundle(const GameBundleOptions& options = {}) {
         if (!options.skip.empty() && entry.path().stem() == options.skip) continue;
         std::string path = entry.path().filename().string();
         for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        ASSERT_TRUE(w.Add(path, ReadText(entry.path()))) << path;
+        ASSERT_TRUE(w.Add(path, ReadFile(entry.path()))) << path;
     }
     auto bundle = engine::AssetBundle::LoadFromMemory(w.Build());
     ASSERT_TRUE(bundle);

@@ -39,7 +39,7 @@ using boardtest::CapturedLog;
 using E = GameElements;
 
 using test_bundles::LoadGameBundle;
-using test_bundles::ReadText;
+using test_bundles::ReadFile;
 
 class PieceViewsTest : public boardtest::BoardTest {
 protected:
@@ -144,8 +144,8 @@ TEST_F(PieceViewsTest, TheClipsTheBoardWaitsForLastAsLongAsItsWait) {
     // The board times a special's birth and the merge from the animation tables; what the piece
     // plays on screen takes the same time, so a level looks as the board counts it.
     const std::filesystem::path data = std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/datas/gamedatas";
-    AgileManager::LoadTables(ReadText(data / "Agile.json"), {{"usePos", ReadText(data / "TweenerPos.json")},
-                                                             {"useScale", ReadText(data / "TweenerScale.json")}});
+    AgileManager::LoadTables(ReadFile(data / "Agile.json"), {{"usePos", ReadFile(data / "TweenerPos.json")},
+                                                             {"useScale", ReadFile(data / "TweenerScale.json")}});
     GameBlock& p = Piece(E::Block, 1, TBlockColor::Color2);
     for (const char* clip : {"GenSpecial1", "GenSpecial2", "GenSpecial3"}) {
         ASSERT_GT(AgileManager::Length(clip), 0.0f) << clip;
