@@ -1061,6 +1061,53 @@ void AddInterface(Builder& b) {
         cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
         cairo_fill(cr);
     });
+    // The character beside the out-of-moves board: a worried girl, head and shoulders.
+    b.Add("c_npc", "ui", 256, 256, [](cairo_t* cr, double w, double h) {
+        // Shoulders in a blue dress.
+        cairo_move_to(cr, w * 0.12, h);
+        cairo_curve_to(cr, w * 0.14, h * 0.74, w * 0.3, h * 0.7, w * 0.5, h * 0.7);
+        cairo_curve_to(cr, w * 0.7, h * 0.7, w * 0.86, h * 0.74, w * 0.88, h);
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0x3a7fd6), h * 0.7, h, w * 0.02);
+        // Hair behind the face, the face, then the fringe over it.
+        cairo_arc(cr, w * 0.5, h * 0.4, w * 0.3, 0, 2 * kPi);
+        FillShaded(cr, Hex(0x7a4a2a), h * 0.1, h * 0.7, w * 0.02);
+        cairo_arc(cr, w * 0.5, h * 0.44, w * 0.23, 0, 2 * kPi);
+        FillShaded(cr, Hex(0xffd2a8), h * 0.21, h * 0.67, w * 0.015);
+        cairo_move_to(cr, w * 0.27, h * 0.4);
+        cairo_curve_to(cr, w * 0.3, h * 0.18, w * 0.7, h * 0.18, w * 0.73, h * 0.4);
+        cairo_curve_to(cr, w * 0.62, h * 0.3, w * 0.45, h * 0.28, w * 0.27, h * 0.4);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 0.48, 0.29, 0.16);
+        cairo_fill(cr);
+        // Eyes with a light in each, and brows raised in the middle.
+        for (const double x : {0.41, 0.59}) {
+            cairo_arc(cr, w * x, h * 0.46, w * 0.03, 0, 2 * kPi);
+            cairo_set_source_rgb(cr, 0.18, 0.12, 0.1);
+            cairo_fill(cr);
+            cairo_arc(cr, w * (x + 0.01), h * 0.45, w * 0.009, 0, 2 * kPi);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_fill(cr);
+        }
+        cairo_set_source_rgb(cr, 0.4, 0.24, 0.13);
+        cairo_set_line_width(cr, w * 0.018);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, w * 0.36, h * 0.41);
+        cairo_line_to(cr, w * 0.45, h * 0.39);
+        cairo_move_to(cr, w * 0.64, h * 0.41);
+        cairo_line_to(cr, w * 0.55, h * 0.39);
+        cairo_stroke(cr);
+        // Cheeks and a small downturned mouth.
+        for (const double x : {0.36, 0.64}) {
+            cairo_arc(cr, w * x, h * 0.53, w * 0.035, 0, 2 * kPi);
+            cairo_set_source_rgba(cr, 0.95, 0.5, 0.5, 0.45);
+            cairo_fill(cr);
+        }
+        cairo_move_to(cr, w * 0.45, h * 0.58);
+        cairo_curve_to(cr, w * 0.48, h * 0.555, w * 0.52, h * 0.555, w * 0.55, h * 0.58);
+        cairo_set_source_rgb(cr, 0.55, 0.22, 0.2);
+        cairo_stroke(cr);
+    });
     b.Add("c_ftue_arrow", "ui", 96, 128, [](cairo_t* cr, double w, double h) {
         cairo_set_source_rgb(cr, 1.0, 0.82, 0.2);
         cairo_set_line_width(cr, w * 0.22);
