@@ -657,7 +657,8 @@ void DrawUi(cairo_t* cr, double w, double h, std::string_view name) {
             }
         }
     } else if (Has(name, "banner") || Has(name, "congratulations")) {
-        DrawBanner(cr, w, h, Has(name, "2") ? Hex(0x3a8fe0) : (Has(name, "3") ? Hex(0x4cc04a) : Hex(0xe5493a)));
+        // A shade deeper than the in-level windows' banners of the same colour.
+        DrawBanner(cr, w, h, Has(name, "2") ? Hex(0x3384d6) : (Has(name, "3") ? Hex(0x43b041) : Hex(0xdb4234)));
     } else if (Has(name, "coin")) {
         DrawCoin(cr, w, h);
     } else if (Has(name, "gem") || Has(name, "diamond")) {
@@ -1010,10 +1011,24 @@ void AddInterface(Builder& b) {
         b.Add(name, "ui", wide ? 320 : 128, wide ? 120 : 128, [name](cairo_t* cr, double w, double h) {
             if (std::string_view(name) == "c_moves_add") {
                 DrawItem(cr, w, h, "5moves", false);
+            } else if (std::string_view(name) == "c_item_gems") {
+                // A heap of gems: two behind, one in front.
+                for (const auto& [x, y, s] : {std::array{0.02, 0.06, 0.62}, std::array{0.36, 0.06, 0.62},
+                                              std::array{0.16, 0.3, 0.68}}) {
+                    cairo_save(cr);
+                    cairo_translate(cr, w * x, h * y);
+                    DrawGem(cr, w * s, h * s);
+                    cairo_restore(cr);
+                }
             } else {
                 DrawUi(cr, w, h, name);
             }
-            VariantMark(cr, w, h, name);
+            // The plain icons the windows show most go without a mark; the other pictures carry
+            // one so that no two of them look the same.
+            const std::string_view plain[] = {"c_diamond_1", "c_coin_1", "c_heart_1", "c_close_btn1",
+                                              "c_item_gems", "c_boardbanner1", "c_boardbanner2", "c_boardbanner3"};
+            if (std::find(std::begin(plain), std::end(plain), std::string_view(name)) == std::end(plain))
+                VariantMark(cr, w, h, name);
         });
     }
     for (int id = 1; id <= 10; ++id) {
