@@ -563,6 +563,8 @@ void DrawGift(cairo_t* cr, double w, double h, int id, int openStage) {
 
 // An item icon: a round badge in the item's colour with its picture or label.
 void DrawItem(cairo_t* cr, double w, double h, std::string_view key, bool flag) {
+    // The shop names ("item_bomb") and the flag names ("bomb") draw the same item.
+    if (key.starts_with("item_")) key.remove_prefix(5);
     const double r = std::min(w, h) * 0.43;
     Rgb face = Hex(0x6a5acd);
     std::string label;
@@ -977,6 +979,8 @@ void AddInterface(Builder& b) {
     int index = 0;
     for (const char* name : panels) {
         const Rgb face = Mix(Hex(tones[index++ % 7]), HashColor(name), 0.5);
+        // The corner stars keep their place in the list, so the panels after them keep their tones.
+        if (std::string_view(name).starts_with("c_board_decorate")) continue;
         b.Add(name, "ui", 96, 96, [face, name](cairo_t* cr, double w, double h) {
             if (std::string_view(name).find("bar") != std::string_view::npos) {
                 DrawPanel(cr, w, h, Darker(face, 0.2), h * 0.45);
@@ -984,6 +988,20 @@ void AddInterface(Builder& b) {
                 DrawPanel(cr, w, h, face, 28);
             }
         }, Border{32, 32, 32, 32});
+    }
+    // The stage window's corner stars, in the tone of the stage's difficulty.
+    const std::pair<const char*, std::uint32_t> cornerStars[] = {
+        {"c_board_decorate1", 0x3a8fe0}, {"c_board_decorate1_1", 0xe5493a}, {"c_board_decorate1_2", 0x8a3ad6}};
+    for (const auto& [name, tone] : cornerStars) {
+        const Rgb face = Hex(tone);
+        b.Add(name, "ui", 128, 128, [face](cairo_t* cr, double w, double h) {
+            cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 2 * kPi);
+            FillShaded(cr, face, h * 0.04, h * 0.96, w * 0.03);
+            cairo_save(cr);
+            cairo_translate(cr, w * 0.1, h * 0.1);
+            DrawStarIcon(cr, w * 0.8, h * 0.8);
+            cairo_restore(cr);
+        });
     }
     const char* buttons[] = {"c_btn_green_red", "c_btn_green_purple", "c_btn_green_blue", "c_btn_red_red",
                              "c_btn_red_purple", "c_btn_red_blue", "c_btn_blue_blue", "c_btn_yellow_red",
