@@ -421,6 +421,24 @@ void VariantMark(cairo_t* cr, double w, double h, std::string_view name) {
     }
 }
 
+// A light wash of the name's own colour over what is drawn, so that pictures drawn alike still
+// differ, without a mark that reads as a badge.
+void VariantTint(cairo_t* cr, std::string_view name) {
+    // Names that differ only in their last digit hash to neighbouring hues; mixing the hash's
+    // bits spreads them round the colour wheel.
+    std::uint32_t h = 2166136261u;
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    const Rgb c = HashColor(std::to_string(h));
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, 0.14);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 Rgb NamedColor(std::string_view word, Rgb fallback) {
     if (word == "green") return Hex(0x4cc04a);
     if (word == "red") return Hex(0xe5493a);
@@ -1041,12 +1059,12 @@ void AddInterface(Builder& b) {
             } else {
                 DrawUi(cr, w, h, name);
             }
-            // The plain icons the windows show most go without a mark; the other pictures carry
-            // one so that no two of them look the same.
+            // The icons the windows show most keep their own colours; the other pictures take a
+            // wash of their name's colour so that no two of them look the same.
             const std::string_view plain[] = {"c_diamond_1", "c_coin_1", "c_heart_1", "c_close_btn1",
                                               "c_item_gems", "c_boardbanner1", "c_boardbanner2", "c_boardbanner3"};
             if (std::find(std::begin(plain), std::end(plain), std::string_view(name)) == std::end(plain))
-                VariantMark(cr, w, h, name);
+                VariantTint(cr, name);
         });
     }
     for (int id = 1; id <= 10; ++id) {
