@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "GameTestSupport.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleFile.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/render/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenManager.h"
@@ -44,7 +48,25 @@ inline void StripSprites(engine::Json& node) {
     }
 }
 
-// The authored template of a window, built off scene (null when it is missing or broken).
+// A keyframe clip authored beside the level windows, read as its bundle would give it (null
+// when there is none).
+inline std::shared_ptr<engine::AnimationClip> WindowClip(std::string_view name) {
+    const std::string file = std::string(name) + ".anim";
+    std::ifstream in(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/ui/ui_level/" + file);
+    if (!in) return nullptr;
+    std::stringstream text;
+    text << in.rdbuf();
+    // Bundles hold their paths in lower case, as the bundle tool packs them.
+    std::string path = file;
+    for (char& ch : path) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    engine::BundleWriter w("ui/ui_level");
+    if (!w.Add(path, text.str())) return nullptr;
+    auto bundle = engine::AssetBundle::LoadFromMemory(w.Build());
+    return bundle ? bundle->LoadAsset<engine::AnimationClip>(name) : nullptr;
+}
+
+// The authored template of a window, built off scene with its clips (null when it is missing or
+// broken).
 inline engine::GameObject* BuildWindowTemplate(const std::string& name) {
     std::ifstream in(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/ui/ui_level/" + name + ".prefab");
     std::stringstream text;
@@ -52,7 +74,7 @@ inline engine::GameObject* BuildWindowTemplate(const std::string& name) {
     auto json = engine::ParseJson(text.str());
     if (!json) return nullptr;
     StripSprites(*json);
-    engine::TemplateContext context{name, {}};
+    engine::TemplateContext context{name, {}, WindowClip};
     return engine::ObjectTemplates::Build(*json, nullptr, context);
 }
 

@@ -211,6 +211,11 @@ TEST_F(StageWindowsTest, UpgradeAnimationPlaysOncePerLossCountWhenTheRewardGrows
     LoseLevel(s, 2);
     EXPECT_EQ(stageWindow->UpgradeAnimationCount(), 1);
     EXPECT_EQ(stageWindow->PlayedUpgradeTime(), 2);
+    // The grown reward takes the old one's place: once the fade has run, only its icons show.
+    Windows(1.0f);
+    EXPECT_FALSE(ActiveIn(stageWindow, "AnimationGroup")) << "the smaller reward fades away";
+    EXPECT_NEAR(Find(stageWindow, "ShowGroup")->localScale.x, 1.0f, 1e-3f);
+    EXPECT_EQ(ShownIconGroup(), 2);
     const int insertsBefore = Logged("Ads", "ShowAdsRefused");
 
     // The lives window over it closes and the window shows again for the same loss count: no

@@ -1250,11 +1250,13 @@ void AddLevelWindows(Builder& b) {
         }, Border{32, 32, 32, 32});
     }
     // The retry offer's step icon for each number of steps a reward gives: a move badge with
-    // the number on it.
+    // the number on it, upright, as the offer lays it out narrower than it is tall.
     for (int steps = 1; steps <= 10; ++steps) {
-        b.Add("c_moves_add" + std::to_string(steps), "ui", 128, 128, [steps](cairo_t* cr, double w, double h) {
-            DrawItem(cr, w, h, "5moves", false);
-            StrokeTextCentered(cr, "+" + std::to_string(steps), w * 0.5, h * 0.78, h * 0.36, Hex(0xf4c02c), w * 0.03);
+        b.Add("c_moves_add" + std::to_string(steps), "ui", 96, 144, [steps](cairo_t* cr, double w, double h) {
+            const double r = w * 0.46;
+            RoundRectPath(cr, w / 2 - r, h / 2 - r * 1.4, r * 2, r * 2.8, r * 0.9);
+            FillShaded(cr, Hex(0x3aa3e0), h / 2 - r * 1.4, h / 2 + r * 1.4, w * 0.04);
+            StrokeTextCentered(cr, "+" + std::to_string(steps), w / 2, h * 0.5, h * 0.24, Rgb{1, 1, 1}, w * 0.05);
         });
     }
     // The progress troughs of the setting-sail boards in the three colours of the other skins.
