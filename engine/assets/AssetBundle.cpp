@@ -214,6 +214,13 @@ std::shared_ptr<Object> AssetBundle::Build(const BundleEntry& entry) {
             TemplateContext ctx;
             ctx.templateName = name() + ":" + entry.path;
             ctx.sprite = [this](std::string_view spriteName) -> std::shared_ptr<Sprite> {
+                // A sprite of one of this bundle's atlases comes first: the atlas carries its
+                // border and pivot, while its page of the same name is a bare picture.
+                for (const BundleEntry& e : m_file.entries()) {
+                    if (e.kind != BundleAssetKind::SpriteAtlas) continue;
+                    if (auto atlas = LoadAsset<SpriteAtlas>(e.path))
+                        if (auto sprite = atlas->GetSprite(spriteName)) return sprite;
+                }
                 if (auto own = LoadAsset<Sprite>(spriteName)) return own;
                 return SpriteResolver() ? SpriteResolver()(spriteName) : nullptr;
             };

@@ -56,7 +56,7 @@ TEST_F(MapPopRoadTest, TheNamedWindowComesUpOverTheMapInDevelopRunsOnly) {
     auto png = engine::Texture2D::LoadPNG(shot);
     ASSERT_NE(png, nullptr);
     const auto at = [&](int x, int yFromTop) { return png->GetPixel(x, png->height() - 1 - yFromTop); };
-    const engine::Color accept = at(330, 1250), terms = at(160, 1000), wall = at(40, 923), close = at(900, 482);
+    const engine::Color accept = at(330, 1250), terms = at(160, 1000), wall = at(40, 923), close = at(905, 518);
     EXPECT_TRUE(accept.g > accept.r + 0.2f && accept.g > accept.b + 0.2f) << "the green accept button";
     EXPECT_TRUE(terms.b > terms.r + 0.3f) << "the blue terms button";
     EXPECT_TRUE(close.r > close.g + 0.3f) << "the consent form's red close button";

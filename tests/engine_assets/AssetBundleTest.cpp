@@ -29,7 +29,7 @@ std::vector<std::uint8_t> UiBundle() {
     w.Add("icons.atlas/icon_coin.png", Png(8, 8));
     w.Add("icons.atlas/icon_heart.png", Png(4, 6));
     w.Add("icons.spriteatlas", engine::BundleAssetKind::SpriteAtlas,
-          R"({"sprites":[{"name":"icon_coin","texture":"icons.atlas/icon_coin.png"},
+          R"({"sprites":[{"name":"icon_coin","texture":"icons.atlas/icon_coin.png","border":[2,1,2,1]},
                          {"name":"coin_half","texture":"icons.atlas/icon_coin.png","rect":[0,0,4,8]},
                          {"name":"outside","texture":"icons.atlas/icon_coin.png","rect":[0,0,40,8]}]})");
     w.Add("uipanel.template",
@@ -83,6 +83,8 @@ TEST_F(AssetFixture, TemplatesBuildTheirTreeOutOfSightAndGoWithTheBundle) {
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(image->sprite);
     EXPECT_EQ(image->sprite->name(), "icon_coin");
+    // The atlas's sprite, with its nine-slice border, not the bare page of the same name.
+    EXPECT_EQ(image->sprite->border(), engine::Vector4(2, 1, 2, 1));
     EXPECT_FLOAT_EQ(image->color.a, 0.5f);
     engine::Transform* star = panel->transform()->Find("Star");
     ASSERT_NE(star, nullptr);

@@ -996,7 +996,10 @@ void AddInterface(Builder& b) {
     std::uint32_t tones[] = {0x8c6bd6, 0x3a8fe0, 0x4cc04a, 0xf4c02c, 0xe5493a, 0x46b0b8, 0xc98d4b};
     int index = 0;
     for (const char* name : panels) {
-        const Rgb face = Mix(Hex(tones[index++ % 7]), HashColor(name), 0.5);
+        // The plain panel is near white: the windows that use it tint it to their own colour.
+        const Rgb face = std::string_view(name) == "panel_plain" ? Rgb{0.96, 0.96, 0.96}
+                                                                 : Mix(Hex(tones[index % 7]), HashColor(name), 0.5);
+        ++index;
         // The corner stars keep their place in the list, so the panels after them keep their tones.
         if (std::string_view(name).starts_with("c_board_decorate")) continue;
         b.Add(name, "ui", 96, 96, [face, name](cairo_t* cr, double w, double h) {
