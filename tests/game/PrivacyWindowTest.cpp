@@ -52,9 +52,8 @@ protected:
         WrenfoldPluginSetting::AndroidSetting::SetInstance(nullptr);
         engine::Log::SetSink([this](engine::LogLevel level, const std::string& line) {
             // The templates are built without the art bundles, so their pictures are not found.
-            const bool picture = line.find(": sprite ") != std::string::npos &&
-                                 line.find("is not in a loaded bundle") != std::string::npos;
-            if (level == engine::LogLevel::Error && !picture) errors.push_back(line);
+            if (level == engine::LogLevel::Error && !presentation_test::IsMissingSpriteLine(line))
+                errors.push_back(line);
         });
     }
     void TearDown() override {

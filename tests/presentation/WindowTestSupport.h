@@ -18,6 +18,12 @@ using Window = UIWindowManager::UIWindow;
 using WState = UIWindowManager::UIWindowState;
 using WMode = UIWindowManager::WindowMode;
 
+// A template's error line for a picture it names, which a window built without the art bundles
+// cannot find.
+inline bool IsMissingSpriteLine(const std::string& line) {
+    return line.find(": sprite ") != std::string::npos && line.find("is not in a loaded bundle") != std::string::npos;
+}
+
 inline std::vector<std::string>& Journal() {
     static std::vector<std::string> journal;
     return journal;

@@ -381,9 +381,15 @@ void DrawBorder(cairo_t* cr, double w, double h, int index) {
 bool Has(std::string_view name, std::string_view word) { return name.find(word) != std::string_view::npos; }
 
 // A colour picked by the name itself, so that pictures drawn by one rule still differ.
-Rgb HashColor(std::string_view name) {
+// The FNV-1a hash of a name.
+std::uint32_t NameHash(std::string_view name) {
     std::uint32_t h = 2166136261u;
     for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+Rgb HashColor(std::string_view name) {
+    const std::uint32_t h = NameHash(name);
     const double hue = (h % 360) / 60.0;
     const double x = 1.0 - std::fabs(std::fmod(hue, 2.0) - 1.0);
     Rgb c;
@@ -426,8 +432,7 @@ void VariantMark(cairo_t* cr, double w, double h, std::string_view name) {
 void VariantTint(cairo_t* cr, std::string_view name) {
     // Names that differ only in their last digit hash to neighbouring hues; mixing the hash's
     // bits spreads them round the colour wheel.
-    std::uint32_t h = 2166136261u;
-    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    std::uint32_t h = NameHash(name);
     h ^= h >> 15;
     h *= 0x2c1b3c6du;
     h ^= h >> 12;
