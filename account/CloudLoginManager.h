@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cloud/CloudUser.h"
-#include "services/GameSingleton.h"
+#include "framework/kernel/GameSingleton.h"
 
 class CloudLoginManager : public GameSingleton<CloudLoginManager> {
 public:

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/GameSingleton.h"
+#include "framework/kernel/GameSingleton.h"
 
 class CloudSyncManager : public GameSingleton<CloudSyncManager> {
 public:

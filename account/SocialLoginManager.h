@@ -1,7 +1,7 @@
 #pragma once
 // The social network sign-in: no social account is ever signed in on this build.
 
-#include "services/GameSingleton.h"
+#include "framework/kernel/GameSingleton.h"
 
 class SocialLoginManager : public GameSingleton<SocialLoginManager> {
 public:

@@ -32,7 +32,7 @@
 #include "framework/tools/time/Timer.h"
 #include "match/AutoPlayer.h"
 #include "match/GameLogic.h"
-#include "match/LevelLauncher.h"
+#include "shell/LevelLauncher.h"
 #include "presentation/agile/AgileManager.h"
 #include "shell/HollowtopLoader.h"
 

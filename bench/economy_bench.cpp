@@ -36,8 +36,8 @@
 #include "framework/data/CountDownManager.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/settings/records/PurchaseSettings.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/time/Timer.h"
 

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <string>
 
-#include "account/UILogin.h"
+#include "ui/account/UILogin.h"
 #include "app/ProgramSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSettings.h"

@@ -25,7 +25,7 @@
 #include "match/GameLogic.h"
 #include "match/LevelDriver.h"
 #include "match/MatchSettings.h"
-#include "shell/GlobalVars.h"
+#include "player/GlobalVars.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "app/ProgramSettings.h"
-#include "account/UILogin.h"
+#include "ui/account/UILogin.h"
 #include "cloud/CloudInitializing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSettings.h"

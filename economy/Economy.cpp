@@ -13,8 +13,8 @@
 #include "social/TeamManager.h"
 #include "presentation/windows/UIWindowManager.h"
 #include "match/GameLogic.h"
-#include "shell/LocalUser.h"
-#include "ui/level/LevelWindows.h"
+#include "player/LocalUser.h"
+#include "presentation/windows/UIWindows.h"
 
 void UIShop::Show() {
     if (s_shown) return;

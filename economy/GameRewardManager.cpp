@@ -16,10 +16,10 @@
 #include "framework/kernel/MessageCenter.h"
 #include "framework/kernel/MessageName.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "hud/UIResPanel.h"
+#include "ui/common/UIResPanel.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
-#include "shell/LocalUser.h"
+#include "player/LocalUser.h"
 
 namespace {
 

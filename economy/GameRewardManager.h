@@ -23,7 +23,7 @@
 #include "economy/UINewItem.h"
 #include "framework/settings/records/RewardRecords.h"
 #include "presentation/windows/UIWindowManager.h"
-#include "services/GameSingleton.h"
+#include "framework/kernel/GameSingleton.h"
 
 namespace engine {
 class GameObject;

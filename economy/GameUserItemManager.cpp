@@ -14,7 +14,7 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/time/Timer.h"
 #include "services/Analytics.h"
-#include "shell/GlobalVars.h"
+#include "player/GlobalVars.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "engine/json/Json.h"
 #include "framework/settings/records/GameEnums.h"
 #include "framework/tools/text/DotNet.h"
-#include "services/GameSingleton.h"
+#include "framework/kernel/GameSingleton.h"
 
 class GameUserItemManager : public GameSingleton<GameUserItemManager> {
 public:

@@ -9,7 +9,7 @@
 #include "level/LevelTypes.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "events/SettingSailManager.h"
-#include "services/GameSingleton.h"
+#include "framework/kernel/GameSingleton.h"
 
 class CollectElementManager : public GameSingleton<CollectElementManager> {
 public:

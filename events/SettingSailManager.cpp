@@ -7,8 +7,8 @@
 #include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "services/Analytics.h"
-#include "services/GameSingleton.h"
-#include "shell/LocalUser.h"
+#include "framework/kernel/GameSingleton.h"
+#include "player/LocalUser.h"
 
 namespace {
 

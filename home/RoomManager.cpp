@@ -9,8 +9,8 @@
 #include "framework/settings/AssetLookup.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 #include "shell/MapState.h"
 
 namespace {

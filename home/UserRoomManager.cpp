@@ -11,10 +11,10 @@
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "home/RoomManager.h"
-#include "hud/HudManager.h"
+#include "economy/HudLink.h"
 #include "presentation/effects/GameAudioManager.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 #include "shell/MapState.h"
 
 namespace {
@@ -94,7 +94,7 @@ void UserRoomManager::EnterAvaliableRoom(int roomIndex, bool RefreshRoom, bool b
     } else {
         GameDebug::LogError(kTag, "no map camera to show the room with");
     }
-    if (!blockHUD) HudManager::Show();
+    if (!blockHUD) HudLink::Show();
     GameAudioManager::UnPause(0.5f);
 }
 
@@ -116,7 +116,7 @@ void FocusBuildingCamera::RefreshFocusData() {
 void UIAcceptRoom::PlayAccept() {
     const int reached = LocalUser::Current()->AvailableRoomIndex;
     DB::SetInt("HasPopedAcceptRoom" + std::to_string(reached), 1);
-    HudManager::Show();
+    HudLink::Show();
     if (App* app = App::Instance())
         if (MapState* map = app->GetState<MapState>()) map->LoadFtue();
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "services/GameSingleton.h"
+#include "framework/kernel/GameSingleton.h"
 
 namespace engine {
 class GameObject;

@@ -1,5 +1,7 @@
 #include "hud/HudManager.h"
 
+#include "economy/HudLink.h"
+
 #include "engine/core/Transform.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/localization/LocalizationManager.h"
@@ -7,7 +9,7 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "presentation/windows/UIWindowManager.h"
 #include "shell/FtueManager.h"
-#include "shell/GlobalVars.h"
+#include "player/GlobalVars.h"
 #include "shell/MapPopManager.h"
 #include "ui/level/LevelWindows.h"
 
@@ -27,6 +29,14 @@ bool LoadingWindowUp() {
     UIWindowManager* manager = UIWindowManager::Instance();
     return manager && manager->IsActive("UILoading");
 }
+
+// The HUD's operations reach the floors below it through the link, from the start of the run.
+[[maybe_unused]] const bool kHudLinkInstalled = [] {
+    HudLink::Install({[] { HudManager::Show(); }, [] { HudManager::RefreshData(); },
+                      [](int money, int coin) { HudManager::SetGameWinReward(money, coin); },
+                      [] { return HudManager::HudShopBoard::IsGetDailyGift; }});
+    return true;
+}();
 
 }  // namespace
 

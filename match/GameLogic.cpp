@@ -23,8 +23,8 @@
 #include "presentation/effects/EffectManager.h"
 #include "services/Analytics.h"
 #include "shell/GamePopManager.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 #include "ui/level/LevelWindows.h"
 #include "match/views/BoardView.h"
 

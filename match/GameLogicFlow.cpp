@@ -13,8 +13,8 @@
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
 #include "services/Analytics.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 #include "ui/level/LevelWindows.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "match/views/layers/GridSprites.h"
 #include "match/views/layers/LayerItem.h"
 #include "shell/FtueManager.h"
-#include "shell/GlobalVars.h"
+#include "player/GlobalVars.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/input/GestureService.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
-#include "shell/LocalUser.h"
+#include "player/LocalUser.h"
 #include "ui/level/LevelWindows.h"
 
 namespace {

@@ -13,14 +13,14 @@
 #include "framework/settings/records/HollowtopSettingData.h"
 #include "account/CloudLoginManager.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "hud/HudManager.h"
+#include "economy/HudLink.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
 #include "services/Analytics.h"
 #include "shell/GamePopManager.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 #include "shell/HollowetopApp.h"
 #include "ui/level/LevelWindows.h"
 
@@ -151,7 +151,7 @@ void GameLogic::WinSettlement() {
     if (PiggyBankManager* piggy = PiggyBankManager::Instance()) piggy->OnStageWin();
     GamePopManager::SetPopWindowOnGameEnd("UIGameWin", 5);
     GamePopManager::PopFirst();
-    HudManager::SetGameWinReward(timeStage ? m_stageRewardCoin : m_finishRewardCoin, 1);
+    HudLink::SetGameWinReward(timeStage ? m_stageRewardCoin : m_finishRewardCoin, 1);
     UIGameTop::SetShown(false);
     m_levelResult = LevelResult::Win;
     SetGameFlow(TGameFlow::EGameState_WaittingUserAction);

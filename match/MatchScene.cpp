@@ -11,7 +11,7 @@
 #include "match/views/GameBlock.h"
 #include "match/views/ViewComponents.h"
 #include "presentation/agile/AgileTemplates.h"
-#include "shell/GlobalVars.h"
+#include "player/GlobalVars.h"
 #include "ui/level/LevelWindowHost.h"
 
 namespace {

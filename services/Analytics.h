@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/GameSingleton.h"
+#include "framework/kernel/GameSingleton.h"
 
 // One parameter: its name and its value as text (integers in decimal, booleans "true"/"false").
 using AnalyticsParams = std::vector<std::pair<std::string, std::string>>;

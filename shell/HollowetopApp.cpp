@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "account/CloudLoginManager.h"
-#include "account/UILogin.h"
+#include "ui/account/UILogin.h"
 #include "cloud/CloudInitializing.h"
 #include "economy/offers/SubscribeManager.h"
 #include "engine/core/Engine.h"
@@ -35,15 +35,15 @@
 #include "services/WrenfoldPlugin.h"
 #include "services/WrenfoldPluginSetting.h"
 #include "shell/FtueManager.h"
-#include "shell/GlobalVars.h"
+#include "player/GlobalVars.h"
 #include "shell/HollowetopAppStageServices.h"
 #include "shell/HollowtopAudioController.h"
-#include "shell/LocalUser.h"
+#include "player/LocalUser.h"
 #include "shell/StartState.h"
 #include "shell/UIMainLoading.h"
-#include "shell/UIMask.h"
-#include "shell/UIMessageBox.h"
-#include "shell/UIPreGameTips.h"
+#include "ui/common/UIMask.h"
+#include "ui/common/UIMessageBox.h"
+#include "ui/common/UIPreGameTips.h"
 
 namespace {
 

@@ -28,15 +28,15 @@
 #include "shell/FtueManager.h"
 #include "shell/GamePopManager.h"
 #include "shell/GameState.h"
-#include "shell/GlobalVars.h"
+#include "player/GlobalVars.h"
 #include "shell/HollowetopApp.h"
 #include "shell/HollowtopAudioController.h"
-#include "shell/LocalUser.h"
+#include "player/LocalUser.h"
 #include "shell/MapPopManager.h"
 #include "shell/MapState.h"
 #include "shell/StartState.h"
 #include "shell/UIMainLoading.h"
-#include "shell/UIMask.h"
+#include "ui/common/UIMask.h"
 #include "ui/level/UIStage.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "framework/kernel/App.h"
 #include "framework/kernel/State.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "shell/LocalUser.h"
+#include "player/LocalUser.h"
 
 namespace {
 

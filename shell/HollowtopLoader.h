@@ -11,7 +11,7 @@
 #include <string>
 
 #include "framework/kernel/AppLoader.h"
-#include "match/LevelLauncher.h"
+#include "shell/LevelLauncher.h"
 
 namespace engine {
 class GameObject;

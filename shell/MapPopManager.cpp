@@ -13,11 +13,11 @@
 #include "home/UserRoomManager.h"
 #include "services/AdsAdapter.h"
 #include "services/WrenfoldPlugin.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 #include "shell/UIMainLoading.h"
-#include "shell/UIRateUs.h"
-#include "shell/UISmallWindows.h"
+#include "ui/common/UIRateUs.h"
+#include "ui/common/UISmallWindows.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "home/UserRoomManager.h"
 #include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/settings/records/OtherSettings.h"
-#include "hud/RemindDotManager.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/GameAudioManager.h"
 #include "shell/HollowtopAudioController.h"
@@ -26,7 +25,7 @@
 
 #include <algorithm>
 
-#include "account/UILogin.h"
+#include "ui/account/UILogin.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "framework/bundles/GameBundleManager.h"
@@ -38,9 +37,9 @@
 #include "framework/tools/time/Timer.h"
 #include "services/Analytics.h"
 #include "shell/FtueManager.h"
-#include "shell/GlobalVars.h"
+#include "player/GlobalVars.h"
 #include "shell/HollowetopApp.h"
-#include "shell/LocalUser.h"
+#include "player/LocalUser.h"
 #include "shell/UIMainLoading.h"
 
 namespace {
@@ -167,7 +166,6 @@ void StartState::OnLoadComplete() {
         game->MakeManager<ChampionLeagueManager>(ChampionLeagueManager::kClassName);
         game->MakeManager<PiggyBankManager>(PiggyBankManager::kClassName);
         game->MakeManager<SettingSailManager>(SettingSailManager::kClassName);
-        game->MakeManager<RemindDotManager>(RemindDotManager::kClassName);
         game->MakeManager<BattlePassManager>(BattlePassManager::kClassName)->InitData();
         if (!VolatileGiftManager::Instance()) game->MakeManager<VolatileGiftManager>(VolatileGiftManager::kClassName);
         game->MakeManager<TeamManager>(TeamManager::kClassName);

@@ -25,7 +25,7 @@
 #include "match/GameLogic.h"
 #include "presentation/agile/AgileManager.h"
 #include "shell/FtuePressReceiver.h"
-#include "shell/GlobalVars.h"
+#include "player/GlobalVars.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "framework/localization/LocalizationManager.h"
 #include "presentation/windows/UIWindowManager.h"
-#include "shell/UIGameTips.h"
+#include "ui/common/UIGameTips.h"
 
 namespace offers {
 namespace {

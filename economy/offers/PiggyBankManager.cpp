@@ -12,12 +12,12 @@
 #include "framework/settings/CloudFlag.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "hud/HudManager.h"
+#include "economy/HudLink.h"
 #include "services/Analytics.h"
-#include "services/GameSingleton.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
-#include "ui/level/LevelWindows.h"
+#include "framework/kernel/GameSingleton.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
+#include "presentation/windows/UIWindows.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ void PiggyBankManager::OnBuySuccess() {
     SetPiggyLevel(level + 1);
     SetPiggyPassStage(0);
     DetectActive();
-    HudManager::RefreshData();
+    HudLink::RefreshData();
 }
 
 void PiggyBankManager::DevelopFullPiggy() {

@@ -11,9 +11,9 @@
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
-#include "services/GameSingleton.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
+#include "framework/kernel/GameSingleton.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 
 namespace {
 

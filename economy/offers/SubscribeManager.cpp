@@ -20,10 +20,10 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "services/AdsAdapter.h"
 #include "services/Analytics.h"
-#include "services/GameSingleton.h"
+#include "framework/kernel/GameSingleton.h"
 #include "services/WrenfoldPlugin.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/tools/json/WFJson.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "services/GameSingleton.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
-#include "ui/level/LevelWindows.h"
+#include "framework/kernel/GameSingleton.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
+#include "presentation/windows/UIWindows.h"
 
 namespace {
 

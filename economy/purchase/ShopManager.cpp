@@ -12,11 +12,11 @@
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/settings/records/PurchaseSettings.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "hud/HudManager.h"
+#include "economy/HudLink.h"
 #include "services/Analytics.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
-#include "shell/UIMessageBox.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
+#include "ui/common/UIMessageBox.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ void ShopManager::CompleteShopPurchase(PurchaseOrder& order) {
         return;
     }
     PurchaseManager::Grant(order);
-    if (HudManager::HudShopBoard::IsGetDailyGift) {
+    if (HudLink::IsGetDailyGift()) {
         GA::LogEvent("dailygiftconversion");
         FireBaseDimension::LogEvent("dailygiftconversion", {{"shopItemId", std::to_string(order.values.shopItemId)}});
         GameDebug::Log("AnalyticsLog", "dailygiftconversion");

@@ -28,7 +28,7 @@
 #include "match/views/ViewComponents.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
-#include "shell/GlobalVars.h"
+#include "player/GlobalVars.h"
 
 namespace {
 

@@ -39,7 +39,7 @@ engine::Json LastJsonLine(const std::string& out) {
 bool Dark(Rgb c) { return std::max({c.r, c.g, c.b}) < 60; }
 bool Floor(Rgb c) { return c.g > c.r + 10 && c.b > c.g + 20 && c.r > 60 && c.r < 110; }
 
-class Chess22ScreenTest : public ::testing::Test {
+class ChessJumpScreenTest : public ::testing::Test {
 protected:
     test_support::ChildRun Spawn(const std::string& relative, const std::vector<std::string>& args) {
         const std::string name = relative.substr(relative.rfind('/') + 1);
@@ -79,7 +79,7 @@ protected:
     test_support::TempDir scratch{"hollowtop-chess-screen"};
 };
 
-TEST_F(Chess22ScreenTest, TheLauncherAndBoardSimPlayTheJumpAlike) {
+TEST_F(ChessJumpScreenTest, TheLauncherAndBoardSimPlayTheJumpAlike) {
     const test_support::ChildRun sim =
         Spawn("tools/board_sim/board_sim", {"--stage", Fixture(), "--seed", "3", "--script", Script()});
     ASSERT_EQ(sim.status, 0) << sim.err;
@@ -94,7 +94,7 @@ TEST_F(Chess22ScreenTest, TheLauncherAndBoardSimPlayTheJumpAlike) {
     EXPECT_TRUE(climbed) << "the chess piece stands one cell higher";
 }
 
-TEST_F(Chess22ScreenTest, MidJumpTheChessPictureIsBetweenItsCellsAndLandsAbove) {
+TEST_F(ChessJumpScreenTest, MidJumpTheChessPictureIsBetweenItsCellsAndLandsAbove) {
     // The jump starts in frame 22; frame 31 is half-way through the chess piece's 0.3 s flight,
     // before the other piece sets off.
     const std::string mid = scratch.File("mid.png");

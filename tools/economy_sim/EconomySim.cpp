@@ -45,8 +45,8 @@
 #include "presentation/agile/AgileManager.h"
 #include "services/AdsAdapter.h"
 #include "services/WrenfoldPlugin.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
 #include "framework/localization/LocalizationManager.h"
-#include "match/LevelLauncher.h"
+#include "shell/LevelLauncher.h"
 #include "shell/MapState.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "ui/level/LevelWindows.h"

@@ -19,7 +19,7 @@
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
 #include "services/Analytics.h"
-#include "shell/LocalUser.h"
+#include "player/LocalUser.h"
 #include "ui/level/LevelWindowSupport.h"
 #include "ui/level/LevelWindows.h"
 #include "ui/level/UIAddStep.h"

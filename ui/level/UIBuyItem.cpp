@@ -12,8 +12,8 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "match/GameLogic.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 #include "ui/level/LevelWindowSupport.h"
 
 const BoosterPriceConfig::BoosterPackage* UIBuyItem::FindPackage(GameItem item) {

@@ -33,8 +33,8 @@
 #include "presentation/agile/AgileManager.h"
 #include "presentation/windows/GameExtensions.h"
 #include "services/Analytics.h"
-#include "shell/GlobalVars.h"
-#include "shell/LocalUser.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 #include "ui/level/LevelWindowSupport.h"
 #include "ui/level/UIBuyItem.h"
 

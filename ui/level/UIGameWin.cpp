@@ -20,7 +20,7 @@
 #include "framework/tools/text/DotNet.h"
 #include "framework/tools/time/Timer.h"
 #include "framework/tools/text/StringHelper.h"
-#include "hud/HudManager.h"
+#include "economy/HudLink.h"
 #include "level/StageData.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
@@ -29,11 +29,18 @@
 #include "presentation/effects/EffectManager.h"
 #include "presentation/windows/NumberEffect.h"
 #include "services/AdsAdapter.h"
-#include "shell/GlobalVars.h"
+#include "player/GlobalVars.h"
 #include "shell/HollowetopApp.h"
-#include "shell/LocalUser.h"
+#include "player/LocalUser.h"
 #include "ui/level/LevelWindowSupport.h"
 #include "ui/level/LevelWindows.h"
+#include "ui/level/LevelWindows.h"
+
+namespace {
+// The level windows join the record of pops as soon as the result window is in the program: a
+// pop of the result window by name opens it.
+[[maybe_unused]] const bool kLevelWindowsInstalled = (InstallLevelWindows(), true);
+}  // namespace
 
 namespace {
 
@@ -400,6 +407,6 @@ void UIGameWin::GrantAdReward(int amount, const std::string& source, float conti
         });
     }
     if (countDownTxt && m_littleGameDiamondCount) NumberEffect::DONumber(m_littleGameDiamondCount.get(), 0.0f, 1.0f);
-    HudManager::SetGameWinReward(amount, 1);
+    HudLink::SetGameWinReward(amount, 1);
     if (LocalUser* user = LocalUser::Current()) user->AddMoney(amount, source);
 }

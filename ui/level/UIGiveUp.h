@@ -8,7 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "presentation/windows/UIWindowManager.h"
-#include "shell/QuitUITool.h"
+#include "ui/common/QuitUITool.h"
 
 namespace engine {
 class Image;

@@ -1,0 +1,369 @@
+#include "player/LocalUser.h"
+
+#include <climits>
+#include <fmt/format.h>
+
+#include "account/CloudLoginManager.h"
+#include "account/SocialLoginManager.h"
+#include "economy/purchase/PurchaseManager.h"
+#include "framework/data/DB.h"
+#include "framework/kernel/App.h"
+#include "framework/kernel/MessageCenter.h"
+#include "framework/kernel/State.h"
+#include "framework/settings/WFProject.h"
+#include "framework/settings/records/HollowtopSettingData.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "home/UserRoomManager.h"
+#include "services/Analytics.h"
+#include "player/GlobalVars.h"
+
+namespace {
+
+constexpr const char* kTag = "LocalUser";
+using Mode = CloudSyncManager::SyncMode;
+
+int SaturatingAdd(int a, int b) {
+    if (b > 0 && a > INT_MAX - b) return INT_MAX;
+    return a + b;
+}
+
+// A stored int that must be at least `minimum`; a smaller one is refused with one error line
+// and read as `fallback`.
+int ReadAtLeast(const char* key, int fallback, int minimum) {
+    const int value = DB::GetInt(key, fallback);
+    if (value < minimum) {
+        GameDebug::LogError(kTag, std::string(key) + " " + std::to_string(value) + " is below " +
+                                      std::to_string(minimum) + "; read as " + std::to_string(fallback));
+        return fallback;
+    }
+    return value;
+}
+
+std::string SourceOrEmpty(std::string_view source) {
+    return source.find_first_not_of(" \t\r\n") == std::string_view::npos ? std::string("Empty") : std::string(source);
+}
+
+bool InGameState() {
+    App* app = App::Instance();
+    return app && app->CurentState() && app->CurentState()->ClassName() == "GameState";
+}
+
+bool HasPurchased() { return PurchaseManager::TotalPurchase() > 0.0f; }
+
+void Earn(const char* currency, int count) {
+    FireBaseDimension::LogEvent(FireBaseDimension::Earn_Virtual_Currency,
+                                {{"virtual_currency_name", currency}, {"value", AnalyticsLog::Int(count)}});
+    GA::LogResource(true, currency, count, currency, currency);
+}
+
+void Spend(const char* currency, int count) {
+    FireBaseDimension::LogEvent(FireBaseDimension::Spend_Virtual_Currency,
+                                {{"virtual_currency_name", currency}, {"value", AnalyticsLog::Int(count)}});
+    GA::LogResource(false, currency, count, currency, currency);
+}
+
+}  // namespace
+
+LocalUser* LocalUser::Current() {
+    static LocalUser user;
+    return &user;
+}
+
+void LocalUser::ResetForTests() { *Current() = LocalUser(); }
+
+const std::vector<CloudSyncManager::SyncTag>& LocalUser::SyncTags() {
+    static const std::vector<CloudSyncManager::SyncTag> tags = [] {
+        std::vector<CloudSyncManager::SyncTag> t{
+            {"HeadUrl", Mode::Customer, Mode::Customer},
+            {"HeadFrame", Mode::Customer, Mode::Customer},
+            {"DisplayName", Mode::Customer, Mode::Customer},
+            {"AvailabeStage", Mode::Customer, Mode::Customer},
+            {"PiggyLevel", Mode::UseBetter, Mode::UseBetter},
+            {"PiggyPassStage", Mode::UseClient, Mode::UseBetter},
+            {"SevenDayProgress", Mode::UseBetter, Mode::UseBetter},
+            {"UserCoin", Mode::UseClient, Mode::Mix},
+            {"UserMoney", Mode::UseClient, Mode::Mix},
+            {"AchievementPoint", Mode::UseClient, Mode::UseBetter},
+            {"StoryId", Mode::UseBetter, Mode::UseBetter},
+            {"RemoveADS", Mode::Customer, Mode::Customer},
+            {"TeamId", Mode::Customer, Mode::Customer},
+            {"UserItemData", Mode::Customer, Mode::Customer},
+            {"FinishedFtue", Mode::Customer, Mode::Customer},
+            {"GotLoginCoin", Mode::UseBetter, Mode::UseBetter},
+            {"UserBattlePassData", Mode::Customer, Mode::Customer},
+            {"AvailableRoomIndex", Mode::Customer, Mode::Customer},
+            // A marker only: a synced "DevUser" never turns develop mode on.
+            {"DevUser", Mode::UseBetter, Mode::UseBetter},
+        };
+        for (int i = 1; i <= 11; ++i) t.push_back({"RoomGroup" + std::to_string(i), Mode::Customer, Mode::Customer});
+        return t;
+    }();
+    return tags;
+}
+
+void LocalUser::LoadUserDatas() {
+    const HollowtopSettingData& settings = HollowtopSettingData::InstanceOrDefault();
+    HeadUrl = DB::GetString("HeadUrl", "");
+    HeadFrame = DB::GetString("HeadFrame", "");
+    NickName = DB::GetString("DisplayName", "");
+
+    FinishAllStage = DB::GetInt("FinishAllStage", 0) == 1;
+    AvailabeStage = ReadAtLeast("AvailabeStage", 1, 1);
+    // A content release reopens play for a player who had finished every stage.
+    if (FinishAllStage && AvailabeStage < settings.TotalStageCount()) {
+        SetAvailabeStage(AvailabeStage + 1);
+        DB::SetInt("FinishAllStage", 0);
+        DB::SetInt("FinishedChapterStageCount", 0);
+        FinishAllStage = false;
+    }
+    GlobalVars::CurStageNum = AvailabeStage;
+
+    if (DB::HasKey("UserCoin")) {
+        Coins = ReadAtLeast("UserCoin", 0, 0);
+    } else {
+        AddCoin(settings.DefaultCoin, "Default", true);
+    }
+    if (DB::HasKey("UserMoney")) {
+        Money = ReadAtLeast("UserMoney", 0, 0);
+    } else {
+        AddMoney(settings.DefaultMoney, "Default");
+    }
+    if (DB::HasKey("AchievementPoint")) AchievementPoint = ReadAtLeast("AchievementPoint", 0, 0);
+
+    AvailableRoomIndex = ReadAtLeast("AvailableRoomIndex", 0, 0);
+    const int lastRoom = settings.maxRoomCount() - 1;
+    if (AvailableRoomIndex > lastRoom) {
+        // With no released room the index stays at the first room rather than at -1.
+        SetAvailableRoomIndex(lastRoom < 0 ? 0 : lastRoom, true);
+    }
+
+    FixedRoomOrder = ReadAtLeast("FixedRoomOrder", -1, -1);
+    LastRoomOrder = CurrentViewRoomIndex;
+    CurrentViewRoomIndex = FixedRoomOrder >= 0 ? FixedRoomOrder : AvailableRoomIndex;
+
+    if (DB::HasKey("EntryDate")) {
+        entryDate = DB::GetString("EntryDate", "");
+    } else {
+        entryDate = App::LocalNow().AddDays(-App::LT).ToDottedDate();
+        DB::SetString("EntryDate", entryDate);
+    }
+
+    FinishedChapterStageCount = ReadAtLeast("FinishedChapterStageCount", 0, 0);
+    PiggyLevel = ReadAtLeast("PiggyLevel", 0, 0);
+    PiggyPassStage = ReadAtLeast("PiggyPassStage", 0, 0);
+    SevenDayProgress = ReadAtLeast("7DayRewardProgress", 0, 0);
+    GotLoginCoin = DB::GetInt("GotLoginCoin", 0) == 1 ? 1 : 0;
+    teamId = DB::GetString("TeamId", "");
+
+    if (!App::isVersionNewUser && SocialLoginManager::HasLogined()) {
+        GotLoginCoin = 1;
+        DB::SetInt("GotLoginCoin", 1);
+    }
+
+    // "DevUser" marks a player who played a develop build; it never turns develop mode on.
+    DevUser = DB::GetInt("DevUser", 0) == 1 ? 1 : 0;
+    if (DevUser == 0 && App::DevelopMode()) {
+        DevUser = 1;
+        DB::SetInt("DevUser", 1);
+    }
+
+    if (App::BuildVersionNum() == 10500 && App::installState == App::InstallState::Upgrade && HasPurchased()) {
+        DB::SetInt("IsOldPurchaseUser", 1);
+    }
+
+    // Each purchase facade is listened to once (a restart in tools makes a new one).
+    static PurchaseManager* listened = nullptr;
+    PurchaseManager* purchases = PurchaseManager::Instance();
+    if (purchases && purchases != listened) {
+        listened = purchases;
+        m_listeningPurchases = true;
+        purchases->OnBuyAnalytics.AddListener([](const PurchaseManager::PurchaseOrder& order, const std::string&) {
+            if (order.state != PurchaseManager::OrderState::Complete) return;
+            const WFProject* project = MasterProjectSetting::GetCurrent();
+            const int early = project && project->code == 1092 ? 40 : 80;
+            if (LocalUser::Current()->AvailabeStage < early) {
+                DB::SetInt("Before100HappenedPurchase", 1);
+                VerovArozizizAnalytics::SetUser_AD_Add_Steps(true);
+            }
+        });
+    }
+}
+
+void LocalUser::SetAvailabeStage(int stage) {
+    AvailabeStage = stage;
+    DB::SetInt("AvailabeStage", stage);
+    GlobalVars::CurStageNum = stage;
+    MessageCenter::SendMessage("ON_STAGE_NUMBER_CHANGE", {});
+}
+
+void LocalUser::SetAvailableRoomIndex(int roomIndex, bool sync) {
+    LastRoomOrder = CurrentViewRoomIndex;
+    AvailableRoomIndex = roomIndex;
+    CurrentViewRoomIndex = roomIndex;
+    DB::SetInt("AvailableRoomIndex", roomIndex);
+    if (sync) {
+        if (CloudLoginManager* login = CloudLoginManager::Instance()) login->UploadUserData();
+    }
+}
+
+void LocalUser::SetCurrentViewRoomIndex(int roomIndex) {
+    LastRoomOrder = CurrentViewRoomIndex;
+    CurrentViewRoomIndex = roomIndex;
+}
+
+void LocalUser::SetFixedRoomOrder(int roomOrder) {
+    FixedRoomOrder = roomOrder;
+    DB::SetInt("FixedRoomOrder", roomOrder);
+}
+
+void LocalUser::SetNickName(const std::string& name) {
+    NickName = name;
+    DB::SetString("DisplayName", name);
+    VerovArozizizAnalytics::SetUser_player_name(name);
+}
+
+void LocalUser::SetHeadUrl(const std::string& url) {
+    HeadUrl = url;
+    DB::SetString("HeadUrl", url);
+}
+
+void LocalUser::SetHeadFrame(const std::string& frame) {
+    HeadFrame = frame;
+    DB::SetString("HeadFrame", frame);
+}
+
+void LocalUser::SetTeamId(const std::string& id) {
+    teamId = id;
+    DB::SetString("TeamId", id);
+    if (CloudLoginManager* login = CloudLoginManager::Instance()) login->UploadUserData();
+    if (id.find_first_not_of(" \t\r\n") != std::string::npos && App::StartPerDayLogic("LogTeamDAU")) {
+        GA::LogEvent("Team_DAU");
+    }
+}
+
+void LocalUser::RefreshTodayAdsCount() {
+    DB::SetInt("LocalUserAdsCount", 0);
+    DB::SetInt("LocalUserAdsMaxCount", App::LT < 3 || HasPurchased() ? 4 : INT_MAX);
+}
+
+void LocalUser::AddCoin(int count, std::string_view source, bool refresh) {
+    if (count < 1) return;
+    Coins = SaturatingAdd(Coins, count);
+    DB::SetInt("UserCoin", Coins);
+    if (refresh) MessageCenter::SendMessage("ON_COIN_ADD", {0});
+    Earn("Coins", count);
+    GA::LogEvent("Resources:Get:TotalCoins", count);
+    GA::LogEvent("Resources:Get:Coins:" + SourceOrEmpty(source), count);
+    DB::SetInt("TotalAddCoin", SaturatingAdd(TotalAddCoin(), count));
+    VerovArozizizAnalytics::Track_resource_change("Coin", std::string(source), "Add", count, Coins);
+}
+
+void LocalUser::AddMoney(int count, std::string_view source) {
+    if (count < 1) return;
+    Money = SaturatingAdd(Money, count);
+    DB::SetInt("UserMoney", Money);
+    Earn("Money", count);
+    GA::LogEvent("Resources:Get:TotalMoney", count);
+    GA::LogEvent("Resources:Get:Money:" + SourceOrEmpty(source), count);
+    DB::SetInt("TotalAddDiamond", SaturatingAdd(TotalAddDiamond(), count));
+    VerovArozizizAnalytics::Track_resource_change("Money", std::string(source), "Add", count, Money);
+}
+
+bool LocalUser::UseMoney(int count, std::string_view source) {
+    if (count < 0 || count > Money) return false;
+    Money -= count;
+    DB::SetInt("UserMoney", Money);
+    Spend("Money", count);
+    GA::LogEvent("Resources:Cost:TotalMoney", count);
+    GA::LogEvent("Resources:Cost:Money:" + SourceOrEmpty(source), count);
+    if (InGameState()) GlobalVars::MoneyUseInGame = SaturatingAdd(GlobalVars::MoneyUseInGame, count);
+    VerovArozizizAnalytics::Track_resource_change("Money", std::string(source), "Use", count, Money);
+    return true;
+}
+
+bool LocalUser::UseCoin(int count, std::string_view source) {
+    if (Coins < count) return false;
+    // A negative count adds coins, for the developer panel only.
+    if (count < 0 && !App::DevelopMode()) return false;
+    Coins = count < 0 ? SaturatingAdd(Coins, count == INT_MIN ? INT_MAX : -count) : Coins - count;
+    DB::SetInt("UserCoin", Coins);
+    Spend("Coins", count);
+    GA::LogEvent("Resources:Cost:TotalCoins", count);
+    MessageCenter::SendMessage("ON_COIN_USE", {0});
+    GA::LogEvent("Resources:Cost:Coins:" + SourceOrEmpty(source), count);
+    VerovArozizizAnalytics::Track_resource_change("Coin", std::string(source), "Use", count, Coins);
+    return true;
+}
+
+void LocalUser::RefreshAddCoin(int addCount) { MessageCenter::SendMessage("ON_COIN_ADD", {addCount}); }
+void LocalUser::RefreshUseCoin(int useCount) { MessageCenter::SendMessage("ON_COIN_USE", {useCount}); }
+void LocalUser::RefreshAddMoney(int addCount) { MessageCenter::SendMessage("ON_MONEY_ADD", {addCount}); }
+void LocalUser::RefreshUseMoney(int useCount) { MessageCenter::SendMessage("ON_MONEY_USE", {useCount}); }
+
+void LocalUser::CompleteAllStage() {
+    FinishAllStage = true;
+    DB::SetInt("FinishAllStage", 1);
+    GA::LogEvent("CompleteAllStage");
+}
+
+void LocalUser::CompleteAllRoom() { FireBaseDimension::LogEvent("CompleteAllChapter"); }
+
+bool LocalUser::FinishAllRoom() const {
+    const UserRoomManager* rooms = UserRoomManager::Instance();
+    return rooms && rooms->IsFinishedRoom(AvailableRoomIndex) && !rooms->CheckNewRoomUnlock();
+}
+
+void LocalUser::LogFinishedChapterPlayStageCount() {
+    FinishedChapterStageCount = SaturatingAdd(FinishedChapterStageCount, 1);
+    DB::SetInt("FinishedChapterStageCount", FinishedChapterStageCount);
+}
+
+int LocalUser::GetStageSection(int& space) const {
+    space = AvailabeStage < 100 ? 10 : 50;
+    return AvailabeStage / space;
+}
+
+void LocalUser::LogStageSection() {
+    int size = 0;
+    const int section = GetStageSection(size);
+    const int start = section * size;
+    const int end = start + size;
+    const std::string name = fmt::format("StageSection_{}_{:04d}-{}", App::isVersionNewUser ? "New" : "Upgrade", start, end);
+    if (!App::StartPerDayLogic(name)) return;
+    std::string event = name;
+    for (char& c : event) {
+        if (c == '_') c = ':';
+    }
+    GA::LogEvent(event);
+}
+
+void LocalUser::LogChapterSection() {
+    if (App::StartPerDayLogic("StaticsUserRoom" + std::to_string(AvailableRoomIndex))) {
+        GA::LogEvent("Room:" + std::to_string(AvailableRoomIndex));
+    }
+}
+
+int LocalUser::TotalAddCoin() { return DB::GetInt("TotalAddCoin", 0); }
+int LocalUser::TotalAddDiamond() { return DB::GetInt("TotalAddDiamond", 0); }
+int LocalUser::AdsCountToday() { return DB::GetInt("LocalUserAdsCount", 0); }
+void LocalUser::AdsCountToday(int value) { DB::SetInt("LocalUserAdsCount", value); }
+int LocalUser::MaxAdsCountToday() { return DB::GetInt("LocalUserAdsMaxCount", 4); }
+void LocalUser::MaxAdsCountToday(int value) { DB::SetInt("LocalUserAdsMaxCount", value); }
+std::string LocalUser::teamName() { return DB::GetString("LocalUserTeamName", ""); }
+void LocalUser::teamName(std::string_view value) { DB::SetString("LocalUserTeamName", value); }
+std::string LocalUser::teamLogo() { return DB::GetString("LocalUserTeamLogo", ""); }
+void LocalUser::teamLogo(std::string_view value) { DB::SetString("LocalUserTeamLogo", value); }
+
+std::string LocalUser::currentMapMusic() {
+    std::string music = DB::GetString("CurrentMapMusic", "sound_inmap");
+    return music.empty() ? std::string("sound_inmap") : music;
+}
+
+void LocalUser::currentMapMusic(std::string_view value) {
+    DB::SetString("CurrentMapMusic", value.empty() ? std::string_view("sound_inmap") : value);
+}
+
+bool LocalUser::Before100HappenedPurchase() { return DB::GetInt("Before100HappenedPurchase", 0) == 1; }
+void LocalUser::Before100HappenedPurchase(bool value) { DB::SetInt("Before100HappenedPurchase", value ? 1 : 0); }
+bool LocalUser::IsOldPurchaseUser() { return DB::GetInt("IsOldPurchaseUser", 0) == 1; }
+void LocalUser::IsOldPurchaseUser(bool value) { DB::SetInt("IsOldPurchaseUser", value ? 1 : 0); }

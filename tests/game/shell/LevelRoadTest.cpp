@@ -1,0 +1,180 @@
+// The road of one level in the running game, walked by touches on named buttons as a player's
+// finger would press them (each touch goes through the input path to the button under it): the
+// map's pre-level window takes a heart and starts the level; running out of steps shows the
+// warning and then the offer; closing the offer gives up, and the retry window comes; the retry
+// starts in place; without a heart the lives window opens over the retry window and closing it
+// brings that back; bought lives start the level again, and a won level shows the banner, the
+// skip button (pressed once), the result window, whose continue leads to the map.
+
+#include <string>
+
+#include "ui/account/UILogin.h"
+#include "economy/Economy.h"
+#include "engine/input/Input.h"
+#include "framework/settings/records/MatchConfig.h"
+#include "match/GameLogic.h"
+#include "match/LevelDriver.h"
+#include "shell/LevelLauncher.h"
+#include "shell/GameState.h"
+#include "player/LocalUser.h"
+#include "shell/MapState.h"
+#include "tests/game/support/GameTestSupport.h"
+#include "tests/game/support/ShellTestSupport.h"
+#include "ui/level/UIAddStep.h"
+#include "ui/level/UIGameWin.h"
+#include "ui/level/UIGetMoreHeart.h"
+#include "ui/level/UILevelPassEffectNew.h"
+#include "ui/level/UIQuickEnd.h"
+#include "ui/level/UIRecommedBooster.h"
+#include "ui/level/UIStage.h"
+#include "ui/level/UIStepLimit.h"
+
+namespace shelltest {
+namespace {
+
+class LevelRoadTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        StartToLevelBundles();
+        if (HasFatalFailure()) return;
+        HeartManager::hearts = 5;
+        HeartManager::MaxHeartCount = 5;
+        HeartManager::tookOnEntry = false;
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        GlobalVars::CurStageData = nullptr;
+    }
+
+    template <class T>
+    bool Shown() {
+        T* w = Window<T>();
+        return w && w->State() == UIWindowManager::UIWindowState::Show && w->transform() &&
+               w->transform()->gameObject()->activeInHierarchy();
+    }
+    // A touch at the centre of the named child of a shown window: down in one frame, up in the
+    // next, after the window's guard against repeated presses has passed.
+    void Touch(const std::string& window, const std::string& child) {
+        for (int i = 0; i < 30; ++i) Frame();
+        engine::Vector2 at;
+        const std::string error = LevelLauncher::ChildScreenCentre(window, child, at);
+        ASSERT_EQ(error, "") << window << " " << child;
+        engine::Input::Inject(engine::InputEvent::Down(at));
+        Frame();
+        engine::Input::Inject(engine::InputEvent::Up(at));
+        Frame();
+    }
+    GameLogic* Level() { return GameLogic::Instance(); }
+    bool Playing() {
+        GameLogic* l = Level();
+        return app->CurentState() && dynamic_cast<GameState*>(app->CurentState()) && l && l->Available() &&
+               l->GetGameFlow() == TGameFlow::EGameState_Playing && LevelDriver::IsStill(*l);
+    }
+    // The level runs out of steps: the warning shows, then the offer.
+    void RunOutOfSteps() {
+        ASSERT_TRUE(RunUntil([this] { return Playing(); }));
+        Level()->Board().LeftSteps(0);
+        ASSERT_TRUE(RunUntil([this] { return Shown<UIStepLimit>(); })) << "the warning";
+        EXPECT_FALSE(UIWindowManager::IsActive<UIAddStep>());
+        const int before = frames;
+        ASSERT_TRUE(RunUntil([this] { return Shown<UIAddStep>(); })) << "the offer after the warning";
+        // The warning stays up for the configured time before the offer takes its place.
+        const MatchConfig* config = MatchConfig::Instance();
+        ASSERT_NE(config, nullptr);
+        EXPECT_GE((frames - before) * kFrame, config->defaultStartDuration);
+        EXPECT_FALSE(UIWindowManager::IsActive<UIStepLimit>());
+    }
+    // Closing the offer gives the level up; the retry window comes (the recommended boosters
+    // first when they are due, whose use leads to it).
+    void GiveUpToTheRetryWindow() {
+        Touch(UIAddStep::kClassName, "CloseBtn");
+        ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>() || Shown<UIRecommedBooster>(); }));
+        if (Shown<UIRecommedBooster>()) {
+            Touch(UIRecommedBooster::kClassName, "ButtonUse");
+            ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>(); }));
+        }
+        EXPECT_TRUE(Window<UIStage>()->IsRetry());
+        EXPECT_EQ(Level()->GetLevelResult(), GameLogic::LevelResult::Loss);
+    }
+};
+
+TEST_F(LevelRoadTest, EnterLoseRetryWithoutAHeartAndWin) {
+    LocalUser::Current()->AvailabeStage = 2;
+    UIStage::PopStageInfo(false);
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>(); }));
+    EXPECT_FALSE(Window<UIStage>()->IsRetry());
+    Touch(UIStage::kClassName, "StartBtn");
+    EXPECT_EQ(HeartManager::hearts, 4) << "the start takes a heart";
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }));
+    EXPECT_EQ(Level()->Board().StageNum, 2);
+
+    RunOutOfSteps();
+    if (HasFatalFailure()) return;
+    GiveUpToTheRetryWindow();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(HeartManager::hearts, 4) << "a loss keeps the heart it took";
+
+    // The retry starts in place: the same level again, from its first step.
+    GameLogic* before = Level();
+    Touch(UIStage::kClassName, "StartBtn");
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }));
+    EXPECT_EQ(HeartManager::hearts, 3);
+    EXPECT_EQ(Level(), before) << "in place, not a new game state";
+    EXPECT_TRUE(dynamic_cast<GameState*>(app->CurentState()));
+    EXPECT_EQ(Level()->Board().leftSteps, Level()->Board().TotalStep);
+
+    RunOutOfSteps();
+    if (HasFatalFailure()) return;
+    GiveUpToTheRetryWindow();
+    if (HasFatalFailure()) return;
+
+    // No heart left: the lives window stacks over the retry window; closing it brings that back.
+    HeartManager::hearts = 0;
+    Touch(UIStage::kClassName, "StartBtn");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIGetMoreHeart>(); }));
+    EXPECT_TRUE(UIWindowManager::IsActive<UIStage>() || Window<UIStage>()) << "kept under the lives window";
+    Touch(UIGetMoreHeart::kClassName, "ButtonClose");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>() && !UIWindowManager::IsActive<UIGetMoreHeart>(); }));
+    EXPECT_EQ(HeartManager::hearts, 0);
+    EXPECT_EQ(Level()->GetLevelResult(), GameLogic::LevelResult::Loss) << "not started";
+
+    // Lives bought with money are added as the lives window hides; the start then takes one.
+    Touch(UIStage::kClassName, "StartBtn");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIGetMoreHeart>(); }));
+    LocalUser::Current()->Money = 5000;
+    const int money = LocalUser::Current()->Money;
+    Touch(UIGetMoreHeart::kClassName, "ButtonAddHeart");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>() && !UIWindowManager::IsActive<UIGetMoreHeart>(); }));
+    EXPECT_LT(LocalUser::Current()->Money, money);
+    EXPECT_EQ(HeartManager::hearts, HeartManager::MaxHeartCount);
+    Touch(UIStage::kClassName, "StartBtn");
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }));
+    EXPECT_EQ(HeartManager::hearts, HeartManager::MaxHeartCount - 1);
+
+    // The win: every target met with steps left, the banner, then the skip button, pressed once.
+    GameArea& board = Level()->Board();
+    board.LeftSteps(5);
+    for (auto& t : board.CollectTargets) t.currentNum = t.targetNum;
+    Level()->CheckStageFinish();
+    auto* banner = Window<UILevelPassEffectNew>();
+    ASSERT_TRUE(RunUntil([this] { auto* b = Window<UILevelPassEffectNew>(); return b && b->ShowCount() > 0; }));
+    banner = Window<UILevelPassEffectNew>();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(RunUntil([this] { return UIQuickEnd::Shown() && Shown<UIQuickEnd>(); }));
+    Touch(UIQuickEnd::kClassName, "ButtonQuickEnd");
+    EXPECT_TRUE(Level()->QuickEnding());
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIGameWin>(); }));
+    EXPECT_EQ(Level()->GetLevelResult(), GameLogic::LevelResult::Win);
+    EXPECT_EQ(LocalUser::Current()->AvailabeStage, 3);
+
+    // Without an ad to offer the window's continue is its plain button.
+    engine::Vector2 unused;
+    const bool adsLayout = LevelLauncher::ChildScreenCentre(UIGameWin::kClassName, "ContinueBtn", unused).empty();
+    Touch(UIGameWin::kClassName, adsLayout ? "ContinueBtn" : "NoAdsBtn");
+    ASSERT_TRUE(RunUntil([this] { return app->CurentState() && dynamic_cast<MapState*>(app->CurentState()); }, 6000))
+        << "continue leads to the map";
+}
+
+}  // namespace
+}  // namespace shelltest
