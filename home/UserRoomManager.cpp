@@ -11,7 +11,7 @@
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "home/RoomManager.h"
-#include "economy/HudLink.h"
+#include "player/HudLink.h"
 #include "presentation/effects/GameAudioManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"

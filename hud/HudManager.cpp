@@ -1,6 +1,6 @@
 #include "hud/HudManager.h"
 
-#include "economy/HudLink.h"
+#include "player/HudLink.h"
 
 #include "engine/core/Transform.h"
 #include "framework/bundles/GameBundleManager.h"

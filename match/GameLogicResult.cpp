@@ -13,7 +13,7 @@
 #include "framework/settings/records/HollowtopSettingData.h"
 #include "account/CloudLoginManager.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "economy/HudLink.h"
+#include "player/HudLink.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"

@@ -12,7 +12,7 @@
 #include "framework/settings/CloudFlag.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "economy/HudLink.h"
+#include "player/HudLink.h"
 #include "services/Analytics.h"
 #include "framework/kernel/GameSingleton.h"
 #include "player/GlobalVars.h"

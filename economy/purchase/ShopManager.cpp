@@ -12,7 +12,7 @@
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/settings/records/PurchaseSettings.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "economy/HudLink.h"
+#include "player/HudLink.h"
 #include "services/Analytics.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"

@@ -20,7 +20,7 @@
 #include "framework/tools/text/DotNet.h"
 #include "framework/tools/time/Timer.h"
 #include "framework/tools/text/StringHelper.h"
-#include "economy/HudLink.h"
+#include "player/HudLink.h"
 #include "level/StageData.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
