@@ -3,6 +3,8 @@
 
 #include "shell/HollowetopApp.h"
 
+#include "ui/level/LevelWindows.h"
+
 #include <stdexcept>
 #include <typeinfo>
 
@@ -304,6 +306,8 @@ void HollowetopApp::StartGame() {
 void HollowetopApp::InitApp() {
     ++m_initAppCount;
     const bool again = m_initAppCount > 1;
+    // What the level windows add to the record of pops by class name.
+    InstallLevelWindows();
     // 1. From here on the setting records exist, which opens the per-frame tick.
     GameSettingLoader::LoadSettingData();
     // 2.

@@ -78,6 +78,7 @@ void LevelLauncher::InstallServices() {
     if (!CloudFlag::Provider()) CloudFlag::Load<LocalFileFlag>();
     StateCompanionSet::Install();
     MatchScene::InstallComponents();
+    InstallLevelWindows();
     GameBundleManager::Install();
     GameBundleManager::Init(RemoteServerType::Local, "");
 }
