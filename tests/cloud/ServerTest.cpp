@@ -1,4 +1,10 @@
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/net/WebRequest.h"
 #include "tests/cloud/CloudTestSupport.h"
@@ -7,6 +13,62 @@ namespace cloud_test {
 namespace {
 
 class CloudServerTest : public CloudTest {};
+
+// Connections to the loopback port that send nothing, as a stalled or slow client leaves them.
+// Each connect has a time limit, the whole set one more, and every socket closes with the holder.
+class IdleConnections {
+public:
+    IdleConnections(int port, std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        while (m_sockets.size() < count && std::chrono::steady_clock::now() < deadline) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0) break;
+            const timeval limit{2, 0};  // bounds the connect
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                ::close(fd);
+                break;
+            }
+            m_sockets.push_back(fd);
+            // The server's listen backlog is short: a burst of connects beyond it waits for SYN
+            // retransmits of a second and more, which only slows the set-up.
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+    ~IdleConnections() {
+        for (int fd : m_sockets) ::close(fd);
+    }
+    IdleConnections(const IdleConnections&) = delete;
+    IdleConnections& operator=(const IdleConnections&) = delete;
+    std::size_t Count() const { return m_sockets.size(); }
+
+private:
+    std::vector<int> m_sockets;
+};
+
+// Clients that open connections and send nothing must not hold up a request beside them: it is
+// answered at once, well inside the client's connect time-out.
+TEST_F(CloudServerTest, IdleConnectionsDoNotHoldUpARequest) {
+    auto user = LoginNew("patient");
+    ASSERT_TRUE(user);
+    IdleConnections idle(server->Port(), 64);
+    ASSERT_EQ(idle.Count(), 64u);
+    // A fresh connection of its own, so no kept-alive connection of the game's client serves it.
+    httplib::Client client("127.0.0.1", server->Port());
+    client.set_connection_timeout(2);
+    client.set_read_timeout(3);
+    const httplib::Headers headers = {{"wrenfold-appid", kAppId}, {"wrenfold-token", user->Token}};
+    const auto start = std::chrono::steady_clock::now();
+    auto reply = client.Get((std::string("/api/apps/") + kAppId + "/users/me").c_str(), headers);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(reply) << "no answer: " << httplib::to_string(reply.error());
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+}
 
 // Refusals come with an error object and leave the store as it was.
 TEST_F(CloudServerTest, RefusalsCarryAnErrorObjectAndChangeNothing) {

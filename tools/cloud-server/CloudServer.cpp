@@ -22,6 +22,7 @@
 
 #include "tools/cloud-server/Query.h"
 #include "tools/cloud-server/Store.h"
+#include "tools/cloud-server/WorkerPool.h"
 
 #ifndef HOLLOWTOP_PROJECT_FILE
 #define HOLLOWTOP_PROJECT_FILE ""
@@ -39,6 +40,16 @@ constexpr std::size_t kMaxRecordBody = 8 * 1024 * 1024;
 constexpr int kDefaultQueryLimit = 200;
 constexpr int kMaxQueryLimit = 1000;
 constexpr const char* kFileServerLogin = "file-server";
+
+// Connection limits. cpp-httplib gives each connection one worker for its whole life, so a
+// connection that sends nothing holds its worker until the keep-alive time-out, and a stalled
+// read or write until its own time-out. The pool starts a worker for every connection that finds
+// none free, up to the ceiling, so such connections never hold up a request beside them.
+constexpr std::time_t kReadTimeoutSeconds = 5;
+constexpr std::time_t kWriteTimeoutSeconds = 5;
+constexpr std::time_t kKeepAliveTimeoutSeconds = 5;
+constexpr std::size_t kLeastWorkers = 8;
+constexpr std::size_t kMostWorkers = 256;
 
 std::int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
@@ -1133,7 +1144,10 @@ bool CloudServer::Start(int port, std::string* error) {
     Impl& impl = *m_impl;
     impl.server = std::make_unique<httplib::Server>();
     httplib::Server& server = *impl.server;
-    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server.new_task_queue = [] { return new WorkerPool(kLeastWorkers, kMostWorkers); };
+    server.set_read_timeout(kReadTimeoutSeconds, 0);
+    server.set_write_timeout(kWriteTimeoutSeconds, 0);
+    server.set_keep_alive_timeout(kKeepAliveTimeoutSeconds);
     server.set_payload_max_length(kMaxRecordBody + 1024);
     server.set_keep_alive_max_count(1000);
     // Headers and body go out in separate writes: without this each answer waits on the peer's
