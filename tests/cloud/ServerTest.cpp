@@ -130,6 +130,111 @@ TEST_F(CloudServerTest, RefusalsCarryAnErrorObjectAndChangeNothing) {
     EXPECT_EQ(state.ResponseCode, 404);
 }
 
+// The file server's token reaches every logged-in account, so it may only store head pictures:
+// create a record in "HeadBucket", upload its body and publish it. Every other call is refused,
+// and the file-server record, the head record and the service account stay as they were.
+TEST_F(CloudServerTest, TheFileServerTokenOnlyStoresHeadPictures) {
+    auto player = LoginNew("onlooker");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(PumpUntil([&] { return CloudFileBucket::m_fileServer != nullptr; }));
+    const auto& fileServer = *CloudFileBucket::m_fileServer;
+    const std::string fileServerId = fileServer.Id();
+    const std::string token = fileServer.Get<std::string>("Token");
+    ASSERT_FALSE(token.empty());
+    ASSERT_EQ(fileServer.Get<std::string>("Url"), server->BaseUrl());
+    const std::string app = server->BaseUrl() + "/api/apps/" + kAppId;
+
+    struct Answer {
+        int status = 0;
+        std::string text;
+    };
+    auto send = [&](const std::string& method, const std::string& path, const std::string& body, bool maker = false,
+                    const std::string& contentType = "application/json") {
+        const std::string url = app + path;
+        engine::WebRequest::Ptr request;
+        if (method == "GET")
+            request = engine::WebRequest::Get(url);
+        else if (method == "DELETE")
+            request = engine::WebRequest::Delete(url);
+        else if (method == "PUT")
+            request = engine::WebRequest::Put(url, body, contentType);
+        else
+            request = engine::WebRequest::Post(url, body, contentType);
+        if (method == "PATCH") request->SetRequestHeader("X-HTTP-Method-Override", "PATCH");
+        if (maker) {
+            request->SetRequestHeader("wrenfold-appid", kAppId).SetRequestHeader("wrenfold-token", token);
+        } else {
+            request->SetRequestHeader("x-kii-appid", kAppId).SetRequestHeader("x-kii-appkey", kAppKey);
+            request->SetRequestHeader("Authorization", "Bearer " + token);
+        }
+        request->Send();
+        EXPECT_TRUE(PumpUntil([&] { return request->IsDone(); })) << method << " " << path;
+        return Answer{static_cast<int>(request->ResponseCode()), request->Text()};
+    };
+
+    // The head picture road still works with the token.
+    const Answer created = send("POST", "/buckets/HeadBucket/objects", "{}");
+    ASSERT_EQ(created.status, 201) << created.text;
+    const std::string headId = J::parse(created.text)["objectID"];
+    const std::string picture = "\xFF\xD8\xFF head picture";
+    EXPECT_EQ(send("PUT", "/buckets/HeadBucket/objects/" + headId + "/body", picture, false, "image/jpeg").status, 200);
+    const Answer published = send("POST", "/buckets/HeadBucket/objects/" + headId + "/body/publish", R"({"expiresAt":0})");
+    ASSERT_EQ(published.status, 201) << published.text;
+    const std::string publishedUrl = J::parse(published.text)["url"];
+
+    struct Case {
+        const char* what;
+        std::string method;
+        std::string path;
+        std::string body;
+        bool maker = false;
+    };
+    const std::string fileRecord = "/buckets/FileServerBucket/objects/" + fileServerId;
+    const std::string headRecord = "/buckets/HeadBucket/objects/" + headId;
+    const std::string elsewhere = R"({"Url":"http://127.0.0.1:1"})";
+    const std::vector<Case> refused = {
+        {"rewrite the file-server record", "PATCH", fileRecord, elsewhere},
+        {"rewrite it in the maker dialect", "PATCH", fileRecord, elsewhere, true},
+        {"replace the file-server record", "PUT", fileRecord, elsewhere},
+        {"delete the file-server record", "DELETE", fileRecord, ""},
+        {"add a file-server record", "POST", "/buckets/FileServerBucket/objects", elsewhere},
+        {"delete the file-server bucket", "DELETE", "/buckets/FileServerBucket", ""},
+        {"create in another bucket", "POST", "/buckets/Box/objects", "{}"},
+        {"create in a user bucket", "POST", "/users/me/buckets/HeadBucket/objects", "{}"},
+        {"query the head bucket", "POST", "/buckets/HeadBucket/query", R"({"bucketQuery":{"clause":{"type":"all"}}})"},
+        {"read a head record", "GET", headRecord, ""},
+        {"change a head record", "PATCH", headRecord, R"({"a":1})"},
+        {"replace a head record", "PUT", headRecord, "{}"},
+        {"delete a head record", "DELETE", headRecord, ""},
+        {"read a head body", "GET", headRecord + "/body", ""},
+        {"delete a head body", "DELETE", headRecord + "/body", ""},
+        {"read its own user", "GET", "/users/me", ""},
+        {"change its own user", "POST", "/users/me", R"({"DisplayName":"x"})"},
+        {"delete its own user", "DELETE", "/users/me", ""},
+        {"read a player", "GET", "/users/" + *player->UserId(), ""},
+        {"run server code", "POST", "/server-code/versions/current/clear_user", "{}"},
+    };
+    for (const auto& c : refused) {
+        const Answer answer = send(c.method, c.path, c.body, c.maker);
+        EXPECT_EQ(answer.status, 403) << c.what << ": " << answer.text;
+        J reply = J::parse(answer.text, nullptr, false);
+        EXPECT_TRUE(reply.is_object() && reply.value("errorCode", "") == "ACCESS_DENIED") << c.what << ": " << answer.text;
+    }
+
+    // Nothing moved: one file-server record with its own address, the head picture still served,
+    // and the token still stores head pictures.
+    auto records = QueryAll(CloudBucket::Create("FileServerBucket", BucketScope::Application), nullptr);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 1u);
+    EXPECT_EQ((*records)[0]->Get<std::string>("Url"), server->BaseUrl());
+    auto fetch = engine::WebRequest::Get(publishedUrl);
+    fetch->Send();
+    ASSERT_TRUE(PumpUntil([&] { return fetch->IsDone(); }));
+    EXPECT_EQ(fetch->ResponseCode(), 200);
+    EXPECT_EQ(fetch->Text(), picture);
+    EXPECT_EQ(send("POST", "/buckets/HeadBucket/objects", "{}").status, 201);
+}
+
 TEST_F(CloudServerTest, TokensLastAsLongAsTheLoginAsks) {
     ASSERT_TRUE(LoginNew("shortlived"));
     const auto expiresAt = std::chrono::duration_cast<std::chrono::milliseconds>(
