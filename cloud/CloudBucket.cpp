@@ -5,6 +5,7 @@
 #include "cloud/CloudInitializing.h"
 #include "cloud/CloudObject.h"
 #include "cloud/CloudObjectBody.h"
+#include "cloud/DeleteRequest.h"
 #include "cloud/RequestHelper.h"
 #include "cloud/ServerHead.h"
 #include "engine/net/WebRequest.h"
@@ -134,21 +135,9 @@ void CloudBucket::Count(const CloudQuery* query, std::function<void(std::int32_t
 }
 
 void CloudBucket::Delete(std::function<void(const Ptr&, const CloudRequestState&)> callback) {
-    const std::string url = CreateUrl(BucketOpt::Delete);
+    std::string url = CreateUrl(BucketOpt::Delete);
     if (url.empty()) ReportGroup(Name);
-    auto request = RequestHelper::DELETE(url);
-    HeadLoader::Instance()->SetQueryHead(*request, HeadPars);
-    CloudFrame frame;
-    frame.readsReply = false;
-    auto self = shared_from_this();
-    frame.process = [self, callback](engine::WebRequest&, CloudRequestState& state) -> std::function<void()> {
-        if (!callback) return {};
-        return [self, callback, state] { callback(self, state); };
-    };
-    frame.onFailure = [self, callback](CloudRequestState& state) {
-        if (callback) callback(nullptr, state);
-    };
-    CloudFrame::Run(request, std::move(frame));
+    SendDeleteRequest(std::move(url), &IServerHead::SetQueryHead, HeadPars, shared_from_this(), std::move(callback));
 }
 
 std::shared_ptr<CloudObject> CloudBucket::CreateNewObj() {

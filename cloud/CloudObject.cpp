@@ -4,6 +4,7 @@
 
 #include "cloud/CloudInitializing.h"
 #include "cloud/CloudObjectBody.h"
+#include "cloud/DeleteRequest.h"
 #include "cloud/RequestHelper.h"
 #include "cloud/ServerHead.h"
 #include "engine/net/WebRequest.h"
@@ -294,17 +295,6 @@ void CloudObject::Refresh(Callback callback) {
 }
 
 void CloudObject::Delete(Callback callback) {
-    auto request = RequestHelper::DELETE(CreateUrl());
-    HeadLoader::Instance()->SetDeleteHead(*request, BelongBucket ? BelongBucket->HeadPars : HeadParameters{});
-    CloudFrame frame;
-    frame.readsReply = false;
-    auto self = shared_from_this();
-    frame.process = [self, callback](engine::WebRequest&, CloudRequestState& state) -> std::function<void()> {
-        if (!callback) return {};
-        return [self, callback, state] { callback(self, state); };
-    };
-    frame.onFailure = [self, callback](CloudRequestState& state) {
-        if (callback) callback(nullptr, state);
-    };
-    CloudFrame::Run(request, std::move(frame));
+    SendDeleteRequest(CreateUrl(), &IServerHead::SetDeleteHead, BelongBucket ? BelongBucket->HeadPars : HeadParameters{},
+                      shared_from_this(), std::move(callback));
 }

@@ -418,7 +418,10 @@ TEST_F(CloudRecordTest, FileBucketSpeaksKiiOnceTheFileServerLoadedAndPublishes) 
     head->Body->UploadTextBody("hello", [&](const CloudObject::Ptr&, const CloudRequestState&) { textUploaded = true; });
     bool downloaded = false;
     ASSERT_TRUE(PumpUntil([&] { return textUploaded; }));
-    head->Body->DownLoadText([&](const CloudObject::Ptr&, const std::optional<std::string>& t, const CloudRequestState&) {
+    // The file server's token only stores head pictures: the player reads the body with its own.
+    auto readable = CloudBucket::Create("HeadBucket", BucketScope::Application)->CreateNewObj();
+    readable->SetItem("_id", head->Id());
+    readable->Body->DownLoadText([&](const CloudObject::Ptr&, const std::optional<std::string>& t, const CloudRequestState&) {
         text = t;
         downloaded = true;
     });

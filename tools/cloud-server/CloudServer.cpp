@@ -22,6 +22,7 @@
 
 #include "tools/cloud-server/Query.h"
 #include "tools/cloud-server/Store.h"
+#include "tools/cloud-server/WorkerPool.h"
 
 #ifndef HOLLOWTOP_PROJECT_FILE
 #define HOLLOWTOP_PROJECT_FILE ""
@@ -39,6 +40,17 @@ constexpr std::size_t kMaxRecordBody = 8 * 1024 * 1024;
 constexpr int kDefaultQueryLimit = 200;
 constexpr int kMaxQueryLimit = 1000;
 constexpr const char* kFileServerLogin = "file-server";
+constexpr const char* kHeadBucket = "HeadBucket";
+
+// Connection limits. cpp-httplib gives each connection one worker for its whole life, so a
+// connection that sends nothing holds its worker until the keep-alive time-out, and a stalled
+// read or write until its own time-out. The pool starts a worker for every connection that finds
+// none free, up to the ceiling, so such connections never hold up a request beside them.
+constexpr std::time_t kReadTimeoutSeconds = 5;
+constexpr std::time_t kWriteTimeoutSeconds = 5;
+constexpr std::time_t kKeepAliveTimeoutSeconds = 5;
+constexpr std::size_t kLeastWorkers = 8;
+constexpr std::size_t kMostWorkers = 256;
 
 std::int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
@@ -251,7 +263,19 @@ using Bucket = std::map<std::string, Record>;
 struct Caller {
     std::string userId;
     std::string loginName;
+    bool fileServer = false;  // the service account whose token the "FileServerBucket" record carries
 };
+
+// The calls the file server's token may make: create a record in "HeadBucket", upload its body
+// and publish it. `parts` is the path after "/api/", the application already checked.
+bool FileServerMayCall(const std::string& method, const std::vector<std::string>& parts) {
+    const std::size_t n = parts.size();
+    if (n < 5 || parts[2] != "buckets" || parts[3] != kHeadBucket || parts[4] != "objects") return false;
+    if (n == 5) return method == "POST";
+    if (n == 7 && parts[6] == "body") return method == "PUT";
+    if (n == 8 && parts[6] == "body" && parts[7] == "publish") return method == "POST";
+    return false;
+}
 
 struct CloudServer::Impl {
     Options options;
@@ -419,7 +443,9 @@ std::string CloudServer::Impl::IssueToken(const std::string& userId, std::int64_
 }
 
 // The record of the bucket "FileServerBucket" names the server's own Kii-dialect side, with a
-// token of a service account that never expires. Its address follows the port of this run.
+// token of a service account that never expires. Its address follows the port of this run. Every
+// logged-in account reads the record, so the service account may only store head pictures (see
+// FileServerMayCall); it owns the record, and nobody else may change it.
 void CloudServer::Impl::EnsureFileServer() {
     std::lock_guard lock(mutex);
     std::string serviceId;
@@ -586,7 +612,7 @@ std::optional<Caller> CloudServer::Impl::Authenticate(const httplib::Request& re
     if (expires != 0 && expires <= NowMs()) return std::nullopt;
     auto user = store.Rows("SELECT id,login_name FROM users WHERE id=?", {*rows[0][0]});
     if (user.empty() || !user[0][0] || !user[0][1]) return std::nullopt;
-    return Caller{*user[0][0], *user[0][1]};
+    return Caller{*user[0][0], *user[0][1], *user[0][1] == kFileServerLogin};
 }
 
 Reply CloudServer::Impl::Route(const httplib::Request& req, Dialect dialect) {
@@ -618,6 +644,9 @@ Reply CloudServer::Impl::Route(const httplib::Request& req, Dialect dialect) {
     }
     auto caller = Authenticate(req, dialect);
     if (!caller) return Error(401, "WRONG_TOKEN", "a valid access token is required");
+    // The file server's token reaches every account with the "FileServerBucket" record.
+    if (caller->fileServer && !FileServerMayCall(method, parts))
+        return Error(403, "ACCESS_DENIED", "the file server's token only stores head pictures");
 
     if (parts[2] == "users" && n == 4) return UserRequest(req, dialect, *caller, parts[3]);
     if (parts[2] == "users" && n >= 6 && parts[4] == "buckets") {
@@ -1133,7 +1162,10 @@ bool CloudServer::Start(int port, std::string* error) {
     Impl& impl = *m_impl;
     impl.server = std::make_unique<httplib::Server>();
     httplib::Server& server = *impl.server;
-    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server.new_task_queue = [] { return new WorkerPool(kLeastWorkers, kMostWorkers); };
+    server.set_read_timeout(kReadTimeoutSeconds, 0);
+    server.set_write_timeout(kWriteTimeoutSeconds, 0);
+    server.set_keep_alive_timeout(kKeepAliveTimeoutSeconds);
     server.set_payload_max_length(kMaxRecordBody + 1024);
     server.set_keep_alive_max_count(1000);
     // Headers and body go out in separate writes: without this each answer waits on the peer's

@@ -8,7 +8,10 @@
 // Every datum lives in an SQLite file (WAL mode, bound parameters only) under the data folder
 // and survives a restart; records are also held in memory, so queries never parse stored text.
 // Access: a user-scope bucket answers only its owner; application-scope records are read by every
-// logged-in account and changed or deleted only by their "_owner". A request log (one JSON line
+// logged-in account and changed or deleted only by their "_owner". The token in the record of
+// "FileServerBucket", which every account reads, only creates records in "HeadBucket" and uploads
+// and publishes their bodies. Each connection has read, write and keep-alive time-outs, and
+// connections that send nothing never hold up a request beside them. A request log (one JSON line
 // per request, tokens, keys and passwords masked) and an optional faults file (rules by path
 // prefix, read again whenever it changes) serve tests. It listens on 127.0.0.1 only.
 
