@@ -251,5 +251,21 @@ TEST_F(GlobalVarsTest, StageNumberIsTheLoadersOwnValue) {
     EXPECT_EQ(DB::GetInt("VersionOpenTimes", 0), 7);
 }
 
+TEST_F(GlobalVarsTest, ServerTimeAndDeviceIdComeFromTheSourcesHandedOver) {
+    GlobalVars::SetServerTimeSource(nullptr);
+    GlobalVars::SetDeviceIdSource(nullptr);
+    EXPECT_EQ(GlobalVars::ServerTime().Ticks, GlobalVars::TimeUtcNow().Ticks) << "nobody signed in";
+    EXPECT_EQ(GlobalVars::GetDeviceId(), "");
+
+    GlobalVars::SetServerTimeSource([] { return GlobalVars::TimeUtcNow().AddSeconds(90); });
+    GlobalVars::SetDeviceIdSource([] { return std::string("0123456789abcdef0123456789abcdef"); });
+    GlobalVars::Reset();
+    EXPECT_EQ(GlobalVars::ServerTime().Ticks, GlobalVars::TimeUtcNow().AddSeconds(90).Ticks) << "kept through Reset";
+    EXPECT_EQ(GlobalVars::GetDeviceId(), "0123456789abcdef0123456789abcdef");
+
+    GlobalVars::SetServerTimeSource(nullptr);
+    GlobalVars::SetDeviceIdSource(nullptr);
+}
+
 }  // namespace
 }  // namespace profiletest
