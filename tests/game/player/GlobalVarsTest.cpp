@@ -1,5 +1,6 @@
 // The game globals: the release step in force and the schedule behind it, the daily play-time
-// milestones, the rate-us, daily-reward and finish-all rules, the Friday rule and the A/B flags.
+// milestones, the rate-us, daily-reward and finish-all rules, the Friday rule, the A/B flags and
+// the server time and device id sources the shell hands over.
 
 #include "tests/game/support/ShellFixture.h"
 
