@@ -3,11 +3,32 @@
 #include "account/SocialLoginManager.h"
 #include "economy/GameUserItemManager.h"
 #include "framework/data/DB.h"
+#include "framework/kernel/MessageCenter.h"
+#include "framework/kernel/MessageName.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "player/ProfileLink.h"
 
 #include <memory>
 
-CloudLoginManager::CloudLoginManager() = default;
+namespace {
+
+// The profile asks whether a social account is signed in, from the start of the run.
+[[maybe_unused]] const bool kSocialLoginLinked = [] {
+    ProfileLink::InstallSocialLogin([] { return SocialLoginManager::HasLogined(); });
+    return true;
+}();
+
+}  // namespace
+
+CloudLoginManager::CloudLoginManager() {
+    MessageCenter::AddListener(MessageName::ON_SYNC_DATA_CHANGE,
+                               MessageCenter::MessageNoParam(this, &CloudLoginManager::OnSyncDataChange));
+}
+
+CloudLoginManager::~CloudLoginManager() {
+    MessageCenter::RemoveListener(MessageName::ON_SYNC_DATA_CHANGE,
+                                  MessageCenter::MessageNoParam(this, &CloudLoginManager::OnSyncDataChange));
+}
 
 void CloudLoginManager::AutoLogin() {
     if (m_loggedOnce) return;

@@ -12,7 +12,10 @@
 class CloudLoginManager : public GameSingleton<CloudLoginManager> {
 public:
     static constexpr const char* kClassName = "CloudLoginManager";
+    // Listens to the profile's changes of synced fields (ON_SYNC_DATA_CHANGE) while it exists:
+    // each one asks for an upload.
     CloudLoginManager();
+    ~CloudLoginManager();
 
     // The account record of the device (not signed in: no id).
     const CloudUser& CurrentUser() const { return *m_user; }
@@ -37,6 +40,8 @@ public:
     int UploadRequests() const { return m_uploadRequests; }
 
 private:
+    void OnSyncDataChange() { UploadUserData(); }
+
     CloudUser::Ptr m_user = CloudUser::Create();
     bool m_loggedOnce = false;
     int m_uploadRequests = 0;

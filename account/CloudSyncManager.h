@@ -8,19 +8,15 @@
 #include <vector>
 
 #include "framework/kernel/GameSingleton.h"
+#include "player/CloudSyncTag.h"
 
 class CloudSyncManager : public GameSingleton<CloudSyncManager> {
 public:
     static constexpr const char* kClassName = "CloudSyncManager";
-    enum class SyncMode { UseBetter = 0, UseLower = 1, UseServer = 2, UseClient = 3, Customer = 4, Mix = 5 };
-
-    // One synced field: its record key and the merge modes to the server and to the client
-    // (a tag that names only its key uses UseBetter both ways).
-    struct SyncTag {
-        std::string Key;
-        SyncMode ToServer = SyncMode::UseBetter;
-        SyncMode ToClient = SyncMode::UseBetter;
-    };
+    // The merge modes and the tag of one synced field; the profile declares them on its own
+    // floor, so that it can list its synced fields without reaching up to this manager.
+    using SyncMode = CloudSyncMode;
+    using SyncTag = CloudSyncTag;
 
     // The one manager, made on first use.
     static CloudSyncManager* GetOrCreate();

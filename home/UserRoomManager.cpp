@@ -15,6 +15,7 @@
 #include "presentation/effects/GameAudioManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
+#include "player/ProfileLink.h"
 #include "shell/MapState.h"
 
 namespace {
@@ -26,6 +27,21 @@ engine::Transform* RoomRoot() {
     if (!room) GameDebug::LogError(kTag, "the scene has no \"Scene/Room\"");
     return room;
 }
+
+// The profile asks the rooms in play whether a room is finished and whether another can unlock,
+// from the start of the run; with no rooms manager both answers are false.
+[[maybe_unused]] const bool kRoomsLinked = [] {
+    ProfileLink::InstallRooms(
+        [](int roomIndex) {
+            const UserRoomManager* rooms = UserRoomManager::Instance();
+            return rooms && rooms->IsFinishedRoom(roomIndex);
+        },
+        [] {
+            const UserRoomManager* rooms = UserRoomManager::Instance();
+            return rooms && rooms->CheckNewRoomUnlock();
+        });
+    return true;
+}();
 
 }  // namespace
 

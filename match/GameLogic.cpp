@@ -25,6 +25,7 @@
 #include "shell/GamePopManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
+#include "shell/FtueManager.h"
 #include "ui/level/LevelWindows.h"
 #include "match/views/BoardView.h"
 

@@ -15,6 +15,7 @@
 #include "services/Analytics.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
+#include "shell/FtueManager.h"
 #include "ui/level/LevelWindows.h"
 
 namespace {

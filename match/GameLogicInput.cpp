@@ -9,6 +9,7 @@
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
 #include "player/LocalUser.h"
+#include "shell/FtueManager.h"
 #include "ui/level/LevelWindows.h"
 
 namespace {

@@ -125,8 +125,7 @@ void LevelDriver::ResetRunState(bool reloadSettings) {
     LocalUser::ResetForTests();
     LocalUser* user = LocalUser::Current();
     user->AvailabeStage = DB::GetInt("AvailabeStage", 1);
-    user->Coins = DB::GetInt("UserCoin", 0);
-    user->Money = DB::GetInt("UserMoney", 0);
+    user->LoadBalances();
     user->FinishAllStage = DB::GetInt("FinishAllStage", 0) == 1;
     if (reloadSettings) MatchSettings::Load();
     GameLogic::ResetStepTables();

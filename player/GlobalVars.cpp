@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "account/CloudLoginManager.h"
 #include "engine/core/Time.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
@@ -10,9 +9,8 @@
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/WFProject.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "services/Analytics.h"
-#include "services/WrenfoldPlugin.h"
 #include "player/LocalUser.h"
+#include "services/Analytics.h"
 
 namespace {
 
@@ -37,12 +35,9 @@ DateTime GlobalVars::TimeNow() { return App::LocalNow(); }
 
 DateTime GlobalVars::TimeUtcNow() { return DateTime::FromTimePoint(engine::Clock::UtcNow()); }
 
-std::string GlobalVars::GetDeviceId() { return WrenfoldPlugin::GetDeviceId(); }
+std::string GlobalVars::GetDeviceId() { return s_deviceId ? s_deviceId() : std::string(); }
 
-DateTime GlobalVars::ServerTime() {
-    if (CloudLoginManager* login = CloudLoginManager::Instance()) return login->CurrentUser().ServerTime();
-    return TimeUtcNow();
-}
+DateTime GlobalVars::ServerTime() { return s_serverTime ? s_serverTime() : TimeUtcNow(); }
 
 void GlobalVars::VersionOpenTimes(int value) {
     m_versionOpenTimes = value;

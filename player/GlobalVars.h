@@ -48,12 +48,18 @@ struct GlobalVars {
     static inline StageToRoom CurrentStageToRoomConfig{};
 
     // Clocks: local now, UTC now, and the signed-in cloud user's server time (UTC now while
-    // nobody is signed in).
+    // nobody is signed in, or before the shell has handed over its source).
     static DateTime TimeNow();
     static DateTime TimeUtcNow();
     static DateTime ServerTime();
-    // The device's unique identifier (the platform layer's).
+    // The device's unique identifier (the platform layer's); empty before the shell has handed
+    // over its source.
     static std::string GetDeviceId();
+
+    // Where the server time and the device id come from. The shell hands them over at start,
+    // where it makes the cloud login and starts the platform layer; they stay through Reset.
+    static void SetServerTimeSource(DateTime (*source)()) { s_serverTime = source; }
+    static void SetDeviceIdSource(std::string (*source)()) { s_deviceId = source; }
 
     // Sets the build's open count and stores it under "VersionOpenTimes".
     static void VersionOpenTimes(int value);
@@ -84,4 +90,8 @@ struct GlobalVars {
 
     // Back to the values of a fresh run (tests).
     static void Reset();
+
+private:
+    static inline DateTime (*s_serverTime)() = nullptr;
+    static inline std::string (*s_deviceId)() = nullptr;
 };

@@ -1,26 +1,27 @@
 #include "player/LocalUser.h"
 
 #include <climits>
+#include <cmath>
 #include <fmt/format.h>
 
-#include "account/CloudLoginManager.h"
-#include "account/SocialLoginManager.h"
-#include "economy/purchase/PurchaseManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/MessageCenter.h"
+#include "framework/kernel/MessageName.h"
 #include "framework/kernel/State.h"
 #include "framework/settings/WFProject.h"
 #include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "home/UserRoomManager.h"
-#include "services/Analytics.h"
 #include "player/GlobalVars.h"
+#include "player/ProfileLink.h"
+#include "services/Analytics.h"
 
 namespace {
 
 constexpr const char* kTag = "LocalUser";
-using Mode = CloudSyncManager::SyncMode;
+using Mode = CloudSyncMode;
+// The purchase service keeps the running total of the player's purchases under this key.
+constexpr const char* kTotalPurchaseKey = "TotalPurchase";
 
 int SaturatingAdd(int a, int b) {
     if (b > 0 && a > INT_MAX - b) return INT_MAX;
@@ -48,7 +49,16 @@ bool InGameState() {
     return app && app->CurentState() && app->CurentState()->ClassName() == "GameState";
 }
 
-bool HasPurchased() { return PurchaseManager::TotalPurchase() > 0.0f; }
+// Any purchase made, as the stored running total says; a total that is not a sum of prices is
+// refused and read as none.
+bool HasPurchased() {
+    const float total = DB::GetFloat(kTotalPurchaseKey, 0.0f);
+    if (!std::isfinite(total) || total < 0.0f) {
+        GameDebug::LogError(kTag, std::string(kTotalPurchaseKey) + " is not a sum of prices; read as 0");
+        return false;
+    }
+    return total > 0.0f;
+}
 
 void Earn(const char* currency, int count) {
     FireBaseDimension::LogEvent(FireBaseDimension::Earn_Virtual_Currency,
@@ -71,9 +81,9 @@ LocalUser* LocalUser::Current() {
 
 void LocalUser::ResetForTests() { *Current() = LocalUser(); }
 
-const std::vector<CloudSyncManager::SyncTag>& LocalUser::SyncTags() {
-    static const std::vector<CloudSyncManager::SyncTag> tags = [] {
-        std::vector<CloudSyncManager::SyncTag> t{
+const std::vector<CloudSyncTag>& LocalUser::SyncTags() {
+    static const std::vector<CloudSyncTag> tags = [] {
+        std::vector<CloudSyncTag> t{
             {"HeadUrl", Mode::Customer, Mode::Customer},
             {"HeadFrame", Mode::Customer, Mode::Customer},
             {"DisplayName", Mode::Customer, Mode::Customer},
@@ -118,16 +128,11 @@ void LocalUser::LoadUserDatas() {
     }
     GlobalVars::CurStageNum = AvailabeStage;
 
-    if (DB::HasKey("UserCoin")) {
-        Coins = ReadAtLeast("UserCoin", 0, 0);
-    } else {
-        AddCoin(settings.DefaultCoin, "Default", true);
-    }
-    if (DB::HasKey("UserMoney")) {
-        Money = ReadAtLeast("UserMoney", 0, 0);
-    } else {
-        AddMoney(settings.DefaultMoney, "Default");
-    }
+    // A first run has no stored balance: the defaults are earned, so the earn events and the
+    // running totals count them.
+    if (!DB::HasKey(kCoinKey)) AddCoin(settings.DefaultCoin, "Default", true);
+    if (!DB::HasKey(kMoneyKey)) AddMoney(settings.DefaultMoney, "Default");
+    LoadBalances();
     if (DB::HasKey("AchievementPoint")) AchievementPoint = ReadAtLeast("AchievementPoint", 0, 0);
 
     AvailableRoomIndex = ReadAtLeast("AvailableRoomIndex", 0, 0);
@@ -155,7 +160,7 @@ void LocalUser::LoadUserDatas() {
     GotLoginCoin = DB::GetInt("GotLoginCoin", 0) == 1 ? 1 : 0;
     teamId = DB::GetString("TeamId", "");
 
-    if (!App::isVersionNewUser && SocialLoginManager::HasLogined()) {
+    if (!App::isVersionNewUser && ProfileLink::HasLogined()) {
         GotLoginCoin = 1;
         DB::SetInt("GotLoginCoin", 1);
     }
@@ -171,21 +176,22 @@ void LocalUser::LoadUserDatas() {
         DB::SetInt("IsOldPurchaseUser", 1);
     }
 
-    // Each purchase facade is listened to once (a restart in tools makes a new one).
-    static PurchaseManager* listened = nullptr;
-    PurchaseManager* purchases = PurchaseManager::Instance();
-    if (purchases && purchases != listened) {
-        listened = purchases;
-        m_listeningPurchases = true;
-        purchases->OnBuyAnalytics.AddListener([](const PurchaseManager::PurchaseOrder& order, const std::string&) {
-            if (order.state != PurchaseManager::OrderState::Complete) return;
-            const WFProject* project = MasterProjectSetting::GetCurrent();
-            const int early = project && project->code == 1092 ? 40 : 80;
-            if (LocalUser::Current()->AvailabeStage < early) {
-                DB::SetInt("Before100HappenedPurchase", 1);
-                VerovArozizizAnalytics::SetUser_AD_Add_Steps(true);
-            }
-        });
+    // Completed purchases count from here on (the purchase service reports them).
+    m_listeningPurchases = true;
+}
+
+void LocalUser::LoadBalances() {
+    if (DB::HasKey(kCoinKey)) Coins = ReadAtLeast(kCoinKey, 0, 0);
+    if (DB::HasKey(kMoneyKey)) Money = ReadAtLeast(kMoneyKey, 0, 0);
+}
+
+void LocalUser::OnCompletedPurchase() {
+    if (!m_listeningPurchases) return;
+    const WFProject* project = MasterProjectSetting::GetCurrent();
+    const int early = project && project->code == 1092 ? 40 : 80;
+    if (AvailabeStage < early) {
+        DB::SetInt("Before100HappenedPurchase", 1);
+        VerovArozizizAnalytics::SetUser_AD_Add_Steps(true);
     }
 }
 
@@ -193,7 +199,7 @@ void LocalUser::SetAvailabeStage(int stage) {
     AvailabeStage = stage;
     DB::SetInt("AvailabeStage", stage);
     GlobalVars::CurStageNum = stage;
-    MessageCenter::SendMessage("ON_STAGE_NUMBER_CHANGE", {});
+    MessageCenter::SendMessage(MessageName::ON_STAGE_NUMBER_CHANGE, {});
 }
 
 void LocalUser::SetAvailableRoomIndex(int roomIndex, bool sync) {
@@ -201,9 +207,7 @@ void LocalUser::SetAvailableRoomIndex(int roomIndex, bool sync) {
     AvailableRoomIndex = roomIndex;
     CurrentViewRoomIndex = roomIndex;
     DB::SetInt("AvailableRoomIndex", roomIndex);
-    if (sync) {
-        if (CloudLoginManager* login = CloudLoginManager::Instance()) login->UploadUserData();
-    }
+    if (sync) MessageCenter::SendMessage(MessageName::ON_SYNC_DATA_CHANGE, {});
 }
 
 void LocalUser::SetCurrentViewRoomIndex(int roomIndex) {
@@ -235,7 +239,7 @@ void LocalUser::SetHeadFrame(const std::string& frame) {
 void LocalUser::SetTeamId(const std::string& id) {
     teamId = id;
     DB::SetString("TeamId", id);
-    if (CloudLoginManager* login = CloudLoginManager::Instance()) login->UploadUserData();
+    MessageCenter::SendMessage(MessageName::ON_SYNC_DATA_CHANGE, {});
     if (id.find_first_not_of(" \t\r\n") != std::string::npos && App::StartPerDayLogic("LogTeamDAU")) {
         GA::LogEvent("Team_DAU");
     }
@@ -249,8 +253,8 @@ void LocalUser::RefreshTodayAdsCount() {
 void LocalUser::AddCoin(int count, std::string_view source, bool refresh) {
     if (count < 1) return;
     Coins = SaturatingAdd(Coins, count);
-    DB::SetInt("UserCoin", Coins);
-    if (refresh) MessageCenter::SendMessage("ON_COIN_ADD", {0});
+    DB::SetInt(kCoinKey, Coins);
+    if (refresh) MessageCenter::SendMessage(MessageName::ON_COIN_ADD, {0});
     Earn("Coins", count);
     GA::LogEvent("Resources:Get:TotalCoins", count);
     GA::LogEvent("Resources:Get:Coins:" + SourceOrEmpty(source), count);
@@ -261,7 +265,7 @@ void LocalUser::AddCoin(int count, std::string_view source, bool refresh) {
 void LocalUser::AddMoney(int count, std::string_view source) {
     if (count < 1) return;
     Money = SaturatingAdd(Money, count);
-    DB::SetInt("UserMoney", Money);
+    DB::SetInt(kMoneyKey, Money);
     Earn("Money", count);
     GA::LogEvent("Resources:Get:TotalMoney", count);
     GA::LogEvent("Resources:Get:Money:" + SourceOrEmpty(source), count);
@@ -271,8 +275,8 @@ void LocalUser::AddMoney(int count, std::string_view source) {
 
 bool LocalUser::UseMoney(int count, std::string_view source) {
     if (count < 0 || count > Money) return false;
-    Money -= count;
-    DB::SetInt("UserMoney", Money);
+    Money = Money - count;
+    DB::SetInt(kMoneyKey, Money);
     Spend("Money", count);
     GA::LogEvent("Resources:Cost:TotalMoney", count);
     GA::LogEvent("Resources:Cost:Money:" + SourceOrEmpty(source), count);
@@ -286,19 +290,19 @@ bool LocalUser::UseCoin(int count, std::string_view source) {
     // A negative count adds coins, for the developer panel only.
     if (count < 0 && !App::DevelopMode()) return false;
     Coins = count < 0 ? SaturatingAdd(Coins, count == INT_MIN ? INT_MAX : -count) : Coins - count;
-    DB::SetInt("UserCoin", Coins);
+    DB::SetInt(kCoinKey, Coins);
     Spend("Coins", count);
     GA::LogEvent("Resources:Cost:TotalCoins", count);
-    MessageCenter::SendMessage("ON_COIN_USE", {0});
+    MessageCenter::SendMessage(MessageName::ON_COIN_USE, {0});
     GA::LogEvent("Resources:Cost:Coins:" + SourceOrEmpty(source), count);
     VerovArozizizAnalytics::Track_resource_change("Coin", std::string(source), "Use", count, Coins);
     return true;
 }
 
-void LocalUser::RefreshAddCoin(int addCount) { MessageCenter::SendMessage("ON_COIN_ADD", {addCount}); }
-void LocalUser::RefreshUseCoin(int useCount) { MessageCenter::SendMessage("ON_COIN_USE", {useCount}); }
-void LocalUser::RefreshAddMoney(int addCount) { MessageCenter::SendMessage("ON_MONEY_ADD", {addCount}); }
-void LocalUser::RefreshUseMoney(int useCount) { MessageCenter::SendMessage("ON_MONEY_USE", {useCount}); }
+void LocalUser::RefreshAddCoin(int addCount) { MessageCenter::SendMessage(MessageName::ON_COIN_ADD, {addCount}); }
+void LocalUser::RefreshUseCoin(int useCount) { MessageCenter::SendMessage(MessageName::ON_COIN_USE, {useCount}); }
+void LocalUser::RefreshAddMoney(int addCount) { MessageCenter::SendMessage(MessageName::ON_MONEY_ADD, {addCount}); }
+void LocalUser::RefreshUseMoney(int useCount) { MessageCenter::SendMessage(MessageName::ON_MONEY_USE, {useCount}); }
 
 void LocalUser::CompleteAllStage() {
     FinishAllStage = true;
@@ -309,8 +313,7 @@ void LocalUser::CompleteAllStage() {
 void LocalUser::CompleteAllRoom() { FireBaseDimension::LogEvent("CompleteAllChapter"); }
 
 bool LocalUser::FinishAllRoom() const {
-    const UserRoomManager* rooms = UserRoomManager::Instance();
-    return rooms && rooms->IsFinishedRoom(AvailableRoomIndex) && !rooms->CheckNewRoomUnlock();
+    return ProfileLink::IsFinishedRoom(AvailableRoomIndex) && !ProfileLink::CheckNewRoomUnlock();
 }
 
 void LocalUser::LogFinishedChapterPlayStageCount() {

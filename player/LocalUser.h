@@ -5,17 +5,47 @@
 // record keys and merge modes are in SyncTags()). Every change of coins or money goes through
 // here and is reported to analytics as a source or a sink with a source text. Balances
 // saturate at the type's maximum.
+//
+// The profile stands below the floors it works with: what it needs of the rooms and the social
+// sign-in it asks through ProfileLink, and a change of a synced field is sent on the message bus
+// (ON_SYNC_DATA_CHANGE) for the cloud login manager to upload.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "account/CloudSyncManager.h"
-
-#include "shell/FtueManager.h"
+#include "player/CloudSyncTag.h"
 
 class LocalUser {
 public:
+    // A balance of coins or money. Everyone reads it as an int; only the profile's own
+    // operations change it, so that every change is stored, reported and saturated in one place.
+    class Balance {
+    public:
+        Balance(const Balance&) = default;
+        operator int() const { return m_value; }
+
+        // A balance in a JSON report is its number.
+        template <class Json>
+        friend void to_json(Json& json, const Balance& balance) {
+            json = balance.m_value;
+        }
+
+    private:
+        friend class LocalUser;
+        Balance() = default;
+        Balance& operator=(const Balance&) = default;
+        Balance& operator=(int value) {
+            m_value = value;
+            return *this;
+        }
+        int m_value = 0;
+    };
+
+    // The store keys of the balances.
+    static constexpr const char* kCoinKey = "UserCoin";
+    static constexpr const char* kMoneyKey = "UserMoney";
+
     // The one profile, made on first use.
     static LocalUser* Current();
 
@@ -26,8 +56,8 @@ public:
     int PiggyLevel = 0;
     int PiggyPassStage = 0;
     int SevenDayProgress = 0;
-    int Coins = 0;
-    int Money = 0;
+    Balance Coins;
+    Balance Money;
     int AchievementPoint = 0;
     int StoryId = 0;
     int RemoveADS = 0;
@@ -51,9 +81,14 @@ public:
     int LastRoomOrder = 0;
 
     // The synced fields: record key and merge modes.
-    static const std::vector<CloudSyncManager::SyncTag>& SyncTags();
+    static const std::vector<CloudSyncTag>& SyncTags();
 
     void LoadUserDatas();
+    // Takes coins and money as the store holds them ("UserCoin", "UserMoney"), as LoadUserDatas
+    // does, with no analytics and no message: for a run that stands in for the start state (the
+    // develop launcher, the level driver). An absent key keeps the balance; a negative stored
+    // value is refused and read as 0.
+    void LoadBalances();
 
     void SetAvailabeStage(int stage);
     void SetAvailableRoomIndex(int roomIndex, bool sync);
@@ -74,6 +109,9 @@ public:
     static void RefreshUseCoin(int useCount);
     static void RefreshAddMoney(int addCount);
     static void RefreshUseMoney(int useCount);
+    // A purchase was completed (the purchase service reports each one): once the profile is
+    // loaded, a purchase below stage 80 (40 for project 1092) marks an early purchase.
+    void OnCompletedPurchase();
 
     void CompleteAllStage();
     bool IsCompleteAllStage() const { return FinishAllStage; }
@@ -111,5 +149,6 @@ public:
     static void ResetForTests();
 
 private:
+    // LoadUserDatas has run: completed purchases are taken from then on.
     bool m_listeningPurchases = false;
 };

@@ -116,6 +116,8 @@ void HollowetopApp::OnInit(AppLoader* loader) {
     WrenfoldPlugin::DevelopMode = App::DevelopMode();
     // 5. Ads start only after the other services have started.
     WrenfoldPlugin::InitPlugins([] { WrenfoldPlugin::InitAds(); });
+    // The globals read the device id from the platform layer.
+    GlobalVars::SetDeviceIdSource(&WrenfoldPlugin::GetDeviceId);
     // 6. A one-time clean-up of the mirrored flash-sales override.
     if (DB::GetInt(kClearedFlashSaleKey, 0) == 0) {
         DB::DeleteKey(kFlashSaleOverrideKey);
@@ -341,6 +343,11 @@ void HollowetopApp::InitApp() {
     // 7.
     MakeManager<CloudStore>(CloudStore::kClassName);
     MakeManager<CloudLoginManager>(CloudLoginManager::kClassName);
+    // The globals' server time is the signed-in cloud user's.
+    GlobalVars::SetServerTimeSource([] {
+        CloudLoginManager* login = CloudLoginManager::Instance();
+        return login ? login->CurrentUser().ServerTime() : GlobalVars::TimeUtcNow();
+    });
     // 8.
     GlobalVars::RefreshCheckPlayTime();
     GameDebug::Log("WrenfoldPlayTime", "Set play time success! On App Start");

@@ -141,8 +141,8 @@ void LevelLauncher::ApplyPrefs() {
         const int value = c.args[0] < 0 ? 0 : c.args[0];
         if (c.words[0] == HeartManager::kStoredCount) {
             HeartManager::hearts = value < HeartManager::MaxHeartCount ? value : HeartManager::MaxHeartCount;
-        } else if (c.words[0] == "UserMoney") {
-            LocalUser::Current()->Money = value;
+        } else if (c.words[0] == LocalUser::kMoneyKey) {
+            LocalUser::Current()->LoadBalances();
         } else if (c.words[0] == "AvailabeStage") {
             LocalUser::Current()->AvailabeStage = value < 1 ? 1 : value;
         }

@@ -15,6 +15,7 @@
 #include "services/WrenfoldPlugin.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
+#include "shell/FtueManager.h"
 #include "shell/UIMainLoading.h"
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"

@@ -16,6 +16,7 @@
 #include "framework/settings/CloudFlag.h"
 #include "framework/settings/records/PurchaseSettings.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "player/LocalUser.h"
 #include "services/AdsAdapter.h"
 #include "services/Analytics.h"
 #include "services/IpDetector.h"
@@ -31,7 +32,8 @@ constexpr const char* kJournalKey = "PurchaseJournal";
 constexpr const char* kPendingPrefix = "PurchasePending";
 constexpr const char* kGrantedPrefix = "PurchaseGranted";
 
-// The totals' keys (the engine's store, read and written by this layer alone).
+// The totals' keys (the engine's store, written by this layer alone; the player's profile reads
+// the running total too).
 constexpr const char* kTotalPurchaseKey = "TotalPurchase";
 constexpr const char* kTotalPayByConfigPriceKey = "TotalPayByConfigPrice";
 constexpr const char* kPurchaseCountKey = "PurchaseCount";
@@ -385,6 +387,10 @@ bool PurchaseManager::Grant(PurchaseOrder& order) {
 PurchaseManager::PurchaseManager() {
     if (s_instance) throw std::logic_error("重复的单例：PurchaseManager");
     s_instance = this;
+    // The profile marks a purchase made early in the game.
+    OnBuyAnalytics.AddListener([](const PurchaseOrder& order, const std::string&) {
+        if (order.state == OrderState::Complete) LocalUser::Current()->OnCompletedPurchase();
+    });
 }
 
 PurchaseManager::~PurchaseManager() {

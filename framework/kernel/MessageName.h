@@ -8,6 +8,9 @@ public:
 
     // No values: the player's reached stage changed.
     static constexpr const char* ON_STAGE_NUMBER_CHANGE = "ON_STAGE_NUMBER_CHANGE";
+    // No values: a synced field of the profile changed (the reached room, the team), so the
+    // player's cloud record is to be uploaded.
+    static constexpr const char* ON_SYNC_DATA_CHANGE = "ON_SYNC_DATA_CHANGE";
     // One int: the steps left in the level.
     static constexpr const char* ON_STEPS_CHANGE = "ON_STEPS_CHANGE";
     // No values: hearts were added.

@@ -114,7 +114,7 @@ protected:
         if (!GameRewardManager::Instance()) rewards = std::make_unique<GameRewardManager>();
         GameRewardManager::Instance()->Finished();
         GameRewardManager::Instance()->ClearPresentations();
-        LocalUser::Current()->Money = DB::GetInt("UserMoney", 0);
+        LocalUser::Current()->LoadBalances();
         manager->SetManagersReady();
     }
 

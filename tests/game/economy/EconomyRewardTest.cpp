@@ -10,6 +10,7 @@
 
 #include "tests/game/support/SourceTables.h"
 #include "tests/game/support/EconomyTestSupport.h"
+#include "tests/game/support/ProfileTestSupport.h"
 #include "board/GameUitil.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -370,8 +371,8 @@ TEST_F(RewardTest, ABlankSourceIsLoggedAndStillGranted) {
 
 TEST_F(RewardTest, BalancesAndPendingCountsSaturateInsteadOfWrapping) {
     HeartManager::LoadHeart();
-    LocalUser::Current()->Coins = INT_MAX - 5;
-    LocalUser::Current()->Money = INT_MAX - 5;
+    profile_test::SetCoins(INT_MAX - 5);
+    profile_test::SetMoney(INT_MAX - 5);
     GameRewardManager& b = Rewards();
     b.AppendCoins(100, "Test").AppendCoins(INT_MAX, "Test");
     b.AppendMoney(100, "Test").AppendMoney(INT_MAX, "Test");

@@ -1,5 +1,6 @@
 // The game globals: the release step in force and the schedule behind it, the daily play-time
-// milestones, the rate-us, daily-reward and finish-all rules, the Friday rule and the A/B flags.
+// milestones, the rate-us, daily-reward and finish-all rules, the Friday rule, the A/B flags and
+// the server time and device id sources the shell hands over.
 
 #include "tests/game/support/ShellFixture.h"
 
@@ -249,6 +250,22 @@ TEST_F(GlobalVarsTest, StageNumberIsTheLoadersOwnValue) {
     GlobalVars::VersionOpenTimes(7);
     EXPECT_EQ(GlobalVars::m_versionOpenTimes, 7);
     EXPECT_EQ(DB::GetInt("VersionOpenTimes", 0), 7);
+}
+
+TEST_F(GlobalVarsTest, ServerTimeAndDeviceIdComeFromTheSourcesHandedOver) {
+    GlobalVars::SetServerTimeSource(nullptr);
+    GlobalVars::SetDeviceIdSource(nullptr);
+    EXPECT_EQ(GlobalVars::ServerTime().Ticks, GlobalVars::TimeUtcNow().Ticks) << "nobody signed in";
+    EXPECT_EQ(GlobalVars::GetDeviceId(), "");
+
+    GlobalVars::SetServerTimeSource([] { return GlobalVars::TimeUtcNow().AddSeconds(90); });
+    GlobalVars::SetDeviceIdSource([] { return std::string("0123456789abcdef0123456789abcdef"); });
+    GlobalVars::Reset();
+    EXPECT_EQ(GlobalVars::ServerTime().Ticks, GlobalVars::TimeUtcNow().AddSeconds(90).Ticks) << "kept through Reset";
+    EXPECT_EQ(GlobalVars::GetDeviceId(), "0123456789abcdef0123456789abcdef");
+
+    GlobalVars::SetServerTimeSource(nullptr);
+    GlobalVars::SetDeviceIdSource(nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // The player profile: a first run's defaults, reopening play after a content release, the room
-// clamp, spends and their refusals, the day's ad allowance, the stage sections and bad stored
-// values.
+// clamp, spends and their refusals, saturating balances and their messages, the uploads the
+// cloud login manager takes from the profile's messages, the day's ad allowance from the stored
+// purchase total, the stage sections and bad stored values.
 
 #include <climits>
+#include <cmath>
+#include <memory>
 
 #include "account/CloudLoginManager.h"
+#include "framework/kernel/MessageCenter.h"
+#include "framework/kernel/MessageName.h"
+#include "tests/game/support/ProfileTestSupport.h"
 #include "tests/game/support/ShellFixture.h"
 
 namespace profiletest {
@@ -14,9 +20,28 @@ class LocalUserTest : public ProfileTest {
 protected:
     void SetUp() override {
         ProfileTest::SetUp();
+        MessageCenter::ClearMessage();
         Release(520, 3);
     }
+    void TearDown() override {
+        MessageCenter::ClearMessage();
+        ProfileTest::TearDown();
+    }
     LocalUser& User() { return *LocalUser::Current(); }
+
+    // Counts the sends of a message and keeps the values of the last one.
+    struct Sends {
+        int count = 0;
+        MessageCenter::Values last;
+    };
+    static std::shared_ptr<Sends> Count(const char* name) {
+        auto sends = std::make_shared<Sends>();
+        MessageCenter::AddListener(name, MessageCenter::Message(nullptr, name, [sends](const MessageCenter::Values& v) {
+                                       ++sends->count;
+                                       sends->last = v;
+                                   }));
+        return sends;
+    }
 };
 
 TEST_F(LocalUserTest, FreshInstallGetsTheDefaultsThroughTheEarnPath) {
@@ -120,8 +145,8 @@ TEST_F(LocalUserTest, BadStoredValuesAreRefusedAndReadAsDefaults) {
 }
 
 TEST_F(LocalUserTest, SpendsAreRefusedBeyondTheBalanceAndNegativeCoinsOnlyInDevelopMode) {
-    User().Coins = 10;
-    User().Money = 10;
+    profile_test::SetCoins(10);
+    profile_test::SetMoney(10);
     struct Case {
         const char* name;
         bool develop;
@@ -155,29 +180,122 @@ TEST_F(LocalUserTest, SpendsAreRefusedBeyondTheBalanceAndNegativeCoinsOnlyInDeve
 }
 
 TEST_F(LocalUserTest, AdditionsSaturateAndIgnoreNonPositiveCounts) {
-    User().Coins = INT_MAX - 1;
+    profile_test::SetCoins(INT_MAX - 1);
     User().AddCoin(5, "Test", false);
     EXPECT_EQ(User().Coins, INT_MAX);
-    User().Money = 3;
+    profile_test::SetMoney(3);
     User().AddMoney(0, "Test");
     User().AddMoney(-2, "Test");
     EXPECT_EQ(User().Money, 3);
     EXPECT_EQ(Events("GA").size(), 3u);  // the resource event and the two totals of the one coin addition
 }
 
-TEST_F(LocalUserTest, DailyAdAllowance) {
+TEST_F(LocalUserTest, BalanceOperationsSaturateStoreAndSendTheirMessageOnce) {
+    const auto coinAdd = Count(MessageName::ON_COIN_ADD);
+    const auto coinUse = Count(MessageName::ON_COIN_USE);
+    const auto moneyAdd = Count(MessageName::ON_MONEY_ADD);
+    const auto moneyUse = Count(MessageName::ON_MONEY_USE);
+    DB::SetInt("TotalAddCoin", INT_MAX - 2);
+
+    profile_test::SetCoins(INT_MAX - 1);
+    User().AddCoin(5, "Test", true);
+    EXPECT_EQ(User().Coins, INT_MAX);
+    EXPECT_EQ(DB::GetInt(LocalUser::kCoinKey, 0), INT_MAX);
+    EXPECT_EQ(LocalUser::TotalAddCoin(), INT_MAX);
+    EXPECT_EQ(coinAdd->count, 1);
+    ASSERT_EQ(coinAdd->last.size(), 1u);
+    EXPECT_EQ(std::any_cast<int>(coinAdd->last[0]), 0) << "a plain refresh of the coin displays";
+    User().AddCoin(5, "Test", false);
+    EXPECT_EQ(coinAdd->count, 1) << "no refresh asked";
+
+    // A negative spend in develop mode adds, and saturates as well.
+    App::UseDevelopOption(true);
+    EXPECT_TRUE(User().UseCoin(-5, "Test"));
+    EXPECT_EQ(User().Coins, INT_MAX);
+    EXPECT_TRUE(User().UseCoin(INT_MAX, "Test"));
+    EXPECT_EQ(User().Coins, 0);
+    EXPECT_EQ(coinUse->count, 2);
+
+    profile_test::SetMoney(INT_MAX - 1);
+    User().AddMoney(5, "Test");
+    EXPECT_EQ(User().Money, INT_MAX);
+    EXPECT_EQ(DB::GetInt(LocalUser::kMoneyKey, 0), INT_MAX);
+    EXPECT_TRUE(User().UseMoney(INT_MAX, "Test"));
+    EXPECT_EQ(User().Money, 0);
+    // Money displays follow the callers' own refresh, sent once each.
+    EXPECT_EQ(moneyAdd->count, 0);
+    EXPECT_EQ(moneyUse->count, 0);
+    LocalUser::RefreshAddMoney(7);
+    LocalUser::RefreshUseMoney(3);
+    EXPECT_EQ(moneyAdd->count, 1);
+    EXPECT_EQ(std::any_cast<int>(moneyAdd->last[0]), 7);
+    EXPECT_EQ(moneyUse->count, 1);
+    EXPECT_EQ(std::any_cast<int>(moneyUse->last[0]), 3);
+}
+
+TEST_F(LocalUserTest, LoadingBalancesReadsTheStoreWithoutReportingAChange) {
+    const auto coinAdd = Count(MessageName::ON_COIN_ADD);
+    profile_test::SetCoins(25);
+    profile_test::SetMoney(40);
+    EXPECT_EQ(User().Coins, 25);
+    EXPECT_EQ(User().Money, 40);
+    EXPECT_TRUE(AnalyticsLog::Events().empty());
+    EXPECT_EQ(coinAdd->count, 0);
+
+    // An absent key keeps the balance; a negative stored one is refused and read as 0.
+    DB::DeleteKey(LocalUser::kCoinKey);
+    DB::SetInt(LocalUser::kMoneyKey, -8);
+    boardtest::CapturedLog log;
+    User().LoadBalances();
+    EXPECT_EQ(User().Coins, 25);
+    EXPECT_EQ(User().Money, 0);
+    EXPECT_EQ(log.Count(LocalUser::kMoneyKey), 1);
+}
+
+TEST_F(LocalUserTest, SyncedChangesReachTheCloudLoginManagerThroughTheirMessage) {
+    const auto changes = Count(MessageName::ON_SYNC_DATA_CHANGE);
+    auto login = std::make_unique<CloudLoginManager>();
+    User().SetTeamId("team-7");
+    User().SetAvailableRoomIndex(2, true);
+    User().SetAvailableRoomIndex(1, false);
+    EXPECT_EQ(changes->count, 2);
+    EXPECT_EQ(login->UploadRequests(), 2);
+    // A manager that is gone no longer listens.
+    login.reset();
+    User().SetTeamId("");
+    EXPECT_EQ(changes->count, 3);
+    login = std::make_unique<CloudLoginManager>();
+    EXPECT_EQ(login->UploadRequests(), 0);
+    User().SetTeamId("team-8");
+    EXPECT_EQ(login->UploadRequests(), 1);
+}
+
+TEST_F(LocalUserTest, DailyAdAllowanceFollowsTheStoredPurchaseTotal) {
     struct Case {
         int lt;
-        double purchases;
+        float purchases;
+        bool service;
         int want;
-    } cases[] = {{1, 0, 4}, {2, 0, 4}, {3, 0, INT_MAX}, {3, 1, 4}, {30, 0, INT_MAX}};
+        int errors;
+    } cases[] = {
+        {1, 0, true, 4, 0},       {2, 0, true, 4, 0},        {3, 0, true, INT_MAX, 0},
+        {3, 1, true, 4, 0},       {30, 0, true, INT_MAX, 0},
+        // The stored total counts before any purchase service exists.
+        {3, 1, false, 4, 0},
+        // A stored total that is not a sum of prices is no purchase.
+        {3, -3, true, INT_MAX, 1}, {3, INFINITY, false, INT_MAX, 1},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lt << " " << c.purchases << " " << c.service);
         App::LT = c.lt;
-        purchase_test::SetTotal(static_cast<float>(c.purchases));
+        if (c.service) purchase_test::Ensure(); else purchase_test::Reset();
+        DB::SetFloat("TotalPurchase", c.purchases);
         LocalUser::AdsCountToday(3);
+        boardtest::CapturedLog log;
         User().RefreshTodayAdsCount();
-        EXPECT_EQ(LocalUser::MaxAdsCountToday(), c.want) << c.lt << " " << c.purchases;
+        EXPECT_EQ(LocalUser::MaxAdsCountToday(), c.want);
         EXPECT_EQ(LocalUser::AdsCountToday(), 0);
+        EXPECT_EQ(log.Count("TotalPurchase"), c.errors);
     }
 }
 
@@ -220,7 +338,12 @@ TEST_F(LocalUserTest, MarkersAndEarlyPurchases) {
     EXPECT_EQ(User().DevUser, 1);
     EXPECT_FALSE(App::DevelopMode());
 
-    // An order completed below stage 80 marks an early purchase.
+    // An order completed below stage 80 marks an early purchase, once the profile is loaded.
+    LocalUser::ResetForTests();
+    User().AvailabeStage = 79;
+    purchase_test::ReportOrder(PurchaseManager::OrderState::Complete);
+    EXPECT_FALSE(LocalUser::Before100HappenedPurchase());
+    User().LoadUserDatas();
     User().AvailabeStage = 79;
     purchase_test::ReportOrder(PurchaseManager::OrderState::Error);
     EXPECT_FALSE(LocalUser::Before100HappenedPurchase());

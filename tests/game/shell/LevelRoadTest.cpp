@@ -19,6 +19,7 @@
 #include "player/LocalUser.h"
 #include "shell/MapState.h"
 #include "tests/game/support/GameTestSupport.h"
+#include "tests/game/support/ProfileTestSupport.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "ui/level/UIAddStep.h"
 #include "ui/level/UIGameWin.h"
@@ -142,7 +143,7 @@ TEST_F(LevelRoadTest, EnterLoseRetryWithoutAHeartAndWin) {
     // Lives bought with money are added as the lives window hides; the start then takes one.
     Touch(UIStage::kClassName, "StartBtn");
     ASSERT_TRUE(RunUntil([this] { return Shown<UIGetMoreHeart>(); }));
-    LocalUser::Current()->Money = 5000;
+    profile_test::SetMoney(5000);
     const int money = LocalUser::Current()->Money;
     Touch(UIGetMoreHeart::kClassName, "ButtonAddHeart");
     ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>() && !UIWindowManager::IsActive<UIGetMoreHeart>(); }));

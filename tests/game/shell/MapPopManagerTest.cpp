@@ -12,6 +12,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "framework/data/DB.h"
 #include "player/LocalUser.h"
+#include "shell/FtueManager.h"
 #include "shell/MapPopManager.h"
 #include "shell/UIMainLoading.h"
 

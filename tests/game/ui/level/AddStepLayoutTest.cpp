@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/game/support/LevelWindowTestSupport.h"
+#include "tests/game/support/ProfileTestSupport.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/localization/GameLanguage.h"
@@ -171,7 +172,7 @@ TEST_F(AddStepLayoutTest, TheBLayoutRaisesTheStepButtonFromItsTemplatePlaceAtEve
     Arrange({113, SystemLanguage::English, true, 2, 1});
     const engine::Vector2 raised = TemplateStepButtonPos() + engine::Vector2{0.0f, 130.0f};
     ASSERT_TRUE(ShowOffer(FullStage(100)));
-    LocalUser::Current()->Money = 10000;
+    profile_test::SetMoney(10000);
     for (int show = 1; show <= 3; ++show) {
         SCOPED_TRACE(show);
         EXPECT_EQ(offer->CurAddStepType(), UIAddStep::AddStepType::BUser);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tests/game/support/LevelWindowTestSupport.h"
+#include "tests/game/support/ProfileTestSupport.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/settings/records/HollowtopSettingData.h"
@@ -156,7 +157,7 @@ TEST_F(GameTopTest, BoosterUseModeAppliesOnceAndAnyButtonCancels) {
 
 TEST_F(GameTopTest, AMissingBoosterIsBoughtThenPickedAfterTheWindowHides) {
     LocalUser::Current()->SetAvailabeStage(20);
-    LocalUser::Current()->Money = 1000;
+    profile_test::SetMoney(1000);
     ASSERT_TRUE(StartWithBar(FullStage()));
     MakeWindow<UIBuyItem>();
     Click(top, "InGameItem1");
@@ -177,7 +178,7 @@ TEST_F(GameTopTest, AMissingBoosterIsBoughtThenPickedAfterTheWindowHides) {
 }
 
 TEST_F(GameTopTest, PurchaseWindowClosedOrShortOfMoneyRunsNoCallback) {
-    LocalUser::Current()->Money = 100;
+    profile_test::SetMoney(100);
     MakeWindow<UIBuyItem>();
     int calls = 0;
     // On the map (no level in play) the source is "InMap".

@@ -11,6 +11,7 @@
 
 #include "tests/game/support/LevelWindowTestSupport.h"
 #include "tests/game/support/PurchaseTestSupport.h"
+#include "tests/game/support/ProfileTestSupport.h"
 #include "economy/offers/SubscribeManager.h"
 #include "engine/core/Log.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -377,7 +378,7 @@ TEST_F(EndWindowsTest, PaidStepsChargeTheShownPriceOnlyAfterTheHideAndTheThirdPr
     OutOfSteps(FullStage(1));
     const std::vector<AddStepConfig>& offers = MatchConfig::Instance()->addStepConfig;
     ASSERT_EQ(offers.size(), 3u);
-    LocalUser::Current()->Money = 10000;
+    profile_test::SetMoney(10000);
     std::vector<int> paid;
     for (int purchase = 0; purchase < 4; ++purchase) {
         SCOPED_TRACE(purchase);
@@ -412,7 +413,7 @@ TEST_F(EndWindowsTest, TooFewDiamondsOpensTheShopAndKeepsTheOffer) {
     OutOfSteps(FullStage(1));
     ASSERT_TRUE(RunWindowsUntil([&] { return offer->Activite(); }, 600));
     Windows(0.5f);
-    LocalUser::Current()->Money = 5;
+    profile_test::SetMoney(5);
     Click(offer, "Add5StepBtn");
     EXPECT_TRUE(UIShop::Shown());
     EXPECT_EQ(GlobalVars::PurchaseSource, "AddStep");
@@ -489,7 +490,7 @@ TEST_F(StepWheelTest, ADiamondSpinIsPaidAndADiamondResultReopensTheOffer) {
     // Only diamond sectors: the draw must land on one.
     AddStepDrawSetting* table = AddStepDrawSetting::Instance();
     for (RandomCommonReward& r : table->m_configs) r = RandomCommonReward{1, {CommonReward{ResType::Money, GameItem::None, 50, 0}}};
-    LocalUser::Current()->Money = 1000;
+    profile_test::SetMoney(1000);
     Click(offer, "AddStepDrawBtn");
     EXPECT_EQ(LocalUser::Current()->Money, 600);
     EXPECT_EQ(DB::GetInt("UIAddStepDraw_Count"), 1);

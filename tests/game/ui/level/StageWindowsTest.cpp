@@ -10,6 +10,7 @@
 
 #include "tests/game/support/LevelWindowTestSupport.h"
 #include "tests/game/support/PurchaseTestSupport.h"
+#include "tests/game/support/ProfileTestSupport.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -290,7 +291,7 @@ TEST_F(StageWindowsTest, NoHeartOpensTheLivesWindowAndBuyingBringsTheRetryBack) 
     LoseLevel(s, 1);
     UIGetMoreHeart* lives = MakeWindow<UIGetMoreHeart>();
     HeartManager::hearts = 0;
-    LocalUser::Current()->Money = 5000;
+    profile_test::SetMoney(5000);
     Click(stageWindow, "StartBtn");
     ASSERT_TRUE(lives->Activite()) << "no heart: the lives window over the retry";
     EXPECT_TRUE(logic->HasResult()) << "nothing started";
@@ -408,7 +409,7 @@ TEST_F(StageWindowsTest, RecommendationKeysPreselectOwnedBoostersUntilDeselected
 
 TEST_F(StageWindowsTest, BuyingAnUnownedBoosterKeepsTheOtherPicksAndSelectsIt) {
     LocalUser::Current()->AvailabeStage = 12;
-    LocalUser::Current()->Money = 1000;
+    profile_test::SetMoney(1000);
     GameUserItemManager::AddItem(GameItem::ItemPreGame_Bomb, 1, 0, "Test");
     UIBuyItem* buy = MakeWindow<UIBuyItem>();
     LoseLevel(FullStage(12), 1);
@@ -635,7 +636,7 @@ TEST_F(StageWindowsTest, RefillAndAdAddTheirLivesWhenTheWindowHides) {
 
     // Two left: the refill costs three hearts' price and adds three.
     HeartManager::hearts = 2;
-    LocalUser::Current()->Money = 1000;
+    profile_test::SetMoney(1000);
     UIGetMoreHeart::Pop();
     Windows(0.6f);
     EXPECT_EQ(TextOf(lives, "TextPrice"), "1200");
@@ -645,7 +646,7 @@ TEST_F(StageWindowsTest, RefillAndAdAddTheirLivesWhenTheWindowHides) {
     EXPECT_TRUE(UIShop::Shown());
     EXPECT_EQ(GlobalVars::PurchaseSource, "NotMoreHeart");
     UIShop::Hide();
-    LocalUser::Current()->Money = 1300;
+    profile_test::SetMoney(1300);
     announced = 0;
     Click(lives, "ButtonAddHeart");
     Windows(0.6f);
