@@ -1,8 +1,10 @@
 #include "shell/LevelLauncher.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "board/BoardSim.h"
 #include "board/GameArea.h"
@@ -91,7 +93,11 @@ LevelLauncher::LevelLauncher(LauncherOptions options) : m_options(std::move(opti
 
 void LevelLauncher::ReadScript() {
     if (m_options.scriptFile.empty()) return;
-    const auto text = ReadFile(m_options.scriptFile);
+    // A folder opens as a file and reads as nothing, which would play an empty script unsaid.
+    std::error_code folderError;
+    const auto text = std::filesystem::is_directory(m_options.scriptFile, folderError)
+                          ? std::nullopt
+                          : ReadFile(m_options.scriptFile);
     if (!text) {
         GameDebug::LogError(kTag, "the script " + m_options.scriptFile + " cannot be read");
         return;

@@ -139,7 +139,7 @@ TEST_F(SimTest, EveryAuthoredStagePlaysHintedMovesUntilItsStepsOrTargetsRunOut) 
 TEST_F(SimTest, TheProgramPrintsTheReportAndExitsByItsCodes) {
     const std::filesystem::path program =
         std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools" / "board_sim" / "board_sim";
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << "board_sim is not built";
+    ASSERT_TRUE(std::filesystem::exists(program)) << "board_sim is not built: " << program;
     const std::string stage = std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/bundles/datas/stage/stage1_1.json";
     test_support::TempDir dir("board-sim");
     const std::filesystem::path bad = dir.Path() / "bad.json";

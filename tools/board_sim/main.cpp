@@ -6,18 +6,23 @@
 // hits, the collected targets, the messages sent, the flow and the level's result with its
 // rewards, windows, analytics events and stored keys. With --auto the auto-player plays after
 // the script until the level ends; --trace adds every presentation request ("presentation") and
-// the collect slots' counts ("targets"). Exit codes: 0 the script ran, 1 a bad command line or an
-// unreadable file, 2 the stage was refused or the level proved unplayable (its board kept
-// cascading), 3 a script error, 4 the level waited on something that never came.
+// the collect slots' counts ("targets"). Exit codes: 0 the script ran, 1 a bad command line, an
+// unreadable file or a data folder that cannot be made or written, 2 the stage was refused or the
+// level proved unplayable (its board kept cascading), 3 a script error, 4 the level waited on
+// something that never came.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "app/CommandLine.h"
 #include "app/ProgramSettings.h"
@@ -28,11 +33,39 @@
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
+// Reads the whole file into `out`. Empty when it was read, else why not: a folder opens as a file
+// but fails at its first read, so it is named before the file is opened.
+std::string ReadFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "a folder";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (!in) return std::error_code(errno, std::generic_category()).message();
+    // A read of the stream, unlike a stream buffer iterator, turns a read error into the stream's
+    // bad state instead of an exception.
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.append(buffer, static_cast<std::size_t>(in.gcount()));
+    return in.bad() ? "a read error" : "";
+}
+
+// Empty when the folder exists or can be made and takes new files, else what is wrong with it.
+// The store falls back to memory on a folder it cannot use, which would keep nothing of the run.
+std::string DataFolderProblem(const std::string& dir) {
+    const std::string quoted = "\"" + dir + "\"";
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return quoted + " is not a folder";
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "the folder " + quoted + " cannot be made (" + ec.message() + ")";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        return "the folder " + quoted + " cannot be written (" + std::error_code(errno, std::generic_category()).message() +
+               ")";
+    }
+    return "";
+}
+
+// The one line of a path the option names and the tool cannot use, and the status it exits with.
+int Refuse(const std::string& option, const std::string& problem) {
+    std::cerr << "board_sim: " << option << ": " << problem << "\n";
+    return 1;
 }
 
 }  // namespace
@@ -77,18 +110,22 @@ int main(int argc, char** argv) {
     options.policy = policy == "random" ? AutoPlayer::Policy::Random : AutoPlayer::Policy::Hint;
 
     std::string stageText;
-    if (!ReadFile(stagePath, stageText)) {
-        std::cerr << "board_sim: cannot read " << stagePath << "\n";
-        return 1;
+    if (const std::string problem = ReadFile(stagePath, stageText); !problem.empty()) {
+        return Refuse("--stage", "cannot read \"" + stagePath + "\" (" + problem + ")");
     }
     std::string script;
     if (scriptPath.empty()) {
         std::ostringstream all;
         all << std::cin.rdbuf();
         script = all.str();
-    } else if (!ReadFile(scriptPath, script)) {
-        std::cerr << "board_sim: cannot read " << scriptPath << "\n";
-        return 1;
+    } else if (const std::string problem = ReadFile(scriptPath, script); !problem.empty()) {
+        return Refuse("--script", "cannot read \"" + scriptPath + "\" (" + problem + ")");
+    }
+    // The data folder is made only once the files have been read, so a refused run leaves none.
+    if (!options.dataDir.empty()) {
+        if (const std::string problem = DataFolderProblem(options.dataDir); !problem.empty()) {
+            return Refuse("--data-dir", problem);
+        }
     }
 
     StageData stage;

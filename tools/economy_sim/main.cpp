@@ -8,14 +8,17 @@
 // left, then runs the script (standard input without --script; '#' starts a comment) with one
 // 1/60 s frame after each command, and prints one JSON object of the economy's state.
 //
-// Exit codes: 0 the script ran, 1 a bad command line or an unreadable file, 3 a script error
-// (naming its line). --kill-at-frame K ends the tool with SIGKILL at the start of frame K, and
-// --kill-in-grant between a grant and its once-mark, as tests of a killed program.
+// Exit codes: 0 the script ran, 1 a bad command line, an unreadable file or a data folder that
+// cannot be made or written, 3 a script error (naming its line). --kill-at-frame K ends the tool
+// with SIGKILL at the start of frame K, and --kill-in-grant between a grant and its once-mark, as
+// tests of a killed program.
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -23,6 +26,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "app/ProgramOptions.h"
@@ -31,11 +36,39 @@
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
+// Reads the whole file into `out`. Empty when it was read, else why not: a folder opens as a file
+// but fails at its first read, so it is named before the file is opened.
+std::string ReadFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "a folder";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (!in) return std::error_code(errno, std::generic_category()).message();
+    // A read of the stream, unlike a stream buffer iterator, turns a read error into the stream's
+    // bad state instead of an exception.
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.append(buffer, static_cast<std::size_t>(in.gcount()));
+    return in.bad() ? "a read error" : "";
+}
+
+// Empty when the folder exists or can be made and takes new files, else what is wrong with it.
+// The store falls back to memory on a folder it cannot use, which would keep nothing of the run.
+std::string DataFolderProblem(const std::string& dir) {
+    const std::string quoted = "\"" + dir + "\"";
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return quoted + " is not a folder";
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "the folder " + quoted + " cannot be made (" + ec.message() + ")";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        return "the folder " + quoted + " cannot be written (" + std::error_code(errno, std::generic_category()).message() +
+               ")";
+    }
+    return "";
+}
+
+// The one line of a path the option names and the tool cannot use, and the status it exits with.
+int Refuse(const std::string& option, const std::string& problem) {
+    std::cerr << "economy_sim: " << option << ": " << problem << "\n";
+    return 1;
 }
 
 }  // namespace
@@ -73,19 +106,25 @@ int main(int argc, char** argv) {
         }
     }
     if (killAt > 0) options.killAtFrame = killAt;
-    for (const std::string& file : {options.sdkSettings, options.flags}) {
+    // The files are read here only to be checked: the economy reads them again as the start does.
+    const std::pair<const char*, const std::string&> files[] = {{"--sdk-settings", options.sdkSettings},
+                                                               {"--flags", options.flags}};
+    for (const auto& [option, file] : files) {
         std::string ignored;
-        if (!file.empty() && !ReadFile(file, ignored)) {
-            std::cerr << "economy_sim: cannot read " << file << "\n";
-            return 1;
+        if (file.empty()) continue;
+        if (const std::string problem = ReadFile(file, ignored); !problem.empty()) {
+            return Refuse(option, "cannot read \"" + file + "\" (" + problem + ")");
         }
     }
     std::string script;
     if (scriptPath.empty()) {
         script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else if (!ReadFile(scriptPath, script)) {
-        std::cerr << "economy_sim: cannot read " << scriptPath << "\n";
-        return 1;
+    } else if (const std::string problem = ReadFile(scriptPath, script); !problem.empty()) {
+        return Refuse("--script", "cannot read \"" + scriptPath + "\" (" + problem + ")");
+    }
+    // The data folder is made only once the files have been read, so a refused run leaves none.
+    if (const std::string problem = DataFolderProblem(options.dataDir); !problem.empty()) {
+        return Refuse("--data-dir", problem);
     }
 
     engine::EngineSettings::Set(hollowtop::ProgramEngineSettings(options.dataDir));

@@ -215,7 +215,7 @@ TEST_F(ObstacleSimTest, AMalformedHitLineIsAScriptError) {
 TEST_F(ObstacleSimTest, TheProgramRefusesMalformedObstacleStagesWithExit2) {
     const std::filesystem::path program =
         std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools" / "board_sim" / "board_sim";
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << "board_sim is not built";
+    ASSERT_TRUE(std::filesystem::exists(program)) << "board_sim is not built: " << program;
     struct Refused {
         const char* name;
         std::function<void(StageData&)> build;

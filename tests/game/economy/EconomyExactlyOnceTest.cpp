@@ -47,7 +47,7 @@ protected:
         return fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools" / "economy_sim" / "economy_sim";
     }
     void SetUp() override {
-        if (!fs::exists(Program())) GTEST_SKIP() << "economy_sim is not built";
+        ASSERT_TRUE(fs::exists(Program())) << "economy_sim is not built: " << Program();
     }
 
     static void Write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }

@@ -34,7 +34,7 @@ TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
 
     const std::filesystem::path program =
         std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools" / "board_sim" / "board_sim";
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << "board_sim is not built";
+    ASSERT_TRUE(std::filesystem::exists(program)) << "board_sim is not built: " << program;
     test_support::TempDir dir("golden-level");
     std::ofstream(dir.Path() / "script.txt") << "auto\n";
     const std::string cmd = program.string() + " --stage " + std::string(HOLLOWTOP_TEST_SOURCE_DIR) +
