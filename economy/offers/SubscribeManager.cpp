@@ -1,7 +1,5 @@
 #include "economy/offers/SubscribeManager.h"
 
-#include <stdexcept>
-
 #include "economy/GameRewardManager.h"
 #include "economy/HeartManager.h"
 #include "economy/offers/OfferToasts.h"
@@ -47,15 +45,10 @@ bool IsToday(DateTime date) { return date.Date() == GlobalVars::TimeNow().Date()
 }  // namespace
 
 SubscribeManager::SubscribeManager() {
-    if (s_instance) throw std::logic_error("重复的单例!");
-    s_instance = this;
-    CreationLog::Record(kClassName);
     Init();
 }
 
-SubscribeManager::~SubscribeManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
+SubscribeManager::~SubscribeManager() = default;
 
 void SubscribeManager::Init() {
     // The store answers from its own records at once, also while it is still starting.
