@@ -1,13 +1,19 @@
 #include "account/CloudLoginManager.h"
 #include "account/CloudSyncManager.h"
 #include "account/SocialLoginManager.h"
+#include "economy/EconomyLink.h"
 #include "economy/GameUserItemManager.h"
 #include "framework/data/DB.h"
 #include "framework/tools/logging/GameDebug.h"
 
 #include <memory>
 
-CloudLoginManager::CloudLoginManager() = default;
+CloudLoginManager::CloudLoginManager() {
+    // The economy's item saves ask the account for an upload; the answer reads the instance.
+    EconomyLink::InstallUploadUserData([] {
+        if (CloudLoginManager* login = Instance()) login->UploadUserData();
+    });
+}
 
 void CloudLoginManager::AutoLogin() {
     if (m_loggedOnce) return;
