@@ -1,6 +1,7 @@
 #include "account/CloudLoginManager.h"
 #include "account/CloudSyncManager.h"
 #include "account/SocialLoginManager.h"
+#include "economy/EconomyLink.h"
 #include "economy/GameUserItemManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/MessageCenter.h"
@@ -23,6 +24,10 @@ namespace {
 CloudLoginManager::CloudLoginManager() {
     MessageCenter::AddListener(MessageName::ON_SYNC_DATA_CHANGE,
                                MessageCenter::MessageNoParam(this, &CloudLoginManager::OnSyncDataChange));
+    // The economy's item saves ask the account for an upload; the answer reads the instance.
+    EconomyLink::InstallUploadUserData([] {
+        if (CloudLoginManager* login = Instance()) login->UploadUserData();
+    });
 }
 
 CloudLoginManager::~CloudLoginManager() {

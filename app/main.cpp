@@ -41,6 +41,7 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/data/DB.h"
 #include "devtools/DevelopPop.h"
+#include "devtools/DevelopTools.h"
 #include "presentation/windows/VideoLoader.h"
 #include "shell/HollowtopLoader.h"
 
@@ -138,6 +139,8 @@ int Run(const hollowtop::ProgramOptions& options) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
+    // The map reaches the develop tools through the hooks they install.
+    InstallDevelopTools();
     if (!options.pop.empty()) DevelopPop::Request(options.pop);
 
     HollowtopLoader::BuildSettings build;

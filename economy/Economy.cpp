@@ -3,23 +3,19 @@
 #include <memory>
 #include <string>
 
+#include "economy/LevelLink.h"
+#include "economy/offers/PiggyBankManager.h"
+#include "economy/offers/SubscribeManager.h"
+#include "economy/purchase/PurchaseManager.h"
+#include "economy/purchase/ShopManager.h"
 #include "framework/data/CountDownManager.h"
-#include "framework/data/DB.h"
-#include "framework/kernel/MessageCenter.h"
-#include "framework/kernel/MessageName.h"
-#include "framework/localization/LocalizationManager.h"
-#include "framework/tools/logging/GameDebug.h"
-#include "services/Analytics.h"
-#include "social/TeamManager.h"
-#include "presentation/windows/UIWindowManager.h"
-#include "match/GameLogic.h"
-#include "player/LocalUser.h"
 #include "presentation/windows/UIWindows.h"
+#include "services/WrenfoldPlugin.h"
 
 void UIShop::Show() {
     if (s_shown) return;
     s_shown = true;
-    if (GameLogic* logic = GameLogic::Instance()) logic->PauseRewardTime();
+    LevelLink::PauseRewardTime();
     UIWindows::Pop("UIShop");
 }
 
@@ -27,35 +23,18 @@ void UIShop::Hide() {
     if (!s_shown) return;
     s_shown = false;
     UIWindows::Close("UIShop");
-    if (GameLogic* logic = GameLogic::Instance()) logic->ResumeRewardTime();
-}
-
-void TeamManager::AddTeamLives(const PersonalMessage& message, const std::function<void(TeamResult)>& onComplete, bool refresh) {
-    TeamResult result = TeamResult::LivesFull;
-    if (!HeartManager::IsFullHeart()) {
-        HeartManager::AddHeart(1, "Team", refresh);
-        auto& list = receiveLivesMessages;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->id != message.id) continue;
-            list.erase(it);
-            break;
-        }
-        result = TeamResult::Success;
-    }
-    if (onComplete) onComplete(result);
-}
-
-std::string TeamManager::GetResultContent(TeamResult result) {
-    switch (result) {
-        case TeamResult::Success: return LocalizationManager::GetLocalizationStr("Team_Success");
-        case TeamResult::LivesFull: return LocalizationManager::GetLocalizationStr("Team_LivesFull");
-        default: return LocalizationManager::GetLocalizationStr("Team_NetworkError");
-    }
+    LevelLink::ResumeRewardTime();
 }
 
 // ---- The economy apart from the game application -------------------------------------------
 
 namespace {
+
+// The store purchase facade that the platform layer's start makes.
+std::unique_ptr<PurchaseManager>& PluginPurchase() {
+    static std::unique_ptr<PurchaseManager> purchase;
+    return purchase;
+}
 
 struct RunState {
     std::unique_ptr<CountDownManager> countdowns;
@@ -97,4 +76,21 @@ void Economy::Update() {
 void Economy::WritePendingSaves() {
     if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
     if (CountDownManager* countdowns = CountDownManager::Instance()) countdowns->OnPause();
+}
+
+void Economy::RegisterWithPlugin() {
+    WrenfoldPlugin::PurchaseService service;
+    service.create = [] {
+        if (!PluginPurchase()) PluginPurchase() = std::make_unique<PurchaseManager>();
+        ShopManager::RegisterGrants();
+        SubscribeManager::RegisterGrants();
+        PiggyBankManager::RegisterGrants();
+    };
+    service.instance = [] { return PluginPurchase().get(); };
+    service.load = [](const std::string& storeFolder) { PluginPurchase()->Load(storeFolder); };
+    service.update = [] {
+        if (PurchaseManager* purchase = PluginPurchase().get()) purchase->Update();
+    };
+    service.reset = [] { PluginPurchase().reset(); };
+    WrenfoldPlugin::RegisterPurchaseService(service);
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "board/GameUitil.h"
+#include "economy/CommonWindowLink.h"
 #include "economy/GameUserItemManager.h"
 #include "economy/HeartManager.h"
 #include "economy/InfiniteItemManager.h"
@@ -16,7 +17,6 @@
 #include "framework/kernel/MessageCenter.h"
 #include "framework/kernel/MessageName.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "ui/common/UIResPanel.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
 #include "player/LocalUser.h"
@@ -260,7 +260,7 @@ void GameRewardManager::ShowByDiamondToPanel(engine::Transform* panelParent, eng
     }
     Record(Presentation::Kind::DiamondToPanel, UIWindowManager::WindowMode::None);
     m_flow = RewardFlow::PlayAnimation;
-    UIResPanel::PlayDiamondToPanel(panelParent, from, [this] {
+    CommonWindowLink::PlayDiamondToPanel(panelParent, from, [this] {
         MessageCenter::SendMessage(MessageName::ON_MONEY_ADD, {m_moneys});
         EndAfterPresentation();
     });

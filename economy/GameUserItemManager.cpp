@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "account/CloudLoginManager.h"
+#include "economy/EconomyLink.h"
 #include "economy/Saturate.h"
 #include "engine/core/Time.h"
 #include "framework/data/DB.h"
@@ -376,7 +376,7 @@ void GameUserItemManager::Update() {
 void GameUserItemManager::Save() {
     DB::SetString(kStoreKey, ToStoredText(userItemDatas));
     DB::Save();
-    if (CloudLoginManager* login = CloudLoginManager::Instance()) login->UploadUserData();
+    EconomyLink::UploadUserData();
 }
 
 void GameUserItemManager::WritePendingSave() {

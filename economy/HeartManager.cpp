@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "economy/EconomyLink.h"
 #include "economy/InfiniteItemManager.h"
 #include "economy/Saturate.h"
 #include "economy/offers/SubscribeManager.h"
-#include "events/LiveEvents.h"
 #include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/MessageCenter.h"
@@ -52,8 +52,7 @@ void HeartManager::CalcMaxHeart() {
     const SubscribeManager* subscription = SubscribeManager::Instance();
     if (subscription && subscription->isSubscribed)
         max = economy::SaturatingAdd(max, SubscriptionConfig::InstanceOrDefault().MaxHeartAdd);
-    const BattlePassManager* pass = BattlePassManager::Instance();
-    if (pass && pass->IsPaidUser()) max = economy::SaturatingAdd(max, 3);
+    if (EconomyLink::IsPaidPassUser()) max = economy::SaturatingAdd(max, 3);
     MaxHeartCount = max;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "economy/EconomyLink.h"
 #include "level/LevelTypes.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "events/SettingSailManager.h"
@@ -51,6 +52,14 @@ public:
 class BattlePassManager : public GameSingleton<BattlePassManager> {
 public:
     static constexpr const char* kClassName = "BattlePassManager";
+    // The hearts' maximum counts a paid pass; the economy asks through its link, whose answer
+    // reads the instance.
+    BattlePassManager() {
+        EconomyLink::InstallIsPaidPassUser([] {
+            const BattlePassManager* pass = Instance();
+            return pass && pass->IsPaidUser();
+        });
+    }
     // The pass as the quit confirmation reads it: whether one more win reaches its next level,
     // and the reward and experience of that level (inactive by default; tests set them).
     static inline bool active = false;

@@ -5,13 +5,13 @@
 #include "engine/json/Json.h"
 #include "engine/render/Renderer.h"
 #include "framework/bundles/GameBundleManager.h"
-#include "framework/kernel/App.h"
+#include "framework/kernel/State.h"
 #include "framework/settings/AssetLookup.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "home/MapLink.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
-#include "shell/MapState.h"
 
 namespace {
 constexpr const char* kTag = "RoomManager";
@@ -106,8 +106,7 @@ int RoomManager::GetRoomLevel(int roomIndex) {
 }
 
 void RoomManager::PrepareLoadRoom(int roomIndex) {
-    App* app = App::Instance();
-    MapState* map = app ? app->GetState<MapState>() : nullptr;
+    State* map = MapLink::Map();
     if (!map) {
         GameDebug::LogError(kTag, "no map state to subscribe room " + std::to_string(roomIndex) + " to");
         return;
@@ -119,8 +118,7 @@ void RoomManager::PrepareLoadRoom(int roomIndex) {
 }
 
 void RoomManager::PrepareUnLoadRoom(int roomIndex) {
-    App* app = App::Instance();
-    MapState* map = app ? app->GetState<MapState>() : nullptr;
+    State* map = MapLink::Map();
     const int id = RoomIdOf(roomIndex);
     for (const std::string& bundle : {RoomBundle(id), InitialBundle(id)}) {
         if (map) map->UnLoadSubscribeBundle(bundle, true);

@@ -7,16 +7,15 @@
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
 #include "framework/tools/screen/ScreenAdaption.h"
-#include "framework/kernel/App.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "home/MapLink.h"
 #include "home/RoomManager.h"
 #include "player/HudLink.h"
 #include "presentation/effects/GameAudioManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "player/ProfileLink.h"
-#include "shell/MapState.h"
 
 namespace {
 
@@ -133,6 +132,5 @@ void UIAcceptRoom::PlayAccept() {
     const int reached = LocalUser::Current()->AvailableRoomIndex;
     DB::SetInt("HasPopedAcceptRoom" + std::to_string(reached), 1);
     HudLink::Show();
-    if (App* app = App::Instance())
-        if (MapState* map = app->GetState<MapState>()) map->LoadFtue();
+    MapLink::LoadFtue();
 }

@@ -11,10 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "economy/purchase/PurchaseManager.h"
-#include "economy/offers/PiggyBankManager.h"
-#include "economy/offers/SubscribeManager.h"
-#include "economy/purchase/ShopManager.h"
 #include "engine/store/PlayerPrefs.h"
 #include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"
@@ -35,11 +31,6 @@ std::unique_ptr<CountDownManager>& CountDowns() {
     return manager;
 }
 
-std::unique_ptr<PurchaseManager>& PurchaseObject() {
-    static std::unique_ptr<PurchaseManager> purchase;
-    return purchase;
-}
-
 // Loads one catalogue record; a missing or broken asset leaves the record absent, so every
 // purchase of the run fails with its error box instead of the start failing.
 template <class T>
@@ -50,6 +41,12 @@ void LoadCatalogueRecord() {
         GameDebug::LogError(WrenfoldPlugin::TAG, std::string(T::kClassName) + " cannot be loaded: " + e.what());
         T::SetInstance(nullptr);
     }
+}
+
+// The store purchase service the economy registered; empty until then.
+WrenfoldPlugin::PurchaseService& Purchases() {
+    static WrenfoldPlugin::PurchaseService service;
+    return service;
 }
 
 std::unique_ptr<IpDetector>& IpObject() {
@@ -110,7 +107,9 @@ AdsAdapter& WrenfoldPlugin::Ads() {
     return *slot;
 }
 
-PurchaseManager* WrenfoldPlugin::Purchase() { return PurchaseObject().get(); }
+void WrenfoldPlugin::RegisterPurchaseService(const PurchaseService& service) { Purchases() = service; }
+
+PurchaseManager* WrenfoldPlugin::Purchase() { return Purchases().instance ? Purchases().instance() : nullptr; }
 
 IpDetector& WrenfoldPlugin::Ip() {
     auto& ip = IpObject();
@@ -195,11 +194,8 @@ void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
     // The remote flags: the local flag file stands in for the remote configuration.
     if (!dynamic_cast<LocalFileFlag*>(CloudFlag::Provider())) CloudFlag::Load<LocalFileFlag>();
     if (App::installState == App::InstallState::Upgrade) CloudFlag::ClearCache();
-    // The store purchase facade, with the shop's grant.
-    if (!PurchaseObject()) PurchaseObject() = std::make_unique<PurchaseManager>();
-    ShopManager::RegisterGrants();
-    SubscribeManager::RegisterGrants();
-    PiggyBankManager::RegisterGrants();
+    // The store purchase facade, with the features' grants.
+    if (Purchases().create) Purchases().create();
     // The completion (the game's starts the ads adapter).
     if (s_onComplete) {
         auto done = std::move(s_onComplete);
@@ -210,7 +206,7 @@ void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
     // The store's state: the totals, and the store itself, whose ledger lies beside the
     // preference store.
     const std::filesystem::path prefs = engine::PlayerPrefs::Path();
-    PurchaseObject()->Load(prefs.empty() ? std::string() : prefs.parent_path().string());
+    if (Purchases().load) Purchases().load(prefs.empty() ? std::string() : prefs.parent_path().string());
 }
 
 void WrenfoldPlugin::InitAds() { PluginDebug::Log(TAG, "InitAds: no ads adapter on this platform"); }
@@ -218,7 +214,7 @@ void WrenfoldPlugin::InitAds() { PluginDebug::Log(TAG, "InitAds: no ads adapter 
 void WrenfoldPlugin::Update() {
     if (CountDownManager::Instance()) CountDownManager::Instance()->Update();
     CloudFlag::Update(999);
-    if (PurchaseManager* purchase = PurchaseObject().get()) purchase->Update();
+    if (Purchases().update) Purchases().update();
     if (!s_pending) return;
     if (!m_aliveHost) {
         PluginDebug::Log(TAG, "set a persistent host with WrenfoldPlugin.SetDonotDestoryHost before starting routines");
@@ -267,7 +263,7 @@ void WrenfoldPlugin::Reset() {
     s_onComplete = nullptr;
     CountDowns().reset();
     IpObject().reset();
-    PurchaseObject().reset();
+    if (Purchases().reset) Purchases().reset();
 }
 
 std::string WrenfoldPlugin::GetDeviceId() {

@@ -49,6 +49,21 @@ public:
     static AdsAdapter& Ads();
     // The store purchase facade; null before InitPlugins.
     static PurchaseManager* Purchase();
+    // The store purchase service's part of the start, the frame and the reset. The facade stands
+    // on the economy's floor above this layer, so the economy registers it here before the start
+    // (Economy::RegisterWithPlugin); without it the start makes no facade.
+    struct PurchaseService {
+        // Makes the facade when none is made yet and registers the features' grants.
+        void (*create)() = nullptr;
+        // The facade made by create; null before.
+        PurchaseManager* (*instance)() = nullptr;
+        // Reads the totals and starts the store on the data folder (empty: in memory).
+        void (*load)(const std::string& storeFolder) = nullptr;
+        void (*update)() = nullptr;
+        // Drops the facade made by create.
+        void (*reset)() = nullptr;
+    };
+    static void RegisterPurchaseService(const PurchaseService& service);
     // Back to a fresh run (tests start many runs in one process).
     static void Reset();
 

@@ -11,6 +11,7 @@
 #include "account/CloudLoginManager.h"
 #include "ui/account/UILogin.h"
 #include "cloud/CloudInitializing.h"
+#include "economy/Economy.h"
 #include "economy/offers/SubscribeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -40,9 +41,11 @@
 #include "player/GlobalVars.h"
 #include "shell/HollowetopAppStageServices.h"
 #include "shell/HollowtopAudioController.h"
+#include "shell/ModelLinks.h"
 #include "player/LocalUser.h"
 #include "shell/StartState.h"
 #include "shell/UIMainLoading.h"
+#include "ui/common/CommonWindows.h"
 #include "ui/common/UIMask.h"
 #include "ui/common/UIMessageBox.h"
 #include "ui/common/UIPreGameTips.h"
@@ -114,6 +117,11 @@ void HollowetopApp::OnInit(AppLoader* loader) {
     // gated switch.
     GameDebug::CloseLog = !App::DevelopMode();
     WrenfoldPlugin::DevelopMode = App::DevelopMode();
+    // The models reach the floors above them through links installed here, before anything
+    // starts: the store with the platform layer, the shared windows, the level and the map.
+    Economy::RegisterWithPlugin();
+    InstallCommonWindows();
+    InstallModelLinks();
     // 5. Ads start only after the other services have started.
     WrenfoldPlugin::InitPlugins([] { WrenfoldPlugin::InitAds(); });
     // The globals read the device id from the platform layer.

@@ -43,8 +43,10 @@
 #include "presentation/windows/UIWindowAnimation.h"
 #include "player/GlobalVars.h"
 #include "shell/HollowetopApp.h"
+#include "shell/ModelLinks.h"
 #include "player/LocalUser.h"
 #include "presentation/windows/UIWindowManager.h"
+#include "ui/common/CommonWindows.h"
 #include "ui/level/LevelWindowHost.h"
 #include "ui/level/LevelWindows.h"
 #include "ui/level/UIGameWin.h"
@@ -81,6 +83,8 @@ void LevelLauncher::InstallServices() {
     StateCompanionSet::Install();
     MatchScene::InstallComponents();
     InstallLevelWindows();
+    InstallCommonWindows();
+    InstallModelLinks();
     GameBundleManager::Install();
     GameBundleManager::Init(RemoteServerType::Local, "");
 }

@@ -16,8 +16,6 @@
 #include "economy/offers/SubscribeManager.h"
 #include "economy/offers/VolatileGiftManager.h"
 #include "economy/purchase/PurchaseManager.h"
-#include "devtools/DevelopPop.h"
-#include "devtools/UIDevelop.h"
 #include "match/GameLogic.h"
 #include "match/views/BoardView.h"
 #include "match/views/ViewComponents.h"
@@ -62,6 +60,12 @@
 #include "ui/level/UISettingSail.h"
 
 namespace {
+
+// The develop tools' hooks in the map's frame; empty until the tools install them.
+MapState::DevelopHooks& DevelopTools() {
+    static MapState::DevelopHooks hooks;
+    return hooks;
+}
 
 constexpr const char* kTag = "MapState";
 constexpr const char* kStageBundle = "datas/stage";
@@ -496,14 +500,16 @@ void MapState::RefreshFinishAllStagePopedCount() {
     if (App::StartPerDayLogic("FinishAllStage")) DB::SetInt("PopedUIFinishAllStage", 0);
 }
 
+void MapState::InstallDevelopHooks(const DevelopHooks& hooks) { DevelopTools() = hooks; }
+
 void MapState::OnUpdate() {
     if (TeamManager* teams = TeamManager::Instance()) teams->Update();
     if (RankManager* ranks = RankManager::Instance()) ranks->Update();
     // A window asked for by name on a develop run's command line (none otherwise).
-    DevelopPop::Update();
+    if (DevelopTools().update) DevelopTools().update();
     // The developer keys act only when develop mode is honoured for this run.
     if (!App::DevelopMode()) return;
-    if (engine::Input::GetKeyDown(engine::KeyCode::Q)) UIDevelop::Toggle();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Q) && DevelopTools().togglePanel) DevelopTools().togglePanel();
     if (engine::Input::GetKeyDown(engine::KeyCode::O)) {
         HudManager::Hide(nullptr);
         UIAcceptRoom::PlayAccept();

@@ -64,6 +64,18 @@ public:
     // How many times OnPreLoad ran in this object's life (trace for tests).
     int PreLoads() const { return m_preLoads; }
 
+    // What the develop tools add to the map's frame: the window a develop run asked for by name
+    // and the developer panel's key. The tools stand above the shell, so they install these at
+    // start (InstallDevelopTools, run by the program); without them the map pops nothing by name
+    // and the key does nothing.
+    struct DevelopHooks {
+        // Per frame while the map is current (DevelopPop::Update).
+        void (*update)() = nullptr;
+        // The key Q of a develop run (UIDevelop::Toggle).
+        void (*togglePanel)() = nullptr;
+    };
+    static void InstallDevelopHooks(const DevelopHooks& hooks);
+
 protected:
     void OnPreLoad(State* previous) override;
     void OnReloadComplete() override;

@@ -1,7 +1,5 @@
 #include "economy/offers/BeginnerMoneyGiftManager.h"
 
-#include <stdexcept>
-
 #include "economy/GameRewardManager.h"
 #include "economy/offers/OfferRewards.h"
 #include "economy/purchase/ShopManager.h"
@@ -34,15 +32,10 @@ std::int64_t ReadDate(const char* key) {
 }  // namespace
 
 BeginnerMoneyGiftManager::BeginnerMoneyGiftManager() {
-    if (s_instance) throw std::logic_error("重复的单例：BeginnerMoneyGiftManager");
-    s_instance = this;
-    CreationLog::Record(kClassName);
     PurchaseManager::RegisterGrant(ShopManager::kKindBeginnerGift, &BeginnerMoneyGiftManager::GrantPackOrder);
 }
 
-BeginnerMoneyGiftManager::~BeginnerMoneyGiftManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
+BeginnerMoneyGiftManager::~BeginnerMoneyGiftManager() = default;
 
 int BeginnerMoneyGiftManager::CurGiftIndex() {
     const int index = DB::GetInt(kGiftIndexKey, -1);

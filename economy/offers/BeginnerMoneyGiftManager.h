@@ -18,10 +18,12 @@
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/tools/text/DotNet.h"
 #include "framework/tools/text/StringHelper.h"
+#include "framework/kernel/GameSingleton.h"
 
-class BeginnerMoneyGiftManager {
+class BeginnerMoneyGiftManager : public GameSingleton<BeginnerMoneyGiftManager> {
 public:
     static constexpr const char* kClassName = "BeginnerMoneyGiftManager";
+    static constexpr const char* kDuplicateMessage = "重复的单例：BeginnerMoneyGiftManager";
     static constexpr const char* kGiftIndexKey = "BeginnerMoneyGift_GiftIndex";
     static constexpr const char* kUnlockDateKey = "BeginnerMoneyGift_GiftUnlockDate";
     static constexpr const char* kOveragingKey = "BeginnerMoneyGift_Overaging";
@@ -37,9 +39,6 @@ public:
     // The one manager; a second is a failure ("重复的单例：BeginnerMoneyGiftManager").
     BeginnerMoneyGiftManager();
     ~BeginnerMoneyGiftManager();
-    BeginnerMoneyGiftManager(const BeginnerMoneyGiftManager&) = delete;
-    BeginnerMoneyGiftManager& operator=(const BeginnerMoneyGiftManager&) = delete;
-    static BeginnerMoneyGiftManager* Instance() { return s_instance; }
 
     bool m_isActive = false;
     bool m_isBuying = false;
@@ -106,7 +105,6 @@ private:
     // The stored part of the chain step: pack 1 bought ends the chain, any other opens pack 1.
     static void StepChain(int giftIndex);
 
-    static inline BeginnerMoneyGiftManager* s_instance = nullptr;
     // The unusable pack list is reported once a run.
     bool m_loggedShape = false;
 };

@@ -1,8 +1,6 @@
 #include "economy/offers/OfferToasts.h"
 
-#include "framework/localization/LocalizationManager.h"
-#include "presentation/windows/UIWindowManager.h"
-#include "ui/common/UIGameTips.h"
+#include "economy/CommonWindowLink.h"
 
 namespace offers {
 namespace {
@@ -16,8 +14,7 @@ std::vector<std::string>& Shown() {
 
 void ShowToast(const std::string& key, float seconds) {
     Shown().push_back(key);
-    if (!UIWindowManager::Instance()) return;
-    if (UIGameTips* tips = UIWindowManager::Create<UIGameTips>()) tips->ShowTextTips(LocalizationManager::GetLocalizationStr(key), seconds);
+    CommonWindowLink::ShowTextTips(key, seconds);
 }
 
 const std::vector<std::string>& Toasts() { return Shown(); }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <stdexcept>
 
 #include "economy/GameRewardManager.h"
+#include "economy/Saturate.h"
 #include "economy/offers/OfferToasts.h"
 #include "economy/purchase/ShopManager.h"
 #include "framework/data/DB.h"
@@ -25,22 +25,13 @@ constexpr const char* kTag = "PiggyBankManager";
 
 std::size_t Index(int level) { return static_cast<std::size_t>(level); }
 
-int ClampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
 PiggyBankManager::PiggyBankManager() {
-    if (s_instance) throw std::logic_error("重复的单例：PiggyBankManager");
-    s_instance = this;
-    CreationLog::Record(kClassName);
     Init();
 }
 
-PiggyBankManager::~PiggyBankManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
+PiggyBankManager::~PiggyBankManager() = default;
 
 const PiggyBankConfig& PiggyBankManager::Config() { return PiggyBankConfig::InstanceOrDefault(); }
 
@@ -89,14 +80,14 @@ int PiggyBankManager::CurDiamondCount() const {
     if (level < 0) return 0;
     // The pass count keeps rising after the bank is full, so the product is taken in 64 bits.
     const std::int64_t saved = std::int64_t(LocalUser::Current()->PiggyPassStage) * CurAddCount();
-    return ClampToInt(std::min<std::int64_t>(Config().maxReward[Index(level)], saved));
+    return economy::ClampToInt(std::min<std::int64_t>(Config().maxReward[Index(level)], saved));
 }
 
 int PiggyBankManager::PiggyGameDiamondCount() const {
     const int level = ConfigLevel();
     if (level < 0) return 0;
     const std::int64_t before = std::max<std::int64_t>(0, (std::int64_t(LocalUser::Current()->PiggyPassStage) - 1) * CurAddCount());
-    return ClampToInt(std::min<std::int64_t>(Config().maxReward[Index(level)], before));
+    return economy::ClampToInt(std::min<std::int64_t>(Config().maxReward[Index(level)], before));
 }
 
 float PiggyBankManager::CurProgress() const {

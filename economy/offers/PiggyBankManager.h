@@ -15,10 +15,12 @@
 #include "engine/json/Json.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/settings/records/OtherSettings.h"
+#include "framework/kernel/GameSingleton.h"
 
-class PiggyBankManager {
+class PiggyBankManager : public GameSingleton<PiggyBankManager> {
 public:
     static constexpr const char* kClassName = "PiggyBankManager";
+    static constexpr const char* kDuplicateMessage = "重复的单例：PiggyBankManager";
     static constexpr const char* kPopTipKey = "PiggyBank_PopTip";
     static constexpr const char* kPopFullTipKey = "PiggyBank_PopFullTip";
     // The shop entry of bank level L is kFirstShopItemId + L; the A/B group's level-1 entry.
@@ -37,9 +39,6 @@ public:
     // The one instance; a second construction throws "重复的单例：PiggyBankManager".
     PiggyBankManager();
     ~PiggyBankManager();
-    PiggyBankManager(const PiggyBankManager&) = delete;
-    PiggyBankManager& operator=(const PiggyBankManager&) = delete;
-    static PiggyBankManager* Instance() { return s_instance; }
 
     // Reads the two pop flags, and refuses a stored level or pass count out of range.
     void Init();
@@ -109,6 +108,4 @@ private:
     static const PiggyBankConfig& Config();
     // The current level when the record has it (0 .. levels - 1), else -1.
     int ConfigLevel() const;
-
-    static inline PiggyBankManager* s_instance = nullptr;
 };

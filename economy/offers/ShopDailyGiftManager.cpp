@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <stdexcept>
-
 #include "economy/GameRewardManager.h"
 #include "economy/offers/OnceMark.h"
 #include "economy/offers/StoredDate.h"
@@ -24,15 +22,10 @@ int WeekOf(DateTime date) { return AppExtensions::WeekOfYear(date); }
 }  // namespace
 
 ShopDailyGiftManager::ShopDailyGiftManager() {
-    if (s_instance) throw std::logic_error("重复的单例：ShopDailyGiftManager");
-    s_instance = this;
-    CreationLog::Record(kClassName);
     Init();
 }
 
-ShopDailyGiftManager::~ShopDailyGiftManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
+ShopDailyGiftManager::~ShopDailyGiftManager() = default;
 
 void ShopDailyGiftManager::Init() {
     claimedDate = offers::ReadStoredDate(KEY_CLAIM_DATE, kTag);

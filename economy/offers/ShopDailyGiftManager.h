@@ -14,10 +14,12 @@
 #include "engine/json/Json.h"
 #include "framework/tools/text/DotNet.h"
 #include "framework/tools/text/StringHelper.h"
+#include "framework/kernel/GameSingleton.h"
 
-class ShopDailyGiftManager {
+class ShopDailyGiftManager : public GameSingleton<ShopDailyGiftManager> {
 public:
     static constexpr const char* kClassName = "ShopDailyGiftManager";
+    static constexpr const char* kDuplicateMessage = "重复的单例：ShopDailyGiftManager";
     static constexpr const char* KEY_CLAIM_DATE = "ShopDailyGift_ClaimDate";
     static constexpr const char* KEY_CLAIM_WEEK = "ShopDailyGift_ClaimWeek";
     static constexpr const char* kSource = "ShopDailyGift";
@@ -32,9 +34,6 @@ public:
     // The one instance; a second construction throws "重复的单例：ShopDailyGiftManager".
     ShopDailyGiftManager();
     ~ShopDailyGiftManager();
-    ShopDailyGiftManager(const ShopDailyGiftManager&) = delete;
-    ShopDailyGiftManager& operator=(const ShopDailyGiftManager&) = delete;
-    static ShopDailyGiftManager* Instance() { return s_instance; }
 
     // Reads the two dates (the earliest date when missing or out of range).
     void Init();
@@ -65,7 +64,4 @@ public:
     std::string GetClaimTimeStr();
     // The gift's state for tools and tests: activity, today's gift and the claim marks.
     engine::OrderedJson State() const;
-
-private:
-    static inline ShopDailyGiftManager* s_instance = nullptr;
 };

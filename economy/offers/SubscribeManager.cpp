@@ -1,18 +1,15 @@
 #include "economy/offers/SubscribeManager.h"
 
-#include <stdexcept>
-
 #include "economy/GameRewardManager.h"
 #include "economy/HeartManager.h"
+#include "economy/LevelLink.h"
 #include "economy/offers/OfferToasts.h"
 #include "economy/offers/OnceMark.h"
 #include "economy/offers/StoredDate.h"
 #include "economy/purchase/ShopManager.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/settings/records/MatchConfig.h"
-#include "match/GameLogic.h"
 #include "presentation/windows/UIWindowManager.h"
-#include "shell/GameState.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/settings/ModuleSwitch.h"
@@ -31,11 +28,6 @@ constexpr const char* kTag = "SubscribeManager";
 constexpr const char* kDailySource = "Subscribe_Daily";
 constexpr const char* kBuySource = "Subscribe_VIP";
 
-bool InLevel() {
-    App* app = App::Instance();
-    return app && app->CurentState() && dynamic_cast<GameState*>(app->CurentState()) != nullptr;
-}
-
 // An event of the offer goes to both analytics services under one name.
 void LogBoth(const char* name) {
     GA::LogEvent(name);
@@ -47,15 +39,10 @@ bool IsToday(DateTime date) { return date.Date() == GlobalVars::TimeNow().Date()
 }  // namespace
 
 SubscribeManager::SubscribeManager() {
-    if (s_instance) throw std::logic_error("重复的单例!");
-    s_instance = this;
-    CreationLog::Record(kClassName);
     Init();
 }
 
-SubscribeManager::~SubscribeManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
+SubscribeManager::~SubscribeManager() = default;
 
 void SubscribeManager::Init() {
     // The store answers from its own records at once, also while it is still starting.
@@ -165,7 +152,7 @@ void SubscribeManager::BuySubscribe() {
         offers::ShowToast("Subscribe_TipInfo_Subscribed", 2.0f);
         return;
     }
-    GlobalVars::PurchaseSource = InLevel() ? "SubscriptionInGame" : "Subscription";
+    GlobalVars::PurchaseSource = LevelLink::InLevel() ? "SubscriptionInGame" : "Subscription";
     ShopManager::Subscription().OnComplete(&SubscribeManager::OnBuyComplete).Start();
 }
 
@@ -184,18 +171,14 @@ void SubscribeManager::OnBuyComplete(PurchaseManager::PurchaseOrder& order) {
         GameDebug::LogError(kTag, "no reward builder to show the subscription's rewards");
         return;
     }
-    if (InLevel()) {
+    if (LevelLink::InLevel()) {
         // Bought in a level: five more steps once the reward window has closed, and the windows
         // that waited behind the offer do not come back.
         rewards->OnAllComplete([] {
-            GameLogic* logic = GameLogic::Instance();
-            if (!logic) {
-                GameDebug::LogError(kTag, "the level ended before the subscription's steps were added");
-                return;
-            }
             AddStepConfig steps;
             steps.step = kLevelBuySteps;
-            logic->AddStepExtras(steps, false, false, true);
+            if (!LevelLink::AddStepExtras(steps, false, false, true))
+                GameDebug::LogError(kTag, "the level ended before the subscription's steps were added");
         });
         if (UIWindowManager::Instance()) UIWindowManager::ClearWindowStack();
     }

@@ -13,10 +13,12 @@
 #include "economy/purchase/PurchaseManager.h"
 #include "engine/json/Json.h"
 #include "framework/tools/text/DotNet.h"
+#include "framework/kernel/GameSingleton.h"
 
-class SubscribeManager {
+class SubscribeManager : public GameSingleton<SubscribeManager> {
 public:
     static constexpr const char* kClassName = "SubscribeManager";
+    static constexpr const char* kDuplicateMessage = "重复的单例!";
     // Stored keys: the dates as tick counts, the pop-up flag as 1 or 0, the developer toggle.
     static constexpr const char* KEY_LAST_REWARD_DATE = "KEY_LAST_REWARD_DATE_LONG";
     static constexpr const char* KEY_LAST_ADDSTEP_DATE = "KEY_LAST_ADDSTEP_DATE";
@@ -40,9 +42,6 @@ public:
     // The one instance; a second construction throws "重复的单例!".
     SubscribeManager();
     ~SubscribeManager();
-    SubscribeManager(const SubscribeManager&) = delete;
-    SubscribeManager& operator=(const SubscribeManager&) = delete;
-    static SubscribeManager* Instance() { return s_instance; }
 
     // Reads the store's answer and the stored values, and recomputes the heart maximum.
     void Init();
@@ -105,7 +104,4 @@ public:
     // The subscription's state for tools and tests: activity, the run's subscribed flag, the
     // daily reward's due flag and date, and the pop-up flag.
     engine::OrderedJson State() const;
-
-private:
-    static inline SubscribeManager* s_instance = nullptr;
 };

@@ -3,12 +3,11 @@
 #include <cctype>
 #include <climits>
 
+#include "economy/CommonWindowLink.h"
 #include "economy/GameRewardManager.h"
 #include "engine/core/Guid.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
-#include "framework/kernel/StateWindows.h"
-#include "framework/localization/LocalizationManager.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/settings/records/PurchaseSettings.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -16,7 +15,6 @@
 #include "services/Analytics.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
-#include "ui/common/UIMessageBox.h"
 
 namespace {
 
@@ -198,15 +196,5 @@ void ShopManager::ShowPurchaseResultBox(PurchaseManager::OrderState state) {
         return;
     }
     s_boxes.push_back(ShownBox{title, tips});
-    State* current = App::Instance() ? App::Instance()->CurentState() : nullptr;
-    StateCompanionSet* companions = current ? StateCompanionSet::Of(*current) : nullptr;
-    UIMessageBox* box = companions ? companions->UI.Get<UIWindowManager, UIMessageBox>() : nullptr;
-    if (!box) {
-        GameDebug::Log(kTag, std::string("no window for the purchase box ") + title);
-        return;
-    }
-    box->SetTitle(LocalizationManager::GetLocalizationStr(title))
-        ->SetTips(LocalizationManager::GetLocalizationStr(tips))
-        ->SetCenterButton();
-    box->ShowMessage();
+    if (!CommonWindowLink::ShowMessageBox(title, tips)) GameDebug::Log(kTag, std::string("no window for the purchase box ") + title);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The game's managers that exist once: the constructor makes the one instance (a second one
 // throws), Instance() reads null while none exists, and every creation is written, in order,
-// to a list that start-order tests and tools read.
+// to a list that start-order tests and tools read. A class whose second instance is refused with
+// a fixed message of its own declares it as kDuplicateMessage; the others share one message
+// that names the class.
 
 #include <stdexcept>
 #include <string>
@@ -27,7 +29,7 @@ public:
 
 protected:
     GameSingleton() {
-        if (s_instance) throw std::logic_error(std::string(T::kClassName) + " is a singleton: it exists already");
+        if (s_instance) throw std::logic_error(DuplicateMessage());
         s_instance = static_cast<T*>(this);
         CreationLog::Record(T::kClassName);
     }
@@ -36,5 +38,10 @@ protected:
     }
 
 private:
+    static std::string DuplicateMessage() {
+        if constexpr (requires { T::kDuplicateMessage; }) return T::kDuplicateMessage;
+        else return std::string(T::kClassName) + " is a singleton: it exists already";
+    }
+
     static inline T* s_instance = nullptr;
 };

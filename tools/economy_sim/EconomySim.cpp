@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/ProgramOptions.h"
+#include "economy/Economy.h"
 #include "economy/offers/BeginnerAdsGiftManager.h"
 #include "economy/offers/BeginnerMoneyGiftManager.h"
 #include "economy/GameRewardManager.h"
@@ -138,6 +139,7 @@ void EconomySim::Boot() {
     App::UseDevelopOption(m_options.develop);
     WrenfoldPlugin::DevelopMode = App::DevelopMode();
     // The platform layer's start: the catalogue, the countdowns, the purchase facade and its state.
+    Economy::RegisterWithPlugin();
     WrenfoldPlugin::InitPlugins({});
     // The game's records, then the economy's managers in the start's order.
     GameSettingLoader::LoadSettingData();

@@ -8,7 +8,7 @@
 #include "framework/localization/LocalizationManager.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "presentation/agile/AgileManager.h"
-#include "shell/MapState.h"
+#include "home/MapLink.h"
 
 void UILogin::OnCreate() {
     m_btnLogin = GetChildComponent<engine::Button>(kPlayButton);
@@ -39,9 +39,8 @@ void UILogin::OnClickPlay() {
     GameDebug::DebugTrace(kClassName, "play pressed");
     // The map takes over, showing the room last viewed; the button takes no second press while
     // the change runs.
-    App* app = App::Instance();
-    if (!app || m_changing) return;
+    if (!App::Instance() || m_changing) return;
     m_changing = true;
-    app->ChangeState(std::make_unique<MapState>(-1));
+    MapLink::Enter(-1);
     if (m_btnLogin) m_btnLogin->interactable = false;
 }

@@ -10,6 +10,7 @@
 
 #include "account/CloudLoginManager.h"
 #include "ui/account/UILogin.h"
+#include "devtools/DevelopTools.h"
 #include "devtools/UIDevelop.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
@@ -62,6 +63,11 @@ void UseFourRooms() {
 
 class MapStateTest : public ShellTest {
 protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        // The program installs the develop tools' hooks in the map; so does this fixture.
+        InstallDevelopTools();
+    }
     void TearDown() override {
         MapPopManager::Reset();
         UIWindows::Reset();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/account/UILogin.h"
+#include "economy/Economy.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "framework/bundles/BundleRequest.h"
@@ -354,7 +355,14 @@ TEST_F(LoadingWindowTest, BackgroundProgressNeitherRestartsTheTimeNorChangesTheT
 
 // ---- The platform hub ----------------------------------------------------------------------
 
-class PluginHubTest : public ShellTest {};
+class PluginHubTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        // The application registers the store with the layer before its start; so does this fixture.
+        Economy::RegisterWithPlugin();
+    }
+};
 
 TEST_F(PluginHubTest, LifetimeDayBuckets) {
     struct Case {

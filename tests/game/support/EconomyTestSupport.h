@@ -25,6 +25,7 @@
 #include "services/Analytics.h"
 #include "player/LocalUser.h"
 #include "tests/game/support/ShellFixture.h"
+#include "ui/common/CommonWindows.h"
 
 namespace economytest {
 
@@ -67,6 +68,8 @@ protected:
         LocalUser::ResetForTests();
         GameRewardManager::holdPresentations = false;
         Economy::ResetRunState();
+        // The shared windows the reward flow reaches, as the application installs them.
+        InstallCommonWindows();
     }
     void TearDown() override {
         Economy::DropRunState();

@@ -69,8 +69,10 @@ inline LevelDriverOptions Seeded(int seed, bool autoPlay = false) {
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
 #include "services/Analytics.h"
+#include "shell/ModelLinks.h"
 #include "player/GlobalVars.h"
 #include "tests/board/BoardTestSupport.h"
+#include "ui/common/CommonWindows.h"
 #include "ui/level/LevelWindows.h"
 
 namespace gametest {
@@ -85,6 +87,10 @@ protected:
         StageServices::SetCurrent(&services);
         engine::PlayerPrefs::OpenInMemory();
         LevelDriver::ResetRunState();
+        // What the application installs at start: the models' links to the level and the
+        // shared windows.
+        InstallModelLinks();
+        InstallCommonWindows();
     }
     void TearDown() override {
         StageServices::SetCurrent(nullptr);
