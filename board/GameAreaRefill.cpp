@@ -8,6 +8,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
+#include "level/ElementTable.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::size_t Ux(int v) { return static_cast<std::size_t>(v); }
 // Interval drops: the first config by element priority that can drop; a Block config always
 // can, any other only while its element's stage-wide count lasts (which it then spends).
 StageData::DropConfig* TakeSpecialDrop(GameArea& board, StageData::DropData& rules) {
-    for (GameElements priority : GameRule::SpecialDropPrioritylevel) {
+    for (GameElements priority : ElementTable::SpecialDropPrioritylevel) {
         for (StageData::DropConfig& config : rules.specialDropConfigs) {
             if (config.element != priority) continue;
             if (priority == E::Block) return &config;

@@ -11,6 +11,7 @@
 #include <array>
 #include <string_view>
 
+#include "level/ElementTable.h"
 #include "level/LevelTypes.h"
 
 class GameArea;
@@ -27,16 +28,9 @@ public:
         GameElements::BlueBasket, GameElements::Hat,      GameElements::DogFood,    GameElements::Crucible,
         GameElements::SeedBox,    GameElements::Emitter,  GameElements::TreasureMap,
     };
-    // The order in which refill tries a birth cell's special drop configurations.
-    static constexpr std::array<GameElements, 20> SpecialDropPrioritylevel = {
-        GameElements::Cake,          GameElements::Vase,           GameElements::Egg,
-        GameElements::IceCage,       GameElements::Fruit,          GameElements::Nut,
-        GameElements::UnderCreamCan, GameElements::Piggy,          GameElements::Crystal,
-        GameElements::Chess,         GameElements::BowTieBox,      GameElements::Fukubukuro,
-        GameElements::Lantern,       GameElements::Duckling,       GameElements::Reward,
-        GameElements::LineHorizontal, GameElements::LineVertical,  GameElements::Rainbow,
-        GameElements::Bomb,          GameElements::Block,
-    };
+    // The order in which refill tries a birth cell's special drop configurations: the stage
+    // model's table, which the stage's own drop data walks too.
+    static constexpr const auto& SpecialDropPrioritylevel = ElementTable::SpecialDropPrioritylevel;
     static constexpr std::array<GameElements, 2> FixedColorElements = {GameElements::Box, GameElements::GlassBox};
     // The elements whose colour the stage file may set.
     static constexpr std::array<GameElements, 2> CanPreSettingColorBlocks = {GameElements::Block,

@@ -412,7 +412,10 @@ bool BaseMode::PlayAgile() {
     UIAgileObject* agile = nullptr;
     if (m_hangOn) {
         if (m_goOnCounter == 0) {
+            // The refused play completes at once, as the other refused plays do, so the held
+            // builder goes back to its pool instead of staying out of it for good.
             GameDebug::LogError(AgileManager::DebugTag, "Agile:" + m_agileName + "已经被挂起!必须通过GoOn方法驱动调用!");
+            CompleteAtOnce();
             return false;
         }
         agile = m_agileObj.get();

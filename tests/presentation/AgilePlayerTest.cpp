@@ -190,6 +190,47 @@ TEST_F(AgilePlayerTest, PlaysThatCannotStartCompleteOnce) {
     EXPECT_EQ(done, 3);
 }
 
+TEST_F(AgilePlayerTest, AHeldBuilderPlaysOnlyThroughGoOnAndARefusedPlayReleasesIt) {
+    ASSERT_TRUE(InitPlayer());
+    GameObject* target = GameObject::Create("Target");
+    AgileManager::Mode2Agile* held = nullptr;
+    int firstDone = 0;
+    auto& first = AgileManager::Mode2("Short", target);
+    first.OnAllComplete([&] {
+        ++firstDone;
+        held = &first;
+        first.HangOn();
+    });
+    first.Play();
+    Frames(0.3f);
+    ASSERT_EQ(firstDone, 1);
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->IsHangOn());
+    EXPECT_EQ(AgileManager::PoolSize(AgileManager::AgileMode::Mode2), 0u) << "held out of its pool";
+
+    // Continued: the next Agile plays on the same object, and the builder goes back after it.
+    int secondDone = 0;
+    held->GoOn("Pulse");
+    held->OnAllComplete([&] { ++secondDone; }).Play();
+    EXPECT_EQ(held->AgileObject(), target->GetComponent<UIAgileObject>()) << "the held object";
+    Frames(0.5f);
+    EXPECT_EQ(secondDone, 1);
+    EXPECT_EQ(AgileManager::PoolSize(AgileManager::AgileMode::Mode2), 1u);
+
+    // Held again, then played without GoOn: refused with its line, completed at once, pooled.
+    auto& again = AgileManager::Mode2("Short", target);
+    again.OnAllComplete([&] { again.HangOn(); }).Play();
+    Frames(0.3f);
+    ASSERT_TRUE(again.IsHangOn());
+    CapturedLog log;
+    int refusedDone = 0;
+    again.OnAllComplete([&] { ++refusedDone; }).Play();
+    EXPECT_EQ(log.Count("已经被挂起!必须通过GoOn方法驱动调用!"), 1);
+    EXPECT_EQ(refusedDone, 1);
+    EXPECT_FALSE(again.IsHangOn());
+    EXPECT_EQ(AgileManager::PoolSize(AgileManager::AgileMode::Mode2), 1u) << "back in its pool";
+}
+
 TEST_F(AgilePlayerTest, AReusedBuilderCarriesNothingOfItsLastPlay) {
     GameObject* target = GameObject::Create("Target");
     int firstDone = 0, starts = 0;

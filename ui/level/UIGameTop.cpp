@@ -10,8 +10,10 @@
 #include "economy/Economy.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Animation.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -61,6 +63,20 @@ void SetNumber(engine::TextGraphic* text, int value) {
     if (!text) return;
     text->text = std::to_string(value);
     GameExtensions::DONumber(text, static_cast<float>(value), 1e-4f);
+}
+
+// The board mask: the child "Mask" of the board scene root, null without a board scene.
+engine::Transform* BoardMask() {
+    return GlobalVars::matchRoot ? AppExtensions::FindTransform(GlobalVars::matchRoot, "Mask") : nullptr;
+}
+
+// Puts a mask 100 units below the screen's centre, where the board sits. A mask that has never
+// been laid out while hidden would go back to its anchored place at its first layout, so the
+// place is written there too.
+void PlaceOverBoard(engine::Transform* mask) {
+    if (!mask) return;
+    mask->localPosition = {0, -100, 0};
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(mask)) rect->anchoredPosition = {0, -100};
 }
 
 bool IsTimeRewardStage() {
@@ -126,8 +142,8 @@ void UIGameTop::Activate(engine::Component* component, bool on) {
 
 void UIGameTop::OnCreate() {
     m_mask = Child("Mask");
-    m_maskUp = dynamic_cast<engine::RectTransform*>(Child("MaskUp"));
-    m_maskBottom = dynamic_cast<engine::RectTransform*>(Child("MaskBottom"));
+    m_maskY = dynamic_cast<engine::RectTransform*>(Child("Mask_Y"));
+    m_maskX = dynamic_cast<engine::RectTransform*>(Child("Mask_X"));
     m_maskLeft = dynamic_cast<engine::RectTransform*>(Child("MaskLeft"));
     m_maskRight = dynamic_cast<engine::RectTransform*>(Child("MaskRight"));
     m_normalBoard = Child("NormalBoard");
@@ -139,6 +155,7 @@ void UIGameTop::OnCreate() {
     m_musicBtn = dynamic_cast<engine::RectTransform*>(Child("MusicBtn"));
     m_soundBtn = dynamic_cast<engine::RectTransform*>(Child("SoundBtn"));
     m_stepNum = ChildComponent<engine::Text>("StepNum");
+    if (m_stepNum) m_stepPulse = m_stepNum->gameObject()->GetComponent<engine::Animation>();
     m_goldTrans = Child("GoldTrans");
     m_goldText = ChildComponent<engine::Text>("GoldText");
     m_verticalList = Child("VerticalList");
@@ -280,6 +297,7 @@ void UIGameTop::RefreshGameInfo() {
         if (m_timeSlider) m_timeSlider->fillAmount = 1.0f;
         if (m_timeLine) m_timeLine->SetLocalEulerAngles({0, 0, 90});
     }
+    if (m_stepPulse) m_stepPulse->Stop();
     if (m_stepNum) m_stepNum->transform()->localScale = engine::Vector3::one();
 }
 
@@ -311,8 +329,16 @@ void UIGameTop::OnStepChange() {
     const int left = logic->Board().leftSteps;
     if (left <= 5) {
         if (logic->GetGameFlow() == TGameFlow::EGameState_Playing) {
+            // The pulse stops while the counter takes the step, and starts again from its
+            // first frame once the step's animation has ended.
+            if (m_stepPulse) m_stepPulse->Stop();
             m_stepNum->transform()->localScale = engine::Vector3::one();
-            AgileManager::Mode2("StepNum_Minus", m_stepNum->gameObject()).Play();
+            engine::Ref<engine::Animation> pulse = m_stepPulse;
+            AgileManager::Mode2("StepNum_Minus", m_stepNum->gameObject())
+                .OnAllComplete([pulse] {
+                    if (pulse) pulse->Play();
+                })
+                .Play();
         } else {
             engine::Ref<engine::Transform> t = m_stepNum->transform();
             AgileManager::Mode2("StepNum_Minus1", m_stepNum->gameObject())
@@ -579,7 +605,13 @@ void UIGameTop::OnClickStart() {
 
 void UIGameTop::ShowMask(bool full) {
     UIAreaMask();
-    (void)full;
+    engine::Transform* board = BoardMask();
+    // A full mask dims the board as well, so the board mask goes above the board's pieces;
+    // otherwise it goes below them and only dims the background inside the hole.
+    engine::Transform* canvasHolder = board ? board->parent() : nullptr;
+    if (auto* canvas = canvasHolder ? canvasHolder->gameObject()->GetComponent<engine::Canvas>() : nullptr)
+        canvas->sortingOrder = full ? 100 : -6;
+    if (board) AgileManager::Mode2("Dialog_MaskShow", board->gameObject()).Play();
     if (m_mask) m_mask->gameObject()->SetActive(true);
     AgileManager::Mode2("Dialog_MaskShow", m_mask ? m_mask->gameObject() : nullptr).Play();
 }
@@ -592,6 +624,7 @@ void UIGameTop::HideMask(std::function<void()> callBack) {
             if (mask) mask->gameObject()->SetActive(false);
         })
         .Play();
+    if (engine::Transform* board = BoardMask()) AgileManager::Mode2("Dialog_MaskHide", board->gameObject()).Play();
 }
 
 void UIGameTop::UIAreaMask() {
@@ -601,17 +634,16 @@ void UIGameTop::UIAreaMask() {
     lastStage = GlobalVars::CurStageNum;
     lastFullMask = resort;
     ++m_layoutCount;
-    if (m_mask) {
-        m_mask->gameObject()->SetActive(false);
-        m_mask->localPosition = {0, -100, 0};
-        // The mask has never been laid out while hidden, so its first layout would put it back
-        // at its anchored place: the place is written there too.
-        if (auto* rect = dynamic_cast<engine::RectTransform*>(m_mask.get())) rect->anchoredPosition = {0, -100};
-    }
+    engine::Transform* board = BoardMask();
+    if (m_mask) m_mask->gameObject()->SetActive(false);
+    PlaceOverBoard(m_mask.get());
+    PlaceOverBoard(board);
+    // The shuffle acts on the whole board, so nothing is left open: every size is 0.
     float w = 0.0f, h = 0.0f;
     if (!resort) {
         int cols = BoardGeometry::BlockAreaWidth;
         int rows = BoardGeometry::BlockAreaHeight;
+        // A screen narrower than the design shows the board with a cell's margin around it.
         const ScreenAdaption* screen = ScreenAdaption::Instance();
         if (screen && screen->Aspect > 0.0f && screen->Aspect < screen->DefaultAspect) {
             ++cols;
@@ -620,21 +652,14 @@ void UIGameTop::UIAreaMask() {
         w = BoardGeometry::BLOCKWIDTH * static_cast<float>(cols);
         h = BoardGeometry::BLOCKHEIGHT * static_cast<float>(rows);
     }
-    // The four pieces frame a W x H hole at the mask's centre: the upper and lower pieces fill
-    // their halves of the screen down (up) to the hole's edge, the side pieces fill the band of
-    // the hole's height beside it. With no hole they cover the whole screen.
-    const auto place = [](engine::RectTransform* r, engine::Vector2 pos, engine::Vector2 size) {
-        if (!r) return;
-        r->anchoredPosition = pos;
-        r->sizeDelta = size;
-    };
-    // The upper and lower pieces reach past the screen's edges, so the mask's place below the
-    // centre leaves no strip of the screen undimmed.
-    constexpr float kOverscan = 200.0f;
-    place(m_maskUp.get(), {0, h / 2}, {0, -h / 2 + kOverscan});
-    place(m_maskBottom.get(), {0, -h / 2}, {0, -h / 2 + kOverscan});
-    place(m_maskLeft.get(), {-w / 2, 0}, {-w / 2, h});
-    place(m_maskRight.get(), {w / 2, 0}, {-w / 2, h});
+    // "Mask_Y" and "Mask_X" sit at the mask's centre; shrunk by the hole's size, their edges
+    // turn to the hole's edges, where the upper and lower pieces and the side pieces start. The
+    // side pieces are as high as the hole.
+    if (m_maskY) m_maskY->sizeDelta = {0, -h};
+    if (m_maskX) m_maskX->sizeDelta = {-w, 0};
+    for (engine::RectTransform* side : {m_maskLeft.get(), m_maskRight.get()})
+        if (side) side->sizeDelta = {side->sizeDelta.x, h};
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(board)) rect->sizeDelta = {w, h};
 }
 
 // ---- Settings fan ---------------------------------------------------------------------------

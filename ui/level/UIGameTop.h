@@ -21,6 +21,7 @@
 #include "presentation/windows/UIWindowManager.h"
 
 namespace engine {
+class Animation;
 class Image;
 class Text;
 class TextGraphic;
@@ -160,8 +161,8 @@ private:
     std::array<engine::Ref<engine::Image>, 2> m_targetStars;
 
     engine::Ref<engine::Transform> m_mask;
-    engine::Ref<engine::RectTransform> m_maskUp;
-    engine::Ref<engine::RectTransform> m_maskBottom;
+    engine::Ref<engine::RectTransform> m_maskY;
+    engine::Ref<engine::RectTransform> m_maskX;
     engine::Ref<engine::RectTransform> m_maskLeft;
     engine::Ref<engine::RectTransform> m_maskRight;
     engine::Ref<engine::Transform> m_normalBoard;
@@ -173,6 +174,7 @@ private:
     engine::Ref<engine::RectTransform> m_musicBtn;
     engine::Ref<engine::RectTransform> m_soundBtn;
     engine::Ref<engine::Text> m_stepNum;
+    engine::Ref<engine::Animation> m_stepPulse;
     engine::Ref<engine::Transform> m_goldTrans;
     engine::Ref<engine::Text> m_goldText;
     engine::Ref<engine::Transform> m_verticalList;

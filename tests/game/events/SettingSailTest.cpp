@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -15,14 +13,10 @@
 #include <vector>
 
 #include "tests/game/support/BoardViewTestSupport.h"
-#include "tests/game/support/GameBundleFiles.h"
 #include "tests/game/support/LevelWindowTestSupport.h"
 #include "board/GameRule.h"
-#include "engine/assets/AssetBundle.h"
-#include "engine/assets/BundleFile.h"
 #include "engine/render/SpriteRenderer.h"
 #include "events/SettingSailManager.h"
-#include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/StateWindows.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/records/HollowtopSettingData.h"
@@ -342,8 +336,6 @@ TEST_F(SettingSailLevelTest, AnInactiveEventQueuesNothingAndKeepsTheStoredStreak
 // ---- With the board's views and the top bar ----
 
 namespace {
-
-using test_bundles::LoadGameBundle;
 
 class SettingSailViewTest : public gametest::BoardViewTest {
 protected:

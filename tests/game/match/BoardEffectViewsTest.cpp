@@ -8,21 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <optional>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/game/support/BoardViewTestSupport.h"
 #include "tests/game/support/GameBundleFiles.h"
 #include "tests/game/support/LevelWindowTestSupport.h"
-#include "engine/assets/AssetBundle.h"
-#include "engine/assets/BundleFile.h"
 #include "engine/render/Animation.h"
-#include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/StateWindows.h"
 #include "framework/settings/CloudFlag.h"
 #include "framework/settings/LocalFileFlag.h"
@@ -36,7 +30,6 @@ namespace {
 
 using E = GameElements;
 
-using test_bundles::LoadGameBundle;
 using test_bundles::ReadFile;
 
 class EffectViewsTest : public gametest::BoardViewTest {

@@ -82,6 +82,9 @@ class LevelWindowTest : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
+        // These levels have no board scene until a fixture makes one; a root left by an earlier
+        // test of the program would be a destroyed object, which the windows' masks would reach.
+        GlobalVars::matchRoot = nullptr;
         engine::TweenManager::Install();
         if (auto record = WFSetting::RuntimeLoad<BoosterPriceConfig>()) BoosterPriceConfig::SetInstance(std::move(record));
         ui = engine::GameObject::Create<engine::RectTransform>("UI");

@@ -4,20 +4,64 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/game/support/LevelWindowTestSupport.h"
 #include "tests/game/support/ProfileTestSupport.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/MessageCenter.h"
+#include "engine/json/Json.h"
+#include "engine/physics/Physics2D.h"
 #include "framework/settings/records/HollowtopSettingData.h"
+#include "player/GlobalVars.h"
 #include "player/LocalUser.h"
+#include "tests/support/ChildProcess.h"
 
 namespace gametest {
 namespace {
 
 class GameTopTest : public LevelWindowTest {
 protected:
+    void TearDown() override {
+        LevelWindowTest::TearDown();
+        GlobalVars::matchRoot = nullptr;
+        if (boardRoot) engine::Object::DestroyImmediate(boardRoot);
+    }
+    // The board scene's root as the boot scene holds it (the board mask below a canvas of its
+    // own), made the level's board root; its board mask, or null.
+    engine::Transform* UseBoardRoot() {
+        engine::Physics2D::RegisterTemplateComponents();
+        const auto scene = engine::ParseJson(
+            test_support::ReadFile(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets/resources/HollowtopScene.json"));
+        if (!scene) return nullptr;
+        for (const engine::Json& node : (*scene)["children"]) {
+            if (node.value("name", "") != "MatchRoot") continue;
+            boardRoot = engine::ObjectTemplates::Build(node, nullptr, {"HollowtopScene", {}});
+        }
+        if (!boardRoot) return nullptr;
+        GlobalVars::matchRoot = boardRoot->transform();
+        return AppExtensions::FindTransform(boardRoot->transform(), "Mask");
+    }
+    // Where a piece of the window's mask lies, in the mask's own space once it is laid out.
+    engine::Rect InMask(const std::string& piece) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(Find(top, piece));
+        engine::Transform* mask = Find(top, "Mask");
+        if (!rect || !mask) return {};
+        // The piece and its group are laid out as a frame's drawing would lay them out.
+        if (auto* group = dynamic_cast<engine::RectTransform*>(rect->parent())) group->ApplyLayout();
+        rect->ApplyLayout();
+        engine::Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        const engine::Vector3 a = mask->InverseTransformPoint(corners[0]);
+        const engine::Vector3 b = mask->InverseTransformPoint(corners[2]);
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    static int Plays(std::string_view agile) {
+        int n = 0;
+        for (const AgileManager::PlayRecord& r : AgileManager::Plays()) n += r.agile == agile ? 1 : 0;
+        return n;
+    }
     StageData TwoTargets() {
         StageData s = FullStage(7);
         s.CollectTargets[1].target = GameElements::Block;
@@ -26,6 +70,8 @@ protected:
         return s;
     }
     engine::Transform* Slot(int i) const { return top->GetCollectTrans(i); }
+
+    engine::GameObject* boardRoot = nullptr;
 };
 
 TEST_F(GameTopTest, SlotsShowTheTargetsAndHideTheEmptyOnes) {
@@ -85,6 +131,38 @@ TEST_F(GameTopTest, LowStepsPulseDuringPlayOnly) {
     EXPECT_EQ(AgileManager::Plays().back().agile, "StepNum_Minus");
     Board().LeftSteps(12);
     EXPECT_EQ(AgileManager::Plays().back().agile, "StepNum_Minus") << "above five steps nothing plays";
+}
+
+TEST_F(GameTopTest, TheLowStepsPulseFollowsEachStepOfPlayAndStopsOnRefresh) {
+    ASSERT_TRUE(StartWithBar(FullStage()));
+    engine::Transform* counter = Find(top, "StepNum");
+    auto* pulse = counter->gameObject()->GetComponent<engine::Animation>();
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_FALSE(pulse->isPlaying()) << "not while steps are plenty";
+
+    Board().LeftSteps(5);
+    EXPECT_FALSE(pulse->isPlaying()) << "the step's own animation first";
+    Windows(0.5f);
+    EXPECT_TRUE(pulse->isPlaying());
+    // The next step stops the pulse while the counter takes it, then the pulse runs again.
+    Board().LeftSteps(4);
+    EXPECT_FALSE(pulse->isPlaying());
+    Windows(0.5f);
+    EXPECT_TRUE(pulse->isPlaying());
+
+    // A refresh (the level restarted in place) stops it at the counter's own size.
+    top->RefreshGameInfo();
+    EXPECT_FALSE(pulse->isPlaying());
+    EXPECT_EQ(counter->localScale, engine::Vector3::one());
+
+    // Outside play only the short animation plays, and the counter comes back to its size.
+    logic->SetGameFlow(TGameFlow::EGameState_WaittingUserAction);
+    AgileManager::ClearRecords();
+    Board().LeftSteps(3);
+    EXPECT_EQ(Plays("StepNum_Minus1"), 1);
+    Windows(0.5f);
+    EXPECT_FALSE(pulse->isPlaying());
+    EXPECT_EQ(counter->localScale, engine::Vector3::one());
 }
 
 TEST_F(GameTopTest, BoosterButtonsFollowLocksAndCounts) {
@@ -259,10 +337,11 @@ TEST_F(GameTopTest, MaskLayoutIsKeptWhileStageAndShuffleStayTheSame) {
     ASSERT_TRUE(Settle());
     Click(top, "InGameItem1");
     EXPECT_EQ(top->LayoutCount(), 1);
-    auto* up = dynamic_cast<engine::RectTransform*>(Find(top, "MaskUp"));
-    const float holeHalf = BoardGeometry::BLOCKHEIGHT * static_cast<float>(BoardGeometry::BlockAreaHeight) / 2.0f;
-    EXPECT_GT(holeHalf, 0.0f);
-    EXPECT_NEAR(up->anchoredPosition.y, holeHalf, 0.01f);
+    auto* maskY = dynamic_cast<engine::RectTransform*>(Find(top, "Mask_Y"));
+    ASSERT_NE(maskY, nullptr);
+    const float holeHeight = BoardGeometry::BLOCKHEIGHT * static_cast<float>(BoardGeometry::BlockAreaHeight);
+    EXPECT_GT(holeHeight, 0.0f);
+    EXPECT_NEAR(maskY->sizeDelta.y, -holeHeight, 0.01f);
     {
         // The hole sits 100 below the screen's centre, over the board, also once the mask,
         // hidden until now, has had its first layout.
@@ -277,11 +356,63 @@ TEST_F(GameTopTest, MaskLayoutIsKeptWhileStageAndShuffleStayTheSame) {
     Click(top, "InGameItem1");
     Click(top, "InGameItem4");  // the shuffle: no hole
     EXPECT_EQ(top->LayoutCount(), 2);
-    EXPECT_NEAR(up->anchoredPosition.y, 0.0f, 0.01f);
+    EXPECT_NEAR(maskY->sizeDelta.y, 0.0f, 0.01f);
     EXPECT_TRUE(ActiveIn(top, "ResortItemBtn"));
     Click(top, "ResortItemBtn");
     EXPECT_EQ(GameUserItemManager::GetItemCount(GameItem::ItemInGame_Resort), 4);
     EXPECT_FALSE(top->IsUsingItem());
+}
+
+TEST_F(GameTopTest, TheBoosterMaskOpensABoardSizedHoleOverTheBoardMask) {
+    GameUserItemManager::AddItem(GameItem::ItemInGame_Hammer, 5, 0, "test");
+    GameUserItemManager::AddItem(GameItem::ItemInGame_Resort, 5, 0, "test");
+    LocalUser::Current()->SetAvailabeStage(20);
+    engine::Transform* boardMask = UseBoardRoot();
+    ASSERT_NE(boardMask, nullptr);
+    auto* boardRect = dynamic_cast<engine::RectTransform*>(boardMask);
+    auto* boardCanvas = boardMask->parent()->gameObject()->GetComponent<engine::Canvas>();
+    ASSERT_NE(boardRect, nullptr);
+    ASSERT_NE(boardCanvas, nullptr);
+    ASSERT_TRUE(StartWithBar(FullStage()));
+    ASSERT_TRUE(Settle());
+    const float w = BoardGeometry::BLOCKWIDTH * static_cast<float>(BoardGeometry::BlockAreaWidth);
+    const float h = BoardGeometry::BLOCKHEIGHT * static_cast<float>(BoardGeometry::BlockAreaHeight);
+
+    AgileManager::ClearRecords();
+    Click(top, "InGameItem1");
+    ASSERT_TRUE(top->IsUsingItem());
+    // The window's pieces frame the hole at the mask's centre, as high as the hole at its sides.
+    const engine::Rect up = InMask("MaskUp"), bottom = InMask("MaskBottom");
+    const engine::Rect left = InMask("MaskLeft"), right = InMask("MaskRight");
+    EXPECT_NEAR(up.yMin(), h / 2, 0.5f);
+    EXPECT_NEAR(bottom.yMax(), -h / 2, 0.5f);
+    EXPECT_NEAR(left.xMax(), -w / 2, 0.5f);
+    EXPECT_NEAR(right.xMin(), w / 2, 0.5f);
+    for (const engine::Rect& side : {left, right}) {
+        EXPECT_NEAR(side.yMin(), -h / 2, 0.5f);
+        EXPECT_NEAR(side.yMax(), h / 2, 0.5f);
+    }
+    EXPECT_GT(up.yMax(), 960.0f + 100.0f) << "the upper piece reaches the screen's top edge";
+    EXPECT_LT(bottom.yMin(), -960.0f + 100.0f) << "the lower piece reaches the bottom edge";
+    // The board mask fills the hole over the board, below the board's pieces, and fades in with
+    // the window's mask.
+    EXPECT_NEAR(boardRect->sizeDelta.x, w, 0.01f);
+    EXPECT_NEAR(boardRect->sizeDelta.y, h, 0.01f);
+    EXPECT_NEAR(boardMask->localPosition.y, -100.0f, 0.01f);
+    EXPECT_EQ(boardCanvas->sortingOrder, -6);
+    EXPECT_TRUE(boardMask->gameObject()->activeSelf());
+    EXPECT_EQ(Plays("Dialog_MaskShow"), 2);
+
+    // Leaving fades both out.
+    Click(top, "InGameItem1");
+    EXPECT_EQ(Plays("Dialog_MaskHide"), 2);
+
+    // The shuffle leaves nothing open: the upper and lower pieces meet at the centre.
+    Click(top, "InGameItem4");
+    EXPECT_NEAR(InMask("MaskUp").yMin(), 0.0f, 0.5f);
+    EXPECT_NEAR(InMask("MaskBottom").yMax(), 0.0f, 0.5f);
+    EXPECT_NEAR(boardRect->sizeDelta.x, 0.0f, 0.01f);
+    EXPECT_NEAR(boardRect->sizeDelta.y, 0.0f, 0.01f);
 }
 
 TEST_F(GameTopTest, AShortBoosterRecordHidesTheSlotsBeyondIt) {
