@@ -43,7 +43,7 @@
 #include "shell/HollowetopApp.h"
 #include "player/LocalUser.h"
 #include "presentation/windows/UIWindowManager.h"
-#include "ui/level/LevelWindowHost.h"
+#include "match/LevelWindowHost.h"
 #include "ui/level/LevelWindows.h"
 #include "ui/level/UIGameWin.h"
 
@@ -78,7 +78,7 @@ void LevelLauncher::InstallServices() {
     if (!CloudFlag::Provider()) CloudFlag::Load<LocalFileFlag>();
     StateCompanionSet::Install();
     MatchScene::InstallComponents();
-    InstallLevelWindows();
+    HollowetopApp::InstallLinks();
     GameBundleManager::Install();
     GameBundleManager::Init(RemoteServerType::Local, "");
 }
