@@ -8,10 +8,10 @@
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "presentation/windows/UIWindowManager.h"
-#include "shell/FtueManager.h"
 #include "player/GlobalVars.h"
-#include "shell/MapPopManager.h"
-#include "ui/level/LevelWindows.h"
+#include "player/PopQueueLink.h"
+#include "player/TutorialLink.h"
+#include "ui/level/UIStage.h"
 
 namespace {
 
@@ -114,12 +114,12 @@ void HudManager::Update() {
 
 void HudManager::OnArriveMainPage() {
     ++s_arrivals;
-    if (MapPopManager::NeedPopWindow()) MapPopManager::PopWindow();
-    else FtueManager::Start(FtueManager::TriggerType::ShowHUD);
+    if (PopQueueLink::NeedPopWindow()) PopQueueLink::PopWindow();
+    else TutorialLink::Start(TutorialLink::TriggerType::ShowHUD);
 }
 
 void HudManager::OnClosePopWindow() {
-    if (IsAcitve() && !s_waitArrive && MapPopManager::NeedPopWindow()) MapPopManager::PopWindow();
+    if (IsAcitve() && !s_waitArrive && PopQueueLink::NeedPopWindow()) PopQueueLink::PopWindow();
 }
 
 void HudManager::Reset() {

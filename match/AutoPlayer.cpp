@@ -2,7 +2,8 @@
 
 
 #include "match/GameLogic.h"
-#include "ui/level/LevelWindows.h"
+#include "match/LevelWindowsLink.h"
+#include "presentation/windows/UIWindows.h"
 
 bool AutoPlayer::Done() const {
     return m_logic.Refused() ||
@@ -19,11 +20,11 @@ bool AutoPlayer::CanAct() const {
 
 bool AutoPlayer::Step() {
     if (Done()) return false;
-    if (UIWindows::Current() == "UIAddStep") return UIAddStep::Decline();
-    if (m_quickEnd && UIQuickEnd::Shown() &&
+    if (UIWindows::Current() == "UIAddStep") return LevelWindowsLink::DeclineAddStep();
+    if (m_quickEnd && LevelWindowsLink::QuickEndShown() &&
         (m_logic.GetGameFlow() == TGameFlow::EGameState_EndStepRewarding ||
          m_logic.GetGameFlow() == TGameFlow::EGameState_EndEatingSpecial)) {
-        return UIQuickEnd::Press();
+        return LevelWindowsLink::PressQuickEnd();
     }
     if (!CanAct()) return false;
     // A time-reward stage runs its clock only from the top bar's start button, as a player

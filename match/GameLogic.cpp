@@ -22,11 +22,13 @@
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
 #include "services/Analytics.h"
-#include "shell/GamePopManager.h"
+#include "player/PopQueueLink.h"
+#include "player/TutorialLink.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
-#include "shell/FtueManager.h"
-#include "ui/level/LevelWindows.h"
+#include "match/GameTopLink.h"
+#include "match/LevelWindowsLink.h"
+#include "presentation/windows/UIWindows.h"
 #include "match/views/BoardView.h"
 
 namespace {
@@ -99,7 +101,7 @@ void GameLogic::FillStepContext() {
     stepContext.stageDimension = GlobalVars::CurStageDimension;
     stepContext.dynFixStageStepOn = ModuleSwitch::InstanceOrDefault().DynFixStageStep.IsActive();
     stepContext.stageHasUnfinishedTutorial =
-        FtueManager::HasStageFtue(GlobalVars::CurStageNum, GlobalVars::CurStageDimension, false);
+        TutorialLink::HasStageFtue(GlobalVars::CurStageNum, GlobalVars::CurStageDimension, false);
     stepContext.leagueStageNumber = 0;
     stepContext.sameStageFailCount = SameStageFailCount();
 }
@@ -129,12 +131,10 @@ bool GameLogic::Init(int seed) {
         protectRookies = ModuleSwitch::InstanceOrDefault().ProtectRookies.IsActive();
         FillStepContext();
         if (m_gameMode == GameMode::Normal) {
-            FtueManager::Prepare()
-                .Stage(GlobalVars::CurStageNum)
-                .Dimension(GlobalVars::CurStageDimension)
-                .Trigger(FtueManager::TriggerType::GameStart);
+            TutorialLink::PrepareStage(GlobalVars::CurStageNum, GlobalVars::CurStageDimension,
+                                       TutorialLink::TriggerType::GameStart);
         }
-        noSubWeight = FtueManager::HasStageFtue(GlobalVars::CurStageNum, GlobalVars::CurStageDimension, true) ||
+        noSubWeight = TutorialLink::HasStageFtue(GlobalVars::CurStageNum, GlobalVars::CurStageDimension, true) ||
                       std::any_of(StartStageItemList.begin(), StartStageItemList.end(),
                                   [](GameItem i) { return i != GameItem::None; });
         m_gameFlow = TGameFlow::EGameState_UnStart;
@@ -180,15 +180,15 @@ void GameLogic::InitLogicExtras() {
     SetPrePlayingData();
     SetClickMoveSelectedPos(Position::UnAvailablePos);
     m_touchMoveSelectPos = Position(-1, -1);
-    UIGameTop::UnlockStepNum();
-    UIGameTop::SetShown(true);
+    GameTopLink::UnlockStepNum();
+    GameTopLink::SetShown(true);
 }
 
 void GameLogic::PlayStartEffect() {
     if (!m_bAvailable) return;
     m_bReadyToStart = 1;
     m_effectStep = TSpecialEffectStep::UnStart;
-    FtueManager::Start("GameStart");
+    TutorialLink::Start(TutorialLink::TriggerType::GameStart);
 }
 
 void GameLogic::ClearLogic(bool keepStateTime) {
@@ -215,7 +215,7 @@ void GameLogic::ClearLogic(bool keepStateTime) {
     m_needRefreshPrePlayingItemValidatePos = true;
     m_addStepCount = 0;
     m_help = ExchangeReslut::UnAvailableResult;
-    GamePopManager::ClearWindow();
+    PopQueueLink::ClearWindow();
     Timer::ClearDelayTask();
     HasPopUI = IsTimeRewardPlaying = IsStartTimeReward = playTimeEndEffect = false;
     m_stageRewardCoin = 0;
@@ -239,7 +239,7 @@ void GameLogic::ClearGame() {
     if (m_view) m_view->ReleaseAll();
     m_bAvailable = false;
     m_failReason = TGameFailReason::None;
-    UIAddStep::ClearDataEachGame();
+    LevelWindowsLink::ClearAddStepDataEachGame();
 }
 
 void GameLogic::UnloadGame() {
@@ -294,7 +294,7 @@ void GameLogic::Update() {
         CheckStageFinish();
         needCheckStage = false;
     }
-    if (!m_help.result && IsMoveAble() && IsNothingMoving(false) && !FtueManager::Working() && !Help(true)) {
+    if (!m_help.result && IsMoveAble() && IsNothingMoving(false) && !TutorialLink::Working() && !Help(true)) {
         SetGameFlow(TGameFlow::EGameState_ResortAnim);
     }
     CheckBackKey();
@@ -302,11 +302,11 @@ void GameLogic::Update() {
 
 void GameLogic::CheckBackKey() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-    if (m_gameFlow == TGameFlow::EGameState_UnStart || FtueManager::Working() || IsStageFinish()) return;
+    if (m_gameFlow == TGameFlow::EGameState_UnStart || TutorialLink::Working() || IsStageFinish()) return;
     const float now = Timer::s_currentTime;
     if (m_backKeyTime >= 0.0f && now - m_backKeyTime <= 0.5f) return;
     m_backKeyTime = now;
-    if (UsingItem == GameItem::None && !UIWindows::HasPopped()) UIGiveUp::Pop();
+    if (UsingItem == GameItem::None && !UIWindows::HasPopped()) LevelWindowsLink::PopGiveUp();
 }
 
 void GameLogic::ProcessStageDuration() {

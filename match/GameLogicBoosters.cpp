@@ -31,7 +31,7 @@
 #include "presentation/effects/EffectManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
-#include "ui/level/LevelWindows.h"
+#include "match/GameTopLink.h"
 
 namespace {
 
@@ -216,13 +216,10 @@ bool GameLogic::InGameBoosterLineVerEat(int x, int y) {
     AgileManager::BaseMode& saw = AgileManager::Mode1("Saw_Move").SetFrom(from).Delay(sawDelay);
     if (!downward) saw.Depth(-1);
     saw.Play();
-    UIGameTop* top = downward ? nullptr : UIGameTop::Current();
-    if (top) {
+    if (!downward && GameTopLink::HasBar()) {
         // The bottom bar makes way for the saw coming up from below, and is back once it passed.
-        top->PlayHideBottom();
-        Timer::AddDelayFunc(sawDelay + kShowBottomAfter, [] {
-            if (UIGameTop* bar = UIGameTop::Current()) bar->PlayShowBottom();
-        });
+        GameTopLink::PlayHideBottom();
+        Timer::AddDelayFunc(sawDelay + kShowBottomAfter, [] { GameTopLink::PlayShowBottom(); });
     }
     const engine::Vector3 bandAt = ScreenTopCentre();
     if (!downward) AgileManager::Mode1("Saw_Mask").SetFrom(bandAt).Depth(-1).Delay(kSawDelay).Play();
@@ -406,7 +403,7 @@ void GameLogic::PlayPrePlayingItemAnim() {
     PlaySettingSailPregameItemAnim();
     m_settingSailCount = SettingSailManager::IsActive() ? SettingSailManager::TmpProgress : 0;
     if (m_addStepCount >= 1) {
-        UIGameTop::LockStepNum();
+        GameTopLink::LockStepNum();
         board.LeftSteps(board.leftSteps + m_addStepCount);
         m_extraSteps += m_addStepCount;
         m_extraSteps_PreGame += m_addStepCount;
@@ -541,13 +538,12 @@ void GameLogic::FlySettingSailItem(GameItem item, E special, int index, engine::
 }
 
 void GameLogic::PlayAddStepEffect(engine::Vector3 from) {
-    const UIGameTop* top = UIGameTop::Current();
     // Without a bar (a windowless run) the steps fly to the board node, so the timing stays.
-    const engine::Vector3 to = top ? top->StepTransformPos : GameAreaOffetset;
+    const engine::Vector3 to = GameTopLink::StepTransformPos().value_or(GameAreaOffetset);
     ShowFlight("AddStep_Effect_Fly", 0.0f, "Effect_AddStepFly", {}, from, to);
     AgileManager::Mode1("AddStep_Effect_Fly").SetFrom(from).SetTo(to).OnAllComplete([] {
-        if (UIGameTop* bar = UIGameTop::Current()) bar->PlayStepEffect();
-        UIGameTop::UnlockStepNum();
+        GameTopLink::PlayStepEffect();
+        GameTopLink::UnlockStepNum();
         const GameLogic* logic = GameLogic::Instance();
         if (logic && logic->Available())
             MessageCenter::SendMessage(MessageName::ON_STEPS_CHANGE,

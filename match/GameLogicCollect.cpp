@@ -17,7 +17,7 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "match/GameLogic.h"
-#include "ui/level/LevelWindows.h"
+#include "match/GameTopLink.h"
 #include "match/views/BoardView.h"
 #include "match/views/GameBlock.h"
 #include "presentation/GameAudioManager.h"
@@ -39,15 +39,14 @@ bool HatEatByEffect() {
 // the flight ends at the board node, so its timing is the real one.
 // Collected elements fly to the top bar's slot icon; without a bar, to the board's origin.
 engine::Vector3 GameLogic::CollectSlotPosition(int slot) const {
-    if (const UIGameTop* top = UIGameTop::Current(); top && top->GetCollectTrans(slot)) return top->GetCollectPosition(slot);
+    if (GameTopLink::GetCollectTrans(slot)) return GameTopLink::GetCollectPosition(slot);
     return GameAreaOffetset;
 }
 
 // The top bar keeps the displayed counts when there is one; without it (headless) the rule
 // side keeps them.
 void GameLogic::RefreshCollectTarget(int collectIndex, bool arrived) {
-    UIGameTop* top = UIGameTop::Current();
-    if (!top) {
+    if (!GameTopLink::HasBar()) {
         GameLogicCore::RefreshCollectTarget(collectIndex, arrived);
         return;
     }
@@ -56,7 +55,7 @@ void GameLogic::RefreshCollectTarget(int collectIndex, bool arrived) {
         return;
     }
     Trace("collect", arrived ? "arrived" : "needed", Position(-1, -1), 1, 0.0f, "slot " + std::to_string(collectIndex));
-    top->RefreshCollectTarget(collectIndex, arrived);
+    GameTopLink::RefreshCollectTarget(collectIndex, arrived);
 }
 
 void GameLogic::FlyCollect(const std::string& agile, const engine::Vector3& from, const engine::Vector3& to,

@@ -15,8 +15,10 @@
 #include "services/Analytics.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
-#include "shell/FtueManager.h"
-#include "ui/level/LevelWindows.h"
+#include "match/GameTopLink.h"
+#include "match/LevelWindowsLink.h"
+#include "player/TutorialLink.h"
+#include "presentation/windows/UIWindows.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ bool GameLogic::IsMoveAble() const {
     } else if (gameArea->leftSteps <= 0) {
         return false;
     }
-    return FtueManager::GetState() != FtueManager::State::Playing;
+    return TutorialLink::GetState() != TutorialLink::State::Playing;
 }
 
 bool GameLogic::IsStageFinish() {
@@ -142,7 +144,7 @@ void GameLogic::ProcessState() {
             const GameArea& b = *gameArea;
             // Steps of a retry ad come with the items; a reward of steps alone is placed too, so
             // that it is never lost.
-            if ((!m_prePlayingItem.empty() || m_addStepCount >= 1) && !FtueManager::Working() && !b.Droping && !b.Eating && timerMoveBlock.GetState()) {
+            if ((!m_prePlayingItem.empty() || m_addStepCount >= 1) && !TutorialLink::Working() && !b.Droping && !b.Eating && timerMoveBlock.GetState()) {
                 if (m_needRefreshPrePlayingItemValidatePos) {
                     m_PrePlayingItemValidatePos = GetItemCanUsePos(false);
                     m_needRefreshPrePlayingItemValidatePos = false;
@@ -291,10 +293,8 @@ void GameLogic::EffectStateResort() {
 void GameLogic::StateSugarCrush() {
     if (m_shownLevelPassEffect || AgileManager::IsPlaying()) return;
     m_shownLevelPassEffect = true;
-    if (UIGameTop* top = UIGameTop::Current()) {
-        top->OnUseItem(false);
-        if (m_gameMode == GameMode::Normal) top->SwitchCoinAndTarget(true);
-    }
+    GameTopLink::OnUseItem(false);
+    if (m_gameMode == GameMode::Normal) GameTopLink::SwitchCoinAndTarget(true);
     const int perSpecial = MatchConfig::InstanceOrDefault().SpecialToMoney;
     for (int x = BlockXStart; x <= BlockXEnd; ++x) {
         for (int y = BlockYStart; y <= BlockYEnd; ++y) {
@@ -305,9 +305,9 @@ void GameLogic::StateSugarCrush() {
             }
         }
     }
-    UILevelPassEffectNew::Pop([this] {
+    LevelWindowsLink::PopLevelPassEffect([this] {
         SetGameFlow(TGameFlow::EGameState_EndStepRewarding);
-        UIQuickEnd::Show();
+        LevelWindowsLink::ShowQuickEnd();
     });
 }
 
@@ -435,8 +435,7 @@ void GameLogic::StateGameFaile() {
         GameReallyFail();
     } else if (m_failReason == TGameFailReason::StepLimit) {
         SetGameFlow(TGameFlow::EGameState_WaittingUserAction);
-        UIStepLimit::m_showBoard = true;
-        UIStepLimit::Pop();
+        LevelWindowsLink::PopStepLimit(true);
         GameAudioManager::Pause(true);
         GameAudioManager::PlaySound("sound_gamefaild");
     } else {

@@ -14,7 +14,7 @@
 #include "match/views/GameBlock.h"
 #include "match/views/layers/GridSprites.h"
 #include "match/views/layers/LayerItem.h"
-#include "shell/FtueManager.h"
+#include "player/TutorialLink.h"
 #include "player/GlobalVars.h"
 
 namespace {
@@ -103,4 +103,4 @@ engine::GameObject* GameLogic::GetFtueObj(int x, int y) const {
     return result;
 }
 
-void GameLogic::ContinuePauseFtue() { FtueManager::ContinuePauseFtue(); }
+void GameLogic::ContinuePauseFtue() { TutorialLink::ContinuePauseFtue(); }

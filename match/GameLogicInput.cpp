@@ -9,8 +9,8 @@
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"
 #include "player/LocalUser.h"
-#include "shell/FtueManager.h"
-#include "ui/level/LevelWindows.h"
+#include "match/GameTopLink.h"
+#include "player/TutorialLink.h"
 
 namespace {
 
@@ -154,16 +154,16 @@ void GameLogic::OnTouchEnd(const engine::Gesture& g) {
 
 void GameLogic::ClickCell(const Position& cell) {
     GameArea& board = *gameArea;
-    if (FtueManager::Working()) {
+    if (TutorialLink::Working()) {
         // A running tutorial lets through only the tap on the object its step waits for.
         engine::GameObject* object = GetFtueObj(cell.x, cell.y);
-        const FtueManager::Objects objects{object};
-        if (!object || FtueManager::GetState() != FtueManager::State::WaitingAction || !FtueManager::IsFtueObj(objects) ||
-            !FtueManager::IsAction(FtueManager::ContinueType::ClickObj)) {
+        const TutorialLink::Objects objects{object};
+        if (!object || TutorialLink::GetState() != TutorialLink::State::WaitingAction || !TutorialLink::IsFtueObj(objects) ||
+            !TutorialLink::IsAction(TutorialLink::ContinueType::ClickObj)) {
             SetClickMoveSelectedPos(Position::UnAvailablePos);
             return;
         }
-        FtueManager::OnEventTrigger(objects);
+        TutorialLink::OnEventTrigger(objects);
     }
     LogicBlock* piece = board.GetBlock(cell);
     if (piece && GameRule::ClickAble(piece->element) && !piece->IsEating()) {
@@ -188,17 +188,17 @@ void GameLogic::OnTap(const engine::Gesture& g) {
     if (IsStageFinish() || !IsMoveAble()) return;
     const Position cell = GetBlockByTouch(g.position);
     if (Cleared(cell)) return;
-    if (FtueManager::GetState() == FtueManager::State::Playing || FtueManager::GetState() == FtueManager::State::Pause) return;
+    if (TutorialLink::GetState() == TutorialLink::State::Playing || TutorialLink::GetState() == TutorialLink::State::Pause) return;
     if (UsingItem != GameItem::None) {
         // An armed booster takes the tapped cell as its target.
         SetClickMoveSelectedPos(Position::UnAvailablePos);
-        if (UIGameTop* top = UIGameTop::Current()) top->SelectTarget(cell.x, cell.y);
+        GameTopLink::SelectTarget(cell.x, cell.y);
     }
     m_isValidUserAction = true;
 }
 
 void GameLogic::SetClickMoveSelectedPos(const Position& pos) {
-    if (FtueManager::GetState() == FtueManager::State::Playing || FtueManager::GetState() == FtueManager::State::Pause) return;
+    if (TutorialLink::GetState() == TutorialLink::State::Playing || TutorialLink::GetState() == TutorialLink::State::Pause) return;
     m_clickMoveSelectPos = pos;
 }
 
@@ -245,16 +245,16 @@ bool GameLogic::MoveSelected(const Position& p1, const Position& p2) {
     if (IsStageFinish()) return false;
     if (board.StageType == stagedata::StageType::Normal && board.leftSteps < 1) return false;
     if (!GameArea::CheckPosAvailable(p1) || !GameArea::CheckPosAvailable(p2)) return false;
-    if (FtueManager::Working()) {
+    if (TutorialLink::Working()) {
         // A running tutorial lets through only the swap of the two objects its step waits for.
         engine::GameObject* first = GetFtueObj(p1.x, p1.y);
         engine::GameObject* second = GetFtueObj(p2.x, p2.y);
-        const FtueManager::Objects objects{first, second};
-        if (!first || !second || FtueManager::GetState() != FtueManager::State::WaitingAction ||
-            !FtueManager::IsFtueObj(objects)) {
+        const TutorialLink::Objects objects{first, second};
+        if (!first || !second || TutorialLink::GetState() != TutorialLink::State::WaitingAction ||
+            !TutorialLink::IsFtueObj(objects)) {
             return false;
         }
-        FtueManager::OnEventTrigger(objects);
+        TutorialLink::OnEventTrigger(objects);
     }
     if (!board.GetBlock(p1) && !board.GetBlock(p2)) return false;
     m_selectedPos[0] = p1;

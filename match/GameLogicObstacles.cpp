@@ -24,7 +24,7 @@
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
 #include "framework/tools/time/Timer.h"
-#include "ui/level/UIGameTop.h"
+#include "match/GameTopLink.h"
 
 namespace {
 
@@ -355,8 +355,7 @@ GameLogic::CollectBurst::~CollectBurst() {
     const float delay = (startDelay <= 0.0f ? logic->m_collectDely : startDelay) + 0.1f;
     const int at = slot;
     Timer::AddDelayFunc(delay, [at] {
-        UIGameTop* top = UIGameTop::Current();
-        engine::Transform* node = top ? top->GetCollectTrans(at) : nullptr;
+        engine::Transform* node = GameTopLink::GetCollectTrans(at);
         if (!node) return;
         auto effect = EffectManager::CreateEffect<ParticleEffect>(kCollectBurst);
         effect->SetTarget(node, true, false);

@@ -18,11 +18,13 @@
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
 #include "services/Analytics.h"
-#include "shell/GamePopManager.h"
+#include "player/PopQueueLink.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
-#include "shell/HollowetopApp.h"
-#include "ui/level/LevelWindows.h"
+#include "match/GameTopLink.h"
+#include "match/LevelAppLink.h"
+#include "match/LevelWindowsLink.h"
+#include "presentation/windows/UIWindows.h"
 
 namespace {
 
@@ -103,11 +105,11 @@ void GameLogic::StartGame() {
             VerovArozizizAnalytics::Track("stage_start", {{"stage_num", I(stage)}, {"try_times", I(SameStageFailCount())}});
         }
     }
-    HollowetopApp::OnceStepTracker("PlayGame");
+    LevelAppLink::OnceStepTracker("PlayGame");
 }
 
 void GameLogic::WinSettlement() {
-    UIQuickEnd::Hide();
+    LevelWindowsLink::HideQuickEnd();
     CollectElementManager::CollectTaskTarget();
     HeartManager::ExitStageRecoverHeart();
     UIWindows::CloseCurrent();
@@ -146,13 +148,13 @@ void GameLogic::WinSettlement() {
     }
     SetSameStageFailCount(0);
     StepTables().dynamic.RefreshStageOpenCount();
-    for (int i = 0; i < 3; ++i) UIStage::SetRecommedBooster(i, false);
+    for (int i = 0; i < 3; ++i) LevelWindowsLink::SetRecommedBooster(i, false);
     ++LocalUser::Current()->passOnceTimeCount;
     if (PiggyBankManager* piggy = PiggyBankManager::Instance()) piggy->OnStageWin();
-    GamePopManager::SetPopWindowOnGameEnd("UIGameWin", 5);
-    GamePopManager::PopFirst();
+    PopQueueLink::SetPopWindowOnGameEnd("UIGameWin", 5);
+    PopQueueLink::PopFirst();
     HudLink::SetGameWinReward(timeStage ? m_stageRewardCoin : m_finishRewardCoin, 1);
-    UIGameTop::SetShown(false);
+    GameTopLink::SetShown(false);
     m_levelResult = LevelResult::Win;
     SetGameFlow(TGameFlow::EGameState_WaittingUserAction);
 }
@@ -172,9 +174,9 @@ void GameLogic::LossSettlement() {
                              owns(GameItem::ItemPreGame_Rainbow, GameItem::Item_InfiniteRainbow);
     if (LastRecommedLevel() != reached && SameStageFailCount() > 2 && reached > 3 && ownsBooster) {
         DB::SetInt("LastRecommedLevel", reached);
-        UIRecommedBooster::Pop();
+        LevelWindowsLink::PopRecommedBooster();
     } else {
-        UIStage::PopStageInfo(true);
+        LevelWindowsLink::PopStageInfo(true);
     }
     m_levelResult = LevelResult::Loss;
     SetGameFlow(TGameFlow::EGameState_WaittingUserAction);
@@ -192,7 +194,7 @@ void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byIt
         if (!byItem) ++m_addStepTimes;
         ++m_analyticsStepTime;
     }
-    UIGameTop::LockStepNum();
+    GameTopLink::LockStepNum();
     gameArea->LeftSteps(gameArea->leftSteps + config.step);
     m_extraSteps += config.step;
     m_extraSteps_AfterGame += config.step;
@@ -207,8 +209,7 @@ void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byIt
     SetGameFlow(TGameFlow::EGameState_Playing);
     GameAudioManager::UnPause(0.5f);
     // The added steps fly from the offer's step button to the counter; it shows them when they land.
-    const UIAddStep* offer = UIAddStep::Current();
-    PlayAddStepEffect(offer ? offer->AddStepBtnPos() : engine::Vector3(0.0f, 0.0f, 0.0f));
+    PlayAddStepEffect(LevelWindowsLink::AddStepBtnPos().value_or(engine::Vector3(0.0f, 0.0f, 0.0f)));
     GA::LogEvent("AddStep");
     FireBaseDimension::LogEvent("AddStep");
     const int stored = ReadCount("TotalAddStepCount") + 1;
@@ -232,14 +233,13 @@ void GameLogic::PlayRewardCoins(GameElements element, int x, int y) {
     // The money icon flies from the eaten special to the top bar's money icon; without a bar
     // (headless) to the board node, so its timing is the real one. The money itself was counted
     // by the end sequence; the bar shows it as the icon lands.
-    const UIGameTop* top = UIGameTop::Current();
-    const engine::Transform* coin = top ? top->GetCoinTrans() : nullptr;
+    const engine::Transform* coin = GameTopLink::GetCoinTrans();
     const engine::Vector3 from = GetTransPos(x, y);
     const engine::Vector3 to = coin ? coin->position() : GameAreaOffetset;
     ShowFlight("UIEffect_DiamondFly", 0.0f, "UIEffect_DiamondFly", {}, from, to);
     AgileManager::Mode1("UIEffect_DiamondFly").SetFrom(from).SetTo(to).OnAllComplete([] {
         GameAudioManager::PlaySound("sound_coin");
-        if (UIGameTop* bar = UIGameTop::Current()) bar->OnGetMoney();
+        GameTopLink::OnGetMoney();
     }).Play();
 }
 

@@ -23,10 +23,11 @@
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
 #include "services/Analytics.h"
-#include "shell/GamePopManager.h"
+#include "player/PopQueueLink.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
-#include "ui/level/LevelWindows.h"
+#include "match/LevelWindowsLink.h"
+#include "presentation/windows/UIWindows.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void LevelDriver::ResetRunState(bool reloadSettings) {
     GameAudioManager::Reset();
     UIWindows::Reset();
     UIShop::Reset();
-    GamePopManager::ClearWindow();
+    PopQueueLink::ClearWindow();
     AnalyticsLog::Reset();
     engine::SdkLog::Clear();
     engine::GestureService::Reset();
@@ -299,24 +300,24 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
             wait = true;
         } else if (cmd == "addsteps") {
             if (n.size() != 1 || n[0] < 1) return fail(3, "addsteps takes a count of 1 or more and an optional 'ads'");
-            UIAddStep::Buy(n[0], viaAds);
+            LevelWindowsLink::BuyAddStep(n[0], viaAds);
             wait = true;
         } else if (cmd == "decline") {
             if (!n.empty()) return fail(3, "decline takes no argument");
-            UIAddStep::Decline();
+            LevelWindowsLink::DeclineAddStep();
             wait = true;
         } else if (cmd == "giveup") {
             if (!n.empty()) return fail(3, "giveup takes no argument");
-            if (UIWindows::Current() != "UIGiveUp") UIGiveUp::Pop();
-            UIGiveUp::Confirm();
+            if (UIWindows::Current() != "UIGiveUp") LevelWindowsLink::PopGiveUp();
+            LevelWindowsLink::ConfirmGiveUp();
             wait = true;
         } else if (cmd == "quickend") {
             if (!n.empty()) return fail(3, "quickend takes no argument");
-            UIQuickEnd::Press();
+            LevelWindowsLink::PressQuickEnd();
             wait = true;
         } else if (cmd == "retry") {
             if (!n.empty()) return fail(3, "retry takes no argument");
-            if (UIStage::Retry()) Frame(logic, options.dt);
+            if (LevelWindowsLink::RetryStage()) Frame(logic, options.dt);
             wait = true;
         } else if (cmd == "back") {
             if (!n.empty()) return fail(3, "back takes no argument");

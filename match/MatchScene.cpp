@@ -12,7 +12,7 @@
 #include "match/views/ViewComponents.h"
 #include "presentation/agile/AgileTemplates.h"
 #include "player/GlobalVars.h"
-#include "ui/level/LevelWindowHost.h"
+#include "match/LevelWindowHost.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/json/Json.h"
+#include "player/TutorialLink.h"
 
 // Plain vectors as the records store them ({"x":..,"y":..}).
 struct FtueVector2 {
@@ -29,13 +30,11 @@ HT_JSON_FIELDS(FtueVector3, x, y, z)
 class FtueData {
 public:
     struct FTUE {
-        enum class TriggerType : int {
-            None = 0, ShowUI = 1, HideUI = 2, ActiveRoom = 3, GameStart = 4, BuildFinished = 5,
-            EnterFestivalRoom = 6, ShowHUD = 7
-        };
+        // The trigger and continue kinds are the ones the tutorial's callers name through its link.
+        using TriggerType = TutorialLink::TriggerType;
         enum class LightType : int { None = 0, Area = 1, Full = 2, Game = 3, Room = 4 };
         enum class FingerType : int { None = 0, Obj = 1, Area = 2, PathMove = 3, ArrowToObj = 4 };
-        enum class ContinueType : int { ClickAny = 0, ClickFinger = 1, ClickObj = 2, DragObj = 3 };
+        using ContinueType = TutorialLink::ContinueType;
         // Finger1 .. Finger10 are 1 .. 10.
         enum class FingerOrder : int { None = 0, Max = 11 };
         // Layer1 .. Layer20 are 1 .. 20.

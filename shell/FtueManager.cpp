@@ -21,7 +21,27 @@ constexpr std::string_view kTag = "FtueManager";
 
 bool Blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
+// The link is filled in whenever the tutorial's code is part of the program, from the start of
+// the run; the shell installs it again at start.
+[[maybe_unused]] const bool kTutorialLinkInstalled = (InstallTutorialLink(), true);
+
 }  // namespace
+
+void InstallTutorialLink() {
+    TutorialLink::Install({
+        [] { return FtueManager::GetState(); },
+        [] { return FtueManager::Working(); },
+        [](int stage, int dimension, bool ignoreFinish) { return FtueManager::HasStageFtue(stage, dimension, ignoreFinish); },
+        [](int stage, int dimension, TutorialLink::TriggerType type) {
+            return FtueManager::Prepare().Stage(stage).Dimension(dimension).Trigger(type);
+        },
+        [](TutorialLink::TriggerType type) { return FtueManager::Start(type); },
+        [](const TutorialLink::Objects& objects) { return FtueManager::IsFtueObj(objects); },
+        [](TutorialLink::ContinueType action) { return FtueManager::IsAction(action); },
+        [](const TutorialLink::Objects& objects) { FtueManager::OnEventTrigger(objects); },
+        [] { FtueManager::ContinuePauseFtue(); },
+    });
+}
 
 // ---- The builder ------------------------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "player/TutorialLink.h"
 #include "shell/FtueData.h"
 
 namespace engine {
@@ -26,11 +27,11 @@ class Camera;
 
 class FtueManager {
 public:
-    enum class FtueState : int { None = 0, Prepare = 1, Playing = 2, WaitingAction = 3, Pause = 4, End = 5 };
+    using FtueState = TutorialLink::State;
     using State = FtueState;
     using TriggerType = FtueData::FTUE::TriggerType;
     using ContinueType = FtueData::FTUE::ContinueType;
-    using Objects = std::vector<engine::GameObject*>;
+    using Objects = TutorialLink::Objects;
 
     static constexpr const char* FinishedFTUE = "FinishedFtue";
 
@@ -157,3 +158,7 @@ private:
     IFtueAdapter* m_adapter = nullptr;
     std::function<void()> onFinish;
 };
+
+// Installs the tutorial's operations in its link (player/TutorialLink.h), where the match
+// controller and the HUD reach them. Idempotent; the shell runs it at start.
+void InstallTutorialLink();

@@ -4,7 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "ui/level/LevelWindows.h"
+#include "player/PopQueueLink.h"
+#include "presentation/windows/UIWindows.h"
 
 namespace {
 
@@ -12,7 +13,19 @@ constexpr std::string_view kTag = "GamePopManager";
 
 bool Blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
+// The link is filled in whenever the queue's code is part of the program, from the start of the
+// run; the shell installs it again at start.
+[[maybe_unused]] const bool kGamePopQueueLinkInstalled = (InstallGamePopQueueLink(), true);
+
 }  // namespace
+
+void InstallGamePopQueueLink() {
+    PopQueueLink::Install(PopQueueLink::GamePopQueue{
+        [](std::string_view window, int order) { return GamePopManager::SetPopWindowOnGameEnd(window, order); },
+        [] { return GamePopManager::PopFirst(); },
+        [] { GamePopManager::ClearWindow(); },
+    });
+}
 
 bool GamePopManager::SetPopWindowOnGameEnd(const UIWindowManager::UIWindow* window, int order) {
     if (!window) {

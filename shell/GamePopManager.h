@@ -35,3 +35,7 @@ public:
 private:
     static inline std::array<std::string, kSlots> s_slots;
 };
+
+// Installs the queue's operations in its link (player/PopQueueLink.h), where the match
+// controller reaches them. Idempotent; the shell runs it at start.
+void InstallGamePopQueueLink();

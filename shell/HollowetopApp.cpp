@@ -316,8 +316,9 @@ void HollowetopApp::StartGame() {
 void HollowetopApp::InitApp() {
     ++m_initAppCount;
     const bool again = m_initAppCount > 1;
-    // What the level windows add to the record of pops by class name.
-    InstallLevelWindows();
+    // What the floors below reach through their links, the level windows' pops by class name
+    // among them.
+    InstallLinks();
     // 1. From here on the setting records exist, which opens the per-frame tick.
     GameSettingLoader::LoadSettingData();
     // 2.

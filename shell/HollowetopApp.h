@@ -45,6 +45,10 @@ public:
     void InitApp();
     // How many times InitApp has run in this run (a hot upgrade of the game data runs it again).
     int InitAppCount() const { return m_initAppCount; }
+    // Installs what the floors below the shell reach through their links: the level windows'
+    // pops and operations, the tutorial, both pop-up queues and the application's own operations
+    // the level asks for. Idempotent; every program that plays levels runs it at start.
+    static void InstallLinks();
 
     // ---- Once-per-player analytics -------------------------------------------------------
     static void LogOnceStepEvent(const std::string& name);

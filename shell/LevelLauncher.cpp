@@ -47,7 +47,7 @@
 #include "player/LocalUser.h"
 #include "presentation/windows/UIWindowManager.h"
 #include "ui/common/CommonWindows.h"
-#include "ui/level/LevelWindowHost.h"
+#include "match/LevelWindowHost.h"
 #include "ui/level/LevelWindows.h"
 #include "ui/level/UIGameWin.h"
 
@@ -82,7 +82,7 @@ void LevelLauncher::InstallServices() {
     if (!CloudFlag::Provider()) CloudFlag::Load<LocalFileFlag>();
     StateCompanionSet::Install();
     MatchScene::InstallComponents();
-    InstallLevelWindows();
+    HollowetopApp::InstallLinks();
     InstallCommonWindows();
     InstallModelLinks();
     GameBundleManager::Install();

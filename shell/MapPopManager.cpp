@@ -16,6 +16,7 @@
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "shell/FtueManager.h"
+#include "player/PopQueueLink.h"
 #include "shell/UIMainLoading.h"
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"
@@ -23,6 +24,10 @@
 namespace {
 
 constexpr std::string_view kTag = "MapPopManager";
+
+// The link is filled in whenever the queue's code is part of the program, from the start of the
+// run; the shell installs it again at start.
+[[maybe_unused]] const bool kMapPopQueueLinkInstalled = (InstallMapPopQueueLink(), true);
 
 void LogNoCondition(const std::string& name) {
     GameDebug::LogError(kTag, name + ":弹出项没有设置弹出条件，调用SetCondition设置弹出条件");
@@ -299,4 +304,11 @@ void MapPopManager::Reset() {
     m_needPopItems.clear();
     *m_emptyItem = PopItem("Null");
     addPopInMapState = false;
+}
+
+void InstallMapPopQueueLink() {
+    PopQueueLink::Install(PopQueueLink::MapPopQueue{
+        [] { return MapPopManager::NeedPopWindow(); },
+        [] { MapPopManager::PopWindow(); },
+    });
 }

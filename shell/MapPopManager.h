@@ -99,3 +99,7 @@ private:
     static inline ItemPtr m_emptyItem = std::make_shared<PopItem>("Null");
     static inline bool addPopInMapState = false;
 };
+
+// Installs the queue's operations in its link (player/PopQueueLink.h), where the HUD reaches
+// them. Idempotent; the shell runs it at start.
+void InstallMapPopQueueLink();

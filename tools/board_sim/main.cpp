@@ -30,6 +30,7 @@
 #include "board/BoardSim.h"
 #include "level/StageData.h"
 #include "match/LevelDriver.h"
+#include "shell/HollowetopApp.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
     if (const auto status = commandline::Parse(app, argc, argv, 1)) return *status;
     // The content of this build: setting records, animation and step tables.
     engine::EngineSettings::Set(hollowtop::ProgramEngineSettings({}));
+    // The level's windows, the tutorial and the pop-up queues, as the game wires them at start.
+    HollowetopApp::InstallLinks();
     options.policy = policy == "random" ? AutoPlayer::Policy::Random : AutoPlayer::Policy::Hint;
 
     std::string stageText;

@@ -8,9 +8,8 @@
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
 #include "framework/localization/LocalizationManager.h"
-#include "shell/LevelLauncher.h"
-#include "shell/MapState.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "match/LevelAppLink.h"
 #include "ui/level/LevelWindows.h"
 
 bool LevelWindowSupport::HasTemplate(std::string_view name) { return GameBundleManager::GetTemplate(name) != nullptr; }
@@ -46,14 +45,6 @@ void LevelWindowSupport::ChangeToMap(int roomIndex) {
     if (!app) return;
     // Changed on the next frame, outside the click that asked: the level and its windows go.
     App::ExecNextFrame([roomIndex] {
-        App* current = App::Instance();
-        if (!current) return;
-        // A develop run plays its stages in the level launcher, which has no map: it goes on to
-        // the reached stage there.
-        if (auto* launcher = dynamic_cast<LevelLauncher*>(current->CurentState())) {
-            launcher->PlayReachedStage();
-            return;
-        }
-        current->ChangeState(std::make_unique<MapState>(roomIndex));
+        if (App::Instance()) LevelAppLink::ChangeToMap(roomIndex);
     });
 }

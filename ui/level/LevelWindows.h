@@ -18,5 +18,7 @@
 #include "ui/level/UIStepLimit.h"
 
 // Registers what the level windows add to the pop record: a pop of the result window opens it,
-// and a reset of the record clears the level windows' own state. Idempotent.
+// and a reset of the record clears the level windows' own state. Installs the operations of the
+// top bar and of the windows the match controller drives in their links (match/GameTopLink.h,
+// match/LevelWindowsLink.h). Idempotent.
 void InstallLevelWindows();

@@ -6,9 +6,10 @@
 // the booster), the settings fan (quit, music, sound) and the bottom bar's show and hide tweens.
 //
 // One bar lives in the game state's window manager; the match controller and the board reach it
-// through Current(), which is null while no bar was made (the windowless runs of the tests and
-// tools). The step counter's lock is the level's and works without a bar, so the controller can
-// freeze and release it either way.
+// through the top bar's link (match/GameTopLink.h), which the level windows fill in with calls on
+// Current(), null while no bar was made (the windowless runs of the tests and tools). The step
+// counter's lock is the level's and works without a bar, so the controller can freeze and
+// release it either way.
 
 #include <array>
 #include <functional>

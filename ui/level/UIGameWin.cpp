@@ -23,6 +23,7 @@
 #include "player/HudLink.h"
 #include "level/StageData.h"
 #include "match/GameLogic.h"
+#include "match/LevelAppLink.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/agile/UIAgileObject.h"
@@ -30,7 +31,6 @@
 #include "presentation/windows/NumberEffect.h"
 #include "services/AdsAdapter.h"
 #include "player/GlobalVars.h"
-#include "shell/HollowetopApp.h"
 #include "player/LocalUser.h"
 #include "ui/level/LevelWindowSupport.h"
 #include "ui/level/LevelWindows.h"
@@ -134,7 +134,7 @@ void UIGameWin::OnCreate() {
 void UIGameWin::OnPreShow() {
     GameAudioManager::Pause(0.5f);
     Timer::AddDelayFunc(0.5f, [] { GameAudioManager::PlaySound("sound_gamewin"); });
-    HollowetopApp::OnceStepTracker("GameWin");
+    LevelAppLink::OnceStepTracker("GameWin");
     m_littleGame = GlobalVars::IsGameWinBUser();
     m_curRewardAds = m_littleGame ? "GameWinNew" + std::to_string(static_cast<int>(GameLogic::GetStageDifficuty()) + 1) : "GameWin";
     RefreshBtn();

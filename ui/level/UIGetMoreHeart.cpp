@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
+#include "framework/kernel/State.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/kernel/MessageName.h"
 #include "framework/kernel/StateWindows.h"
@@ -26,10 +27,8 @@
 #include "presentation/agile/AgileManager.h"
 #include "services/AdsAdapter.h"
 #include "services/Analytics.h"
-#include "shell/GameState.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
-#include "shell/MapState.h"
 #include "ui/social/UIJoinTeam.h"
 #include "social/TeamManager.h"
 #include "ui/level/LevelWindowSupport.h"
@@ -107,14 +106,14 @@ std::string UIGetMoreHeart::NoMoreHeartBand(int stage) {
 
 bool UIGetMoreHeart::InGame() const {
     App* app = App::Instance();
-    if (app && app->CurentState()) return dynamic_cast<GameState*>(app->CurentState()) != nullptr;
+    if (app && app->CurentState()) return app->CurentState()->ClassName() == "GameState";
     // Without the application's states (the tools), a level in play is the game.
     return GameLogic::Instance() != nullptr;
 }
 
 bool UIGetMoreHeart::InMap() const {
     App* app = App::Instance();
-    if (app && app->CurentState()) return dynamic_cast<MapState*>(app->CurentState()) != nullptr;
+    if (app && app->CurentState()) return app->CurentState()->ClassName() == "MapState";
     // Without the application's states (the tools), anywhere outside a level is the map.
     return GameLogic::Instance() == nullptr;
 }

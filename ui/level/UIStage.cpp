@@ -23,14 +23,13 @@
 #include "framework/tools/time/Timer.h"
 #include "framework/tools/text/StringHelper.h"
 #include "match/GameLogic.h"
+#include "match/LevelAppLink.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/effects/AnimationExtensions.h"
 #include "presentation/effects/EffectManager.h"
 #include "services/AdsAdapter.h"
 #include "services/Analytics.h"
-#include "shell/GameState.h"
 #include "player/GlobalVars.h"
-#include "shell/HollowetopApp.h"
 #include "player/LocalUser.h"
 #include "ui/level/LevelWindowSupport.h"
 #include "ui/level/LevelWindows.h"
@@ -471,7 +470,7 @@ void UIStage::OnShowOver() {
         // The developer's auto-test starts at once, with no life check.
         UIWindows::Close(kClassName);
         UIWindowManager::ClosePop();
-        if (App* app = App::Instance()) app->ChangeState(std::make_unique<GameState>());
+        if (App::Instance()) LevelAppLink::ChangeToGame();
         return;
     }
     if (isRetry && SettingSailManager::IsActive() && SettingSailManager::loseProgress >= 1) {
@@ -576,7 +575,7 @@ void UIStage::SaveSelectBoosters() {
 }
 
 void UIStage::StartGame() {
-    HollowetopApp::OnceStepTracker("Stage2Start");
+    LevelAppLink::OnceStepTracker("Stage2Start");
     if (!HeartManager::CanUseHeart()) {
         UIGetMoreHeart::PopSub();
         return;
@@ -600,12 +599,11 @@ void UIStage::StartGame() {
             UIWindowManager::ClosePop();
             return;
         }
-        App* app = App::Instance();
-        if (!app) {
+        if (!App::Instance()) {
             LogError("no application to change to the game state");
             return;
         }
-        app->ChangeState(std::make_unique<GameState>());
+        LevelAppLink::ChangeToGame();
     }
     HeartManager::EnterStageUseHeart();
     UIWindows::Close(kClassName);

@@ -16,6 +16,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "level/StageData.h"
 #include "match/LevelDriver.h"
+#include "shell/HollowetopApp.h"
 
 namespace gametest {
 
@@ -43,6 +44,8 @@ struct Driven {
 
 inline Driven Drive(const StageData& stage, const std::string& script, LevelDriverOptions options) {
     UseSourceAssets();
+    // The level's windows, the tutorial and the pop-up queues, as a program wires them at start.
+    HollowetopApp::InstallLinks();
     Driven d;
     d.raw = LevelDriver::Run(stage, script, options);
     if (d.raw.exitCode == 0) d.report = engine::OrderedJson::parse(d.raw.output);
@@ -84,6 +87,7 @@ protected:
 
     void SetUp() override {
         UseSourceAssets();
+        HollowetopApp::InstallLinks();
         StageServices::SetCurrent(&services);
         engine::PlayerPrefs::OpenInMemory();
         LevelDriver::ResetRunState();

@@ -1,4 +1,4 @@
-#include "ui/level/LevelWindowHost.h"
+#include "match/LevelWindowHost.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"

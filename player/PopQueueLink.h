@@ -1,0 +1,55 @@
+#pragma once
+// What the models and windows below the shell ask of its two pop-up queues: the windows that
+// open one after another when a level ends (shell/GamePopManager) and the map's queue that the
+// HUD opens one at a time (shell/MapPopManager). The queues stand floors above their callers, so
+// the shell installs each queue's operations here (InstallGamePopQueueLink and
+// InstallMapPopQueueLink, run at start and whenever a queue's code is linked in); a program
+// without the queues leaves them empty, and then nothing is queued and nothing opens.
+//
+// Plain function pointers, so they are set before any dynamic initialisation runs and an
+// installation at start can never be undone by the order in which statics are made.
+
+#include <string_view>
+
+class PopQueueLink {
+public:
+    PopQueueLink() = delete;
+
+    // ---- The game pop queue ------------------------------------------------------------------
+    // Puts the window (by its registry name) into the first empty slot at `order` or above;
+    // false when nothing was placed.
+    static bool SetPopWindowOnGameEnd(std::string_view window, int order) {
+        return s_game.setPopWindowOnGameEnd ? s_game.setPopWindowOnGameEnd(window, order) : false;
+    }
+    // Empties the lowest filled slot and opens its window; false when every slot was empty.
+    static bool PopFirst() { return s_game.popFirst ? s_game.popFirst() : false; }
+    // Empties every slot.
+    static void ClearWindow() {
+        if (s_game.clearWindow) s_game.clearWindow();
+    }
+
+    // ---- The map pop queue -------------------------------------------------------------------
+    // Whether a queued pop-up may open now.
+    static bool NeedPopWindow() { return s_map.needPopWindow ? s_map.needPopWindow() : false; }
+    // Opens the first queued pop-up that is still due.
+    static void PopWindow() {
+        if (s_map.popWindow) s_map.popWindow();
+    }
+
+    // Each queue's operations in the order above; one an installation leaves out stays empty.
+    struct GamePopQueue {
+        bool (*setPopWindowOnGameEnd)(std::string_view, int);
+        bool (*popFirst)();
+        void (*clearWindow)();
+    };
+    struct MapPopQueue {
+        bool (*needPopWindow)();
+        void (*popWindow)();
+    };
+    static void Install(const GamePopQueue& operations) { s_game = operations; }
+    static void Install(const MapPopQueue& operations) { s_map = operations; }
+
+private:
+    static inline GamePopQueue s_game{};
+    static inline MapPopQueue s_map{};
+};

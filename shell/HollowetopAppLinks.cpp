@@ -1,0 +1,53 @@
+// The links through which the floors below the shell reach it and the windows: each is a set of
+// plain operations declared on a lower floor and filled in here, at the start of every program
+// that plays levels (the game, the level launcher, the tools that drive a level).
+
+#include <memory>
+
+#include "framework/kernel/App.h"
+#include "match/LevelAppLink.h"
+#include "shell/FtueManager.h"
+#include "shell/GamePopManager.h"
+#include "shell/GameState.h"
+#include "shell/HollowetopApp.h"
+#include "shell/LevelLauncher.h"
+#include "shell/MapPopManager.h"
+#include "shell/MapState.h"
+#include "ui/level/LevelWindows.h"
+
+namespace {
+
+// What the level asks of the application: the once-per-player steps and the state changes.
+void InstallLevelAppLink() {
+    LevelAppLink::Install({
+        [](const std::string& eventName) { HollowetopApp::OnceStepTracker(eventName); },
+        [] {
+            if (App* app = App::Instance()) app->ChangeState(std::make_unique<GameState>());
+        },
+        [](int roomIndex) {
+            App* app = App::Instance();
+            if (!app) return;
+            // A develop run plays its stages in the level launcher, which has no map: it goes on
+            // to the reached stage there.
+            if (auto* launcher = dynamic_cast<LevelLauncher*>(app->CurentState())) {
+                launcher->PlayReachedStage();
+                return;
+            }
+            app->ChangeState(std::make_unique<MapState>(roomIndex));
+        },
+    });
+}
+
+// Filled in from the start of the run whenever the shell's code is part of the program, so a
+// level played before (or without) the application's start meets the same windows and queues.
+[[maybe_unused]] const bool kLinksInstalled = (HollowetopApp::InstallLinks(), true);
+
+}  // namespace
+
+void HollowetopApp::InstallLinks() {
+    InstallLevelWindows();
+    InstallTutorialLink();
+    InstallGamePopQueueLink();
+    InstallMapPopQueueLink();
+    InstallLevelAppLink();
+}
