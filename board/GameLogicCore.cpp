@@ -591,31 +591,6 @@ void GameLogicCore::Update() {
 
 // ---- Moves ----
 
-ExchangeReslut GameLogicCore::TrySwap(const Position& p1, const Position& p2) {
-    GameArea& board = *gameArea;
-    ExchangeReslut refused;
-    refused.p1 = p1;
-    refused.p2 = p2;
-    if (m_gameFlow != TGameFlow::EGameState_Playing || IsStageFinish()) return refused;
-    if (board.StageType == stagedata::StageType::Normal && board.leftSteps < 1) return refused;
-    if (!GameArea::CheckPosAvailable(p1) || !GameArea::CheckPosAvailable(p2)) return refused;
-    if (Position::GetSqrtDistance(p1, p2) != 1) return refused;
-    if (!board.CheckGridExchangeAble(p1.x, p1.y) || !board.CheckGridExchangeAble(p2.x, p2.y)) return refused;
-    if (!board.GetBlock(p1) && !board.GetBlock(p2)) return refused;
-    ClearHelpPoint();
-    // The controller's frame has copied the game clock before it executes a move.
-    board.CurTime = Timer::s_currentGameTime;
-    ExchangeReslut r = board.CanExchange(p1, p2, false);
-    const TDirection dir = r.GetDir();
-    if (!r.result || dir == TDirection::EDir_InSitu) {
-        r.result = false;
-        return r;
-    }
-    m_cascades = 0;
-    board.ProcessExchange(r);
-    return r;
-}
-
 bool GameLogicCore::TapSpecial(const Position& cell) {
     GameArea& board = *gameArea;
     if (m_gameFlow != TGameFlow::EGameState_Playing || IsStageFinish()) return false;

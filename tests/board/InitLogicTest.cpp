@@ -165,12 +165,12 @@ TEST_F(InitLogicTest, SwapsAndTapsCostAStepOnlyWhenTheyAct) {
     GameArea& board = core->Board();
     Frame();
     const int steps = board.leftSteps;
-    EXPECT_FALSE(core->TrySwap({0, 0}, {2, 0}).result);  // not neighbours
+    EXPECT_FALSE(BoardSim::PlayerSwap(*core, {0, 0}, {2, 0}).result);  // not neighbours
     EXPECT_FALSE(core->TapSpecial({0, 0}));              // a plain piece
     EXPECT_EQ(board.leftSteps, steps);
     ASSERT_TRUE(core->Help(true));
     const ExchangeReslut hint = core->m_help;
-    EXPECT_TRUE(core->TrySwap(hint.p1, hint.p2).result);
+    EXPECT_TRUE(BoardSim::PlayerSwap(*core, hint.p1, hint.p2).result);
     EXPECT_EQ(board.leftSteps, steps - 1);
     ASSERT_TRUE(BoardSim::RunUntilStill(*core, 1.0f / 60.0f));
     // A line special fires on a tap and costs a step.
