@@ -204,9 +204,6 @@ public:
     bool HammerEat(int x, int y);
     bool InGameBoosterLineHorEat(int x, int y);
     bool InGameBoosterLineVerEat(int x, int y);
-    // The top bar's target choice for the armed booster: applies it and spends one item when it
-    // took effect.
-    bool SelectTarget(GameItem booster, const Position& cell);
     void SetPrePlayingData();
     void AddPrePlayingItem(GameItem item, PrePlayingItems::Type type);
     std::vector<Position> GetItemCanUsePos(bool exceptFixColor) const;
