@@ -302,7 +302,9 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
             const int before = logic.AcceptedMoves();
             const bool started = logic.MoveSelected(p1, p2);
             if (started && !settle()) return fail(4, WaitReason(logic));
-            const ExchangeReslut r = logic.Board().CanExchange(p1, p2, false);
+            // The board's answer as the swap animation ended, before the move changed the board; a
+            // swap that never started reports the all-default answer.
+            const ExchangeReslut r = started ? logic.LastSwapAnswer() : ExchangeReslut::UnAvailableResult;
             moves.push_back(BoardSim::Move(p1, p2, logic.AcceptedMoves() != before, r.action, r.gen));
         } else if (cmd == "tap") {
             if (n.size() != 2) return fail(3, "tap takes X Y");
