@@ -1,6 +1,8 @@
 #include "board/GameLogicCore.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "board/BoardGeometry.h"
@@ -269,7 +271,10 @@ BoardHost::CollectResult GameLogicCore::Collect(int x, int y, GameElements eleme
         // Without animation data the diamond lands when its flight starts.
         Fly(delay, [this, coins, onStart = std::move(onStart)] {
             if (onStart) onStart();
-            m_stageRewardCoin += coins;
+            // The coins of a reward come from the stage file: their sum stops at the largest
+            // balance instead of wrapping.
+            const std::int64_t sum = static_cast<std::int64_t>(m_stageRewardCoin) + coins;
+            m_stageRewardCoin = static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX));
         });
         return {T::Target, -1, true};
     }

@@ -2,10 +2,12 @@
 // and the dead-board reshuffle.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
+#include "economy/Saturate.h"
 #include "events/LiveEvents.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "match/GameLogic.h"
@@ -299,8 +301,8 @@ void GameLogic::StateSugarCrush() {
         for (int y = BlockYStart; y <= BlockYEnd; ++y) {
             const LogicBlock* piece = gameArea->GetBlock(x, y);
             if (piece && GameRule::IsBomb(piece->element)) {
-                m_finishRewardCoin += perSpecial;
-                m_extraRewardCoin += perSpecial;
+                m_finishRewardCoin = economy::SaturatingAdd(m_finishRewardCoin, perSpecial);
+                m_extraRewardCoin = economy::SaturatingAdd(m_extraRewardCoin, perSpecial);
             }
         }
     }
@@ -386,8 +388,11 @@ void GameLogic::StateEndStepRewarding() {
         ShowSpecialPlacement(special, cell, flight.GetDelay());
         flight.Play();
     }
-    m_finishRewardCoin += m_stepCount * cfg.SpecialToMoney;
-    m_extraRewardCoin += m_stepCount * cfg.SpecialToMoney;
+    // Every left step pays, however many pieces there were; a stage with a huge step count pays
+    // at most the largest balance instead of wrapping to a negative amount.
+    const std::int64_t stepMoney = static_cast<std::int64_t>(m_stepCount) * cfg.SpecialToMoney;
+    m_finishRewardCoin = economy::SaturatingAdd(m_finishRewardCoin, stepMoney);
+    m_extraRewardCoin = economy::SaturatingAdd(m_extraRewardCoin, stepMoney);
     m_stepCount = 0;
 }
 

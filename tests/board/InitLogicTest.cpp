@@ -1,6 +1,7 @@
 // The rule side of the controller: the opening fill and its count of fills, collect counting
 // against the stage's targets, the hint search's choice, and the player's swaps and taps.
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -142,6 +143,17 @@ TEST_F(InitLogicTest, ATimeRewardStageCountsOnlyItsRewards) {
     EXPECT_TRUE(core->AddCollect(0, 0, E::Reward, TBlockColor::None, -1.0f, {}));
     Frame();
     EXPECT_EQ(core->m_stageRewardCoin, 7);
+}
+
+TEST_F(InitLogicTest, ATimeRewardStagesCoinsStopAtTheLargestBalance) {
+    StageData s = boardtest::StageFromRows(Rows(4, "...."));
+    s.Type = stagedata::StageType::TimeReward;
+    s.StageDuration = 60;
+    s.RewardCoin = 2000000000;
+    ASSERT_TRUE(core->Init(s, 3));
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(core->AddCollect(0, 0, E::Reward, TBlockColor::None, -1.0f, {}));
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(core->m_stageRewardCoin, INT_MAX);
 }
 
 TEST_F(InitLogicTest, TheHintPrefersTwoSpecialsOverAnyPlainSwap) {

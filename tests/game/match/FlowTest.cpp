@@ -2,6 +2,8 @@
 // steps with the offer, the real loss and its counters, added steps, the dead-board reshuffle
 // and the skip button.
 
+#include <climits>
+
 #include "tests/game/support/GameTestSupport.h"
 #include "player/LocalUser.h"
 
@@ -84,6 +86,22 @@ TEST_F(FlowTest, AWinPaysTheRewardAndRunsTheEndBonus) {
         }
         TearDown();
     }
+}
+
+// A stage with more steps than any reward can pay: the end bonus pays the largest balance. (Four
+// cells keep the bonus to four flights.)
+TEST_F(FlowTest, AHugeStepCountPaysTheLargestBalanceAtTheWin) {
+    StageData s = boardtest::StageFromRows(boardtest::Rows(1, "...."), 40);
+    s.TotalStep = 800000000;
+    ASSERT_TRUE(Start(s));
+    ASSERT_GT(Board().leftSteps, INT_MAX / 3) << "three money a step passes the largest balance";
+    ReachGoal();
+    logic->CheckStageFinish();
+    ASSERT_TRUE(RunUntil([this] { return Flow() == TGameFlow::EGameState_WaittingUserAction; }));
+    EXPECT_EQ(logic->GetLevelResult(), GameLogic::LevelResult::Win);
+    EXPECT_EQ(logic->GetExtraRewardCoin(), INT_MAX);
+    EXPECT_EQ(logic->GetFinishRewardCoin(), INT_MAX);
+    EXPECT_EQ(DB::GetInt("UserMoney"), INT_MAX);
 }
 
 TEST_F(FlowTest, OutOfStepsOffersStepsThenDeclineLosesForReal) {
