@@ -374,15 +374,15 @@ void GameLogic::StateEndStepRewarding() {
             .SetSound("sound_step_reward")
             .Delay(cfg.StepRewardInterval * static_cast<float>(i + 1))
             .OnStart([this, piece, id] {
-                GameAudioManager::PlaySound("sound_step_reward");
                 gameArea->LeftSteps(gameArea->leftSteps - 1);
                 if (piece->id == id) piece->SetVisible(false);
             })
-            .OnAllComplete([piece, id, isPreferred] {
+            .OnAllComplete([piece, id, isPreferred, cell] {
                 if (piece->id != id) return;
                 piece->RefreshBlockSprite();
                 piece->SetVisible(true);
-                (void)isPreferred;
+                // A piece that counts for the collect-element event shows the event's reward.
+                if (isPreferred) CollectElementManager::PlayRewardFlowEffect(cell);
             });
         endStepRewardTime = Timer::s_currentTime + flight.GetDuration();
         ShowSpecialPlacement(special, cell, flight.GetDelay());
