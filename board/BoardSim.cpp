@@ -501,6 +501,33 @@ bool BoardSim::RunUntilStill(GameLogicCore& core, float dt, int maxFrames) {
     return IsStill(core);
 }
 
+ExchangeReslut BoardSim::PlayerSwap(GameLogicCore& core, const Position& p1, const Position& p2) {
+    GameArea& board = core.Board();
+    ExchangeReslut refused;
+    refused.p1 = p1;
+    refused.p2 = p2;
+    // The drag: two neighbouring cells that both take part in a swap.
+    if (!GameArea::CheckPosAvailable(p1) || !GameArea::CheckPosAvailable(p2)) return refused;
+    if (Position::GetSqrtDistance(p1, p2) != 1) return refused;
+    if (!board.CheckGridExchangeAble(p1.x, p1.y) || !board.CheckGridExchangeAble(p2.x, p2.y)) return refused;
+    // The swap animation, which here takes no time: it starts while the stage is unfinished,
+    // steps are left and a piece stands on one of the cells, and its end is answered while the
+    // flow is Playing.
+    if (core.m_gameFlow != TGameFlow::EGameState_Playing || core.IsStageFinish()) return refused;
+    if (board.StageType == stagedata::StageType::Normal && board.leftSteps < 1) return refused;
+    if (!board.GetBlock(p1) && !board.GetBlock(p2)) return refused;
+    core.ClearHelpPoint();
+    // The board's answer on the game clock of the frame; an answer that moves a piece is executed.
+    board.CurTime = Timer::s_currentGameTime;
+    ExchangeReslut r = board.CanExchange(p1, p2, false);
+    if (!r.result || r.GetDir() == TDirection::EDir_InSitu) {
+        r.result = false;
+        return r;
+    }
+    board.ProcessExchange(r);
+    return r;
+}
+
 std::int64_t BoardSim::PlayRandomSwaps(GameLogicCore& core, int seed, float dt) {
     GameArea& board = core.Board();
     std::vector<std::pair<Position, Position>> pairs;
@@ -519,7 +546,7 @@ std::int64_t BoardSim::PlayRandomSwaps(GameLogicCore& core, int seed, float dt) 
         bool done = false;
         for (std::size_t i = 0; i < pairs.size() && !done; ++i) {
             const auto& [p1, p2] = pairs[(next + i * 37u) % pairs.size()];
-            done = core.TrySwap(p1, p2).result;
+            done = PlayerSwap(core, p1, p2).result;
         }
         next = next * 1103515245u + 12345u;
         if (!done) break;
@@ -579,7 +606,7 @@ BoardSimResult BoardSim::Run(const StageData& stage, std::string_view script, co
             if (n.size() != 4) return fail(3, "swap takes X1 Y1 X2 Y2");
             const Position p1(n[0], n[1]);
             const Position p2(n[2], n[3]);
-            const ExchangeReslut r = core.TrySwap(p1, p2);
+            const ExchangeReslut r = PlayerSwap(core, p1, p2);
             moves.push_back(Move(p1, p2, r.result, r.action, r.gen));
             settle = true;
         } else if (cmd == "tap") {

@@ -69,6 +69,12 @@ public:
     static bool RunUntilStill(GameLogicCore& core, float dt, int maxFrames = kMaxStillFrames);
     // Clocks, delayed calls and the far-away position counter of a fresh run.
     static void ResetRunState();
+    // A player's swap of (p1, p2) through the calls the match controller makes for one: the
+    // drag reaches the swap only between two exchangeable neighbours; the swap starts only while
+    // the stage is unfinished, steps are left and a piece stands on one of the cells; when its
+    // animation ends the board answers, and an answer that moves a piece is executed while the
+    // flow is Playing. The board's answer, with `result` false when the swap was refused.
+    static ExchangeReslut PlayerSwap(GameLogicCore& core, const Position& p1, const Position& p2);
     // Random accepted swaps, each run until the board is still, until the steps run out or the
     // goal is reached; the moves made. The swaps are drawn from pairs tried from a seeded start.
     static std::int64_t PlayRandomSwaps(GameLogicCore& core, int seed, float dt);

@@ -1,6 +1,8 @@
 #include "board/GameLogicCore.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "board/BoardGeometry.h"
@@ -269,7 +271,10 @@ BoardHost::CollectResult GameLogicCore::Collect(int x, int y, GameElements eleme
         // Without animation data the diamond lands when its flight starts.
         Fly(delay, [this, coins, onStart = std::move(onStart)] {
             if (onStart) onStart();
-            m_stageRewardCoin += coins;
+            // The coins of a reward come from the stage file: their sum stops at the largest
+            // balance instead of wrapping.
+            const std::int64_t sum = static_cast<std::int64_t>(m_stageRewardCoin) + coins;
+            m_stageRewardCoin = static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX));
         });
         return {T::Target, -1, true};
     }
@@ -590,31 +595,6 @@ void GameLogicCore::Update() {
 }
 
 // ---- Moves ----
-
-ExchangeReslut GameLogicCore::TrySwap(const Position& p1, const Position& p2) {
-    GameArea& board = *gameArea;
-    ExchangeReslut refused;
-    refused.p1 = p1;
-    refused.p2 = p2;
-    if (m_gameFlow != TGameFlow::EGameState_Playing || IsStageFinish()) return refused;
-    if (board.StageType == stagedata::StageType::Normal && board.leftSteps < 1) return refused;
-    if (!GameArea::CheckPosAvailable(p1) || !GameArea::CheckPosAvailable(p2)) return refused;
-    if (Position::GetSqrtDistance(p1, p2) != 1) return refused;
-    if (!board.CheckGridExchangeAble(p1.x, p1.y) || !board.CheckGridExchangeAble(p2.x, p2.y)) return refused;
-    if (!board.GetBlock(p1) && !board.GetBlock(p2)) return refused;
-    ClearHelpPoint();
-    // The controller's frame has copied the game clock before it executes a move.
-    board.CurTime = Timer::s_currentGameTime;
-    ExchangeReslut r = board.CanExchange(p1, p2, false);
-    const TDirection dir = r.GetDir();
-    if (!r.result || dir == TDirection::EDir_InSitu) {
-        r.result = false;
-        return r;
-    }
-    m_cascades = 0;
-    board.ProcessExchange(r);
-    return r;
-}
 
 bool GameLogicCore::TapSpecial(const Position& cell) {
     GameArea& board = *gameArea;

@@ -3,7 +3,8 @@
 // drawing anything. It owns the board of the level, answers the board's questions about the
 // flow (BoardHost, BoardPlayHost), fills the opening board until a move exists, finds the best
 // move (the hint search), counts collected elements against the stage's targets, plays out the
-// board-wide effect phase, and executes a player's swap or tap of a special.
+// board-wide effect phase, and executes a player's tap of a special. A swap is the board's own
+// answer (GameArea::CanExchange, then ProcessExchange), asked for when the swap animation ends.
 //
 // The match controller derives from it and adds the views, the input and the rest of the flow;
 // headless runs (the board simulator, tests, benchmarks) use it as it is. It never reads the
@@ -56,9 +57,6 @@ public:
     // (Timer::Tick) must have been advanced for the frame.
     virtual void Update();
 
-    // A player's swap of two neighbouring cells, executed when the board accepts it; the result
-    // with `result` false when it was refused.
-    ExchangeReslut TrySwap(const Position& p1, const Position& p2);
     // A tap: a special that is not being eaten fires in place for one step; true when it fired.
     bool TapSpecial(const Position& cell);
 

@@ -5,9 +5,11 @@
 #include <climits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "economy/EconomyLink.h"
 #include "level/LevelTypes.h"
+#include "level/Position.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "events/SettingSailManager.h"
 #include "framework/kernel/GameSingleton.h"
@@ -22,9 +24,19 @@ public:
     static GameElements GetElement() { return element; }
     static std::string GetElementStr() { return element == GameElements::FlyBomb ? "bomb_fly" : "item6"; }
     static void ResetTaskTempTarget() {}
-    static bool IsEndStepColletElement(GameElements, TBlockColor) { return false; }
+    // The end bonus's part of the event: while it is active a bonus piece counts for it (with the
+    // fly-bomb kind every plain block, with another kind the blocks of its element), the fly-bomb
+    // kind makes every bonus special a fly bomb, and a counting piece's bonus flight shows the
+    // event's reward popup at its cell as it lands. The popup is not drawn on this build; the
+    // cells it was asked for are kept in order.
+    static bool IsEndStepColletElement(GameElements e, TBlockColor) {
+        if (!active) return false;
+        return element == GameElements::FlyBomb ? e == GameElements::Block : e == element;
+    }
     static void AddEndStepRewardingCount(int) {}
-    static bool IsFlyBombActive() { return false; }
+    static bool IsFlyBombActive() { return active && element == GameElements::FlyBomb; }
+    static inline std::vector<Position> rewardFlowCells;
+    static void PlayRewardFlowEffect(const Position& cell) { rewardFlowCells.push_back(cell); }
     static void CollectTaskTarget() {}
     static bool HasFirstShow() { return false; }
     static inline int m_cacheCount = 0;

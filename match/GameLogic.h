@@ -170,6 +170,9 @@ public:
     void PlayCantExchangeAnim(const Position& blockPos, const Position& toPos);
     bool Swapping() const { return !timerMoveBlock.GetState(); }
     bool SwingingBack() const { return m_changeBack && Swapping(); }
+    // The board's answer when the last swap animation ended: what an accepted swap did, or what
+    // a refused one was refused as; the all-default result while that swap has not been answered.
+    const ExchangeReslut& LastSwapAnswer() const { return m_lastSwapAnswer; }
     // The same-cell end of a touch: fires a clickable special, or picks or swaps by tap.
     void ClickCell(const Position& cell);
     GameItem UsingItem = GameItem::None;
@@ -204,9 +207,6 @@ public:
     bool HammerEat(int x, int y);
     bool InGameBoosterLineHorEat(int x, int y);
     bool InGameBoosterLineVerEat(int x, int y);
-    // The top bar's target choice for the armed booster: applies it and spends one item when it
-    // took effect.
-    bool SelectTarget(GameItem booster, const Position& cell);
     void SetPrePlayingData();
     void AddPrePlayingItem(GameItem item, PrePlayingItems::Type type);
     std::vector<Position> GetItemCanUsePos(bool exceptFixColor) const;
@@ -490,5 +490,6 @@ private:
 
     std::mt19937 m_ownRandom{1u};
     int m_acceptedMoves = 0;
+    ExchangeReslut m_lastSwapAnswer;
     int m_resortCount = 0;
 };

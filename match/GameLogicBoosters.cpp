@@ -242,33 +242,6 @@ bool GameLogic::InGameBoosterLineVerEat(int x, int y) {
     return true;
 }
 
-bool GameLogic::SelectTarget(GameItem booster, const Position& cell) {
-    if (GameUserItemManager::GetItemCount(booster) < 1) return false;
-    ClearHelpPoint();
-    bool done = false;
-    const char* sound = "";
-    switch (booster) {
-        case GameItem::ItemInGame_Hammer:
-            done = HammerEat(cell.x, cell.y);
-            sound = "sound_usehammer";
-            break;
-        case GameItem::ItemInGame_EatLineHor:
-            done = InGameBoosterLineHorEat(cell.x, cell.y);
-            sound = "sound_useeatlinehor";
-            break;
-        case GameItem::ItemInGame_EatLineVer:
-            done = InGameBoosterLineVerEat(cell.x, cell.y);
-            sound = "sound_useeatlinever";
-            break;
-        default: return false;
-    }
-    if (!done) return false;
-    GameAudioManager::PlaySound(sound);
-    GameUserItemManager::UseItem(booster);
-    UsingItem = GameItem::None;
-    return true;
-}
-
 // ---- Pre-game items ----
 
 void GameLogic::RandomDistanceForRainbow() {

@@ -2,10 +2,12 @@
 // and the dead-board reshuffle.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
+#include "economy/Saturate.h"
 #include "events/LiveEvents.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "match/GameLogic.h"
@@ -300,8 +302,8 @@ void GameLogic::StateSugarCrush() {
         for (int y = BlockYStart; y <= BlockYEnd; ++y) {
             const LogicBlock* piece = gameArea->GetBlock(x, y);
             if (piece && GameRule::IsBomb(piece->element)) {
-                m_finishRewardCoin += perSpecial;
-                m_extraRewardCoin += perSpecial;
+                m_finishRewardCoin = economy::SaturatingAdd(m_finishRewardCoin, perSpecial);
+                m_extraRewardCoin = economy::SaturatingAdd(m_extraRewardCoin, perSpecial);
             }
         }
     }
@@ -373,22 +375,25 @@ void GameLogic::StateEndStepRewarding() {
             .SetSound("sound_step_reward")
             .Delay(cfg.StepRewardInterval * static_cast<float>(i + 1))
             .OnStart([this, piece, id] {
-                GameAudioManager::PlaySound("sound_step_reward");
                 gameArea->LeftSteps(gameArea->leftSteps - 1);
                 if (piece->id == id) piece->SetVisible(false);
             })
-            .OnAllComplete([piece, id, isPreferred] {
+            .OnAllComplete([piece, id, isPreferred, cell] {
                 if (piece->id != id) return;
                 piece->RefreshBlockSprite();
                 piece->SetVisible(true);
-                (void)isPreferred;
+                // A piece that counts for the collect-element event shows the event's reward.
+                if (isPreferred) CollectElementManager::PlayRewardFlowEffect(cell);
             });
         endStepRewardTime = Timer::s_currentTime + flight.GetDuration();
         ShowSpecialPlacement(special, cell, flight.GetDelay());
         flight.Play();
     }
-    m_finishRewardCoin += m_stepCount * cfg.SpecialToMoney;
-    m_extraRewardCoin += m_stepCount * cfg.SpecialToMoney;
+    // Every left step pays, however many pieces there were; a stage with a huge step count pays
+    // at most the largest balance instead of wrapping to a negative amount.
+    const std::int64_t stepMoney = static_cast<std::int64_t>(m_stepCount) * cfg.SpecialToMoney;
+    m_finishRewardCoin = economy::SaturatingAdd(m_finishRewardCoin, stepMoney);
+    m_extraRewardCoin = economy::SaturatingAdd(m_extraRewardCoin, stepMoney);
     m_stepCount = 0;
 }
 

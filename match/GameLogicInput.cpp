@@ -262,6 +262,7 @@ bool GameLogic::MoveSelected(const Position& p1, const Position& p2) {
     timerMoveBlock.Play();
     m_exchangeMoveTime = MatchConfig::InstanceOrDefault().MoveTime;
     m_changeBack = false;
+    m_lastSwapAnswer = ExchangeReslut::UnAvailableResult;
     PlayExchangeSpeedLine(p1, p2);
     ClearHelpPointOnSwitch(p1, p2);
     return true;
@@ -323,6 +324,7 @@ void GameLogic::ProcessMoveBlock() {
     }
     board.CurTime = Timer::s_currentGameTime;
     ExchangeReslut r = board.CanExchange(p1, p2, false);
+    m_lastSwapAnswer = r;
     if (r.result && r.GetDir() != TDirection::EDir_InSitu && m_gameFlow == TGameFlow::EGameState_Playing) {
         rest(a);
         rest(b);

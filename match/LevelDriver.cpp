@@ -83,6 +83,36 @@ std::optional<GameItem> BoosterByName(std::string_view name) {
     return std::nullopt;
 }
 
+// What the top bar does with the cell of a tap while a booster is armed (UIGameTop::SelectTarget),
+// for a driven level, which has no bar: the hint is dropped, the booster's hit is tried, and
+// when it was made its sound plays and one item is spent; the use mode ends either way. True
+// when the hit was made.
+bool ApplyArmedBooster(GameLogic& logic, const Position& cell) {
+    logic.ClearHelpPoint();
+    const GameItem item = logic.UsingItem;
+    bool applied = false;
+    const char* sound = "";
+    switch (item) {
+        case GameItem::ItemInGame_Hammer:
+            applied = logic.HammerEat(cell.x, cell.y);
+            sound = "sound_usehammer";
+            break;
+        case GameItem::ItemInGame_EatLineHor:
+            applied = logic.InGameBoosterLineHorEat(cell.x, cell.y);
+            sound = "sound_useeatlinehor";
+            break;
+        case GameItem::ItemInGame_EatLineVer:
+            applied = logic.InGameBoosterLineVerEat(cell.x, cell.y);
+            sound = "sound_useeatlinever";
+            break;
+        default: return false;
+    }
+    if (applied) GameAudioManager::PlaySound(sound);
+    logic.UsingItem = GameItem::None;
+    if (applied) GameUserItemManager::UseItem(item, 1, "InGame");
+    return applied;
+}
+
 engine::Gesture GestureAt(const Position& cell) {
     engine::Gesture g;
     g.position = GameLogic::CellToScreen(cell);
@@ -272,7 +302,9 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
             const int before = logic.AcceptedMoves();
             const bool started = logic.MoveSelected(p1, p2);
             if (started && !settle()) return fail(4, WaitReason(logic));
-            const ExchangeReslut r = logic.Board().CanExchange(p1, p2, false);
+            // The board's answer as the swap animation ended, before the move changed the board; a
+            // swap that never started reports the all-default answer.
+            const ExchangeReslut r = started ? logic.LastSwapAnswer() : ExchangeReslut::UnAvailableResult;
             moves.push_back(BoardSim::Move(p1, p2, logic.AcceptedMoves() != before, r.action, r.gen));
         } else if (cmd == "tap") {
             if (n.size() != 2) return fail(3, "tap takes X Y");
@@ -340,8 +372,7 @@ BoardSimResult LevelDriver::Run(const StageData& stage, std::string_view script,
             }
             if (GameUserItemManager::GetItemCount(*booster) < 1) GameUserItemManager::AddItem(*booster, 1, 0, "Script");
             logic.UsingItem = *booster;
-            const bool used = logic.SelectTarget(*booster, Position(bx, by));
-            logic.UsingItem = GameItem::None;
+            const bool used = ApplyArmedBooster(logic, Position(bx, by));
             moves.push_back(BoardSim::Move(Position(bx, by), Position(bx, by), used, ExchangeReslut::ExchangeAction::P1_Click,
                                            GameElements::None));
             wait = true;

@@ -71,7 +71,7 @@ TEST_F(GoldenTest, ALevelEndedWithDelayedCallsPendingDoesNotChangeTheNextLevel) 
         bool swapped = false;
         for (int x = BoardArea::BlockXStart; x < BoardArea::BlockXEnd && !swapped; ++x) {
             for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd && !swapped; ++y) {
-                swapped = first.TrySwap(Position(x, y), Position(x + 1, y)).result;
+                swapped = BoardSim::PlayerSwap(first, Position(x, y), Position(x + 1, y)).result;
             }
         }
         ASSERT_TRUE(swapped);

@@ -1,6 +1,7 @@
 // The rule side of the controller: the opening fill and its count of fills, collect counting
 // against the stage's targets, the hint search's choice, and the player's swaps and taps.
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -144,6 +145,17 @@ TEST_F(InitLogicTest, ATimeRewardStageCountsOnlyItsRewards) {
     EXPECT_EQ(core->m_stageRewardCoin, 7);
 }
 
+TEST_F(InitLogicTest, ATimeRewardStagesCoinsStopAtTheLargestBalance) {
+    StageData s = boardtest::StageFromRows(Rows(4, "...."));
+    s.Type = stagedata::StageType::TimeReward;
+    s.StageDuration = 60;
+    s.RewardCoin = 2000000000;
+    ASSERT_TRUE(core->Init(s, 3));
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(core->AddCollect(0, 0, E::Reward, TBlockColor::None, -1.0f, {}));
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(core->m_stageRewardCoin, INT_MAX);
+}
+
 TEST_F(InitLogicTest, TheHintPrefersTwoSpecialsOverAnyPlainSwap) {
     ASSERT_TRUE(core->Init(boardtest::StageFromRows(Rows(5, ".....")), 3));
     GameArea& board = core->Board();
@@ -165,12 +177,12 @@ TEST_F(InitLogicTest, SwapsAndTapsCostAStepOnlyWhenTheyAct) {
     GameArea& board = core->Board();
     Frame();
     const int steps = board.leftSteps;
-    EXPECT_FALSE(core->TrySwap({0, 0}, {2, 0}).result);  // not neighbours
+    EXPECT_FALSE(BoardSim::PlayerSwap(*core, {0, 0}, {2, 0}).result);  // not neighbours
     EXPECT_FALSE(core->TapSpecial({0, 0}));              // a plain piece
     EXPECT_EQ(board.leftSteps, steps);
     ASSERT_TRUE(core->Help(true));
     const ExchangeReslut hint = core->m_help;
-    EXPECT_TRUE(core->TrySwap(hint.p1, hint.p2).result);
+    EXPECT_TRUE(BoardSim::PlayerSwap(*core, hint.p1, hint.p2).result);
     EXPECT_EQ(board.leftSteps, steps - 1);
     ASSERT_TRUE(BoardSim::RunUntilStill(*core, 1.0f / 60.0f));
     // A line special fires on a tap and costs a step.

@@ -63,13 +63,13 @@ TEST_F(SettleBoundTest, TheEndedLevelTakesNoMoveAndItsBoardStandsStill) {
     GameLogicCore core;
     ASSERT_TRUE(core.Init(stage, 4242));
     BoardSim::Frame(core, 1.0f / 60.0f);
-    ASSERT_TRUE(core.TrySwap(Position(1, 3), Position(2, 3)).result);
+    ASSERT_TRUE(BoardSim::PlayerSwap(core, Position(1, 3), Position(2, 3)).result);
     EXPECT_FALSE(BoardSim::RunUntilStill(core, 1.0f / 60.0f));
     EXPECT_EQ(core.Result(), GameLogicCore::StageResult::Unplayable);
     EXPECT_EQ(core.CascadeCount(), GameLogicCore::kMaxCascades + 1);
     EXPECT_EQ(errors.size(), 1u);
 
-    EXPECT_FALSE(core.TrySwap(Position(5, 9), Position(6, 9)).result);
+    EXPECT_FALSE(BoardSim::PlayerSwap(core, Position(5, 9), Position(6, 9)).result);
     const std::string before = Pieces(core);
     for (int i = 0; i < 60; ++i) BoardSim::Frame(core, 1.0f / 60.0f);
     EXPECT_EQ(Pieces(core), before);
@@ -87,8 +87,9 @@ TEST_F(SettleBoundTest, TwoColoursComeToRestWithinTheBound) {
     int moves = 0;
     while (moves < 10 && core.Board().leftSteps > 0 && !core.IsStageFinish() && core.Help(true)) {
         const ExchangeReslut hint = core.m_help;
-        const bool accepted = hint.action == ExchangeReslut::ExchangeAction::P1_Click ? core.TapSpecial(hint.p1)
-                                                                                       : core.TrySwap(hint.p1, hint.p2).result;
+        const bool accepted = hint.action == ExchangeReslut::ExchangeAction::P1_Click
+                                  ? core.TapSpecial(hint.p1)
+                                  : BoardSim::PlayerSwap(core, hint.p1, hint.p2).result;
         ASSERT_TRUE(accepted);
         ASSERT_TRUE(BoardSim::RunUntilStill(core, 1.0f / 60.0f)) << "move " << moves;
         EXPECT_EQ(core.CascadeCount(), 0);

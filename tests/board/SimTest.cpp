@@ -119,7 +119,7 @@ TEST_F(SimTest, EveryAuthoredStagePlaysHintedMovesUntilItsStepsOrTargetsRunOut) 
             const ExchangeReslut hint = core.m_help;
             const bool accepted = hint.action == ExchangeReslut::ExchangeAction::P1_Click
                                       ? core.TapSpecial(hint.p1)
-                                      : core.TrySwap(hint.p1, hint.p2).result;
+                                      : BoardSim::PlayerSwap(core, hint.p1, hint.p2).result;
             ASSERT_TRUE(accepted) << "stage " << number << " move " << moves;
             ASSERT_TRUE(BoardSim::RunUntilStill(core, 1.0f / 60.0f)) << "stage " << number << " move " << moves;
             ++moves;

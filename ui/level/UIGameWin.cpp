@@ -1,9 +1,12 @@
 #include "ui/level/UIGameWin.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "board/BoardHost.h"
+#include "economy/Saturate.h"
 #include "economy/offers/SubscribeManager.h"
 #include "economy/purchase/PurchaseManager.h"
 #include "engine/core/GameObject.h"
@@ -85,10 +88,16 @@ int UIGameWin::LevelNumber(bool league, int leagueStage, int reachedStage, bool 
     return finishAll ? reachedStage : reachedStage - 1;
 }
 
+int UIGameWin::DoubleAmount(int base, bool subscribed) {
+    return economy::ClampToInt(static_cast<std::int64_t>(base) * (subscribed ? 3 : 2));
+}
+
 int UIGameWin::LittleGameAmount(float multiplier, int base) {
     const double amount = std::ceil(static_cast<double>(multiplier) * base);
-    // A broken multiplier (not a number, or beyond any balance) gives the base alone.
-    if (!std::isfinite(amount) || amount < 0.0 || amount > 2.0e9) return base;
+    // A broken multiplier (not a number, infinite or negative) gives the base alone; a product
+    // beyond the largest balance gives that balance.
+    if (!std::isfinite(amount) || amount < 0.0) return base;
+    if (amount >= static_cast<double>(INT_MAX)) return INT_MAX;
     return static_cast<int>(amount);
 }
 

@@ -37,9 +37,11 @@ public:
     static bool MayShowInterstitial(double totalPurchase, int curStageNum, int adsWatched);
     // The level number the window shows.
     static int LevelNumber(bool league, int leagueStage, int reachedStage, bool finishAll);
-    // The amount a completed ad adds: base x 3 for subscribers, x 2 otherwise.
-    static int DoubleAmount(int base, bool subscribed) { return base * (subscribed ? 3 : 2); }
-    // The little game's amount: the multiplier times the base, rounded up.
+    // The amount a completed ad adds: base x 3 for subscribers, x 2 otherwise, at most the
+    // largest balance.
+    static int DoubleAmount(int base, bool subscribed);
+    // The little game's amount: the multiplier times the base, rounded up, at most the largest
+    // balance.
     static int LittleGameAmount(float multiplier, int base);
 
     void OnClickContinue();

@@ -93,11 +93,11 @@ TEST_F(ObstacleSoakTest, ObstacleStagesPlayToTheEndWithRandomSwaps) {
                 for (int tries = 0; tries < 400 && !accepted; ++tries) {
                     const Position p(static_cast<int>(pick() % 9), static_cast<int>(pick() % 11));
                     const Position q = pick() % 2 ? Position(p.x + 1, p.y) : Position(p.x, p.y + 1);
-                    accepted = core.TrySwap(p, q).result;
+                    accepted = BoardSim::PlayerSwap(core, p, q).result;
                 }
                 if (!accepted) {
                     if (!core.Help(false)) break;
-                    accepted = core.TrySwap(core.m_help.p1, core.m_help.p2).result;
+                    accepted = BoardSim::PlayerSwap(core, core.m_help.p1, core.m_help.p2).result;
                     if (!accepted) break;
                 }
                 ASSERT_TRUE(BoardSim::RunUntilStill(core, kDt)) << "move " << moves;

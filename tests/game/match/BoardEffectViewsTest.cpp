@@ -126,11 +126,12 @@ TEST_F(EffectViewsTest, ASwapShowsItsSpeedLinesAtTheLowerOrRightCellWhileThePiec
 }
 
 TEST_F(EffectViewsTest, TheHammerStrikesWithItsClipAndShakesTheBoardAsTheHitLands) {
-    ASSERT_TRUE(StartShown(FullStage(1)));
+    UnlockBoosterSlots();
+    ASSERT_TRUE(StartShown(FullStage(1), true));
     GameUserItemManager::AddItem(GameItem::ItemInGame_Hammer, 1, 0, "test");
     AgileManager::ClearRecords();
     const float now = Timer::s_currentTime;
-    ASSERT_TRUE(logic->SelectTarget(GameItem::ItemInGame_Hammer, Position(4, 4)));
+    ASSERT_TRUE(UseBooster(GameItem::ItemInGame_Hammer, Position(4, 4)));
     engine::GameObject* hammer = One("Effect_BigHammer");
     ASSERT_NE(hammer, nullptr);
     EXPECT_EQ(LocalOf(hammer).x, BoardView::EffectPoint(4, 4).x);
@@ -178,10 +179,11 @@ TEST_F(EffectViewsTest, TheDrillRunsAlongItsRowReachingEachCellAsItIsHit) {
     // A target no plain piece counts for: every hit piece plays its eat clip.
     s.CollectTargets[0].target = E::Hat;
     s.CollectTargets[0].color = TBlockColor::None;
-    ASSERT_TRUE(StartShown(s));
+    UnlockBoosterSlots();
+    ASSERT_TRUE(StartShown(s, true));
     GameUserItemManager::AddItem(GameItem::ItemInGame_EatLineHor, 1, 0, "test");
     AgileManager::ClearRecords();
-    ASSERT_TRUE(logic->SelectTarget(GameItem::ItemInGame_EatLineHor, Position(6, 5)));
+    ASSERT_TRUE(UseBooster(GameItem::ItemInGame_EatLineHor, Position(6, 5)));
     const AgileManager::PlayRecord* play = LastPlay("Drill_Move");
     ASSERT_NE(play, nullptr);
     // From the board's middle on the row.
@@ -216,6 +218,7 @@ TEST_F(EffectViewsTest, TheColumnBoosterShowsTheSawOfTheProjectInUse) {
         const char* remote;
         bool downward;
     };
+    UnlockBoosterSlots();
     top = MakeWindow<UIGameTop>();
     ASSERT_NE(top, nullptr);
     for (const Case c : {Case{nullptr, true}, Case{R"({"code": 113})", false}}) {
@@ -231,7 +234,7 @@ TEST_F(EffectViewsTest, TheColumnBoosterShowsTheSawOfTheProjectInUse) {
         AgileManager::ClearRecords();
         engine::Transform* bottom = Find(top, "BoardBottom");
         ASSERT_NE(bottom, nullptr);
-        ASSERT_TRUE(logic->SelectTarget(GameItem::ItemInGame_EatLineVer, Position(3, 5)));
+        ASSERT_TRUE(UseBooster(GameItem::ItemInGame_EatLineVer, Position(3, 5)));
         const AgileManager::PlayRecord* saw = LastPlay("Saw_Move");
         ASSERT_NE(saw, nullptr);
         EXPECT_EQ(saw->from.x, logic->GetTransPos(3, 5).x);

@@ -1,8 +1,9 @@
 // Boosters aimed at a cell and pre-game items: an item is spent only when its hit was made,
 // the row booster starts at the first cell with grid data, and pre-game rainbows keep their
-// distance.
+// distance. A booster aimed at a cell is armed in the top bar and applied by a tap on the board.
 
 #include "tests/game/support/GameTestSupport.h"
+#include "tests/game/support/LevelWindowTestSupport.h"
 
 namespace {
 
@@ -10,11 +11,22 @@ using E = GameElements;
 
 class BoosterTest : public gametest::LevelTest {};
 
-TEST_F(BoosterTest, TheHammerSpendsAnItemOnlyWhenItsHitWasMade) {
+// The boosters aimed at a cell, with the level's top bar.
+class CellBoosterTest : public gametest::LevelWindowTest {
+protected:
+    bool StartAtRest(const StageData& s) {
+        UnlockBoosterSlots();
+        return StartWithBar(s) && AtRest();
+    }
+    bool AtRest() {
+        return RunWindowsUntil([this] { return LevelDriver::IsStill(*logic); }, 3000);
+    }
+};
+
+TEST_F(CellBoosterTest, TheHammerSpendsAnItemOnlyWhenItsHitWasMade) {
     boardtest::Rows rows(11, ".........");
     rows[3] = "...#.....";
-    ASSERT_TRUE(Start(boardtest::StageFromRows(rows, 1)));
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(StartAtRest(boardtest::StageFromRows(rows, 1)));
     GameUserItemManager::AddItem(GameItem::ItemInGame_Hammer, 3, 0, "test");
     struct Case {
         const char* name;
@@ -29,22 +41,21 @@ TEST_F(BoosterTest, TheHammerSpendsAnItemOnlyWhenItsHitWasMade) {
     int owned = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logic->UsingItem = GameItem::ItemInGame_Hammer;
-        EXPECT_EQ(logic->SelectTarget(GameItem::ItemInGame_Hammer, c.cell), c.used);
+        EXPECT_EQ(UseBooster(GameItem::ItemInGame_Hammer, c.cell), c.used);
         owned -= c.used ? 1 : 0;
         EXPECT_EQ(GameUserItemManager::GetItemCount(GameItem::ItemInGame_Hammer), owned);
+        EXPECT_EQ(logic->UsingItem, GameItem::None) << "the tap ends the use mode either way";
     }
     EXPECT_EQ(Played("sound_usehammer"), 1);
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(AtRest());
 }
 
-TEST_F(BoosterTest, TheRowBoosterStartsAtTheFirstCellWithGridData) {
+TEST_F(CellBoosterTest, TheRowBoosterStartsAtTheFirstCellWithGridData) {
     boardtest::Rows rows(11, ".........");
     rows[5] = "##.......";
-    ASSERT_TRUE(Start(boardtest::StageFromRows(rows, 1)));
-    ASSERT_TRUE(Settle());
-    GameUserItemManager::AddItem(GameItem::ItemInGame_EatLineHor, 1, 0, "test");
-    ASSERT_TRUE(logic->SelectTarget(GameItem::ItemInGame_EatLineHor, Position(6, 5)));
+    ASSERT_TRUE(StartAtRest(boardtest::StageFromRows(rows, 1)));
+    GameUserItemManager::AddItem(GameItem::ItemInGame_EatLineHor, 2, 0, "test");
+    ASSERT_TRUE(UseBooster(GameItem::ItemInGame_EatLineHor, Position(6, 5)));
     const AgileManager::PlayRecord* drill = nullptr;
     for (const AgileManager::PlayRecord& r : AgileManager::Plays()) {
         if (r.agile == "Drill_Move") drill = &r;
@@ -53,8 +64,8 @@ TEST_F(BoosterTest, TheRowBoosterStartsAtTheFirstCellWithGridData) {
     // The drill sets out from the board's middle on that row.
     EXPECT_EQ(drill->from.x, GameLogic::GameAreaOffetset.x);
     EXPECT_EQ(drill->from.y, logic->GetTransPos(2, 5).y);
-    EXPECT_EQ(logic->SelectTarget(GameItem::ItemInGame_EatLineHor, Position(0, 5)), false);  // none left, and a hole
-    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(UseBooster(GameItem::ItemInGame_EatLineHor, Position(0, 5))) << "a hole";
+    ASSERT_TRUE(AtRest());
 }
 
 TEST_F(BoosterTest, PreGameRainbowsKeepTheirDistanceAndTheBombGoesFirst) {

@@ -2,7 +2,10 @@
 // steps with the offer, the real loss and its counters, added steps, the dead-board reshuffle
 // and the skip button.
 
+#include <climits>
+
 #include "tests/game/support/GameTestSupport.h"
+#include "events/LiveEvents.h"
 #include "player/LocalUser.h"
 
 namespace {
@@ -84,6 +87,66 @@ TEST_F(FlowTest, AWinPaysTheRewardAndRunsTheEndBonus) {
         }
         TearDown();
     }
+}
+
+// Each bonus flight sounds once as it starts. A piece that counts for the collect-element event
+// (every plain block while the fly-bomb kind runs) becomes a fly bomb and, as its flight lands,
+// shows the event's reward at its cell.
+TEST_F(FlowTest, EachBonusFlightSoundsOnceAndACountingPieceShowsTheEventsReward) {
+    for (const bool event : {false, true}) {
+        SCOPED_TRACE(event ? "fly-bomb event" : "no event");
+        SetUp();
+        CollectElementManager::active = event;
+        CollectElementManager::element = E::FlyBomb;
+        CollectElementManager::rewardFlowCells.clear();
+        ASSERT_TRUE(Start(FullStage(1)));
+        Board().LeftSteps(4);
+        ReachGoal();
+        logic->CheckStageFinish();
+        std::vector<engine::Vector3> flightsFrom;
+        std::vector<E> made;
+        ASSERT_TRUE(RunUntil([&] {
+            if (Flow() == TGameFlow::EGameState_EndEatingSpecial && flightsFrom.empty()) {
+                for (const AgileManager::PlayRecord& r : AgileManager::Plays()) {
+                    if (r.agile == "PreGameItem") flightsFrom.push_back(r.from);
+                }
+                for (int x = BoardArea::BlockXStart; x <= BoardArea::BlockXEnd; ++x) {
+                    for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) {
+                        const LogicBlock* p = Board().GetBlock(x, y);
+                        if (p && GameRule::IsBomb(p->element)) made.push_back(p->element);
+                    }
+                }
+            }
+            return Flow() == TGameFlow::EGameState_WaittingUserAction;
+        }));
+        ASSERT_EQ(flightsFrom.size(), 4u);
+        EXPECT_EQ(Played("sound_step_reward"), 4);
+        const std::vector<Position>& shown = CollectElementManager::rewardFlowCells;
+        ASSERT_EQ(shown.size(), event ? 4u : 0u);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(logic->GetTransPos(shown[i].x, shown[i].y), flightsFrom[i]) << "flight " << i;
+        }
+        if (event) EXPECT_EQ(made, std::vector<E>(4, E::FlyBomb));
+        CollectElementManager::active = false;
+        CollectElementManager::rewardFlowCells.clear();
+        TearDown();
+    }
+}
+
+// A stage with more steps than any reward can pay: the end bonus pays the largest balance. (Four
+// cells keep the bonus to four flights.)
+TEST_F(FlowTest, AHugeStepCountPaysTheLargestBalanceAtTheWin) {
+    StageData s = boardtest::StageFromRows(boardtest::Rows(1, "...."), 40);
+    s.TotalStep = 800000000;
+    ASSERT_TRUE(Start(s));
+    ASSERT_GT(Board().leftSteps, INT_MAX / 3) << "three money a step passes the largest balance";
+    ReachGoal();
+    logic->CheckStageFinish();
+    ASSERT_TRUE(RunUntil([this] { return Flow() == TGameFlow::EGameState_WaittingUserAction; }));
+    EXPECT_EQ(logic->GetLevelResult(), GameLogic::LevelResult::Win);
+    EXPECT_EQ(logic->GetExtraRewardCoin(), INT_MAX);
+    EXPECT_EQ(logic->GetFinishRewardCoin(), INT_MAX);
+    EXPECT_EQ(DB::GetInt("UserMoney"), INT_MAX);
 }
 
 TEST_F(FlowTest, OutOfStepsOffersStepsThenDeclineLosesForReal) {

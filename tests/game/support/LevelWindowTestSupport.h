@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <memory>
@@ -27,10 +28,12 @@
 #include "framework/localization/LocalizationManager.h"
 #include "framework/settings/WFSetting.h"
 #include "framework/settings/records/FeatureSettings.h"
+#include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "engine/core/Time.h"
 #include "framework/tools/time/Timer.h"
 #include "match/MatchSettings.h"
+#include "player/LocalUser.h"
 #include "presentation/windows/NumberEffect.h"
 #include "presentation/windows/UIWindowManager.h"
 #include "ui/level/LevelWindowSupport.h"
@@ -164,6 +167,38 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         button->onClick.Invoke();
         Windows(0.4f);
+    }
+
+    // Opens every booster slot of the top bar; set before the level starts.
+    static void UnlockBoosterSlots() {
+        const HollowtopSettingData* settings = HollowtopSettingData::Instance();
+        ASSERT_NE(settings, nullptr);
+        int stage = 1;
+        for (int level : settings->InGameBoosterLevel) stage = std::max(stage, level);
+        LocalUser::Current()->SetAvailabeStage(stage);
+    }
+    // A booster used as a player uses it: its button in the top bar arms it, and a tap on the
+    // cell reaches the controller's tap handler, which hands the cell to the bar. True when the
+    // tap spent an item.
+    bool UseBooster(GameItem item, const Position& cell) {
+        const HollowtopSettingData* settings = HollowtopSettingData::Instance();
+        const std::vector<GameItem> slots = settings ? settings->InGameBoosters : std::vector<GameItem>{};
+        const auto slot = std::find(slots.begin(), slots.end(), item);
+        if (!top || !logic || slot == slots.end()) {
+            ADD_FAILURE() << "no bar, no level or no slot for the booster";
+            return false;
+        }
+        top->OnClickBooster(static_cast<int>(slot - slots.begin()), false);
+        if (logic->UsingItem != item) {
+            ADD_FAILURE() << "the booster was not armed";
+            return false;
+        }
+        const int owned = GameUserItemManager::GetItemCount(item);
+        engine::Gesture g;
+        g.position = GameLogic::CellToScreen(cell);
+        g.startPosition = g.position;
+        logic->OnTap(g);
+        return GameUserItemManager::GetItemCount(item) < owned;
     }
 
     engine::GameObject* ui = nullptr;

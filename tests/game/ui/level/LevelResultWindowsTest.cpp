@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include <map>
 #include <memory>
@@ -66,8 +67,10 @@ TEST(GameWinRules, PointerZonesInterstitialRuleLevelTextAndAmounts) {
     EXPECT_EQ(UIGameWin::LittleGameAmount(1.5f, 10), 15);
     EXPECT_EQ(UIGameWin::LittleGameAmount(1.5f, 7), 11) << "rounded up";
     EXPECT_EQ(UIGameWin::LittleGameAmount(std::numeric_limits<float>::quiet_NaN(), 7), 7);
+    EXPECT_EQ(UIGameWin::LittleGameAmount(2.0f, 1100000000), INT_MAX) << "beyond the largest balance";
     EXPECT_EQ(UIGameWin::DoubleAmount(20, false), 40);
     EXPECT_EQ(UIGameWin::DoubleAmount(20, true), 60);
+    EXPECT_EQ(UIGameWin::DoubleAmount(800000000, true), INT_MAX) << "beyond the largest balance";
 }
 
 TEST(AddStepRules, OfferIndexAdStepsAdButtonAndBadge) {
