@@ -197,6 +197,7 @@ std::string LevelLauncher::Report() const {
 
 void LevelLauncher::Refuse(const std::string& reason) {
     GameDebug::LogError(kTag, reason);
+    m_ended = true;
     if (m_options.endRun) m_options.endRun(2);
 }
 
@@ -221,6 +222,8 @@ void LevelLauncher::OnFirstLoadStart() {
 }
 
 void LevelLauncher::OnLoadComplete() {
+    // A refused stage is not played.
+    if (m_ended) return;
     StageServices::SetCurrent(&LauncherStageServices());
     MatchSettings::Load();
     // Windows that ask for the default window animation (the level-pass banner among them) play

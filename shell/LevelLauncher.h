@@ -141,6 +141,6 @@ private:
     int m_pressShownFrames = 0;
     bool m_pressDown = false;
     int m_pressedFrames = -1;
-    // The run has ended after its level's result; nothing goes on.
+    // The run has ended: after a refusal, or after its level's result; nothing goes on.
     bool m_ended = false;
 };
