@@ -1,8 +1,12 @@
 #include "app/ProgramOptions.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "devtools/DevelopPop.h"
 #include "engine/net/WebUrl.h"
 
 namespace hollowtop {
@@ -47,7 +51,9 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
             [](const std::string& text) { return commandline::IsWholeNumber<int>(text, -1); },
             "needs a whole number, -1 or more"));
     bool autoplay = false;
-    app.add_flag("--autoplay", autoplay, "develop runs: the auto-player plays the level");
+    app.add_flag("--autoplay", autoplay,
+                 "develop runs: the auto-player plays the level and presses on through its result;\n"
+                 "headless, the run then ends (status 0 after a win, 3 after a loss)");
     std::string script, stageFile;
     app.add_option("--script", script, "develop runs: play board_sim's script commands as touches")
         ->type_name("FILE")
@@ -55,10 +61,18 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
     app.add_option("--stage-file", stageFile, "develop runs: play this stage file")
         ->type_name("FILE")
         ->check(commandline::NotEmpty("a file name"));
+    // The windows --pop can put on screen, named in the help and in the refusal of any other name.
+    std::string windows;
+    for (const std::string& name : DevelopPop::Names()) windows += (windows.empty() ? "" : ", ") + name;
     std::string pop;
-    app.add_option("--pop", pop, "develop runs: once the map has loaded, pop the window of class NAME")
+    app.add_option("--pop", pop, "develop runs: once the map has loaded, pop the window of class NAME, one of\n" + windows)
         ->type_name("NAME")
-        ->check(commandline::NotEmpty("a window name"));
+        ->check(commandline::Check(
+            [](const std::string& text) {
+                const std::vector<std::string> names = DevelopPop::Names();
+                return std::find(names.begin(), names.end(), text) != names.end();
+            },
+            "needs the name of a window it can pop (" + windows + ")"));
     if (auto status = commandline::Parse(app, argc, argv, 2)) return status;
     if (*framesOption) options.frames = frames;
     // The level launcher's developer options change what is played, so only develop runs take

@@ -143,6 +143,9 @@ int Run(const hollowtop::ProgramOptions& options) {
     InstallDevelopTools();
     if (!options.pop.empty()) DevelopPop::Request(options.pop);
 
+    // The level launcher may end the run with its own status (a refused stage, or the auto-player's
+    // result in a headless run); the loop ends after that frame.
+    int launcherStatus = 0;
     HollowtopLoader::BuildSettings build;
     build.version = HOLLOWTOP_VERSION;
     build.buildNumber = HOLLOWTOP_BUILD_NUMBER;
@@ -156,6 +159,12 @@ int Run(const hollowtop::ProgramOptions& options) {
         launcher.autoPlay = options.autoplay;
         launcher.scriptFile = options.script.string();
         launcher.stageFile = options.stageFile.string();
+        // Headless, nobody watches the next level: the auto-player's run ends with its first result.
+        launcher.endAfterResult = options.headless && options.autoplay;
+        launcher.endRun = [&launcherStatus](int status) {
+            launcherStatus = status;
+            engine::Engine::RequestQuit();
+        };
         build.launcher = launcher;
     }
     // The scene "Start" is the boot scene with the game's loader on it: the engine awakes the
@@ -180,7 +189,7 @@ int Run(const hollowtop::ProgramOptions& options) {
     }
 
     // The screenshot shows the last frame drawn; it is written before the scene goes away.
-    int status = 0;
+    int status = launcherStatus;
     if (!options.screenshot.empty() && !engine::RenderSystem::SaveScreenshot(options.screenshot.string())) {
         std::fprintf(stderr, "hollowtop: the screenshot %s could not be written\n", options.screenshot.string().c_str());
         status = 1;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "devtools/UIDevelop.h"
+#include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/StateWindows.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -38,6 +39,9 @@ void PopPlain(StateUI& ui) {
 struct Entry {
     const char* name;
     std::function<void(StateUI&)> pop;
+    // The bundle that holds the window's template when the map loads it only at times (the
+    // setting-sail window while that event runs); null when the map always has it.
+    const char* bundle = nullptr;
 };
 
 const std::vector<Entry>& Table() {
@@ -60,9 +64,18 @@ const std::vector<Entry>& Table() {
         {UITeamHelp::kClassName, PopPlain<UITeamHelp>},
         {UIJoinTeam::kClassName, PopPlain<UIJoinTeam>},
         {UIDevelop::kClassName, PopPlain<UIDevelop>},
-        {UISettingSail::kClassName, PopPlain<UISettingSail>},
+        {UISettingSail::kClassName, PopPlain<UISettingSail>, "ui/ui_settingsail"},
     };
     return table;
+}
+
+// Frames a window waits for its bundle to load (ten seconds).
+constexpr int kMaxBundleFrames = 600;
+
+const Entry* Find(const std::string& name) {
+    for (const Entry& e : Table())
+        if (name == e.name) return &e;
+    return nullptr;
 }
 
 }  // namespace
@@ -70,12 +83,20 @@ const std::vector<Entry>& Table() {
 void DevelopPop::Request(std::string name) {
     s_requested = std::move(name);
     s_done = false;
+    s_bundleFrames = 0;
 }
 
 void DevelopPop::Update() {
     if (s_done || s_requested.empty()) return;
     UIWindowManager* manager = UIWindowManager::Instance();
     if (!manager || manager->IsActive("UILoading")) return;
+    // A window whose bundle the map has not loaded waits for it; a bundle that never comes
+    // leaves the pop to fail with its own line.
+    const Entry* entry = Find(s_requested);
+    if (entry && entry->bundle && !GameBundleManager::HasLoaded(entry->bundle) && s_bundleFrames < kMaxBundleFrames) {
+        if (s_bundleFrames++ == 0) GameBundleManager::LoadBundle(entry->bundle, true)->SetGroup(kTag).Start();
+        return;
+    }
     s_done = true;
     if (Pop(s_requested)) GameDebug::DebugTrace(kTag, "popped " + s_requested);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Puts one named window of the shell on screen in a develop run (the program's --pop NAME), so
 // each window can be seen and photographed: once the map state has loaded and its loading window
-// has hidden, the window is popped through the current state's windows, once per run. The
-// privacy notice opens in its consent form, the tracking guide through its ShowTips.
+// has hidden (and the window's bundle, when the map loads it only at times, has loaded), the window
+// is popped through the current state's windows, once per run. The privacy notice opens in its
+// consent form, the tracking guide through its ShowTips.
 //
 // The program hands a name over only when it was started with --develop; a release run ignores
 // the option with one line, so nothing stored or sent from outside can pop a window this way.
@@ -26,9 +27,12 @@ public:
     static void Reset() {
         s_requested.clear();
         s_done = false;
+        s_bundleFrames = 0;
     }
 
 private:
     static inline std::string s_requested;
     static inline bool s_done = false;
+    // Frames the request has waited for its window's bundle.
+    static inline int s_bundleFrames = 0;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <system_error>
 
@@ -50,6 +51,8 @@
 #include "match/LevelWindowHost.h"
 #include "ui/level/LevelWindows.h"
 #include "ui/level/UIGameWin.h"
+#include "ui/level/UIRecommedBooster.h"
+#include "ui/level/UIStage.h"
 
 namespace {
 
@@ -60,6 +63,10 @@ constexpr int kResultFrames = 90;
 constexpr int kMaxWaitFrames = 6000;
 // Frames a click waits for its window to be shown before it gives up (ten seconds).
 constexpr int kMaxClickWaitFrames = 600;
+// Frames the auto-player looks at a shown result window before it presses its button (a second),
+// and frames it waits for a press to lead on before it presses again.
+constexpr int kPressLookFrames = 60;
+constexpr int kPressLeadFrames = 600;
 
 FolderStageServices& LauncherStageServices() {
     static FolderStageServices services(AssetLookup::BundleSourceRoot().string());
@@ -196,7 +203,21 @@ std::string LevelLauncher::Report() const {
     return out.dump();
 }
 
+void LevelLauncher::Refuse(const std::string& reason) {
+    GameDebug::LogError(kTag, reason);
+    m_ended = true;
+    if (m_options.endRun) m_options.endRun(2);
+}
+
 void LevelLauncher::OnFirstLoadStart() {
+    // The stage loader would play the last stage in place of one above it; a developer who
+    // names such a stage is told instead, before anything loads.
+    const int last = LauncherStageServices().TotalStageCount();
+    if (m_options.stage && *m_options.stage > last) {
+        Refuse("stage " + std::to_string(*m_options.stage) + " is not released; the highest stage is " +
+               std::to_string(last));
+        return;
+    }
     SubscribeBundle("datas/gamedatas", false);
     SubscribeBundle("ui/ui_common", true);
     SubscribeBundle("ui/ui_element", true);
@@ -209,6 +230,8 @@ void LevelLauncher::OnFirstLoadStart() {
 }
 
 void LevelLauncher::OnLoadComplete() {
+    // A refused stage is not played.
+    if (m_ended) return;
     StageServices::SetCurrent(&LauncherStageServices());
     MatchSettings::Load();
     // Windows that ask for the default window animation (the level-pass banner among them) play
@@ -269,8 +292,12 @@ bool LevelLauncher::StartStage(int stage) {
         const auto text = ReadFile(m_options.stageFile);
         auto data = std::make_unique<StageData>();
         std::string error;
+        if (!text) {
+            std::error_code ec;
+            error = std::filesystem::exists(m_options.stageFile, ec) ? "it cannot be read" : "there is no such file";
+        }
         if (!text || !BoardSim::ReadStage(*text, *data, &error)) {
-            GameDebug::LogError(kTag, "the stage file " + m_options.stageFile + " cannot be played: " + error);
+            Refuse("the stage file " + m_options.stageFile + " cannot be played: " + error);
             return false;
         }
         m_stage = std::move(data);
@@ -301,9 +328,72 @@ bool LevelLauncher::StartStage(int stage) {
 }
 
 void LevelLauncher::PlayReachedStage() {
+    if (SettleResult()) return;
+    const bool lost = m_logic && m_logic->GetLevelResult() == GameLogic::LevelResult::Loss;
+    // The retry window shows the player's reached stage, and so puts that stage in play; the
+    // launcher plays the stage it started, which may lie beyond it.
+    if (lost) {
+        StartStage(m_stageNum);
+        return;
+    }
     if (!m_options.stageFile.empty()) return;
     const int reached = LocalUser::Current()->AvailabeStage;
     StartStage(reached > 0 ? reached : 1);
+}
+
+bool LevelLauncher::SettleResult() {
+    if (m_ended) return true;
+    m_pressDown = false;
+    m_pressedFrames = -1;
+    m_pressShownFrames = 0;
+    if (!m_logic || !m_logic->HasResult() || !m_options.autoPlay || !m_autoPlayer) return false;
+    const bool won = m_logic->GetLevelResult() == GameLogic::LevelResult::Win;
+    GameDebug::DebugTrace(kTag, "autoplay: stage " + std::to_string(m_stageNum) + (won ? " win" : " loss") + " after " +
+                                    std::to_string(m_autoPlayer->Moves()) + " moves");
+    if (!m_options.endAfterResult) return false;
+    // The level stays as it ended, so the run's report and last frame show its result.
+    m_ended = true;
+    if (m_options.endRun) m_options.endRun(won ? 0 : 3);
+    return true;
+}
+
+bool LevelLauncher::PressThroughResult(bool won) {
+    // A touch put down last frame goes up now, and the press waits to lead on.
+    if (m_pressDown) {
+        engine::Input::Inject(engine::InputEvent::Up(m_pressPoint));
+        m_pressDown = false;
+        m_pressedFrames = 0;
+        return true;
+    }
+    if (m_pressedFrames >= 0 && ++m_pressedFrames < kPressLeadFrames) return true;
+    m_pressedFrames = -1;
+    // The result windows and the button a player presses on each: the window's continue (the
+    // plain one, or the one past the ad offer) after a win; after a loss the recommended
+    // boosters' close, which brings the retry window, and that window's close, which gives up.
+    struct Press {
+        const char* window;
+        const char* button;
+    };
+    static const Press kWin[] = {{UIGameWin::kClassName, "NoAdsBtn"}, {UIGameWin::kClassName, "ContinueBtn"}};
+    static const Press kLoss[] = {{UIRecommedBooster::kClassName, "ButtonClose"}, {UIStage::kClassName, "CloseBtn"}};
+    UIWindowManager* manager = UIWindowManager::Instance();
+    bool showing = false;
+    for (const Press& p : won ? std::span<const Press>(kWin) : std::span<const Press>(kLoss)) {
+        UIWindowManager::UIWindow* w = manager ? manager->TryGetWindow(p.window) : nullptr;
+        if (!w || !w->Activite()) continue;
+        showing = true;
+        if (w->State() != UIWindowManager::UIWindowState::Show) continue;
+        engine::Vector2 point;
+        if (!ChildScreenCentre(p.window, p.button, point).empty()) continue;
+        if (++m_pressShownFrames < kPressLookFrames) return true;
+        m_pressShownFrames = 0;
+        m_pressPoint = point;
+        engine::Input::Inject(engine::InputEvent::Down(point));
+        m_pressDown = true;
+        return true;
+    }
+    // A window still coming in is waited for; with none, the launcher goes on by itself.
+    return showing;
 }
 
 void LevelLauncher::EndStage() {
@@ -477,16 +567,24 @@ void LevelLauncher::OnUpdate() {
     if (m_autoPlayer && !m_autoPlayer->Done()) m_autoPlayer->Step();
     m_logic->Update();
     if (m_scene && m_options.ownClocks) m_scene->UpdateWindows();
-    if (!m_logic->HasResult() || !LevelStill()) return;
+    if (m_ended || !m_logic->HasResult() || !LevelStill()) return;
     if (++m_resultFrames < kResultFrames || !ScriptDone()) return;
+    const bool won = m_logic->GetLevelResult() == GameLogic::LevelResult::Win;
+    // The auto-player presses through the result windows; they lead on to PlayReachedStage.
+    if (m_options.autoPlay && PressThroughResult(won)) return;
     // Without a player at the controls (a script or the auto-player), the launcher goes on by
     // itself: a win to the next stage, a loss to the same stage again.
-    if (m_logic->GetLevelResult() == GameLogic::LevelResult::Win) {
+    if (won) {
         // The result window, when it is up, leads on by its own continue.
         if (!m_options.stageFile.empty() || UIWindowManager::IsActive<UIGameWin>()) return;
+        if (SettleResult()) return;
         StartStage(m_stageNum + 1);
     } else {
+        if (SettleResult()) return;
         m_resultFrames = 0;
+        // The retry window put the player's reached stage in play; the retry is of this stage.
+        GlobalVars::CurStageData = m_stage.get();
+        GlobalVars::CurStageNum = m_stage->StageNum;
         if (!m_logic->RetryInPlace()) GameDebug::LogError(kTag, "the retry was refused");
     }
 }

@@ -4,17 +4,22 @@
 // the match scene (board camera, animation camera, its own map camera with a capture), loads the
 // reached stage, captures its backdrop as the map's picture, creates the controller with its
 // board view, arms it and ticks it once a frame (with the game clocks). A win goes on to the next
-// stage; a loss retries in place. The scene itself is built by MatchScene, as for the game state.
+// stage; a loss plays the lost stage again. The scene itself is built by MatchScene, as for the
+// game state.
 //
 // Developer options (only in develop runs): the stage to start, the binding seed, a stage file
 // played in place of the authored stage, the auto-player, and a script of board_sim's commands
-// fed to the live level as injected touches. The script also knows two commands of its own:
+// fed to the live level as injected touches. The auto-player also presses on through the result
+// windows as a player would: continue after a win, give up after a loss. A stage above the last
+// released one, or a stage file that cannot be played, is refused with one line. The script
+// also knows two commands of its own:
 //   click WINDOW CHILD   a touch at the centre of the named child of a shown window (it waits
 //                        for the window to be shown), through the same input path as a finger
 //   pref KEY VALUE       an int preference written before the first frame (the player's hearts
 //                        "HeartCount", money "UserMoney", losses in a row "SameStageFailCount",
 //                        the reached stage "AvailabeStage")
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +42,12 @@ struct LauncherOptions {
     // Alone, the launcher ticks the game clocks, the animation player and its windows itself;
     // inside the game's application, which ticks them every frame, it must not tick them again.
     bool ownClocks = true;
+    // With the auto-player, the run ends once the first level's result is settled (its result
+    // window pressed through) instead of going on: a headless run that plays one level.
+    bool endAfterResult = false;
+    // Ends the program with an exit status: 2 after a refused stage or stage file, and with
+    // endAfterResult 0 after a win and 3 after a loss. Unset, the launcher stays where it is.
+    std::function<void(int status)> endRun;
 };
 
 class LevelLauncher final : public State {
@@ -52,8 +63,9 @@ public:
     int StageNumber() const { return m_stageNum; }
     // The launcher's stage is in play (its bundles loaded and the controller made).
     bool Playing() const { return m_logic != nullptr; }
-    // Plays the reached stage from the start, as the map's play button would (the result
-    // window's continue while the launcher stands in for the map).
+    // Goes on from the level's result as the map would (the result windows lead here while the
+    // launcher stands in for the map): after a win the reached stage, after a loss the lost stage
+    // again. A run that ends after its result ends here.
     void PlayReachedStage();
     // The script has run to its end (or there is none): its last line has been played, and a
     // wait, drag or click it started is over.
@@ -90,6 +102,9 @@ private:
     bool StepClick(const ScriptCommand& c);
     void BuildScene();
     bool StartStage(int stage);
+    void Refuse(const std::string& reason);
+    bool PressThroughResult(bool won);
+    bool SettleResult();
     void EndStage();
     void StepScript();
     bool LevelStill() const;
@@ -120,4 +135,12 @@ private:
     std::string m_scriptError;
     bool m_reported = false;
     void WriteReport();
+    // The auto-player's press on a result window: the point, the frames the window has been
+    // shown, whether the touch is down, and the frames since a press that has not yet led on.
+    engine::Vector2 m_pressPoint{};
+    int m_pressShownFrames = 0;
+    bool m_pressDown = false;
+    int m_pressedFrames = -1;
+    // The run has ended: after a refusal, or after its level's result; nothing goes on.
+    bool m_ended = false;
 };

@@ -2,7 +2,8 @@
 // the first frame, `click` presses a named button of a shown window through the input path, and
 // bad lines are logged with their line number. Then the in-level screenshots, each one run of
 // the program with its script from tests/game/screens (written to $HOLLOWTOP_SCREENSHOT_DIR when
-// set, else to a scratch folder): each file must be written.
+// set, else to a scratch folder): each file must be written, and the result windows' pictures
+// show their windows at probed pixels.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "engine/render/Texture.h"
 #include "engine/store/PlayerPrefs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -133,9 +135,31 @@ TEST_F(LevelScriptTest, BadLinesAreLoggedWithTheirLine) {
     }
 }
 
-// The in-level screenshots: the script of each under tests/game/screens, the stage it plays, the
-// settings file of the ads stand-in, and the frame the picture is taken at. Each is its own test,
-// so the long runs go side by side.
+// A pixel of a screenshot, x from the left and y from the top, and the colour family expected
+// there: a black or empty frame, or one without the window, fails.
+struct Probe {
+    const char* what;
+    int x, y;
+    enum Kind { Green, Blue, Teal, Purple, Red, Pink, Yellow } kind;
+};
+
+bool Matches(const engine::Color& c, Probe::Kind kind) {
+    switch (kind) {
+        case Probe::Green: return c.g > c.r + 0.1f && c.g > c.b + 0.1f;
+        case Probe::Blue: return c.b > c.r + 0.25f && c.b > c.g + 0.1f;
+        case Probe::Teal: return c.g > c.r + 0.25f && c.b > c.r + 0.25f;
+        case Probe::Purple: return c.b > c.g + 0.2f && c.r > c.g + 0.05f;
+        case Probe::Red: return c.r > c.g + 0.25f && c.r > c.b + 0.25f && c.g < 0.45f;
+        case Probe::Pink: return c.r > 0.8f && c.g > 0.45f && c.r > c.g + 0.15f && c.r > c.b + 0.15f;
+        case Probe::Yellow: return c.r > 0.8f && c.g > 0.55f && c.b < 0.4f;
+    }
+    return false;
+}
+
+// The in-level screenshots: the script of each under tests/game/screens, the stage it plays (or
+// the stage file), the settings file of the ads stand-in, the frame the picture is taken at, an
+// input recording played from the first frame, and the pixels the picture must show. Each is its
+// own test, so the long runs go side by side.
 struct LevelShot {
     const char* file;
     const char* script;
@@ -143,6 +167,9 @@ struct LevelShot {
     int seed;
     const char* settings;
     int frames;
+    const char* stageFile = nullptr;
+    const char* replay = nullptr;
+    std::vector<Probe> probes = {};
 };
 
 // Stage 20 has every in-level booster unlocked for a player who reached it, 47 is super-hard (its
@@ -158,6 +185,34 @@ const LevelShot kLevelShots[] = {
     {"level_buyitem.png", "level_buyitem.script", 20, 3, "no_ads_settings.json", 260},
     {"level_banner_superhard.png", "level_win.script", 47, 1, "no_ads_settings.json", 1803},
     {"level_quickend.png", "level_win.script", 47, 1, "no_ads_settings.json", 1900},
+    // Stage 1 won by the auto-player: the result window, plain without ads and with the little
+    // game's multiplier bar when ads are available.
+    {"level_gamewin.png", "level_win.script", 1, 3, "no_ads_settings.json", 2400, nullptr, nullptr,
+     {{"the level ribbon", 264, 303, Probe::Red},
+      {"the money board", 211, 607, Probe::Blue},
+      {"the result panel", 539, 818, Probe::Purple},
+      {"the continue button", 303, 1114, Probe::Green}}},
+    {"level_gamewin_littlegame.png", "level_win.script", 1, 3, "ads_settings.json", 2400, nullptr, nullptr,
+     {{"the level ribbon", 264, 303, Probe::Red},
+      {"the x3 zone of the bar", 539, 1015, Probe::Yellow},
+      {"the ad button", 435, 1266, Probe::Blue},
+      {"the red continue button", 343, 1411, Probe::Red}}},
+    // A hard stage file played out of steps by its script: the warning, then the offer of more
+    // moves, and the lucky wheel its spin button opens.
+    {"level_steplimit.png", "out_of_steps.txt", 0, 3, "ads_settings.json", 1640, "out_of_steps_hard.json", nullptr,
+     {{"the top bar", 554, 198, Probe::Red},
+      {"the warning board", 539, 1042, Probe::Pink},
+      {"the character's shirt", 237, 1371, Probe::Blue}}},
+    {"level_addstep_hard.png", "out_of_steps.txt", 0, 3, "ads_settings.json", 1860, "out_of_steps_hard.json", nullptr,
+     {{"the ribbon", 264, 316, Probe::Blue},
+      {"the targets board", 791, 633, Probe::Pink},
+      {"the spin button", 475, 1042, Probe::Yellow},
+      {"the buy button", 330, 1160, Probe::Green}}},
+    {"level_wheel.png", "out_of_steps.txt", 0, 3, "ads_settings.json", 1915, "out_of_steps_hard.json", "wheel_press.rec",
+     {{"the ribbon", 264, 356, Probe::Red},
+      {"the wheel's red slice", 539, 738, Probe::Red},
+      {"a teal prize", 659, 633, Probe::Teal},
+      {"the panel", 539, 1424, Probe::Purple}}},
 };
 
 void PrintTo(const LevelShot& shot, std::ostream* os) { *os << shot.file; }
@@ -171,11 +226,12 @@ TEST_P(LevelScreensTest, TheScreenshotIsWritten) {
     const fs::path out = dir && *dir ? fs::path(dir) : scratch.Path();
     const fs::path file = out / s.file;
     fs::remove(file);
-    const ProgramRun r = Launch(scratch.Path() / (std::string("data-") + s.file),
-                         {"--stage", std::to_string(s.stage), "--seed", std::to_string(s.seed), "--script",
-                          (ScreensDir() / s.script).string(), "--frames", std::to_string(s.frames),
-                          "--screenshot", file.string()},
-                         ScreensDir() / s.settings);
+    std::vector<std::string> args = {"--seed", std::to_string(s.seed), "--script", (ScreensDir() / s.script).string(),
+                                     "--frames", std::to_string(s.frames), "--screenshot", file.string()};
+    if (s.stageFile) args.insert(args.end(), {"--stage-file", (ScreensDir() / s.stageFile).string()});
+    else args.insert(args.end(), {"--stage", std::to_string(s.stage)});
+    if (s.replay) args.insert(args.end(), {"--replay", (ScreensDir() / s.replay).string()});
+    const ProgramRun r = Launch(scratch.Path() / (std::string("data-") + s.file), args, ScreensDir() / s.settings);
     EXPECT_EQ(r.status, 0) << s.file << r.err;
     EXPECT_EQ(ScriptErrors(r.err), 0) << s.file << r.err;
     // Every window shown on the way plays its window animation (a missing schema shows nothing).
@@ -186,7 +242,15 @@ TEST_P(LevelScreensTest, TheScreenshotIsWritten) {
         const auto at = line.find("AgileObject ");
         EXPECT_FALSE(at != std::string::npos && line.find(" not found", at) != std::string::npos) << s.file << ": " << line;
     }
-    EXPECT_TRUE(fs::exists(file)) << s.file;
+    ASSERT_TRUE(fs::exists(file)) << s.file;
+    if (s.probes.empty()) return;
+    auto shot = engine::Texture2D::LoadPNG(file.string());
+    ASSERT_NE(shot, nullptr) << file;
+    for (const Probe& p : s.probes) {
+        const engine::Color c = shot->GetPixel(p.x, shot->height() - 1 - p.y);
+        EXPECT_TRUE(Matches(c, p.kind)) << s.file << ": " << p.what << " at " << p.x << "," << p.y << ": " << c.r << " "
+                                        << c.g << " " << c.b;
+    }
 }
 
 std::string ShotName(const ::testing::TestParamInfo<LevelShot>& info) {

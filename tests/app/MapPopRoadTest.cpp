@@ -1,7 +1,7 @@
 // A shell window put on screen by name in a develop run (--pop NAME), run as a separate process on
 // a second start: the login press leads to the map, and once its loading window has hidden the
 // privacy notice is up in its consent form over the room. A run without --develop ignores the
-// option with one line; an unknown name is logged with the names that can be popped.
+// option with one line. Every window the option knows is made when popped.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/DevelopPop.h"
 #include "engine/render/Texture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -68,10 +69,18 @@ TEST_F(MapPopRoadTest, TheNamedWindowComesUpOverTheMapInDevelopRunsOnly) {
     ASSERT_EQ(release.status, 0) << release.err;
     EXPECT_NE(release.err.find("--pop is ignored without --develop"), std::string::npos) << release.err;
     EXPECT_EQ(release.err.find("popped"), std::string::npos) << release.err;
-
-    const ProgramRun unknown = SecondStart({"--develop", "--pop", "UINoSuchWindow"});
-    ASSERT_EQ(unknown.status, 0) << unknown.err;
-    EXPECT_NE(unknown.err.find("no window named UINoSuchWindow can be popped"), std::string::npos) << unknown.err;
 }
+
+class EveryPopWindowTest : public MapPopRoadTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryPopWindowTest, IsMade) {
+    const ProgramRun run = SecondStart({"--develop", "--pop", GetParam()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("popped " + GetParam()), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("cannot be made"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EveryPopWindowTest, ::testing::ValuesIn(DevelopPop::Names()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

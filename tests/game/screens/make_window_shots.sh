@@ -19,7 +19,7 @@ run() {
 }
 steps="--stage-file $here/out_of_steps_hard.json --seed 3 --script $here/out_of_steps.txt"
 run addstep_b_settings.json 1 $steps --frames 1860 --screenshot "$out/level_addstep_b.png"
-run ads_settings.json "" --stage 1 --seed 3 --autoplay --frames 2370 --screenshot "$out/level_gamewin_littlegame_sweep.png"
+run ads_settings.json "" --stage 1 --seed 3 --script "$here/level_win.script" --frames 2370 --screenshot "$out/level_gamewin_littlegame_sweep.png"
 # The map: a first start goes through the login's play button into the game; the second start
 # comes to the map, where the prompt pops.
 data="$(mktemp -d)"
