@@ -6,8 +6,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +67,35 @@ bool IsWholeNumber(const std::string& text, T min) {
     T value{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty() && value >= min;
+}
+
+// Reads the whole file a path option names into `out`. Empty when it was read, else why not: a
+// folder opens as a file but fails at its first read, so it is named before the file is opened.
+inline std::string ReadOptionFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "a folder";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::error_code(errno, std::generic_category()).message();
+    // A read of the stream, unlike a stream buffer iterator, turns a read error into the stream's
+    // bad state instead of an exception.
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.append(buffer, static_cast<std::size_t>(in.gcount()));
+    return in.bad() ? "a read error" : "";
+}
+
+// Empty when the data folder exists or can be made and takes new files, else what is wrong with
+// it. The store falls back to memory on a folder it cannot use, which would keep nothing of the run.
+inline std::string DataFolderProblem(const std::string& dir) {
+    const std::string quoted = "\"" + dir + "\"";
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return quoted + " is not a folder";
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "the folder " + quoted + " cannot be made (" + ec.message() + ")";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        return "the folder " + quoted + " cannot be written (" + std::error_code(errno, std::generic_category()).message() +
+               ")";
+    }
+    return "";
 }
 
 }  // namespace commandline

@@ -36,35 +36,6 @@
 
 namespace {
 
-// Reads the whole file into `out`. Empty when it was read, else why not: a folder opens as a file
-// but fails at its first read, so it is named before the file is opened.
-std::string ReadFile(const std::string& path, std::string& out) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return "a folder";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::error_code(errno, std::generic_category()).message();
-    // A read of the stream, unlike a stream buffer iterator, turns a read error into the stream's
-    // bad state instead of an exception.
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.append(buffer, static_cast<std::size_t>(in.gcount()));
-    return in.bad() ? "a read error" : "";
-}
-
-// Empty when the folder exists or can be made and takes new files, else what is wrong with it.
-// The store falls back to memory on a folder it cannot use, which would keep nothing of the run.
-std::string DataFolderProblem(const std::string& dir) {
-    const std::string quoted = "\"" + dir + "\"";
-    std::error_code ec;
-    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return quoted + " is not a folder";
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return "the folder " + quoted + " cannot be made (" + ec.message() + ")";
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        return "the folder " + quoted + " cannot be written (" + std::error_code(errno, std::generic_category()).message() +
-               ")";
-    }
-    return "";
-}
-
 // The one line of a path the option names and the tool cannot use, and the status it exits with.
 int Refuse(const std::string& option, const std::string& problem) {
     std::cerr << "economy_sim: " << option << ": " << problem << "\n";
@@ -112,18 +83,18 @@ int main(int argc, char** argv) {
     for (const auto& [option, file] : files) {
         std::string ignored;
         if (file.empty()) continue;
-        if (const std::string problem = ReadFile(file, ignored); !problem.empty()) {
+        if (const std::string problem = commandline::ReadOptionFile(file, ignored); !problem.empty()) {
             return Refuse(option, "cannot read \"" + file + "\" (" + problem + ")");
         }
     }
     std::string script;
     if (scriptPath.empty()) {
         script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else if (const std::string problem = ReadFile(scriptPath, script); !problem.empty()) {
+    } else if (const std::string problem = commandline::ReadOptionFile(scriptPath, script); !problem.empty()) {
         return Refuse("--script", "cannot read \"" + scriptPath + "\" (" + problem + ")");
     }
     // The data folder is made only once the files have been read, so a refused run leaves none.
-    if (const std::string problem = DataFolderProblem(options.dataDir); !problem.empty()) {
+    if (const std::string problem = commandline::DataFolderProblem(options.dataDir); !problem.empty()) {
         return Refuse("--data-dir", problem);
     }
 
