@@ -126,7 +126,9 @@ TEST_F(FlowTest, EachBonusFlightSoundsOnceAndACountingPieceShowsTheEventsReward)
         for (std::size_t i = 0; i < shown.size(); ++i) {
             EXPECT_EQ(logic->GetTransPos(shown[i].x, shown[i].y), flightsFrom[i]) << "flight " << i;
         }
-        if (event) EXPECT_EQ(made, std::vector<E>(4, E::FlyBomb));
+        if (event) {
+            EXPECT_EQ(made, std::vector<E>(4, E::FlyBomb));
+        }
         CollectElementManager::active = false;
         CollectElementManager::rewardFlowCells.clear();
         TearDown();
