@@ -420,6 +420,13 @@ void FlyBombManager::FlyBomb::Fly() {
         m_targetPos = GetTargetPos();
         m_owner.SnapShot.AddAimingPos(OnGrid(m_targetPos) ? Position::ToInt(m_targetPos.x, m_targetPos.y) : -1);
         if (!OnGrid(m_targetPos)) {
+            // A plane hovers only while the level can still use a hit. Once the stage is
+            // finished nothing is left to wait for: a board without birth cells never refills,
+            // so the plane would hover for ever and hold the end of the level with it.
+            if (m_owner.m_host.IsStageFinish()) {
+                ChangeState(State::End);
+                return;
+            }
             ChangeState(State::Hover);
             ++changeCount;
             return;

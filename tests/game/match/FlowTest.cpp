@@ -151,6 +151,34 @@ TEST_F(FlowTest, AHugeStepCountPaysTheLargestBalanceAtTheWin) {
     EXPECT_EQ(DB::GetInt("UserMoney"), INT_MAX);
 }
 
+// A win with many steps left on a full board whose cells never refill: the bonus specials,
+// flying bombs among them, clear the board, and planes left with nothing to hit must not hold
+// the level. It settles within two minutes of game time with every left step paid.
+TEST_F(FlowTest, AWinWithManyStepsLeftOnAFullBoardSettles) {
+    for (const int steps : {60, 120}) {
+        SCOPED_TRACE(steps);
+        SetUp();
+        ASSERT_TRUE(Start(FullStage(1)));
+        Board().LeftSteps(steps);
+        ReachGoal();
+        logic->CheckStageFinish();
+        ASSERT_TRUE(RunUntil([this] { return logic->HasResult(); }, static_cast<int>(120.0f / kDt)))
+            << "flow " << static_cast<int>(Flow()) << ", animations playing " << AgileManager::IsPlaying();
+        EXPECT_EQ(logic->GetLevelResult(), GameLogic::LevelResult::Win);
+        EXPECT_FALSE(logic->FlyBombs().Launches().empty()) << "the bonus launched no flying bomb";
+        EXPECT_EQ(logic->GetExtraRewardCoin(), 3 * steps);
+        EXPECT_EQ(logic->GetFinishRewardCoin(), 20 + 3 * steps);
+        EXPECT_EQ(DB::GetInt("UserMoney"), 20 + 3 * steps);
+        for (int x = BoardArea::BlockXStart; x <= BoardArea::BlockXEnd; ++x) {
+            for (int y = BoardArea::BlockYStart; y <= BoardArea::BlockYEnd; ++y) {
+                const LogicBlock* p = Board().GetBlock(x, y);
+                EXPECT_FALSE(p && GameRule::IsBomb(p->element)) << x << "," << y;
+            }
+        }
+        TearDown();
+    }
+}
+
 TEST_F(FlowTest, OutOfStepsOffersStepsThenDeclineLosesForReal) {
     ASSERT_TRUE(Start(FullStage(1)));
     RunOutOfSteps();
