@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -85,16 +86,22 @@ inline std::string ReadOptionFile(const std::string& path, std::string& out) {
 
 // Empty when the data folder exists or can be made and takes new files, else what is wrong with
 // it. The store falls back to memory on a folder it cannot use, which would keep nothing of the run.
+// A file is made and removed again to find out: permission bits do not tell (the superuser passes
+// them on a folder where no file can be made, as in /proc).
 inline std::string DataFolderProblem(const std::string& dir) {
     const std::string quoted = "\"" + dir + "\"";
     std::error_code ec;
     if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return quoted + " is not a folder";
     std::filesystem::create_directories(dir, ec);
     if (ec) return "the folder " + quoted + " cannot be made (" + ec.message() + ")";
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+    std::string probe = (std::filesystem::path(dir) / ".write-check-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
         return "the folder " + quoted + " cannot be written (" + std::error_code(errno, std::generic_category()).message() +
                ")";
     }
+    ::close(fd);
+    ::unlink(probe.c_str());
     return "";
 }
 

@@ -32,6 +32,9 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
         ->type_name("DIR")
         ->check(commandline::NotEmpty("a folder"));
     app.add_flag("--develop", options.develop, "honour develop mode as stored (developer runs)");
+    app.add_flag("--verbose", options.verbose,
+                 "print every log line on standard error, not only the errors\n"
+                 "(the whole log of a start is in DIR/logs/hollowtop.log either way)");
     app.add_option("--cloud-url", options.cloudUrl, "use URL (http or https) as the base of every cloud site for this run")
         ->type_name("URL")
         ->check(commandline::Check([](const std::string& text) { return engine::IsWebUrl(text); },

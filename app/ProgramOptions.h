@@ -10,6 +10,10 @@ namespace hollowtop {
 
 // The preference store's file inside the data folder.
 inline constexpr const char* kStoreFileName = "prefs.sqlite";
+// The log of the latest start inside the data folder; the logs of the starts before it are kept
+// beside it as hollowtop.1.log (the one before) to hollowtop.4.log.
+inline constexpr const char* kLogFile = "logs/hollowtop.log";
+inline constexpr int kKeptLogs = 5;
 
 struct ProgramOptions {
     bool headless = false;
@@ -21,6 +25,8 @@ struct ProgramOptions {
     // Where the last frame is written as PNG at the end of the run; empty for none.
     std::filesystem::path screenshot;
     bool develop = false;
+    // Every log line on the terminal, not only the errors.
+    bool verbose = false;
     // The base URL of every cloud site for this run; empty for the settings' table.
     std::string cloudUrl;
     // An input recording played from the first frame; empty for none.

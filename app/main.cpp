@@ -8,7 +8,8 @@
 // on the scene, which makes and starts the application (after the intro on a first launch). With --replay an input recording plays
 // from the first frame, so presses reach the game through the real input path. Each frame: window events, one engine step, the frame count. At the
 // end the application gets its quit notification (which checkpoints the store) and everything is
-// released. Log lines go to standard error.
+// released. The whole log goes to a file of the start in the data folder; the terminal shows its
+// errors (every line with --verbose).
 
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/ProgramOptions.h"
 #include "app/ProgramSettings.h"
 #include "cloud/CloudSettings.h"
@@ -109,8 +111,32 @@ int Run(const hollowtop::ProgramOptions& options) {
         std::fputs("hollowtop: no data folder: HOME is not set; use --data-dir DIR\n", stderr);
         return 1;
     }
-    // A store that cannot be had on disk runs in memory (the store says so), so the game still runs.
-    engine::PlayerPrefs::Open(dataDir / hollowtop::kStoreFileName);
+    // An explicit data folder that cannot be used is refused. An unusable default one leaves the
+    // run on a store in memory, which the login screen tells the player, as it tells of a store
+    // file moved aside as unreadable.
+    const std::string folderProblem = commandline::DataFolderProblem(dataDir.string());
+    if (!folderProblem.empty() && !options.dataDir.empty()) {
+        std::fprintf(stderr, "hollowtop: --data-dir: %s\n", folderProblem.c_str());
+        return 2;
+    }
+    // The terminal shows the errors (every line with --verbose); the start's log file holds all.
+    engine::Log::SetTerminalLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
+    if (folderProblem.empty()) {
+        engine::Log::OpenFile(dataDir / hollowtop::kLogFile, hollowtop::kKeptLogs);
+        engine::PlayerPrefs::Open(dataDir / hollowtop::kStoreFileName);
+    } else {
+        std::fprintf(stderr, "hollowtop: %s; progress is not kept and no log file is written\n", folderProblem.c_str());
+        engine::PlayerPrefs::OpenInMemory();
+    }
+    // The player is shown whole paths, whatever folder the program was started in.
+    const auto whole = [](const std::filesystem::path& path) {
+        std::error_code ec;
+        const std::filesystem::path absolute = path.empty() ? path : std::filesystem::absolute(path, ec);
+        return (ec ? path : absolute).string();
+    };
+    StartNotices notices;
+    if (engine::PlayerPrefs::InMemory()) notices.progressNotKeptIn = whole(dataDir);
+    notices.storeMovedTo = whole(engine::PlayerPrefs::MovedAside());
     const std::filesystem::path settings = dataDir / kSettingsFileName;
     std::error_code ec;
     if (std::filesystem::exists(settings, ec)) engine::SdkSettings::LoadFile(settings.string());
@@ -150,6 +176,7 @@ int Run(const hollowtop::ProgramOptions& options) {
     build.version = HOLLOWTOP_VERSION;
     build.buildNumber = HOLLOWTOP_BUILD_NUMBER;
     build.developOption = options.develop;
+    build.notices = notices;
     // A develop run that names a stage, a stage file, a script or the auto-player enters the
     // level launcher in place of the start state.
     if (options.stage || options.seed || options.autoplay || !options.script.empty() || !options.stageFile.empty()) {
@@ -203,6 +230,7 @@ int Run(const hollowtop::ProgramOptions& options) {
     engine::Audio::Shutdown();
     engine::RenderSystem::SetBackend(nullptr);
     engine::PlayerPrefs::Close();
+    engine::Log::CloseFile();
     return status;
 }
 

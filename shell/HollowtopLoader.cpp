@@ -75,6 +75,7 @@ HollowtopLoader::HollowtopLoader(const BuildSettings& settings) : m_launcher(set
     BuildVersionNum = settings.buildNumber;
     DevelopOption = settings.developOption;
     DevelopPackage = settings.developPackage;
+    StartNotices::SetPending(settings.notices);
 }
 
 HollowtopLoader* HollowtopLoader::Start(const BuildSettings& settings) {

@@ -12,6 +12,7 @@
 
 #include "framework/kernel/AppLoader.h"
 #include "shell/LevelLauncher.h"
+#include "shell/StartNotices.h"
 
 namespace engine {
 class GameObject;
@@ -31,6 +32,8 @@ public:
         bool developPackage = false;
         // A develop run's level launcher, entered in place of the start state.
         std::optional<LauncherOptions> launcher;
+        // What the login screen tells the player about the store of this run.
+        StartNotices notices;
     };
 
     HollowtopLoader();

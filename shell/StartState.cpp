@@ -40,6 +40,7 @@
 #include "player/GlobalVars.h"
 #include "shell/HollowetopApp.h"
 #include "player/LocalUser.h"
+#include "shell/StartNotices.h"
 #include "shell/UIMainLoading.h"
 
 namespace {
@@ -190,6 +191,8 @@ void StartState::OnLoadComplete() {
     if (StateCompanionSet* companions = StateCompanionSet::Of(*this)) {
         companions->UI.Get<UIWindowManager, UILogin>();
         companions->UI.Show<UIWindowManager, UILogin>();
+        // A store that keeps nothing, or one that was moved aside, is told over the login screen.
+        StartNotices::ShowPending(*companions);
     } else if (UIWindowManager::Instance()) {
         UIWindowManager::Create<UILogin>();
         UIWindowManager::Show<UILogin>();

@@ -27,6 +27,8 @@ public:
     // The store's file; empty while closed or in memory.
     static std::filesystem::path Path() { return Instance().Path(); }
     static bool InMemory() { return Instance().InMemory(); }
+    // Where the last Open moved an unusable store file; empty when it moved none.
+    static std::filesystem::path MovedAside() { return Instance().MovedAside(); }
 
     static bool SetInt(std::string_view key, std::int32_t value) { return Ready().SetInt(key, value); }
     static bool SetFloat(std::string_view key, float value) { return Ready().SetFloat(key, value); }

@@ -266,6 +266,7 @@ bool PreferenceStore::MoveAside(const std::filesystem::path& path, std::filesyst
 
 bool PreferenceStore::Open(const std::filesystem::path& path) {
     Release();
+    m_movedAside.clear();
     const std::string shown = path.string();
 
     std::error_code ec;
@@ -299,6 +300,7 @@ bool PreferenceStore::Open(const std::filesystem::path& path) {
         OpenInMemory();
         return false;
     }
+    m_movedAside = aside;
     std::string freshReason;
     if (TryOpen(shown, freshReason) != OpenResult::Ok) {
         Log::Write(LogLevel::Error, "PreferenceStore: store file " + shown + " is unusable (" + reason +

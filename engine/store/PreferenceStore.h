@@ -51,6 +51,9 @@ public:
     bool InMemory() const { return m_db != nullptr && m_path.empty(); }
     // The file of an open file store; empty while closed or in memory.
     const std::filesystem::path& Path() const { return m_path; }
+    // Where the last Open moved a store file it could not use (its journal files beside it, under
+    // the same name with their suffixes); empty when it moved none.
+    const std::filesystem::path& MovedAside() const { return m_movedAside; }
 
     bool SetInt(std::string_view key, std::int32_t value);
     bool SetFloat(std::string_view key, float value);
@@ -102,6 +105,7 @@ private:
 
     sqlite3* m_db = nullptr;
     std::filesystem::path m_path;
+    std::filesystem::path m_movedAside;
     std::string m_lastError;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_select = nullptr;

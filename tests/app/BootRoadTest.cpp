@@ -21,9 +21,11 @@ namespace {
 using ProgramRun = test_support::ChildRun;
 using test_support::ReadFile;
 
-// Runs the program to its end. With killAfterSeconds above 0 a run that has not ended by then is
-// killed and reported with status -1: a guard against a hang, far above any normal run's length.
-ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch, int killAfterSeconds = 0) {
+// Runs the program to its end, every log line on its standard error (--verbose). With
+// killAfterSeconds above 0 a run that has not ended by then is killed and reported with status -1:
+// a guard against a hang, far above any normal run's length.
+ProgramRun RunProgram(std::vector<std::string> args, const test_support::TempDir& scratch, int killAfterSeconds = 0) {
+    args.push_back("--verbose");
     test_support::ChildOptions options;
     options.outPath = scratch.File("stdout.txt");
     options.errPath = scratch.File("stderr.txt");

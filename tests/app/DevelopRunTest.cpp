@@ -21,13 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A headless run of the program on the data folder `data` (made fresh), with `args` after the
-// run's own options. A run still going after five minutes is killed: a run that should end by
+// A headless run of the program on the data folder `data` (made fresh), every log line on its
+// standard error, with `args` after the run's own options. A run still going after five minutes is killed: a run that should end by
 // itself and does not fails instead of hanging the suite.
 test_support::ChildRun RunProgram(const fs::path& data, const std::vector<std::string>& args, bool develop = true) {
     fs::create_directories(data);
     std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}})";
-    std::vector<std::string> all = {"--headless", "--data-dir", data.string()};
+    std::vector<std::string> all = {"--headless", "--verbose", "--data-dir", data.string()};
     if (develop) all.push_back("--develop");
     all.insert(all.end(), args.begin(), args.end());
     test_support::ChildOptions options;

@@ -21,10 +21,11 @@ struct ProgramRun {
     std::string err;
 };
 
+// Runs the program with `args` and every log line on its standard error.
 ProgramRun Hollowtop(const test_support::TempDir& scratch, const std::string& args) {
     const std::string program = (std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string();
     const std::string err = scratch.File("stderr.txt");
-    const int raw = std::system(("'" + program + "' " + args + " > /dev/null 2> '" + err + "'").c_str());
+    const int raw = std::system(("'" + program + "' --verbose " + args + " > /dev/null 2> '" + err + "'").c_str());
     ProgramRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::ifstream in(err);

@@ -30,13 +30,13 @@ using test_support::ReadFile;
 
 fs::path ScreensDir() { return fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / "tests/game/screens"; }
 
-// One headless develop run of the program on its own data folder, with the settings file given
-// (copied in as the folder's "settings.json") or none.
+// One headless develop run of the program on its own data folder, every log line on its standard
+// error, with the settings file given (copied in as the folder's "settings.json") or none.
 ProgramRun Launch(const fs::path& data, const std::vector<std::string>& args, const fs::path& settings = {}) {
     fs::create_directories(data);
     if (!settings.empty()) fs::copy_file(settings, data / "settings.json", fs::copy_options::overwrite_existing);
     const std::string program = (fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string();
-    std::vector<std::string> all = {"--headless", "--develop", "--data-dir", data.string()};
+    std::vector<std::string> all = {"--headless", "--verbose", "--develop", "--data-dir", data.string()};
     all.insert(all.end(), args.begin(), args.end());
     test_support::ChildOptions options;
     options.outPath = (data / "run.out").string();

@@ -21,7 +21,9 @@ namespace {
 using ProgramRun = test_support::ChildRun;
 using test_support::ReadFile;
 
-ProgramRun RunProgram(const std::vector<std::string>& args, const test_support::TempDir& scratch) {
+// Runs the program with every log line on its standard error.
+ProgramRun RunProgram(std::vector<std::string> args, const test_support::TempDir& scratch) {
+    args.push_back("--verbose");
     test_support::ChildOptions options;
     options.errPath = scratch.File("stderr.txt");
     return test_support::RunChild((std::filesystem::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(), args, options);

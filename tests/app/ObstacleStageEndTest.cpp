@@ -42,7 +42,7 @@ TEST_P(ObstacleStageEndTest, TheAutoPlayerReachesTheResult) {
     options.killAfterSeconds = 600;
     const test_support::ChildRun run = test_support::RunChild(
         (fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(),
-        {"--headless", "--develop", "--data-dir", data.string(), "--stage", std::to_string(c.stage), "--seed", "3",
+        {"--headless", "--verbose", "--develop", "--data-dir", data.string(), "--stage", std::to_string(c.stage), "--seed", "3",
          "--autoplay", "--script", script, "--frames", "9000"},
         options);
     ASSERT_EQ(run.status, 0) << run.err;

@@ -57,7 +57,7 @@ TEST_F(ProgramTest, TwoHeadlessRunsKeepTheBooksInTheDataFolder) {
     std::filesystem::create_directories(data);
     // The network probe talks to nothing: no endpoints.
     std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}})";
-    const std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", data.string()};
+    const std::vector<std::string> args{"--headless", "--verbose", "--frames", "3", "--data-dir", data.string()};
 
     const RunResult first = RunProgram(args, scratch);
     ASSERT_EQ(first.status, 0) << first.err;

@@ -238,6 +238,7 @@ std::string Garbage(const fs::path& file) {
     WriteBytes(file, bytes);
     // A log beside it must go along, or it would be replayed into the new store.
     WriteBytes(fs::path(file.string() + "-wal"), std::string(5000, 'w'));
+    WriteBytes(fs::path(file.string() + "-shm"), std::string(32768, 's'));
     return bytes;
 }
 
@@ -251,6 +252,26 @@ std::string TrashedPages(const fs::path& file) {
     // Keep the header page, overwrite the next pages (the table's b-tree).
     for (std::size_t i = 4096; i < bytes.size() && i < 4 * 4096; ++i)
         bytes[i] = static_cast<char>(0xA5 ^ (i & 0xff));
+    WriteBytes(file, bytes);
+    return bytes;
+}
+
+// A store as a crash leaves it, its log and shared-memory index beside it, whose file has then
+// been damaged where the log does not cover it.
+std::string CrashedWithLog(const fs::path& file) {
+    const fs::path live = file.parent_path() / "live" / file.filename();
+    {
+        PreferenceStore store;
+        store.Open(live);
+        for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+        store.Checkpoint();
+        store.SetInt("late", 1);
+        for (const char* companion : {"", "-wal", "-shm"})
+            fs::copy_file(live.string() + companion, file.string() + companion);
+    }
+    std::string bytes = ReadBytes(file);
+    for (std::size_t i = 4096; i < bytes.size() && i < 4 * 4096; ++i)
+        bytes[i] = static_cast<char>(0x5A ^ (i & 0xff));
     WriteBytes(file, bytes);
     return bytes;
 }
@@ -273,6 +294,7 @@ TEST(PreferenceStoreTest, UnusableFileIsMovedAsideAndANewStoreMade) {
         {"not a database", Garbage},
         {"failing its check", TrashedPages},
         {"another program's database", ForeignDatabase},
+        {"crashed, with its log", CrashedWithLog},
     };
     engine::Clock::SetUtc(std::chrono::sys_days{std::chrono::year{2024} / 3 / 9} + std::chrono::hours{13} +
                           std::chrono::minutes{5} + std::chrono::seconds{7});
@@ -281,8 +303,9 @@ TEST(PreferenceStoreTest, UnusableFileIsMovedAsideAndANewStoreMade) {
         TempDir dir;
         const fs::path file = dir.path / "prefs.db";
         const std::string before = c.make(file);
-        const bool hadWal = fs::exists(fs::path(file.string() + "-wal"));
-        const std::string walBefore = hadWal ? ReadBytes(fs::path(file.string() + "-wal")) : "";
+        std::vector<std::pair<std::string, std::string>> companions;
+        for (const char* companion : {"-wal", "-shm"})
+            if (fs::exists(file.string() + companion)) companions.emplace_back(companion, ReadBytes(file.string() + companion));
         WriteBytes(dir.path / "unrelated.txt", "keep me");
 
         CapturedLog log;
@@ -295,20 +318,29 @@ TEST(PreferenceStoreTest, UnusableFileIsMovedAsideAndANewStoreMade) {
         EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(aside.string()), std::string::npos) << errors[0];
 
-        // Nothing was lost: the old file sits aside byte for byte, with its log.
+        EXPECT_EQ(store.MovedAside(), aside);
+
+        // Nothing was lost: the old file sits aside byte for byte with its log, and its index
+        // went with them (SQLite rewrites an index as it reads, so only the log keeps its bytes).
         EXPECT_EQ(ReadBytes(aside), before);
-        if (hadWal) {
-            EXPECT_EQ(ReadBytes(fs::path(aside.string() + "-wal")), walBefore);
+        for (const auto& [companion, bytes] : companions) {
+            ASSERT_TRUE(fs::exists(aside.string() + companion)) << companion;
+            if (companion == std::string("-wal")) {
+                EXPECT_TRUE(ReadBytes(aside.string() + companion) == bytes);
+            }
         }
         EXPECT_EQ(ReadBytes(dir.path / "unrelated.txt"), "keep me");
 
-        // The new store is empty and works, and survives a reopen without a second move.
+        // The new store is empty (the old log was not replayed into it) and works, and survives
+        // a reopen without a second move.
         EXPECT_FALSE(store.HasKey("key1"));
+        EXPECT_FALSE(store.HasKey("late"));
         ASSERT_TRUE(store.SetInt("fresh", 1));
         store.Close();
         log.lines.clear();
         ASSERT_TRUE(store.Open(file));
         EXPECT_EQ(store.GetInt("fresh"), 1);
+        EXPECT_TRUE(store.MovedAside().empty());
         EXPECT_TRUE(log.Errors().empty());
     }
     engine::Clock::UseSystem();

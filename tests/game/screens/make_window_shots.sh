@@ -14,7 +14,7 @@ run() {
         sqlite3 "$data/prefs.sqlite" "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value BLOB) WITHOUT ROWID;
             INSERT INTO prefs VALUES('UserTestDic', '{\"keys\": [\"AdsAddStep\"], \"values\": [$group]}');"
     fi
-    "$build/app/hollowtop" --headless --develop --data-dir "$data" "$@" > "$data/run.log" 2>&1 || { cat "$data/run.log"; exit 1; }
+    "$build/app/hollowtop" --headless --verbose --develop --data-dir "$data" "$@" > "$data/run.log" 2>&1 || { cat "$data/run.log"; exit 1; }
     rm -rf "$data"
 }
 steps="--stage-file $here/out_of_steps_hard.json --seed 3 --script $here/out_of_steps.txt"
@@ -25,7 +25,7 @@ run ads_settings.json "" --stage 1 --seed 3 --script "$here/level_win.script" --
 data="$(mktemp -d)"
 cp "$here/map_settings.json" "$data/settings.json"
 press="--replay $here/login_play_press.rec"
-"$build/app/hollowtop" --headless --data-dir "$data" --frames 500 $press > "$data/run.log" 2>&1
-"$build/app/hollowtop" --headless --develop --data-dir "$data" --frames 660 $press --pop UIJoinTeam \
+"$build/app/hollowtop" --headless --verbose --data-dir "$data" --frames 500 $press > "$data/run.log" 2>&1
+"$build/app/hollowtop" --headless --verbose --develop --data-dir "$data" --frames 660 $press --pop UIJoinTeam \
     --screenshot "$out/map_jointeam.png" > "$data/run.log" 2>&1 || { cat "$data/run.log"; exit 1; }
 rm -rf "$data"
