@@ -140,7 +140,7 @@ enum class Scene { Login, Map, LevelRest, LevelPlay };
 
 // The one game of the process: kept while the benchmark's repetitions ask for the same scene at
 // the same size, started anew otherwise.
-struct Game {
+struct RunningGame {
     Scene scene{};
     int width = 0;
     bool ready = false;
@@ -174,12 +174,12 @@ struct Game {
     }
 };
 
-Game& TheGame() {
-    static Game game = [] {
+RunningGame& TheGame() {
+    static RunningGame game = [] {
         engine::EngineSettings::Set(hollowtop::ProgramEngineSettings(TempDataDir()));
         engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
         App::SetProbeEndpoints({});
-        return Game{};
+        return RunningGame{};
     }();
     return game;
 }
