@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameChanges.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PlayerPrefs.h"
@@ -190,7 +192,11 @@ void RunScene(benchmark::State& state, Scene scene) {
         state.SkipWithError("the scene never showed");
         return;
     }
+    const auto drawnBefore = engine::FrameChanges::framesDrawn();
     for (auto _ : state) engine::Engine::Step(kFrame);
+    // The share of the counted frames that were drawn (the rest looked like the frame before).
+    state.counters["drawn"] = static_cast<double>(engine::FrameChanges::framesDrawn() - drawnBefore) /
+                              static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void LoginRest(benchmark::State& state) { RunScene(state, Scene::Login); }
