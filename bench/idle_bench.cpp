@@ -10,7 +10,10 @@
 // - LoginRest: the login window with its play button shown, after the loading window is gone.
 // - MapRest: the map of a second start, loaded and left alone.
 // - LevelRest: stage 7 on the level launcher, nobody playing.
-// - LevelPlay: stage 7 with the auto-player making moves (swaps, blasts, falls, refills).
+// - LevelPlay: stage 7 with the auto-player making moves (swaps, blasts, falls, refills); it
+//   thinks between moves, so part of these frames show a board at rest.
+// - LevelPlayDrawn: the same with every frame marked as changed, so each one is drawn in full:
+//   what a frame costs while a cascade runs and everything on screen moves.
 // Each scene is started once per size and settles for a few seconds of game time before the
 // frames are counted.
 //
@@ -186,14 +189,17 @@ RunningGame& TheGame() {
     return game;
 }
 
-void RunScene(benchmark::State& state, Scene scene) {
+void RunScene(benchmark::State& state, Scene scene, bool drawEveryFrame = false) {
     const int width = static_cast<int>(state.range(0));
     if (!TheGame().Prepare(scene, width)) {
         state.SkipWithError("the scene never showed");
         return;
     }
     const auto drawnBefore = engine::FrameChanges::framesDrawn();
-    for (auto _ : state) engine::Engine::Step(kFrame);
+    for (auto _ : state) {
+        if (drawEveryFrame) engine::FrameChanges::Invalidate();
+        engine::Engine::Step(kFrame);
+    }
     // The share of the counted frames that were drawn (the rest looked like the frame before).
     state.counters["drawn"] = static_cast<double>(engine::FrameChanges::framesDrawn() - drawnBefore) /
                               static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
@@ -203,6 +209,7 @@ void LoginRest(benchmark::State& state) { RunScene(state, Scene::Login); }
 void MapRest(benchmark::State& state) { RunScene(state, Scene::Map); }
 void LevelRest(benchmark::State& state) { RunScene(state, Scene::LevelRest); }
 void LevelPlay(benchmark::State& state) { RunScene(state, Scene::LevelPlay); }
+void LevelPlayDrawn(benchmark::State& state) { RunScene(state, Scene::LevelPlay, true); }
 
 #define IDLE_BENCH(name) \
     BENCHMARK(name)->Arg(540)->Arg(1080)->Iterations(300)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)
@@ -211,6 +218,7 @@ IDLE_BENCH(LoginRest);
 IDLE_BENCH(MapRest);
 IDLE_BENCH(LevelRest);
 IDLE_BENCH(LevelPlay);
+IDLE_BENCH(LevelPlayDrawn);
 
 }  // namespace
 

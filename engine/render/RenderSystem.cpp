@@ -75,7 +75,7 @@ struct State {
     std::uint64_t shownHash = 0;
     bool shownValid = false;
     std::uint64_t framesDrawn = 0;
-    // The screen size the last frame start saw, for Screen::sizeChanged.
+    // The screen size the last frame start saw, for FrameChanges::screenSizeChanged.
     int seenW = 0;
     int seenH = 0;
     Event<> sizeChanged;
@@ -304,6 +304,8 @@ void RenderSystem::RenderFrame() {
         FrameHash hash;
         const bool known = HashFrame(hash, *frame);
         if (known && s.shownValid && hash.value() == s.shownHash) {
+            // The frame would look like the one on screen, which the back end's buffer still
+            // holds: it is neither drawn nor presented (see FrameChanges.h).
             s.rendering = false;
             return;
         }

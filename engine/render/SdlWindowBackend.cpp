@@ -42,7 +42,12 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const SdlWindowOption
     }
     const Uint32 vsync = o.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
     if (!o.software) b->m_renderer = SDL_CreateRenderer(b->m_window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!b->m_renderer) b->m_renderer = SDL_CreateRenderer(b->m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!b->m_renderer) {
+        // The software renderer shows its picture through the window's framebuffer, which SDL
+        // would otherwise back with an OpenGL texture of its own.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        b->m_renderer = SDL_CreateRenderer(b->m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!b->m_renderer) {
         LogSdlError("cannot create a renderer");
         return nullptr;

@@ -32,8 +32,11 @@ struct SdlWindowOptions {
     // window's drawable size, not this.
     int width = 1080;
     int height = 1920;
-    // SDL's software renderer instead of an accelerated one.
-    bool software = false;
+    // SDL's software renderer (the default): the frame arrives at the window's drawable size, so
+    // showing it is a plain copy that needs no graphics driver (under a virtual display an
+    // accelerated renderer is a software OpenGL costing tens of megabytes and a dozen threads).
+    // False tries an accelerated renderer first.
+    bool software = true;
     bool vsync = false;
     // Window size as a fraction of the screen size; 0 fits the window into the usable desktop.
     float windowScale = 0.0f;
