@@ -80,6 +80,10 @@ public:
     static std::uint64_t framesDrawn();
     // Draws the next frame even when nothing in it changed.
     static void Invalidate();
+    // Whether frames like the one on screen are skipped (on at start). Off, every frame is drawn,
+    // as a run that must keep the pace of fully drawn frames needs (a headless program run whose
+    // frames also measure wall-clock waits).
+    static void SetSkipUnchanged(bool skip);
 
     // Texture pixel versions: every change made through the texture's own operations (creation,
     // SetPixel, ReadPixels, Apply) or drawn by a camera moves it. Code writing into a texture's

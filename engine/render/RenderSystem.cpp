@@ -74,6 +74,7 @@ struct State {
     // The hash of the frame on screen; valid only after a frame whose every drawable told its state.
     std::uint64_t shownHash = 0;
     bool shownValid = false;
+    bool skipUnchanged = true;
     std::uint64_t framesDrawn = 0;
     // The screen size the last frame start saw, for FrameChanges::screenSizeChanged.
     int seenW = 0;
@@ -300,7 +301,7 @@ void RenderSystem::RenderFrame() {
     s.rendering = true;
     PixelBuffer* frame = s.backend ? s.backend->BeginFrame() : nullptr;
     Collect();
-    if (frame) {
+    if (frame && s.skipUnchanged) {
         FrameHash hash;
         const bool known = HashFrame(hash, *frame);
         if (known && s.shownValid && hash.value() == s.shownHash) {
@@ -311,8 +312,8 @@ void RenderSystem::RenderFrame() {
         }
         s.shownValid = known;
         s.shownHash = hash.value();
-        ++s.framesDrawn;
     }
+    if (frame) ++s.framesDrawn;
     s.drawCount = 0;
     s.raster.SetDeferred(true);
     // The screen starts black. A camera that clears the whole screen first makes that fill
@@ -467,6 +468,11 @@ bool FrameChanges::HashDrawable(const Drawable& drawable, FrameHash& hash) {
 Event<>& FrameChanges::screenSizeChanged() { return S().sizeChanged; }
 std::uint64_t FrameChanges::framesDrawn() { return S().framesDrawn; }
 void FrameChanges::Invalidate() { S().shownValid = false; }
+
+void FrameChanges::SetSkipUnchanged(bool skip) {
+    S().skipUnchanged = skip;
+    S().shownValid = false;
+}
 
 void FrameChanges::TextureChanged(const Texture& texture) {
     ChangeState& c = Changes();
