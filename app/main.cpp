@@ -35,6 +35,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/SdlInput.h"
 #include "engine/net/WebRequests.h"
+#include "engine/render/FrameChanges.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlWindowBackend.h"
@@ -97,6 +98,9 @@ int Run(const hollowtop::ProgramOptions& options) {
         // Off screen, frames are drawn only when a screenshot asks for one: drawing every frame
         // of a 1080 x 1920 screen would slow down the runs that only need the logic.
         backend = std::make_unique<engine::HeadlessBackend>(1080, 1920, !options.screenshot.empty());
+        // Every frame of a screenshot run is drawn, so the run keeps the pace its waits on the
+        // wall clock were timed against.
+        engine::FrameChanges::SetSkipUnchanged(false);
     } else {
         std::string reason;
         backend = OpenWindow(reason);

@@ -10,8 +10,13 @@
 // - FullFrame: one engine step (update, late update and the render pass) with the render hook.
 // - FullFrameCountingTexts: the same with three texts changing every frame (a score counting up).
 // - PresentSdlSoftware: one frame shown through the SDL window back end with SDL's software
-//   renderer (the "offscreen" video driver when no display is there); skipped when SDL cannot
+//   renderer (the "offscreen" video driver when no display is there) into a window a quarter of
+//   the design size, which is the drawable size the frame is drawn at; skipped when SDL cannot
 //   make the window.
+//
+// The scene stands still, and the render system skips a frame that would look like the one on
+// screen: every measured frame is marked as changed first, so each one is drawn in full (what the
+// game pays when everything on screen moves).
 //
 // Run: frame_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
@@ -29,6 +34,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameChanges.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RenderSystem.h"
@@ -161,6 +167,7 @@ void DrawFrame(benchmark::State& state) {
     HeadlessBackend backend(kWidth, kHeight, true);
     BoardScene scene(&backend);
     for (auto _ : state) {
+        FrameChanges::Invalidate();
         RenderSystem::RenderFrame();
         benchmark::DoNotOptimize(RenderSystem::lastFrame());
     }
@@ -173,7 +180,10 @@ BENCHMARK(DrawFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMilliseco
 void FullFrame(benchmark::State& state) {
     HeadlessBackend backend(kWidth, kHeight, true);
     BoardScene scene(&backend);
-    for (auto _ : state) Engine::Step(1.0f / 60.0f);
+    for (auto _ : state) {
+        FrameChanges::Invalidate();
+        Engine::Step(1.0f / 60.0f);
+    }
 }
 BENCHMARK(FullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -204,7 +214,10 @@ void PresentSdlSoftware(benchmark::State& state) {
         return;
     }
     BoardScene scene(window.get());
-    for (auto _ : state) RenderSystem::RenderFrame();
+    for (auto _ : state) {
+        FrameChanges::Invalidate();
+        RenderSystem::RenderFrame();
+    }
     state.SetLabel(window->rendererName());
 }
 BENCHMARK(PresentSdlSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -39,6 +39,17 @@ KeyCode Map(SDL_Keycode k) {
 // Device ids for fingers start above the mouse's 0.
 constexpr int kFingerBase = 1;
 
+// A mouse position in the window's coordinates as a screen point (pixels from the bottom-left
+// corner). The screen is the window's drawable area, which has more pixels than the window has
+// coordinates on a high-density display.
+Vector2 WindowToScreen(Uint32 windowId, int x, int y, int w, int h) {
+    int ww = 0, wh = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(h) - static_cast<float>(y) * sy};
+}
+
 }  // namespace
 
 void SdlInput::Poll(int w, int h) {
@@ -67,11 +78,11 @@ void SdlInput::Poll(int w, int h) {
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                 Input::Inject(InputEvent::Pointer(
                     ev.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::PointerDown : InputEventKind::PointerUp,
-                    Vector2(static_cast<float>(ev.button.x), static_cast<float>(h - ev.button.y)), 0));
+                    WindowToScreen(ev.button.windowID, ev.button.x, ev.button.y, w, h), 0));
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-                Input::Inject(InputEvent::Move({static_cast<float>(ev.motion.x), static_cast<float>(h - ev.motion.y)}, 0));
+                Input::Inject(InputEvent::Move(WindowToScreen(ev.motion.windowID, ev.motion.x, ev.motion.y, w, h), 0));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:

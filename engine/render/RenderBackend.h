@@ -1,8 +1,9 @@
 #pragma once
 // The small interface through which the renderer reaches a display.
 //
-// The renderer draws every frame into a PixelBuffer with its own rasterizer; a back end only hands
-// out that buffer and shows it. Two back ends exist: HeadlessBackend (an off-screen buffer, or no
+// The renderer draws a frame into a PixelBuffer with its own rasterizer; a back end only hands out
+// that buffer and shows it. The buffer keeps the frame between frames: a frame in which nothing
+// changed is neither drawn nor presented. Two back ends exist: HeadlessBackend (an off-screen buffer, or no
 // drawing at all) and SdlWindowBackend (a window, presented through SDL's hardware or software
 // renderer). The program chooses one at start.
 

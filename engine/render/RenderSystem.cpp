@@ -1,6 +1,9 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <mutex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -8,8 +11,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/FrameChanges.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -63,7 +69,17 @@ struct State {
     std::uint32_t serial = 0;
     int drawCount = 0;
     FrameHookId hook = 0;
+    FrameHookId sizeHook = 0;
     bool rendering = false;
+    // The hash of the frame on screen; valid only after a frame whose every drawable told its state.
+    std::uint64_t shownHash = 0;
+    bool shownValid = false;
+    bool skipUnchanged = true;
+    std::uint64_t framesDrawn = 0;
+    // The screen size the last frame start saw, for FrameChanges::screenSizeChanged.
+    int seenW = 0;
+    int seenH = 0;
+    Event<> sizeChanged;
 };
 
 State& S() {
@@ -135,6 +151,38 @@ void Collect() {
     // Cameras by depth, then scene order (the walk order is kept by the stable sort).
     std::stable_sort(s.cameras.begin(), s.cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+// Folds the state of the frame just collected into `hash`; false when a drawable cannot tell its
+// state (the frame is then always drawn).
+bool HashFrame(FrameHash& hash, const PixelBuffer& frame) {
+    State& s = S();
+    hash.Add(frame.width());
+    hash.Add(frame.height());
+    hash.Add(s.cameras.size());
+    for (const Camera* cam : s.cameras) {
+        hash.Add(static_cast<const void*>(cam));
+        hash.Add(cam->WorldToPixel());
+        hash.Add(cam->viewportPixels());
+        hash.Add(cam->clearFlags);
+        hash.Add(cam->backgroundColor);
+        hash.Add(cam->cullingMask);
+        hash.Add(cam->depth);
+        hash.Add(cam->targetTexture);
+    }
+    hash.Add(s.items.size());
+    for (const Item& it : s.items) {
+        hash.Add(static_cast<const void*>(it.drawable));
+        hash.Add(it.world);
+        hash.Add(it.z);
+        hash.Add(it.layer);
+        hash.Add(it.target);
+        hash.Add(static_cast<const void*>(it.camera));
+        hash.Add(it.levelCount);
+        for (int i = 0; i < it.levelCount; ++i) hash.Add(it.levels[i]);
+        if (!FrameChanges::HashDrawable(*it.drawable, hash)) return false;
+    }
+    return true;
 }
 
 bool CullsIn(const Camera& cam, int layer) {
@@ -240,17 +288,34 @@ ScreenOrientation Screen::orientation() {
     return width() > height() ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
 }
 
-void RenderSystem::SetBackend(RenderBackend* backend) { S().backend = backend; }
+void RenderSystem::SetBackend(RenderBackend* backend) {
+    S().backend = backend;
+    // A new back end's buffer holds no frame of this scene yet.
+    S().shownValid = false;
+}
 RenderBackend* RenderSystem::backend() { return S().backend; }
 
 void RenderSystem::RenderFrame() {
     State& s = S();
     if (s.rendering) return;  // a post-render listener asking for another frame
     s.rendering = true;
-    s.drawCount = 0;
-    s.raster.SetDeferred(true);
     PixelBuffer* frame = s.backend ? s.backend->BeginFrame() : nullptr;
     Collect();
+    if (frame && s.skipUnchanged) {
+        FrameHash hash;
+        const bool known = HashFrame(hash, *frame);
+        if (known && s.shownValid && hash.value() == s.shownHash) {
+            // The frame would look like the one on screen, which the back end's buffer still
+            // holds: it is neither drawn nor presented (see FrameChanges.h).
+            s.rendering = false;
+            return;
+        }
+        s.shownValid = known;
+        s.shownHash = hash.value();
+    }
+    if (frame) ++s.framesDrawn;
+    s.drawCount = 0;
+    s.raster.SetDeferred(true);
     // The screen starts black. A camera that clears the whole screen first makes that fill
     // redundant (an 8 MB write at the design size), so it happens only before a camera that
     // leaves part of the screen as it was, or before the overlays when no camera drew.
@@ -272,6 +337,12 @@ void RenderSystem::RenderFrame() {
         PixelBuffer* target = cam->targetTexture ? &cam->targetTexture->pixels() : frame;
         if (target == frame) startFrame(cam);
         if (target) DrawCamera(*cam, *target);
+        if (cam->targetTexture) {
+            // What shows the texture may have been drawn before it in this frame: the next frame
+            // is drawn again with the texture as it is now.
+            FrameChanges::TextureChanged(*cam->targetTexture);
+            s.shownValid = false;
+        }
         if ((cam = ref.get())) cam->onPostRender.Invoke(cam);
     }
     startFrame(nullptr);
@@ -287,13 +358,134 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (!target && s.backend) target = const_cast<PixelBuffer*>(s.backend->lastFrame());
     if (!s.rendering) Collect();
     if (target) DrawCamera(camera, *target);
+    if (camera.targetTexture) FrameChanges::TextureChanged(*camera.targetTexture);
+    // A camera drawn into the screen's frame by hand changed the picture on screen.
+    else if (target) s.shownValid = false;
     camera.onPostRender.Invoke(&camera);
 }
 
+// Besides the render hook, a first look at every frame's start raises the screen's size change
+// (FrameChanges::screenSizeChanged) before anything of the frame reads the new size.
 void RenderSystem::InstallFrameHook() {
     State& s = S();
     if (s.hook) Engine::RemoveFrameHook(s.hook);
+    if (s.sizeHook) Engine::RemoveFrameHook(s.sizeHook);
     s.hook = Engine::AddFrameHook(FramePhase::Render, [] { RenderSystem::RenderFrame(); });
+    s.seenW = Screen::width();
+    s.seenH = Screen::height();
+    s.sizeHook = Engine::AddFrameHook(FramePhase::FrameStart, [] {
+        State& st = S();
+        const int w = Screen::width(), h = Screen::height();
+        if (w == st.seenW && h == st.seenH) return;
+        st.seenW = w;
+        st.seenH = h;
+        st.sizeChanged.Invoke();
+    }, -1000);
+}
+
+// ---- FrameChanges ----
+
+namespace {
+
+struct ChangeState {
+    std::vector<FrameChanges::StateHasher> hashers;
+    // Textures are also made by file loads on worker threads.
+    std::mutex textureLock;
+    std::unordered_map<const Texture*, std::uint64_t> textureVersions;
+    std::uint64_t lastTextureVersion = 0;
+};
+
+ChangeState& Changes() {
+    static ChangeState c;
+    return c;
+}
+
+void HashSprite(FrameHash& hash, const std::shared_ptr<Sprite>& sprite) {
+    hash.Add(sprite);
+    hash.AddTexture(sprite ? sprite->texture().get() : nullptr);
+}
+
+// The renderer's own drawables, by exact class (a subclass may draw more than its base says).
+bool HashRenderDrawable(const Drawable& d, FrameHash& hash, bool& known) {
+    const std::type_info& type = typeid(d);
+    if (type == typeid(SpriteRenderer)) {
+        const auto& r = static_cast<const SpriteRenderer&>(d);
+        HashSprite(hash, r.sprite);
+        hash.Add(r.color);
+        hash.Add(r.materialColor);
+        hash.Add(r.flipX);
+        hash.Add(r.flipY);
+        hash.Add(r.drawMode);
+        hash.Add(r.size);
+        hash.Add(r.maskInteraction);
+        return true;
+    }
+    if (type == typeid(SpriteMask)) {
+        const auto& m = static_cast<const SpriteMask&>(d);
+        HashSprite(hash, m.sprite);
+        hash.Add(m.alphaCutoff);
+        return true;
+    }
+    if (type == typeid(ParticleSystemRenderer)) {
+        const auto* ps = static_cast<const ParticleSystemRenderer&>(d).GetComponent<ParticleSystem>();
+        if (!ps) return true;
+        HashSprite(hash, ps->sprite);
+        hash.Add(ps->main.simulationSpace);
+        hash.Add(ps->particles().size());
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            hash.Add(p.position);
+            hash.Add(p.size);
+            hash.Add(p.color);
+        }
+        return true;
+    }
+    // Trails and videos change by themselves from frame to frame.
+    known = false;
+    return false;
+}
+
+}  // namespace
+
+void FrameHash::AddTexture(const Texture* texture) {
+    Add(static_cast<const void*>(texture));
+    Add(FrameChanges::textureVersion(texture));
+}
+
+void FrameChanges::AddStateHasher(StateHasher hasher) {
+    auto& list = Changes().hashers;
+    if (hasher && std::find(list.begin(), list.end(), hasher) == list.end()) list.push_back(hasher);
+}
+
+bool FrameChanges::HashDrawable(const Drawable& drawable, FrameHash& hash) {
+    bool known = true;
+    for (StateHasher hasher : Changes().hashers)
+        if (hasher(drawable, hash, known)) return known;
+    known = true;
+    if (HashRenderDrawable(drawable, hash, known)) return known;
+    return false;
+}
+
+Event<>& FrameChanges::screenSizeChanged() { return S().sizeChanged; }
+std::uint64_t FrameChanges::framesDrawn() { return S().framesDrawn; }
+void FrameChanges::Invalidate() { S().shownValid = false; }
+
+void FrameChanges::SetSkipUnchanged(bool skip) {
+    S().skipUnchanged = skip;
+    S().shownValid = false;
+}
+
+void FrameChanges::TextureChanged(const Texture& texture) {
+    ChangeState& c = Changes();
+    const std::lock_guard<std::mutex> lock(c.textureLock);
+    c.textureVersions[&texture] = ++c.lastTextureVersion;
+}
+
+std::uint64_t FrameChanges::textureVersion(const Texture* texture) {
+    if (!texture) return 0;
+    ChangeState& c = Changes();
+    const std::lock_guard<std::mutex> lock(c.textureLock);
+    const auto it = c.textureVersions.find(texture);
+    return it == c.textureVersions.end() ? 0 : it->second;
 }
 
 const PixelBuffer* RenderSystem::lastFrame() { return S().backend ? S().backend->lastFrame() : nullptr; }

@@ -7,8 +7,10 @@
 // drawing its sprite masks into the coverage mask, then its items in sort order, the rasterizer
 // splitting the work over its threads) and raises its post-render event; screen overlays (UI
 // canvases without a camera) draw last; the back end presents. What an opaque item covering the
-// whole viewport hides (the clear, the items below it) is not drawn at all. Without a back end, or with one that draws nothing, cameras that draw into render
-// textures still draw and every camera still reports its render.
+// whole viewport hides (the clear, the items below it) is not drawn at all. Without a back end, or
+// with one that draws nothing, cameras that draw into render textures still draw and every camera
+// still reports its render. A frame that would look exactly like the one on screen is neither
+// drawn nor presented, and its cameras report no render (see FrameChanges.h).
 //
 // Sort order of the items of one camera: sorting layer, then sorting order, level by level from
 // the outermost sorting group inwards (a group keeps its members together); equal keys draw
@@ -47,11 +49,12 @@ public:
     static void SetBackend(RenderBackend* backend);
     static RenderBackend* backend();
 
-    // Draws and presents one frame.
+    // Draws and presents one frame, or keeps the one on screen when nothing in it changed.
     static void RenderFrame();
     // Draws one camera into its target now (Camera::Render).
     static void RenderCamera(Camera& camera);
-    // Registers RenderFrame as the frame loop's render hook (again after Engine::Reset removed it).
+    // Registers RenderFrame as the frame loop's render hook, and the frame-start look at the screen
+    // size that raises FrameChanges::screenSizeChanged (again after Engine::Reset removed them).
     static void InstallFrameHook();
 
     // The last frame the back end drew, or null.
@@ -59,7 +62,7 @@ public:
     // Writes the last frame as PNG; false with an error line when there is none.
     static bool SaveScreenshot(const std::string& path);
 
-    // Items drawn in the last frame (all cameras and overlays).
+    // Items drawn in the last frame that was drawn (all cameras and overlays).
     static int lastDrawCount();
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/FrameChanges.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, std::string 
     auto t = std::make_shared<Texture2D>();
     t->m_pixels = PixelBuffer(std::clamp(width, 1, 16384), std::clamp(height, 1, 16384), 0);
     t->SetName(std::move(name));
+    // A new texture may live where a destroyed one lived: its pixels get a version of their own.
+    FrameChanges::TextureChanged(*t);
     return t;
 }
 
@@ -40,6 +43,7 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(PixelBuffer pixels, std::string
     auto t = std::make_shared<Texture2D>();
     t->m_pixels = std::move(pixels);
     t->SetName(std::move(name));
+    FrameChanges::TextureChanged(*t);
     return t;
 }
 
@@ -68,6 +72,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return;
     m_pixels.Set(x, height() - 1 - y, ToPixel(color));
+    FrameChanges::TextureChanged(*this);
 }
 
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
@@ -100,6 +105,7 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
         }
     }
     m_pixels.AnalyzeAlpha();
+    FrameChanges::TextureChanged(*this);
 }
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
@@ -134,12 +140,14 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height
             auto t = *it;
             pool.erase(it);
             t->m_pixels.Fill(0);
+            FrameChanges::TextureChanged(*t);
             return t;
         }
     }
     auto t = std::make_shared<RenderTexture>();
     t->m_pixels = PixelBuffer(width, height, 0);
     t->SetName("TempBuffer");
+    FrameChanges::TextureChanged(*t);
     return t;
 }
 

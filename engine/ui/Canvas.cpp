@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/FrameChanges.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -190,5 +193,105 @@ void Canvas::Draw(RenderContext& ctx) {
     });
     ctx.raster->SetClip(full);
 }
+
+// ---- What a frame of the UI shows, for the render system's change check ----
+
+namespace {
+
+void HashSprite(FrameHash& hash, const std::shared_ptr<Sprite>& sprite) {
+    hash.Add(sprite);
+    hash.AddTexture(sprite ? sprite->texture().get() : nullptr);
+}
+
+void HashTextGraphic(const TextGraphic& t, FrameHash& hash) {
+    hash.Add(t.text);
+    hash.Add(t.font);
+    hash.Add(t.fontSize);
+    hash.Add(t.fontStyle);
+    hash.Add(t.richText);
+    hash.Add(t.alignment);
+    hash.Add(t.lineSpacing);
+    hash.Add(t.horizontalOverflow);
+    hash.Add(t.verticalOverflow);
+    hash.Add(t.bestFit);
+    hash.Add(t.minSize);
+    hash.Add(t.maxSize);
+    hash.Add(t.fontMaterial);
+    if (t.fontMaterial) {
+        hash.Add(t.fontMaterial->outlineColor);
+        hash.Add(t.fontMaterial->outlineWidth);
+    }
+    hash.Add(t.gradient.enabled);
+    hash.Add(t.gradient.top);
+    hash.Add(t.gradient.bottom);
+}
+
+// A graphic's own state, by exact class; false for a class this file does not know.
+bool HashGraphic(const Graphic& g, FrameHash& hash) {
+    hash.Add(g.drawColor());
+    const RectTransform* rt = g.rectTransform();
+    hash.Add(rt ? rt->rect() : Rect{});
+    const std::type_info& type = typeid(g);
+    if (type == typeid(Graphic)) return true;
+    if (type == typeid(Image)) {
+        const auto& i = static_cast<const Image&>(g);
+        HashSprite(hash, i.sprite);
+        hash.Add(i.type);
+        hash.Add(i.preserveAspect);
+        hash.Add(i.fillAmount);
+        hash.Add(i.fillMethod);
+        hash.Add(i.fillOrigin);
+        hash.Add(i.fillClockwise);
+        hash.Add(i.pixelsPerUnitMultiplier);
+        return true;
+    }
+    if (type == typeid(RawImage)) {
+        const auto& r = static_cast<const RawImage&>(g);
+        hash.AddTexture(r.texture.get());
+        hash.Add(r.uvRect);
+        return true;
+    }
+    if (type == typeid(Text) || type == typeid(RichTextLabel)) {
+        HashTextGraphic(static_cast<const TextGraphic&>(g), hash);
+        return true;
+    }
+    return false;
+}
+
+bool HashUiDrawable(const Drawable& d, FrameHash& hash, bool& known) {
+    const std::type_info& type = typeid(d);
+    if (type == typeid(Canvas)) {
+        // The same walk as Draw, in the canvas's own space: the render system adds the canvas's
+        // world map and its camera's view, which turn these maps into the pixels drawn.
+        const PixelRect unbounded{-(1 << 28), -(1 << 28), 1 << 29, 1 << 29};
+        const Affine2D identity{};
+        const_cast<Canvas&>(static_cast<const Canvas&>(d)).Visit(identity, identity, unbounded, [&](const UiVisit& v) {
+            hash.Add(static_cast<const void*>(v.graphic));
+            hash.Add(v.toPixel);
+            hash.Add(v.clip);
+            hash.Add(v.alpha);
+            if (!HashGraphic(*v.graphic, hash)) known = false;
+        });
+        return true;
+    }
+    if (type == typeid(WorldText)) {
+        const auto& t = static_cast<const WorldText&>(d);
+        hash.Add(t.text);
+        hash.Add(t.font);
+        hash.Add(t.fontSize);
+        hash.Add(t.fontStyle);
+        hash.Add(t.richText);
+        hash.Add(t.color);
+        hash.Add(t.alignment);
+        hash.Add(t.size);
+        return true;
+    }
+    return false;
+}
+
+// Registered when the UI library is loaded, before any frame is drawn.
+[[maybe_unused]] const bool kUiHasherAdded = (FrameChanges::AddStateHasher(&HashUiDrawable), true);
+
+}  // namespace
 
 }  // namespace engine

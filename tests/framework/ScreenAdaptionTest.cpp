@@ -189,6 +189,33 @@ TEST_F(ScreenAdaptionTest, ListenersAreToldOnRefreshAndDestroyedComponentsLeave)
     EXPECT_EQ(told, 2);
 }
 
+TEST_F(ScreenAdaptionTest, ANewScreenSizeRefitsTheComponentsAtTheNextFrameStart) {
+    engine::RenderSystem::InstallFrameHook();
+    engine::GameObject* cameraObject = engine::GameObject::Create("Camera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    cameraObject->AddComponent<AdaptationCamera>();
+    int told = 0;
+    ScreenAdaption::Instance()->AddListener([&] { ++told; });
+    // Before Init the screen is not measured: a new size changes nothing.
+    engine::Screen::SetSize(1080, 2400);
+    engine::Engine::Step(1.0f / 60.0f);
+    EXPECT_EQ(told, 0);
+
+    engine::Screen::SetSize(540, 960);
+    ScreenAdaption::Instance()->Init(1080, 1920);
+    ScreenAdaption::Instance()->RefreshScreen();
+    EXPECT_NEAR(camera->orthographicSize, 960.0f, 0.01f);
+    told = 0;
+    // A window made narrower than the design: the camera shows the full design width.
+    engine::Screen::SetSize(500, 1000);
+    engine::Engine::Step(1.0f / 60.0f);
+    EXPECT_EQ(told, 1);
+    EXPECT_FLOAT_EQ(ScreenAdaption::Instance()->Aspect, 0.5f);
+    EXPECT_NEAR(camera->orthographicSize, 1080.0f, 0.01f);
+    engine::Engine::Step(1.0f / 60.0f);
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(ScreenAdaptionTest, PlatformFringeRules) {
     engine::Screen::SetSize(1080, 2400);
     ScreenAdaption* adaption = ScreenAdaption::Instance();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/render/FrameChanges.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "framework/tools/text/DotNet.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -10,6 +11,16 @@ namespace {
 std::unique_ptr<ScreenAdaption>& Slot() {
     static std::unique_ptr<ScreenAdaption> slot;
     return slot;
+}
+
+// A window's screen is its drawable size, which changes when the window is resized: from the
+// first Init on, each new size refreshes the screen as RefreshScreen does, so every adaptation
+// component lays its object out for the new size in the same frame.
+void FollowScreenSize() {
+    static const auto listener = engine::FrameChanges::screenSizeChanged().AddListener([] {
+        if (Slot() && Slot()->GameScreen()) Slot()->RefreshScreen();
+    });
+    (void)listener;
 }
 
 // The safe area's offset along the design's short side: x for a landscape design, else y.
@@ -84,6 +95,7 @@ void ScreenAdaption::Init(float width, float height, std::unique_ptr<PlatformScr
     MeasureAspect();
     m_fringeSize = m_gameScreen->GetFringeSize();
     GameDebug::Log("TestFringe", "FringeSize = " + FormatFloat(m_fringeSize));
+    FollowScreenSize();
 }
 
 void ScreenAdaption::RefreshScreen() {
