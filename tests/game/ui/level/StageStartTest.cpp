@@ -20,6 +20,7 @@
 #include "player/LocalUser.h"
 #include "tests/game/support/GameTestSupport.h"
 #include "tests/game/support/ShellTestSupport.h"
+#include "tests/game/support/TextContrast.h"
 #include "tests/support/TempDir.h"
 #include "ui/level/UIGetMoreHeart.h"
 #include "ui/level/UIRecommedBooster.h"
@@ -61,13 +62,15 @@ protected:
         for (int i = 0; i < 24; ++i) Frame();
         button->onClick.Invoke();
     }
-    // Draws the frame now and writes it; the file must exist afterwards.
+    // Draws the frame now and writes it; the file must exist afterwards, and every text on it
+    // must stand out from what lies behind it.
     void Photograph(const std::string& name) {
         const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
         const std::filesystem::path path = (dir && *dir ? std::filesystem::path(dir) : scratch.Path()) / name;
         engine::RenderSystem::RenderFrame();
         ASSERT_TRUE(engine::RenderSystem::SaveScreenshot(path.string())) << path;
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        EXPECT_EQ(gametest::ContrastFailures(gametest::MeasureTextContrast()), "") << name;
     }
     bool InGameState() { return app->CurentState() && dynamic_cast<GameState*>(app->CurentState()) != nullptr; }
 
