@@ -310,7 +310,8 @@ TEST_F(FlowTest, ADeadBoardWhoseGoalIsMetWinsWithoutAReshuffle) {
     // waits for the landing, and the dead board must wait with it.
     ReachGoal();
     logic->SetNeedCheckStage();
-    AgileManager::Mode1("CollectElement").Delay(0.5f).Play();
+    AgileManager::SetLength("CollectElement", 0.5f);
+    AgileManager::Mode1("CollectElement").Play();
     ASSERT_TRUE(AgileManager::IsPlaying());
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(Flow(), TGameFlow::EGameState_Playing) << "no reshuffle while the win is pending";

@@ -13,7 +13,11 @@
 // - What is behind it: the pixels of the second frame under the glyphs, taken at their median
 //   luminance (the dominant colour behind the letters, not the odd spot of a border).
 // - Its colour: the text's drawn colour (its own times its material's, both ends of a gradient
-//   when it has one), mixed over the background by its alpha.
+//   when it has one, and every colour its rich-text colour tags give a part of it), mixed over
+//   the background by its alpha. The worst of these is the text's ratio.
+// - The colour is the declared one, not read from the frame: a text lying under another
+//   window's dimming mask is thus held to its own undimmed colour against the dimmed pixels
+//   behind it. The measure is meant for the windows on top.
 // - An outline: a text whose font material draws an opaque outline at least one screen pixel
 //   wide is read against its outline, which rings every glyph and so stands between the fill
 //   and any background; such a text is measured fill against outline colour. A thinner or
@@ -236,10 +240,17 @@ inline std::vector<TextContrast> MeasureTextContrast() {
 }
 
 // One line per text under the ratio: window, object path, ratio, the two colours and the text.
-inline std::string ContrastFailures(const std::vector<TextContrast>& measured, double minimum = 4.5) {
+// With `windows` given, only the texts of those windows count (names as the classes give them;
+// a shot of a window over others judges that window, the others have shots of their own).
+inline std::string ContrastFailures(const std::vector<TextContrast>& measured, double minimum = 4.5,
+                                    const std::vector<std::string>& windows = {}) {
     std::ostringstream s;
     for (const TextContrast& m : measured) {
         if (m.ratio >= minimum) continue;
+        if (!windows.empty()) {
+            const std::string name = m.window.substr(0, m.window.find('('));
+            if (std::find(windows.begin(), windows.end(), name) == windows.end()) continue;
+        }
         s << m.window << ": " << m.path << " " << std::round(m.ratio * 100) / 100 << ":1 ("
           << contrast_detail::Hex(m.fill) << " on " << (m.outlined ? "outline " : "") << contrast_detail::Hex(m.behind) << ") \""
           << m.text.substr(0, 40) << "\"\n";

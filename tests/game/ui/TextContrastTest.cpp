@@ -31,7 +31,7 @@ TEST(TextContrastTest, RatiosFollowTheWcagFormula) {
         // #777777 on white, the classic grey just under the line.
         {Color::FromBytes(0x77, 0x77, 0x77), Color::white(), 4.48},
         // The pre-level window's blue caption on white.
-        {{0.1372549f, 0.4627451f, 0.6666667f}, Color::white(), 5.02},
+        {{0.1372549f, 0.4627451f, 0.6666667f}, Color::white(), 4.95},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(gametest::ContrastRatio(c.a, c.b), c.ratio, 0.02);

@@ -2,8 +2,9 @@
 // least 4.5 to 1), measured on the drawn frame of the running game with each window at rest: the
 // windows the program's in-level screenshots show, reached here on the player's road (the map's
 // pre-level window, the top bar and its settings fan, the quit question, the retry window, the
-// out-of-steps warning and offer, the purchase window, the skip button and the result window,
-// plain and with its little game). Each frame is written to $HOLLOWTOP_SCREENSHOT_DIR when set.
+// out-of-steps warning and offer, the purchase window, a hard stage's top bar and the result
+// window, plain and with its little game). Each shot judges the window on top. Each frame is
+// written to $HOLLOWTOP_SCREENSHOT_DIR when set.
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "engine/sdk/SdkSettings.h"
 #include "match/GameLogic.h"
 #include "match/LevelDriver.h"
+#include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "shell/GameState.h"
 #include "shell/LevelLauncher.h"
@@ -81,9 +83,9 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return Playing(); }));
         for (int i = 0; i < 90; ++i) Frame();
     }
-    // Lets the window animations settle, draws the frame, writes it and reports every text on it
-    // under the ratio.
-    void Check(const std::string& file) {
+    // Lets the window animations settle, draws the frame, writes it and reports every text of
+    // the window on top under the ratio.
+    void Check(const std::string& file, const std::string& window) {
         for (int i = 0; i < 45; ++i) Frame();
         const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
         const std::filesystem::path path = (dir && *dir ? std::filesystem::path(dir) : scratch.Path()) / file;
@@ -91,7 +93,7 @@ protected:
         ASSERT_TRUE(engine::RenderSystem::SaveScreenshot(path.string())) << path;
         const auto measured = gametest::MeasureTextContrast();
         EXPECT_FALSE(measured.empty()) << file << ": no text found on the frame";
-        EXPECT_EQ(gametest::ContrastFailures(measured), "") << file;
+        EXPECT_EQ(gametest::ContrastFailures(measured, 4.5, {window}), "") << file;
     }
 
     // Stage 1 won with steps left: the skip button over the end bonus (pressed), then the result
@@ -115,25 +117,25 @@ TEST_F(LevelWindowsContrastTest, TheStageWindowTheTopBarTheQuitQuestionAndTheRet
     LocalUser::Current()->AvailabeStage = 2;
     UIStage::PopStageInfo(false);
     ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>(); }));
-    Check("contrast_stage_fresh.png");
+    Check("contrast_stage_fresh.png", "UIStage");
     Touch(UIStage::kClassName, "StartBtn");
     ASSERT_TRUE(RunUntil([this] { return Playing(); }));
     for (int i = 0; i < 90; ++i) Frame();
-    Check("contrast_topbar.png");
+    Check("contrast_topbar.png", "UIGameTop");
 
     Touch(UIGameTop::kClassName, "SettingBtn");
-    Check("contrast_topbar_settings.png");
+    Check("contrast_topbar_settings.png", "UIGameTop");
     Touch(UIGameTop::kClassName, "QuitBtn");
     ASSERT_TRUE(RunUntil([this] { return Shown<UIGiveUp>(); }));
-    Check("contrast_giveup.png");
+    Check("contrast_giveup.png", "UIGiveUp");
     Touch(UIGiveUp::kClassName, "ButtonSure");
     ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>() || Shown<UIRecommedBooster>(); }));
     if (Shown<UIRecommedBooster>()) {
-        Check("contrast_recommend.png");
+        Check("contrast_recommend.png", "UIRecommedBooster");
         Touch(UIRecommedBooster::kClassName, "ButtonUse");
         ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>(); }));
     }
-    Check("contrast_stage_retry.png");
+    Check("contrast_stage_retry.png", "UIStage");
 }
 
 TEST_F(LevelWindowsContrastTest, OutOfStepsTheWarningTheOfferAndTheRetryOffer) {
@@ -142,37 +144,44 @@ TEST_F(LevelWindowsContrastTest, OutOfStepsTheWarningTheOfferAndTheRetryOffer) {
     if (HasFatalFailure()) return;
     Level()->Board().LeftSteps(0);
     ASSERT_TRUE(RunUntil([this] { return Shown<UIStepLimit>(); }));
-    Check("contrast_steplimit.png");
+    Check("contrast_steplimit.png", "UIStepLimit");
     ASSERT_TRUE(RunUntil([this] { return Shown<UIAddStep>(); }));
-    Check("contrast_addstep.png");
+    Check("contrast_addstep.png", "UIAddStep");
     Touch(UIAddStep::kClassName, "CloseBtn");
     ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>() || Shown<UIRecommedBooster>(); }));
     if (Shown<UIRecommedBooster>()) {
         Touch(UIRecommedBooster::kClassName, "ButtonUse");
         ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>(); }));
     }
-    Check("contrast_stage_retry_offer.png");
+    Check("contrast_stage_retry_offer.png", "UIStage");
 }
 
 TEST_F(LevelWindowsContrastTest, ThePurchaseWindowOfABoosterNotOwned) {
     EnterStage(20);
     if (HasFatalFailure()) return;
+    Check("contrast_topbar_boosters.png", "UIGameTop");
     Touch(UIGameTop::kClassName, "InGameItem1");
     ASSERT_TRUE(RunUntil([this] { return Shown<UIBuyItem>(); }));
-    Check("contrast_buyitem.png");
+    Check("contrast_buyitem.png", "UIBuyItem");
+}
+
+TEST_F(LevelWindowsContrastTest, TheTopBarOfAHardStage) {
+    EnterStage(46);
+    if (HasFatalFailure()) return;
+    Check("contrast_topbar_hard.png", "UIGameTop");
 }
 
 TEST_F(LevelWindowsContrastTest, TheSkipButtonAndThePlainResultWindow) {
     WinStageOne();
     if (HasFatalFailure()) return;
-    Check("contrast_gamewin.png");
+    Check("contrast_gamewin.png", "UIGameWin");
 }
 
 TEST_F(LevelWindowsContrastTest, TheResultWindowWithItsLittleGame) {
     ASSERT_TRUE(engine::SdkSettings::LoadText(R"({"ads": {"available": true}})"));
     WinStageOne();
     if (HasFatalFailure()) return;
-    Check("contrast_gamewin_littlegame.png");
+    Check("contrast_gamewin_littlegame.png", "UIGameWin");
 }
 
 }  // namespace
