@@ -2,7 +2,7 @@
 // least 4.5 to 1), measured on the drawn frame of the running game with each window at rest: the
 // windows the program's in-level screenshots show, reached here on the player's road (the map's
 // pre-level window, the top bar and its settings fan, the quit question, the retry window, the
-// out-of-steps warning and offer, the purchase window, a hard stage's top bar and the result
+// out-of-steps warning and offer, the purchase window, a hard and a timed stage's top bar and the result
 // window, plain and with its little game). Each shot judges the window on top. Each frame is
 // written to $HOLLOWTOP_SCREENSHOT_DIR when set.
 
@@ -79,7 +79,10 @@ protected:
         LocalUser::Current()->AvailabeStage = stage;
         UIStage::PopStageInfo(false);
         ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>(); }));
-        Touch(UIStage::kClassName, "StartBtn");
+        // A stage against the clock starts from its own board's button.
+        engine::Vector2 unused;
+        const bool plain = LevelLauncher::ChildScreenCentre(UIStage::kClassName, "StartBtn", unused).empty();
+        Touch(UIStage::kClassName, plain ? "StartBtn" : "BonusPlayBtn");
         ASSERT_TRUE(RunUntil([this] { return Playing(); }));
         for (int i = 0; i < 90; ++i) Frame();
     }
@@ -106,6 +109,7 @@ protected:
         for (auto& t : board.CollectTargets) t.currentNum = t.targetNum;
         Level()->CheckStageFinish();
         ASSERT_TRUE(RunUntil([this] { return UIQuickEnd::Shown() && Shown<UIQuickEnd>(); }));
+        Check("contrast_quickend.png", "UIQuickEnd");
         Touch(UIQuickEnd::kClassName, "ButtonQuickEnd");
         ASSERT_TRUE(RunUntil([this] { return Shown<UIGameWin>(); }));
     }
@@ -169,6 +173,12 @@ TEST_F(LevelWindowsContrastTest, TheTopBarOfAHardStage) {
     EnterStage(46);
     if (HasFatalFailure()) return;
     Check("contrast_topbar_hard.png", "UIGameTop");
+}
+
+TEST_F(LevelWindowsContrastTest, TheTopBarOfAStagePlayedAgainstTheClock) {
+    EnterStage(48);
+    if (HasFatalFailure()) return;
+    Check("contrast_topbar_timereward.png", "UIGameTop");
 }
 
 TEST_F(LevelWindowsContrastTest, TheSkipButtonAndThePlainResultWindow) {
