@@ -294,7 +294,9 @@ void GameLogic::Update() {
         CheckStageFinish();
         needCheckStage = false;
     }
-    if (!m_help.result && IsMoveAble() && IsNothingMoving(false) && !TutorialLink::Working() && !Help(true)) {
+    // A board with no move left is reshuffled, unless its goal is met: the win waits only for the
+    // collect flights to land, and the level ends without shuffling the pieces under them.
+    if (!m_help.result && IsMoveAble() && IsNothingMoving(false) && !TutorialLink::Working() && !GoalMet() && !Help(true)) {
         SetGameFlow(TGameFlow::EGameState_ResortAnim);
     }
     CheckBackKey();

@@ -349,6 +349,8 @@ protected:
                            std::function<void()> onStart) override;
 
 private:
+    // Every collect target of a stage played by steps is met.
+    bool GoalMet() const;
     void InitLogicExtras();
     void ClearLogic(bool keepStateTime);
     void StepBoard();

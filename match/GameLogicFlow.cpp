@@ -84,6 +84,15 @@ bool GameLogic::IsStageFinish() {
     return true;
 }
 
+bool GameLogic::GoalMet() const {
+    // A stage against the clock ends with its time, not with its targets.
+    if (gameArea->StageType == stagedata::StageType::TimeReward) return false;
+    for (int i = 0; i < StageLayout::CollectTargetCount; ++i) {
+        if (gameArea->CollectTargets[Ux(i)].target != E::None && !CollectItemIsFinished(i)) return false;
+    }
+    return true;
+}
+
 void GameLogic::CheckStageFinish() {
     if (m_gameFlow != TGameFlow::EGameState_Playing || m_hasProgressFinished) return;
     if (IsStageFinish()) {

@@ -6,7 +6,9 @@
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
 #include "engine/input/GestureService.h"
+#include "board/GameArea.h"
 #include "match/GameLogic.h"
+#include "match/views/BoardView.h"
 #include "presentation/GameAudioManager.h"
 #include "player/LocalUser.h"
 #include "match/GameTopLink.h"
@@ -198,8 +200,14 @@ void GameLogic::OnTap(const engine::Gesture& g) {
 }
 
 void GameLogic::SetClickMoveSelectedPos(const Position& pos) {
-    if (TutorialLink::GetState() == TutorialLink::State::Playing || TutorialLink::GetState() == TutorialLink::State::Pause) return;
+    // While the tutorial leads, the pick is not kept and no frame shows.
+    if (TutorialLink::GetState() == TutorialLink::State::Playing || TutorialLink::GetState() == TutorialLink::State::Pause) {
+        if (m_view) m_view->ShowSelectFrame(false, pos);
+        return;
+    }
     m_clickMoveSelectPos = pos;
+    const bool onBoard = pos.x >= 0 && pos.y >= 0 && gameArea && gameArea->CellExists(pos.x, pos.y);
+    if (m_view) m_view->ShowSelectFrame(onBoard, pos);
 }
 
 void GameLogic::PlayCantExchangeAnim(const Position& blockPos, const Position& toPos) {

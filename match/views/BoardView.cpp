@@ -102,6 +102,7 @@ BoardView::BoardView(StateObjectPool& pool, engine::Transform* matchRoot)
     m_emptyZone = find("EmptyZone");
     if (engine::Transform* t = find("Floor")) m_floor = t->gameObject();
     if (engine::Transform* t = find("EmptyFloor")) m_emptyFloor = t->gameObject();
+    if (engine::Transform* t = find("SelectFrame")) m_selectFrame = t->gameObject();
     if (engine::Transform* t = find("ClipCamera")) m_clipCamera = t->GetComponent<engine::Camera>();
     m_zoneClip = AppExtensions::FindComponent<engine::SpriteRenderer>(m_root, "ZoneClip");
     if (m_zoneClip) m_zoneMask = m_zoneClip->GetComponent<engine::SpriteMask>();
@@ -124,6 +125,17 @@ BoardView::~BoardView() {
     if (s_current == this) s_current = nullptr;
     if (m_root) m_pool.BackToPool(m_root->gameObject(), BackPoolMode::Hide);
 }
+
+void BoardView::ShowSelectFrame(bool show, const Position& cell) {
+    if (!m_selectFrame) return;
+    if (show) {
+        // The frame hangs beside the pieces, so a cell's centre is the same local point for both.
+        m_selectFrame->transform()->localPosition = {Cx(cell.x), -Cy(cell.y), 0.0f};
+    }
+    if (m_selectFrame->activeSelf() != show) m_selectFrame->SetActive(show);
+}
+
+bool BoardView::SelectFrameShown() const { return m_selectFrame && m_selectFrame->activeSelf(); }
 
 const GridSprites* BoardView::CellAt(int x, int y) const { return m_cells->At(x, y); }
 
@@ -162,6 +174,7 @@ void BoardView::Layout(GameArea& board) {
 }
 
 void BoardView::ReleaseAll() {
+    ShowSelectFrame(false, {});
     ReleaseEffects();
     m_cells->ReleaseAll();
     ReleaseAngles();

@@ -78,6 +78,12 @@ public:
     void ReleaseBackground();
     void HideGameArea();
 
+    // The frame around the cell a tap picked (the first half of a tap-tap swap): shown over
+    // `cell`, or hidden. Nothing when the board template has no frame.
+    void ShowSelectFrame(bool show, const Position& cell);
+    bool SelectFrameShown() const;
+    engine::GameObject* SelectFrame() const { return m_selectFrame; }
+
     // Puts every piece view where the board says it is; once a frame after the board's update.
     void DrawGraphics(GameArea& board);
 
@@ -188,6 +194,7 @@ public:
     engine::Transform* m_runtimeZone = nullptr;
     engine::Transform* m_emptyZone = nullptr;
     engine::GameObject* m_floor = nullptr;
+    engine::GameObject* m_selectFrame = nullptr;
     engine::GameObject* m_emptyFloor = nullptr;
     engine::Camera* m_clipCamera = nullptr;
     engine::SpriteRenderer* m_zoneClip = nullptr;

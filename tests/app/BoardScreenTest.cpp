@@ -202,4 +202,24 @@ TEST_F(BoardScreenTest, SpecialCombinationShowsTheCrossBlast) {
     EXPECT_GT(probed, 40);
 }
 
+TEST_F(BoardScreenTest, ATappedPieceIsFramed) {
+    // Stage 1 with seed 3: one tap on the piece of cell (4, 5), at the centre of the board.
+    const std::string rec = scratch.File("tap.rec");
+    const std::string shot = scratch.File("picked.png");
+    std::ofstream(rec) << "hollowtop-input 1\n150 down 0 540 860 0 0 -\n152 up 0 540 860 0 0 -\n";
+    const RunOutput r = Play({"--stage", "1", "--seed", "3", "--replay", rec}, "frames 100\n", 200, shot);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const engine::Json report = LastJsonLine(r.out);
+    ASSERT_TRUE(report.contains("pieces")) << r.out;
+    const Geometry g(report);
+    const Shot png(shot);
+    ASSERT_TRUE(png.ok());
+    // The frame is a pale yellow ring inside the cell's edges, around the piece it picks.
+    const auto frame = [](Rgb c) { return c.r > 225 && c.g > 215 && c.b > 90 && c.b < 190; };
+    EXPECT_TRUE(frame(png.At(g.Cx(4), g.Cy(5) - 50))) << "its top edge";
+    EXPECT_TRUE(frame(png.At(g.Cx(4) - 48, g.Cy(5)))) << "its left edge";
+    EXPECT_FALSE(frame(png.At(g.Cx(4), g.Cy(5)))) << "the piece stays seen inside it";
+    EXPECT_FALSE(frame(png.At(g.Cx(5), g.Cy(5) - 50))) << "no frame on the neighbour";
+}
+
 }  // namespace

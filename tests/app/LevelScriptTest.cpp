@@ -186,14 +186,15 @@ const LevelShot kLevelShots[] = {
     {"level_banner_superhard.png", "level_win.script", 47, 1, "no_ads_settings.json", 1803},
     {"level_quickend.png", "level_win.script", 47, 1, "no_ads_settings.json", 1900},
     // Stage 1 won by the auto-player: the result window, plain without ads and with the little
-    // game's multiplier bar when ads are available.
+    // game's multiplier bar when ads are available. The board is cut to what it shows: without
+    // the streak event its banner and money board sit right above the buttons.
     {"level_gamewin.png", "level_win.script", 1, 3, "no_ads_settings.json", 2400, nullptr, nullptr,
-     {{"the level ribbon", 264, 303, Probe::Red},
-      {"the money board", 211, 607, Probe::Blue},
-      {"the result panel", 539, 818, Probe::Purple},
+     {{"the level ribbon", 264, 483, Probe::Red},
+      {"the money board", 211, 700, Probe::Blue},
+      {"the result panel between the money and the button", 150, 900, Probe::Purple},
       {"the continue button", 303, 1114, Probe::Green}}},
     {"level_gamewin_littlegame.png", "level_win.script", 1, 3, "ads_settings.json", 2400, nullptr, nullptr,
-     {{"the level ribbon", 264, 303, Probe::Red},
+     {{"the level ribbon", 264, 483, Probe::Red},
       {"the x3 zone of the bar", 539, 1015, Probe::Yellow},
       {"the ad button", 435, 1266, Probe::Blue},
       {"the red continue button", 343, 1411, Probe::Red}}},

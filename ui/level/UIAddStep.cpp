@@ -248,8 +248,10 @@ void UIAddStep::RefreshTargets() {
         SetActive(row.trans.get(), open);
         if (!open) continue;
         AppExtensions::SetSprite(row.img.get(), GameUitil::GetCollectIcon(item->target, item->color));
+        // The count so far stands out from the target in a deep amber that still reads on the
+        // light target board.
         if (row.count)
-            row.count->text = "<color=#F8AB16>" + std::to_string(item->currentNum) + "</color>/" + std::to_string(item->targetNum);
+            row.count->text = "<color=#7A3E00>" + std::to_string(item->currentNum) + "</color>/" + std::to_string(item->targetNum);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/level/UIGameWin.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -133,6 +134,12 @@ void UIGameWin::OnCreate() {
         m_loopAgile = agile ? agile : line->AddComponent<UIAgileObject>();
     }
     if (m_littleGamePart) m_vipTag = AppExtensions::FindTransform(m_littleGamePart.get(), "VipTag");
+    if (auto* board = m_midBoard ? dynamic_cast<engine::RectTransform*>(m_midBoard->transform()) : nullptr) {
+        m_boardY = board->anchoredPosition.y;
+        m_boardHeight = board->sizeDelta.y;
+        for (engine::Transform* child : board->children())
+            if (auto* block = dynamic_cast<engine::RectTransform*>(child)) m_blockY.emplace_back(block, block->anchoredPosition.y);
+    }
     AddClickEvent("ContinueBtn", [this] { OnShowInsertAds(); });
     AddClickEvent("NoAdsBtn", [this] { OnClickContinue(); });
     AddClickEvent("DoubleBtn", [this] { OnClickDouble(); });
@@ -162,6 +169,46 @@ void UIGameWin::OnPreShow() {
     if (m_littleGame) SetupLittleGame();
     if (m_diamondCount) m_diamondCount->text = std::to_string(user ? user->Money : 0);
     if (logic) logic->HasPopUI = true;
+    FitBoard();
+}
+
+// The board holds the banner, the money won, the streak board while that event runs, the little
+// game and the buttons of the layout chosen. It is authored for the tallest of those layouts; for
+// the others it would stand half empty. So the blocks above the streak board close up over it
+// while it is hidden, and the board is cut to its blocks: from the banner's top to the lowest
+// shown block, with a margin. Every block keeps its place relative to the others, and the buttons
+// keep the places the layout gives them.
+void UIGameWin::FitBoard() {
+    auto* board = m_midBoard ? dynamic_cast<engine::RectTransform*>(m_midBoard->transform()) : nullptr;
+    if (!board || m_blockY.empty()) return;
+    constexpr float kMargin = 64.0f;
+    const auto top = [](const engine::RectTransform* r) { return r->anchoredPosition.y + r->sizeDelta.y * (1.0f - r->pivot.y); };
+    const auto bottom = [](const engine::RectTransform* r) { return r->anchoredPosition.y - r->sizeDelta.y * r->pivot.y; };
+    auto* sail = dynamic_cast<engine::RectTransform*>(settingSailBoard.get());
+    const bool sailShown = sail && sail->gameObject()->activeSelf();
+    float sailTop = 0.0f, drop = 0.0f;
+    for (auto& [block, y] : m_blockY) {
+        if (!block) continue;
+        // The buttons' places were set by the layout just chosen; the rest start as authored.
+        if (block.get() != continueBtn.get()) block->anchoredPosition.y = y;
+        if (block.get() == sail) sailTop = top(block.get());
+    }
+    if (sail && !sailShown) {
+        // The banner and the money board move down by the streak board's height.
+        drop = sail->sizeDelta.y - 20.0f;
+        for (auto& [block, y] : m_blockY)
+            if (block && block.get() != sail && bottom(block.get()) >= sailTop) block->anchoredPosition.y -= drop;
+    }
+    const float boardTop = m_boardHeight * 0.5f - drop;
+    float lowest = boardTop;
+    for (auto& [block, y] : m_blockY)
+        if (block && block->gameObject()->activeSelf()) lowest = std::min(lowest, bottom(block.get()));
+    const float boardBottom = std::max(lowest - kMargin, -m_boardHeight * 0.5f);
+    const float centre = (boardTop + boardBottom) * 0.5f;
+    board->sizeDelta.y = boardTop - boardBottom;
+    board->anchoredPosition.y = m_boardY + centre;
+    for (auto& [block, y] : m_blockY)
+        if (block) block->anchoredPosition.y -= centre;
 }
 
 int UIGameWin::BaseAmount() const {
@@ -182,6 +229,9 @@ void UIGameWin::RefreshBtn() {
         const LocalUser* user = LocalUser::Current();
         m_hasOffer = AdsAdapter::Instance().IsActive(m_curRewardAds) && user && user->IsNeedWatchAds();
     }
+    // The continue button starts each showing where it was authored; the layout may move it.
+    for (auto& [block, y] : m_blockY)
+        if (block && block.get() == continueBtn.get()) block->anchoredPosition.y = y;
     const int code = ProjectCode();
     const auto anchor = [](engine::Transform* t, engine::Vector2 at) {
         if (auto* rect = dynamic_cast<engine::RectTransform*>(t)) rect->anchoredPosition = at;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "presentation/agile/UIAgileObject.h"
@@ -70,6 +71,8 @@ protected:
 
 private:
     void RefreshBtn();
+    // Sizes the result board to what it shows (see the source).
+    void FitBoard();
     void RefreshSettingSail();
     void ShowProgress(int progress, float fillTime);
     void Skin();
@@ -98,4 +101,8 @@ private:
     bool m_playingGame = false;
     bool m_hasOffer = false;
     bool m_littleGame = false;
+    // The board's place and height, and its blocks' places, as authored.
+    float m_boardY = 0.0f;
+    float m_boardHeight = 0.0f;
+    std::vector<std::pair<engine::Ref<engine::RectTransform>, float>> m_blockY;
 };

@@ -1,6 +1,7 @@
 #include "ui/level/UIStage.h"
 
 #include <string>
+#include <vector>
 
 #include "board/GameUitil.h"
 #include "economy/Economy.h"
@@ -264,7 +265,7 @@ void UIStage::OnPreShow() {
         SetText("TitleText", Localized0("UIStage_Title", GlobalVars::CurStageNum));
         // Only its own board and start button: no targets, no ring, no offer, no boosters.
         for (const char* hidden : {"FailedText", "CollectHor", "CollectText", "SettingSailBoard", "SettingSailBoardBottom",
-                                   "AdsBtn", "AdsGroup", "StartBtn", "PregameItemText"})
+                                   "AdsBtn", "AdsGroup", "StartBtn", "PregameItemText", "PregameItemPlate"})
             SetActive(hidden, false);
         for (PregameItemObj& slot : pregameItemObjs) ShowNode(slot.Root(), false);
         for (RingObj* ring : {&m_ringN, &m_ringH, &m_ringVH}) ring->Refresh();
@@ -273,6 +274,7 @@ void UIStage::OnPreShow() {
     SetActive("BoardLevel", true);
     SetActive("TimeStageBoard", false);
     SetActive("PregameItemText", true);
+    SetActive("PregameItemPlate", true);
     SetText("Level", Localized0("UIStage_Title", GlobalVars::CurStageNum));
     if (!stage) LogError("stage " + std::to_string(GlobalVars::CurStageNum) + " could not be loaded; no targets to show");
     RefreshMiddleBoard();
@@ -346,6 +348,15 @@ void UIStage::RefreshTargets(bool retryForm) {
         if (retryForm) cell.Refresh(t.currentNum >= t.targetNum, icon);
         else cell.Refresh(t.targetNum, icon);
     }
+    // The shown cells stand side by side in the middle of the target board, whatever their count.
+    std::vector<engine::RectTransform*> cells;
+    for (CollectObj& cell : collectObj) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(cell.Root());
+        if (rect && rect->gameObject()->activeSelf()) cells.push_back(rect);
+    }
+    constexpr float kCellSpacing = 190.0f;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i]->anchoredPosition.x = (static_cast<float>(i) - static_cast<float>(cells.size() - 1) * 0.5f) * kCellSpacing;
 }
 
 void UIStage::RefreshBottomButtons() {
@@ -713,6 +724,7 @@ void UIStage::PregameItemObj::Bind(UIStage* owner, engine::Transform* root, Game
     m_check = find("CheckMark");
     m_add = find("ImageAdd");
     m_lock = find("LockImg");
+    m_lockItem = image("LockItem");
     m_infinite = find("ImageInfinite");
     m_time = text("Time");
     if (!m_inRecord) {
@@ -722,6 +734,8 @@ void UIStage::PregameItemObj::Bind(UIStage* owner, engine::Transform* root, Game
         return;
     }
     AppExtensions::SetSprite(m_item.get(), GameUitil::GetPurchasedItemImg(item));
+    // A locked slot still shows which booster it will hold, dimmed under its lock.
+    AppExtensions::SetSprite(m_lockItem.get(), GameUitil::GetPurchasedItemImg(item));
 }
 
 bool UIStage::PregameItemObj::Locked() const {

@@ -66,6 +66,8 @@ public:
         engine::Ref<engine::Transform> m_check;
         engine::Ref<engine::Transform> m_add;
         engine::Ref<engine::Transform> m_lock;
+        // The booster's picture under the lock of a locked slot.
+        engine::Ref<engine::Image> m_lockItem;
         engine::Ref<engine::Transform> m_infinite;
         engine::Ref<engine::Text> m_time;
     };

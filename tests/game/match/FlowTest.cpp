@@ -7,6 +7,7 @@
 #include "tests/game/support/GameTestSupport.h"
 #include "events/LiveEvents.h"
 #include "player/LocalUser.h"
+#include "presentation/agile/AgileManager.h"
 
 namespace {
 
@@ -292,6 +293,31 @@ TEST_F(FlowTest, ADeadBoardPausesThenReshufflesAndPlaysOnWithItsSteps) {
     EXPECT_TRUE(logic->Help(false));
     EXPECT_EQ(Board().leftSteps, steps);
     EXPECT_EQ(logic->ResortCount(), 1);
+}
+
+TEST_F(FlowTest, ADeadBoardWhoseGoalIsMetWinsWithoutAReshuffle) {
+    ASSERT_TRUE(Start(FullStage(1)));
+    ASSERT_TRUE(Settle());
+    const TBlockColor colours[] = {TBlockColor::Color1, TBlockColor::Color2, TBlockColor::Color3, TBlockColor::Color4};
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 11; ++y) {
+            if (LogicBlock* p = Board().GetBlock(x, y)) p->color = colours[(x + y) % 4];
+        }
+    }
+    ASSERT_FALSE(logic->Help(false));
+    logic->m_help = ExchangeReslut::UnAvailableResult;
+    // The last target was just met and its icon is still flying to the top bar: the stage check
+    // waits for the landing, and the dead board must wait with it.
+    ReachGoal();
+    logic->SetNeedCheckStage();
+    AgileManager::SetLength("CollectElement", 0.5f);
+    AgileManager::Mode1("CollectElement").Play();
+    ASSERT_TRUE(AgileManager::IsPlaying());
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(Flow(), TGameFlow::EGameState_Playing) << "no reshuffle while the win is pending";
+    ASSERT_TRUE(RunUntil([this] { return Flow() != TGameFlow::EGameState_Playing; }, 600));
+    EXPECT_EQ(Flow(), TGameFlow::EGameState_SugarCrushAnim);
+    EXPECT_EQ(logic->ResortCount(), 0);
 }
 
 TEST_F(FlowTest, TheReshuffleBoosterIsRefusedOnceTheLevelHasItsResult) {

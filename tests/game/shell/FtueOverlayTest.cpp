@@ -23,6 +23,7 @@
 #include "shell/MapState.h"
 #include "shell/UIFtue.h"
 #include "tests/game/support/ShellTestSupport.h"
+#include "tests/game/support/TextContrast.h"
 #include "ui/level/LevelWindows.h"
 
 namespace shelltest {
@@ -154,6 +155,7 @@ protected:
         engine::RenderSystem::SetBackend(&drawing);
         engine::RenderSystem::RenderFrame();
         EXPECT_TRUE(engine::RenderSystem::SaveScreenshot((std::filesystem::path(dir) / name).string()));
+        EXPECT_EQ(gametest::ContrastFailures(gametest::MeasureTextContrast()), "") << name;
         engine::RenderSystem::SetBackend(backend.get());
     }
     static int Finished(int id) {

@@ -25,6 +25,7 @@
 #include "player/GlobalVars.h"
 #include "shell/UILoading.h"
 #include "tests/game/support/GameTestSupport.h"
+#include "tests/game/support/TextContrast.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "ui/level/LevelWindows.h"
 #include "ui/level/UIGameTop.h"
@@ -182,6 +183,7 @@ TEST_F(GameStateSceneTest, TheLevelIsOnScreenTakesAMoveAndGoesWithTheState) {
         std::filesystem::create_directories(shots);
         engine::RenderSystem::SetBackend(drawing.get());
         EXPECT_TRUE(engine::RenderSystem::SaveScreenshot((shots / "game_state_level.png").string()));
+        EXPECT_EQ(gametest::ContrastFailures(gametest::MeasureTextContrast()), "") << "the top bar over the level";
         engine::RenderSystem::SetBackend(backend.get());
     }
 

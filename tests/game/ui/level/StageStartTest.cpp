@@ -4,6 +4,8 @@
 // difficulty skins of a fresh start, the recommended boosters and the lives window inside a level
 // (written to $HOLLOWTOP_SCREENSHOT_DIR when set, else to a scratch folder).
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "player/LocalUser.h"
 #include "tests/game/support/GameTestSupport.h"
 #include "tests/game/support/ShellTestSupport.h"
+#include "tests/game/support/TextContrast.h"
 #include "tests/support/TempDir.h"
 #include "ui/level/UIGetMoreHeart.h"
 #include "ui/level/UIRecommedBooster.h"
@@ -61,13 +64,15 @@ protected:
         for (int i = 0; i < 24; ++i) Frame();
         button->onClick.Invoke();
     }
-    // Draws the frame now and writes it; the file must exist afterwards.
+    // Draws the frame now and writes it; the file must exist afterwards, and every text on it
+    // must stand out from what lies behind it.
     void Photograph(const std::string& name) {
         const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
         const std::filesystem::path path = (dir && *dir ? std::filesystem::path(dir) : scratch.Path()) / name;
         engine::RenderSystem::RenderFrame();
         ASSERT_TRUE(engine::RenderSystem::SaveScreenshot(path.string())) << path;
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        EXPECT_EQ(gametest::ContrastFailures(gametest::MeasureTextContrast()), "") << name;
     }
     bool InGameState() { return app->CurentState() && dynamic_cast<GameState*>(app->CurentState()) != nullptr; }
 
@@ -82,6 +87,26 @@ TEST_F(StageStartTest, StartFromTheMapTakesAHeartAndEntersTheGameState) {
     EXPECT_EQ(GlobalVars::CurStageData->StageNum, 1);
     EXPECT_EQ(GlobalVars::CurStageNum, 1);
     Photograph("level_stage_normal.png");
+    {
+        // What the window shows, at probed pixels of the frame (x from the left, y from the top).
+        const engine::PixelBuffer* frame = engine::RenderSystem::lastFrame();
+        ASSERT_NE(frame, nullptr);
+        const auto at = [frame](int x, int y) {
+            const std::uint32_t p = engine::pixel::ToStraight(frame->At(x, y));
+            return std::array<int, 3>{static_cast<int>(engine::pixel::R(p)), static_cast<int>(engine::pixel::G(p)),
+                                      static_cast<int>(engine::pixel::B(p))};
+        };
+        const auto is = [](std::array<int, 3> c, int r, int g, int b) {
+            return std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < 60;
+        };
+        EXPECT_TRUE(is(at(990, 240), 230, 78, 64)) << "the red close button, above the board's corner";
+        EXPECT_TRUE(is(at(930, 420), 50, 123, 193)) << "the right star badge, not under the close button";
+        EXPECT_TRUE(is(at(264, 514), 255, 255, 255)) << "the white label of the targets' caption";
+        EXPECT_TRUE(is(at(260, 1127), 245, 195, 54)) << "the lock over the first booster slot";
+        EXPECT_TRUE(is(at(300, 1110), 50, 46, 55)) << "the first slot's bomb, dimmed under its lock";
+        EXPECT_TRUE(is(at(540, 1090), 144, 85, 38)) << "the second slot's booster, dimmed under its lock";
+        EXPECT_TRUE(is(at(396, 1477), 81, 194, 79)) << "the green start button";
+    }
 
     Press(Window<UIStage>(), "StartBtn");
     EXPECT_EQ(HeartManager::hearts, 4);
