@@ -269,7 +269,7 @@ void DrawObstacle(cairo_t* cr, double w, double h, int element, int hp, int colo
         // A kind that stands on several cells covers them whole: a dark pad under its picture
         // hides what lies in those cells.
         RoundRectPath(cr, w * 0.015, h * 0.015, w * 0.97, h * 0.97, w * 0.07);
-        cairo_set_source_rgba(cr, 0.16, 0.19, 0.3, 0.92);
+        cairo_set_source_rgb(cr, 0.16, 0.19, 0.3);
         cairo_fill(cr);
     }
     if (!DrawObstaclePicture(cr, static_cast<GameElements>(element), w, h, base, hp)) {
@@ -1834,7 +1834,7 @@ const LayerViewPart kLayerViewParts[] = {
     {"co_juicebox_juice8", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.43, 0.58, 0.1, 0.2}}},
     {"co_juicebox_juice9", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.57, 0.58, 0.1, 0.2}}},
     {"co_juicebox_juice10", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.71, 0.58, 0.1, 0.2}}},
-    {"co_juicebox_cover", JuiceBox, 2, 2, 0xb98d5a, {{'R', 0.1, 0.22, 0.8, 0.6}}},
+    {"co_juicebox_cover", JuiceBox, 2, 2, 0xb98d5a, {{'R', 0.1, 0.22, 0.8, 0.6}, {'L', 0.5, 0.26, 0.5, 0.78}, {'D', 0.44, 0.52, 0.03, 0}, {'D', 0.56, 0.52, 0.03, 0}}},
     {"co_explodebox_candle1", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.47, 0.07, 0.06, 0.14}}},
     {"co_explodebox_candle2", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.725, 0.175, 0.06, 0.14}}},
     {"co_explodebox_candle3", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.83, 0.43, 0.06, 0.14}}},

@@ -638,40 +638,45 @@ void NeonBox(cairo_t* cr, Rgb base) {
     }
 }
 
-// A chess pawn.
+// A chess pawn, dark all over (a flat fill: a lit gradient would pale its middle), with a light
+// edge so it reads on a dark board.
 void Chess(cairo_t* cr, Rgb base) {
+    const auto part = [cr, base] {
+        cairo_set_source_rgb(cr, base.r, base.g, base.b);
+        cairo_fill_preserve(cr);
+        Stroke(cr, 0.02, Darker(base, 0.6));
+    };
     RoundRectPath(cr, 0.2, 0.8, 0.6, 0.12, 0.04);
-    Shade(cr, base, 0.8, 0.92, 0.02);
-    cairo_move_to(cr, 0.3, 0.82);
-    cairo_curve_to(cr, 0.36, 0.7, 0.42, 0.56, 0.42, 0.42);
-    cairo_line_to(cr, 0.58, 0.42);
-    cairo_curve_to(cr, 0.58, 0.56, 0.64, 0.7, 0.7, 0.82);
+    part();
+    cairo_move_to(cr, 0.28, 0.82);
+    cairo_curve_to(cr, 0.34, 0.68, 0.38, 0.56, 0.39, 0.42);
+    cairo_line_to(cr, 0.61, 0.42);
+    cairo_curve_to(cr, 0.62, 0.56, 0.66, 0.68, 0.72, 0.82);
     cairo_close_path(cr);
-    Shade(cr, base, 0.42, 0.82, 0.02);
-    Ellipse(cr, 0.5, 0.42, 0.16, 0.04);
-    Shade(cr, base, 0.38, 0.46, 0.02);
-    Disc(cr, 0.5, 0.26, 0.14);
-    Shade(cr, base, 0.12, 0.4, 0.02);
-    // A light edge so the dark piece reads on a dark board.
+    part();
+    Ellipse(cr, 0.5, 0.42, 0.17, 0.045);
+    part();
+    Disc(cr, 0.5, 0.26, 0.15);
+    part();
     cairo_new_path(cr);
     cairo_arc(cr, 0.5, 0.26, 0.15, 3.5, 4.6);
     Stroke(cr, 0.025, Hex(0xd8d8e8), 0.9);
-    Line(cr, 0.36, 0.78, 0.43, 0.5, 0.02, Hex(0xd8d8e8), 0.6);
+    Line(cr, 0.33, 0.78, 0.39, 0.5, 0.02, Hex(0xd8d8e8), 0.6);
 }
 
 // A length of pipe with a flange and bolts at each end.
 void HardPipe(cairo_t* cr, Rgb base) {
-    cairo_rectangle(cr, 0.18, 0.32, 0.64, 0.36);
-    Shade(cr, base, 0.32, 0.68);
-    for (const double x : {0.06, 0.78}) {
-        RoundRectPath(cr, x, 0.24, 0.16, 0.52, 0.04);
-        Shade(cr, Darker(base, 0.15), 0.24, 0.76);
-        for (const double y : {0.32, 0.68}) {
-            Disc(cr, x + 0.08, y, 0.03);
-            Shade(cr, Hex(0xe0e4e8), y - 0.03, y + 0.03, 0.008);
+    cairo_rectangle(cr, 0.2, 0.24, 0.6, 0.52);
+    Shade(cr, base, 0.24, 0.76);
+    for (const double x : {0.04, 0.74}) {
+        RoundRectPath(cr, x, 0.14, 0.22, 0.72, 0.05);
+        Shade(cr, Darker(base, 0.15), 0.14, 0.86);
+        for (const double y : {0.24, 0.76}) {
+            Disc(cr, x + 0.11, y, 0.035);
+            Shade(cr, Hex(0xe0e4e8), y - 0.035, y + 0.035, 0.008);
         }
     }
-    cairo_rectangle(cr, 0.22, 0.38, 0.52, 0.05);
+    cairo_rectangle(cr, 0.26, 0.32, 0.48, 0.06);
     Solid(cr, kWhite, 0.45);
 }
 
@@ -833,25 +838,26 @@ void Lantern(cairo_t* cr, Rgb base) {
     Gleam(cr, 0.5, 0.5, 0.3, 0.3);
 }
 
-// A wooden seed box with a sprout growing from its earth.
+// A wooden seed box full of earth with a sprout growing from it.
 void SeedBox(cairo_t* cr, Rgb base) {
-    cairo_move_to(cr, 0.5, 0.46);
-    cairo_curve_to(cr, 0.48, 0.34, 0.5, 0.26, 0.52, 0.2);
+    RoundRectPath(cr, 0.06, 0.26, 0.88, 0.66, 0.05);
+    Shade(cr, base, 0.26, 0.92);
+    cairo_rectangle(cr, 0.1, 0.2, 0.8, 0.14);
+    Shade(cr, Hex(0x5a3a22), 0.2, 0.34, 0.012);
+    cairo_move_to(cr, 0.5, 0.24);
+    cairo_curve_to(cr, 0.48, 0.18, 0.5, 0.14, 0.52, 0.1);
     Stroke(cr, 0.035, Hex(0x3f9a3a));
-    for (const double s : {-1.0, 1.0}) {
-        cairo_move_to(cr, 0.52, 0.24);
-        cairo_curve_to(cr, 0.52 + s * 0.08, 0.1, 0.52 + s * 0.24, 0.12, 0.52 + s * 0.26, 0.2);
-        cairo_curve_to(cr, 0.52 + s * 0.18, 0.3, 0.52 + s * 0.06, 0.3, 0.52, 0.24);
+    for (const double sd : {-1.0, 1.0}) {
+        cairo_move_to(cr, 0.52, 0.12);
+        cairo_curve_to(cr, 0.52 + sd * 0.08, 0.02, 0.52 + sd * 0.22, 0.03, 0.52 + sd * 0.24, 0.1);
+        cairo_curve_to(cr, 0.52 + sd * 0.16, 0.18, 0.52 + sd * 0.06, 0.18, 0.52, 0.12);
         cairo_close_path(cr);
-        Shade(cr, Hex(0x5cc04a), 0.1, 0.3, 0.012);
+        Shade(cr, Hex(0x5cc04a), 0.02, 0.18, 0.012);
     }
-    cairo_rectangle(cr, 0.1, 0.44, 0.8, 0.1);
-    Shade(cr, Hex(0x5a3a22), 0.44, 0.54, 0.012);
-    RoundRectPath(cr, 0.08, 0.5, 0.84, 0.4, 0.04);
-    Shade(cr, base, 0.5, 0.9);
+    for (int i = 1; i <= 2; ++i) Line(cr, 0.1, 0.34 + 0.19 * i, 0.9, 0.34 + 0.19 * i, 0.02, Darker(base, 0.35));
     for (int i = 0; i < 3; ++i) {
-        Ellipse(cr, 0.3 + 0.2 * i, 0.7, 0.05, 0.07);
-        Shade(cr, Hex(0xf3e0b0), 0.63, 0.77, 0.01);
+        Ellipse(cr, 0.3 + 0.2 * i, 0.44, 0.05, 0.07);
+        Shade(cr, Hex(0xf3e0b0), 0.37, 0.51, 0.01);
     }
 }
 
@@ -973,25 +979,25 @@ void Chain(cairo_t* cr, bool fromLeft) {
     cairo_save(cr);
     cairo_translate(cr, 0.5, 0.5);
     cairo_rotate(cr, fromLeft ? kPi / 4 : -kPi / 4);
-    for (int i = -3; i <= 3; ++i) {
-        const bool flat = i % 2 == 0;
+    for (int i = -4; i <= 4; ++i) {
+        const bool flat = i % 2 != 0;
         cairo_new_path(cr);
         if (flat) {
             cairo_save(cr);
-            cairo_translate(cr, i * 0.13, 0);
+            cairo_translate(cr, i * 0.125, 0);
             cairo_scale(cr, 0.1, 0.065);
             cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
             cairo_restore(cr);
             Stroke(cr, 0.045, Hex(0x5a6068));
             cairo_save(cr);
-            cairo_translate(cr, i * 0.13, 0);
+            cairo_translate(cr, i * 0.125, 0);
             cairo_scale(cr, 0.1, 0.065);
             cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
             cairo_restore(cr);
             Stroke(cr, 0.025, Hex(0xc9ccd6));
         } else {
-            Line(cr, i * 0.13 - 0.07, 0, i * 0.13 + 0.07, 0, 0.06, Hex(0x5a6068));
-            Line(cr, i * 0.13 - 0.07, 0, i * 0.13 + 0.07, 0, 0.032, Hex(0xe0e3ea));
+            Line(cr, i * 0.125 - 0.07, 0, i * 0.125 + 0.07, 0, 0.06, Hex(0x5a6068));
+            Line(cr, i * 0.125 - 0.07, 0, i * 0.125 + 0.07, 0, 0.032, Hex(0xe0e3ea));
         }
     }
     cairo_restore(cr);
@@ -1102,13 +1108,18 @@ void HardTiles(cairo_t* cr, Rgb base) {
     }
 }
 
-// A patch of turned earth with a seed in it.
+// A plot of turned earth over the whole cell, with furrows and a seed sown in it.
 void GameAreaSeed(cairo_t* cr, Rgb base) {
-    Ellipse(cr, 0.5, 0.6, 0.42, 0.3);
-    Shade(cr, Hex(0x6b4a2a), 0.3, 0.9);
-    for (int i = 0; i < 3; ++i) Line(cr, 0.2 + 0.05 * i, 0.5 + 0.12 * i, 0.44 + 0.05 * i, 0.48 + 0.12 * i, 0.02, Hex(0x4a3018), 0.8);
+    RoundRectPath(cr, 0.05, 0.05, 0.9, 0.9, 0.14);
+    Shade(cr, Hex(0x6b4a2a), 0.05, 0.95, 0.02);
+    for (int i = 0; i < 4; ++i) {
+        const double y = 0.2 + 0.2 * i;
+        cairo_move_to(cr, 0.12, y);
+        cairo_curve_to(cr, 0.35, y - 0.05, 0.65, y + 0.05, 0.88, y);
+        Stroke(cr, 0.03, Hex(0x4a3018), 0.8);
+    }
     cairo_save(cr);
-    cairo_translate(cr, 0.6, 0.5);
+    cairo_translate(cr, 0.5, 0.5);
     cairo_rotate(cr, 0.5);
     Ellipse(cr, 0, 0, 0.12, 0.18);
     cairo_restore(cr);
