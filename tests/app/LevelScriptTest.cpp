@@ -216,8 +216,8 @@ const LevelShot kLevelShots[] = {
     // and the mole peeping from its box, and the machine's picture in the top bar's targets.
     {"level_stage30.png", "level_topbar.script", 30, 3, "no_ads_settings.json", 150, nullptr, nullptr,
      {{"the washing machine's drum", 155, 800, Probe::Blue},
-      {"the colour machine's yellow slot", 523, 1158, Probe::Yellow},
-      {"the colour machine's green slot", 535, 1071, Probe::Green},
+      {"the colour machine's purple slot", 455, 1088, Probe::Purple},
+      {"the colour machine's red slot", 515, 1085, Probe::Red},
       {"the mole's nose", 595, 1427, Probe::Pink},
       {"the target's washing machine", 104, 195, Probe::Blue}}},
     {"level_quickend.png", "level_win.script", 47, 1, "no_ads_settings.json", 1900},

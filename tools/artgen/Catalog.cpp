@@ -865,9 +865,27 @@ void AddCollectIcons(Builder& b) {
     b.Add("pearloysterCollect", "icons", 96, 96, [](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, BowTieBox, 1, 0); });
     icon("co_pumpkin", Pumpkin, 0);
     icon("tiles", HardTiles, 0);
+    // A colour machine's slot and a four-flower's petal of each colour: the views set them on
+    // the four slots round the machine's or the flower's middle, so each is a small picture in
+    // the middle of its canvas, and it is the target's icon too.
     for (int c = 1; c <= 6; ++c) {
-        icon("colormachine" + std::to_string(c), ColorMachine, c);
-        icon("flower" + std::to_string(c), FourFlower, c);
+        b.Add("colormachine" + std::to_string(c), "icons", 96, 96, [c](cairo_t* cr, double w, double h) {
+            cairo_arc(cr, w / 2, h / 2, w * 0.3, 0, 2 * kPi);
+            FillShaded(cr, Hex(0x2a2238), h * 0.2, h * 0.8, w * 0.02);
+            cairo_save(cr);
+            cairo_translate(cr, w * 0.26, h * 0.26);
+            DrawPiece(cr, w * 0.48, h * 0.48, c);
+            cairo_restore(cr);
+        });
+        b.Add("flower" + std::to_string(c), "icons", 96, 96, [c](cairo_t* cr, double w, double h) {
+            cairo_save(cr);
+            cairo_translate(cr, w / 2, h / 2);
+            cairo_scale(cr, w * 0.26, h * 0.2);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+            cairo_restore(cr);
+            FillShaded(cr, kPieces[c - 1].color, h * 0.3, h * 0.7, w * 0.02);
+            Gleam(cr, w / 2, h / 2, w * 0.22, 0.5);
+        });
     }
     for (int e = Box; e <= TreasureBottle; ++e) {
         // These kinds have icons of their own names above.

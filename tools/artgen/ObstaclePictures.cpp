@@ -184,7 +184,8 @@ void Cake(cairo_t* cr, Rgb base) {
     Shade(cr, Hex(0xd8263a), 0.25, 0.35, 0.01);
 }
 
-// A machine with four colour slots and a funnel on top.
+// A machine with four colour slots and a funnel on top. The slots are empty sockets: the
+// machine's view lights each standing slot in its colour.
 void ColorMachine(cairo_t* cr, Rgb base) {
     cairo_move_to(cr, 0.3, 0.06);
     cairo_line_to(cr, 0.7, 0.06);
@@ -195,11 +196,12 @@ void ColorMachine(cairo_t* cr, Rgb base) {
     RoundRectPath(cr, 0.08, 0.16, 0.84, 0.76, 0.1);
     Shade(cr, base, 0.16, 0.92);
     for (int i = 0; i < 4; ++i) {
-        const double cx = 0.32 + 0.36 * (i % 2), cy = 0.4 + 0.3 * (i / 2);
+        const double cx = 0.35 + 0.3 * (i % 2), cy = 0.39 + 0.3 * (i / 2);
         Disc(cr, cx, cy, 0.12);
         Shade(cr, Hex(0x2a2238), cy - 0.12, cy + 0.12, 0.015);
-        Disc(cr, cx, cy, 0.085);
-        Shade(cr, kPieceColours[i], cy - 0.085, cy + 0.085, 0.01);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, 0.08, 3.6, 4.8);
+        Stroke(cr, 0.02, kWhite, 0.5);
     }
 }
 
@@ -297,14 +299,15 @@ void FourFlower(cairo_t* cr, Rgb base) {
     for (int i = 0; i < 4; ++i) {
         const double a = kPi / 4 + i * kPi / 2;
         cairo_save(cr);
-        cairo_translate(cr, 0.5 + 0.2 * std::cos(a), 0.48 + 0.2 * std::sin(a));
+        // The petals lie on the diagonals, where the flower's view sets their colours.
+        cairo_translate(cr, 0.5 + 0.28 * std::cos(a), 0.5 + 0.28 * std::sin(a));
         cairo_rotate(cr, a);
-        Ellipse(cr, 0, 0, 0.23, 0.15);
+        Ellipse(cr, 0, 0, 0.22, 0.15);
         cairo_restore(cr);
-        Shade(cr, i % 2 == 0 ? base : Lighter(base, 0.25), 0.1, 0.86);
+        Shade(cr, i % 2 == 0 ? base : Lighter(base, 0.25), 0.1, 0.9);
     }
-    Disc(cr, 0.5, 0.48, 0.1);
-    Shade(cr, Hex(0xf5c518), 0.38, 0.58, 0.015);
+    Disc(cr, 0.5, 0.5, 0.1);
+    Shade(cr, Hex(0xf5c518), 0.4, 0.6, 0.015);
 }
 
 // A stone bust on a pedestal.
