@@ -88,7 +88,6 @@ bool Visible(const fs::path& png) {
     return visible;
 }
 
-
 // A picture reduced to a kGrid x kGrid grid of premultiplied RGBA averages in 0..1, so pictures of
 // different sizes compare cell by cell; empty when the PNG does not decode.
 constexpr int kGrid = 48;
