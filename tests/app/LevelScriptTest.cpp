@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,7 +142,7 @@ TEST_F(LevelScriptTest, BadLinesAreLoggedWithTheirLine) {
 struct Probe {
     const char* what;
     int x, y;
-    enum Kind { Green, Blue, Teal, Purple, Red, Pink, Yellow } kind;
+    enum Kind { Green, Blue, Teal, Purple, Red, Pink, Yellow, Cream } kind;
 };
 
 bool Matches(const engine::Color& c, Probe::Kind kind) {
@@ -152,8 +154,26 @@ bool Matches(const engine::Color& c, Probe::Kind kind) {
         case Probe::Red: return c.r > c.g + 0.25f && c.r > c.b + 0.25f && c.g < 0.45f;
         case Probe::Pink: return c.r > 0.8f && c.g > 0.45f && c.r > c.g + 0.15f && c.r > c.b + 0.15f;
         case Probe::Yellow: return c.r > 0.8f && c.g > 0.55f && c.b < 0.4f;
+        case Probe::Cream: return c.r > 0.85f && c.g > 0.7f && c.b < 0.7f && c.r > c.b + 0.3f;
     }
     return false;
+}
+
+// A text's pixel and a pixel of what is right behind it, whose contrast ratio (as WCAG defines
+// it from the colours' relative luminance) must reach 4.5.
+struct Contrast {
+    const char* what;
+    int textX, textY, behindX, behindY;
+};
+
+double Luminance(const engine::Color& c) {
+    const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double ContrastRatio(const engine::Color& a, const engine::Color& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The in-level screenshots: the script of each under tests/game/screens, the stage it plays (or
@@ -170,11 +190,12 @@ struct LevelShot {
     const char* stageFile = nullptr;
     const char* replay = nullptr;
     std::vector<Probe> probes = {};
+    std::vector<Contrast> contrasts = {};
 };
 
 // Stage 20 has every in-level booster unlocked for a player who reached it, 47 is super-hard (its
-// win with seed 1 shows the banner at frame 1803, then the skip button) and 48 is played against
-// the clock.
+// win with seed 1 shows the banner whole at frame 1793, then the skip button) and 48 is played
+// against the clock. Stage 30 in play shows six kinds of large obstacle.
 const LevelShot kLevelShots[] = {
     {"level_topbar.png", "level_topbar.script", 2, 3, "no_ads_settings.json", 200},
     {"level_topbar_booster.png", "level_topbar_booster.script", 20, 3, "no_ads_settings.json", 360},
@@ -183,7 +204,22 @@ const LevelShot kLevelShots[] = {
     {"level_retry_offer.png", "level_retry_offer.script", 2, 3, "ads_settings.json", 600},
     {"level_giveup.png", "level_giveup.script", 2, 3, "no_ads_settings.json", 260},
     {"level_buyitem.png", "level_buyitem.script", 20, 3, "no_ads_settings.json", 260},
-    {"level_banner_superhard.png", "level_win.script", 47, 1, "no_ads_settings.json", 1803},
+    // The banner's letters are whole and filled, light on its dark board, and inside it.
+    {"level_banner_superhard.png", "level_win.script", 47, 1, "no_ads_settings.json", 1793, nullptr, nullptr,
+     {{"the first L", 228, 840, Probe::Cream},
+      {"the V", 522, 840, Probe::Cream},
+      {"the board between the letters", 330, 880, Probe::Purple},
+      {"the C of COMPLETE", 300, 1090, Probe::Cream},
+      {"the last E of COMPLETE", 770, 1090, Probe::Cream}},
+     {{"LEVEL on the board", 228, 840, 330, 880}, {"COMPLETE on its plate", 300, 1090, 540, 1060}}},
+    // Stage 30's obstacles are pictures: the washing machine's drum, the colour machine's slots
+    // and the mole peeping from its box, and the machine's picture in the top bar's targets.
+    {"level_stage30.png", "level_topbar.script", 30, 3, "no_ads_settings.json", 150, nullptr, nullptr,
+     {{"the washing machine's drum", 155, 800, Probe::Blue},
+      {"the colour machine's purple slot", 455, 1088, Probe::Purple},
+      {"the colour machine's red slot", 515, 1085, Probe::Red},
+      {"the mole's nose", 595, 1427, Probe::Pink},
+      {"the target's washing machine", 104, 195, Probe::Blue}}},
     {"level_quickend.png", "level_win.script", 47, 1, "no_ads_settings.json", 1900},
     // Stage 1 won by the auto-player: the result window, plain without ads and with the little
     // game's multiplier bar when ads are available. The board is cut to what it shows: without
@@ -251,6 +287,11 @@ TEST_P(LevelScreensTest, TheScreenshotIsWritten) {
         const engine::Color c = shot->GetPixel(p.x, shot->height() - 1 - p.y);
         EXPECT_TRUE(Matches(c, p.kind)) << s.file << ": " << p.what << " at " << p.x << "," << p.y << ": " << c.r << " "
                                         << c.g << " " << c.b;
+    }
+    for (const Contrast& k : s.contrasts) {
+        const engine::Color text = shot->GetPixel(k.textX, shot->height() - 1 - k.textY);
+        const engine::Color behind = shot->GetPixel(k.behindX, shot->height() - 1 - k.behindY);
+        EXPECT_GE(ContrastRatio(text, behind), 4.5) << s.file << ": " << k.what;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "level/ElementTable.h"
+#include "tools/artgen/ObstaclePictures.h"
 #include "tools/artgen/Painter.h"
 
 namespace artgen {
@@ -137,10 +138,10 @@ void DrawRainbow(cairo_t* cr, double w, double h) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Obstacles: each kind has a base colour, a silhouette and a short label; hp steps darken the
-// colour and show as pips.
+// Obstacles: each kind has a base colour and a picture of what it is (drawn by ObstaclePictures),
+// or for the simplest kinds a silhouette with a motif; hp steps darken the colour and show as pips.
 
-enum class Motif { None, Ribbon, Frost, Bubbles, Chain, Label };
+enum class Motif { None, Ribbon, Frost, Bubbles };
 
 struct ElementLook {
     std::string_view base;  // sprite base name
@@ -148,74 +149,73 @@ struct ElementLook {
     int cells;  // footprint width in cells (1, 2 or 3)
     Shape shape;
     std::uint32_t color;
-    std::string_view label;
     Motif motif;
 };
 
 // Indexed by element value; an empty base has no sprite of its own.
 const ElementLook kElements[62] = {
-    {"", 1, 1, Shape::Square, 0, "", Motif::None},                                   // None
-    {"item", 1, 1, Shape::Circle, 0, "", Motif::None},                               // Block
-    {"bomb_horizontal", 1, 1, Shape::Square, 0, "", Motif::None},                    // LineHorizontal
-    {"bomb_vertical", 1, 1, Shape::Square, 0, "", Motif::None},                      // LineVertical
-    {"bomb_big", 1, 1, Shape::Circle, 0, "", Motif::None},                           // Bomb
-    {"rainbow", 1, 1, Shape::Circle, 0, "", Motif::None},                            // Rainbow
-    {"bomb_fly", 1, 1, Shape::Triangle, 0, "", Motif::None},                         // FlyBomb
-    {"package", 4, 1, Shape::Square, 0xb07a43, "", Motif::Ribbon},                   // Box
-    {"icecube", 2, 1, Shape::Square, 0x9fdcf5, "", Motif::Frost},                    // Ice
-    {"juicebox", 10, 2, Shape::Square, 0xd98b3a, "JB", Motif::Label},                // JuiceBox
-    {"papercrane_bottle", 1, 1, Shape::Egg, 0x77c4c9, "PC", Motif::Label},           // Hat
-    {"egg", 1, 1, Shape::Egg, 0xf3ead2, "", Motif::None},                            // Egg
-    {"vase", 2, 1, Shape::Drop, 0x4f8fc0, "V", Motif::Label},                        // Vase
-    {"cake", 3, 1, Shape::RoundSquare, 0xf4a7b9, "C", Motif::Label},                 // Cake
-    {"colormachine", 4, 2, Shape::Square, 0x8a6ad8, "CM", Motif::Label},             // ColorMachine
-    {"icebox", 5, 2, Shape::Square, 0x6cc3e6, "IB", Motif::Frost},                   // IceBox
-    {"bubble", 3, 1, Shape::Circle, 0xfff2a8, "", Motif::Bubbles},                   // Foam
-    {"co_hardmachine", 5, 2, Shape::Square, 0x707b86, "HM", Motif::Label},           // HardMachine
-    {"washingmachine1", 4, 2, Shape::Square, 0xdfe6ea, "WM", Motif::Label},          // Machine
-    {"fruit", 1, 1, Shape::Circle, 0xf2803a, "F", Motif::Label},                     // Fruit
-    {"hardice", 2, 1, Shape::Square, 0xc7d3dc, "", Motif::Frost},                    // HardIce
-    {"palette", 1, 1, Shape::Egg, 0xd9b27c, "P", Motif::Label},                      // Palette
-    {"fourflower", 4, 1, Shape::Octagon, 0xe986c4, "FF", Motif::Label},              // FourFlower
-    {"statue", 3, 1, Shape::Triangle, 0xa9a294, "S", Motif::Label},                  // Statue
-    {"curtain_middle_3", 1, 1, Shape::Square, 0xb3314a, "", Motif::None},            // Curtain
-    {"icecage", 2, 1, Shape::Square, 0xaee6ff, "", Motif::Frost},                    // IceCage
-    {"susliks", 2, 1, Shape::Egg, 0xc9a27a, "SU", Motif::Label},                     // Susliks
-    {"growgrass", 1, 1, Shape::Hexagon, 0x4c9a3f, "G", Motif::Label},                // GrowGrass
-    {"glassbox", 5, 1, Shape::RoundSquare, 0xff7fa0, "", Motif::None},               // GlassBox
-    {"nut", 3, 1, Shape::Egg, 0x8f5b2e, "N", Motif::Label},                          // Nut
-    {"reward", 1, 1, Shape::Circle, 0xf2c230, "$", Motif::Label},                    // Reward
-    {"button", 5, 1, Shape::Circle, 0x5aa0d6, "", Motif::None},                      // Link
-    {"", 2, 1, Shape::Square, 0x9aa0a6, "", Motif::Chain},                           // Cage
-    {"basket", 3, 1, Shape::Octagon, 0x3d6fd1, "BB", Motif::Label},                  // BlueBasket
-    {"tapeline_1", 1, 1, Shape::RoundSquare, 0xf2d03b, "T", Motif::Label},           // BandTape
-    {"undercream", 1, 1, Shape::Square, 0xf7e1ad, "", Motif::None},                  // UnderCream
-    {"undercreamcan", 2, 1, Shape::RoundSquare, 0x4f9bd9, "PC", Motif::Label},       // UnderCreamCan
-    {"explodebox", 1, 2, Shape::Square, 0xcc3b2f, "EB", Motif::Label},               // ExplodeBox
-    {"piggy", 1, 1, Shape::Circle, 0xf5a3b5, "PG", Motif::Label},                    // Piggy
-    {"cups", 1, 1, Shape::RoundSquare, 0xe8e0cf, "CU", Motif::Label},                // CupsGroup
-    {"fruitbox", 5, 2, Shape::Square, 0x7fb04a, "FB", Motif::Label},                 // FruitBox
-    {"crystal", 2, 1, Shape::Diamond, 0x9fe3e6, "", Motif::Frost},                   // Crystal
-    {"rocket", 1, 1, Shape::Triangle, 0xd94a3a, "R", Motif::Label},                  // Rocket
-    {"neonbox", 9, 3, Shape::Square, 0x3a2b5c, "NB", Motif::Label},                  // NeonBox
-    {"chess", 1, 1, Shape::Circle, 0x2b2b33, "CH", Motif::Label},                    // Chess
-    {"hardpipe", 1, 1, Shape::RoundSquare, 0x8c96a0, "HP", Motif::Label},            // HardPipe
-    {"dogfood", 1, 1, Shape::RoundSquare, 0xc47f3e, "DF", Motif::Label},             // DogFood
-    {"wardrobe", 7, 2, Shape::Square, 0x9b6b43, "W", Motif::Label},                  // BowlingBox
-    {"pearloyster", 2, 1, Shape::Egg, 0xd6c7e8, "PO", Motif::Label},                 // BowTieBox
-    {"phonograph", 3, 1, Shape::Octagon, 0xb8862f, "PH", Motif::Label},              // Crucible
-    {"pumpkin", 2, 1, Shape::Circle, 0xf08a1c, "PU", Motif::Label},                  // Pumpkin
-    {"luckybag", 3, 1, Shape::Drop, 0xd6393a, "LB", Motif::Label},                   // Fukubukuro
-    {"lantern", 2, 1, Shape::Hexagon, 0xe8423b, "L", Motif::Label},                  // Lantern
-    {"tiles", 1, 1, Shape::Square, 0x6b4128, "", Motif::None},                       // HardTiles
-    {"seedbox", 3, 1, Shape::RoundSquare, 0x9a7b4f, "SB", Motif::Label},             // SeedBox
-    {"seed", 2, 1, Shape::Square, 0xb58d5c, "", Motif::None},                        // GameAreaSeed
-    {"softsweets", 4, 2, Shape::RoundSquare, 0xf7c6e0, "SS", Motif::Label},          // SoftSweets
-    {"emitter", 1, 1, Shape::Octagon, 0x5b3fa0, "E", Motif::Label},                  // Emitter
-    {"duckling", 4, 1, Shape::Egg, 0xffd93b, "D", Motif::Label},                     // Duckling
-    {"molebox", 4, 2, Shape::Square, 0x7a5a3e, "MB", Motif::Label},                  // MoleBox
-    {"treasurebottle", 2, 1, Shape::Drop, 0x46b08c, "TB", Motif::Label},             // TreasureBottle
-    {"", 1, 1, Shape::Square, 0xcaa56a, "TM", Motif::Label},                         // TreasureMap
+    {"", 1, 1, Shape::Square, 0, Motif::None},                                       // None
+    {"item", 1, 1, Shape::Circle, 0, Motif::None},                                   // Block
+    {"bomb_horizontal", 1, 1, Shape::Square, 0, Motif::None},                        // LineHorizontal
+    {"bomb_vertical", 1, 1, Shape::Square, 0, Motif::None},                          // LineVertical
+    {"bomb_big", 1, 1, Shape::Circle, 0, Motif::None},                               // Bomb
+    {"rainbow", 1, 1, Shape::Circle, 0, Motif::None},                                // Rainbow
+    {"bomb_fly", 1, 1, Shape::Triangle, 0, Motif::None},                             // FlyBomb
+    {"package", 4, 1, Shape::Square, 0xb07a43, Motif::Ribbon},                       // Box
+    {"icecube", 2, 1, Shape::Square, 0x9fdcf5, Motif::Frost},                        // Ice
+    {"juicebox", 10, 2, Shape::Square, 0xd98b3a, Motif::None},                       // JuiceBox
+    {"papercrane_bottle", 1, 1, Shape::Egg, 0x77c4c9, Motif::None},                  // Hat
+    {"egg", 1, 1, Shape::Egg, 0xf3ead2, Motif::None},                                // Egg
+    {"vase", 2, 1, Shape::Drop, 0x4f8fc0, Motif::None},                              // Vase
+    {"cake", 3, 1, Shape::RoundSquare, 0xf4a7b9, Motif::None},                       // Cake
+    {"colormachine", 4, 2, Shape::Square, 0x8a6ad8, Motif::None},                    // ColorMachine
+    {"icebox", 5, 2, Shape::Square, 0x6cc3e6, Motif::Frost},                         // IceBox
+    {"bubble", 3, 1, Shape::Circle, 0xfff2a8, Motif::Bubbles},                       // Foam
+    {"co_hardmachine", 5, 2, Shape::Square, 0x707b86, Motif::None},                  // HardMachine
+    {"washingmachine1", 4, 2, Shape::Square, 0xdfe6ea, Motif::None},                 // Machine
+    {"fruit", 1, 1, Shape::Circle, 0xf2803a, Motif::None},                           // Fruit
+    {"hardice", 2, 1, Shape::Square, 0xc7d3dc, Motif::Frost},                        // HardIce
+    {"palette", 1, 1, Shape::Egg, 0xd9b27c, Motif::None},                            // Palette
+    {"fourflower", 4, 1, Shape::Octagon, 0xe986c4, Motif::None},                     // FourFlower
+    {"statue", 3, 1, Shape::Triangle, 0xa9a294, Motif::None},                        // Statue
+    {"curtain_middle_3", 1, 1, Shape::Square, 0xb3314a, Motif::None},                // Curtain
+    {"icecage", 2, 1, Shape::Square, 0xaee6ff, Motif::Frost},                        // IceCage
+    {"susliks", 2, 1, Shape::Egg, 0xc9a27a, Motif::None},                            // Susliks
+    {"growgrass", 1, 1, Shape::Hexagon, 0x4c9a3f, Motif::None},                      // GrowGrass
+    {"glassbox", 5, 1, Shape::RoundSquare, 0xff7fa0, Motif::None},                   // GlassBox
+    {"nut", 3, 1, Shape::Egg, 0x8f5b2e, Motif::None},                                // Nut
+    {"reward", 1, 1, Shape::Circle, 0xf2c230, Motif::None},                          // Reward
+    {"button", 5, 1, Shape::Circle, 0x5aa0d6, Motif::None},                          // Link
+    {"", 2, 1, Shape::Square, 0x9aa0a6, Motif::None},                                // Cage
+    {"basket", 3, 1, Shape::Octagon, 0x3d6fd1, Motif::None},                         // BlueBasket
+    {"tapeline_1", 1, 1, Shape::RoundSquare, 0xf2d03b, Motif::None},                 // BandTape
+    {"undercream", 1, 1, Shape::Square, 0xf7e1ad, Motif::None},                      // UnderCream
+    {"undercreamcan", 2, 1, Shape::RoundSquare, 0x4f9bd9, Motif::None},              // UnderCreamCan
+    {"explodebox", 1, 2, Shape::Square, 0xcc3b2f, Motif::None},                      // ExplodeBox
+    {"piggy", 1, 1, Shape::Circle, 0xf5a3b5, Motif::None},                           // Piggy
+    {"cups", 1, 1, Shape::RoundSquare, 0xe8e0cf, Motif::None},                       // CupsGroup
+    {"fruitbox", 5, 2, Shape::Square, 0x7fb04a, Motif::None},                        // FruitBox
+    {"crystal", 2, 1, Shape::Diamond, 0x9fe3e6, Motif::Frost},                       // Crystal
+    {"rocket", 1, 1, Shape::Triangle, 0xd94a3a, Motif::None},                        // Rocket
+    {"neonbox", 9, 3, Shape::Square, 0x3a2b5c, Motif::None},                         // NeonBox
+    {"chess", 1, 1, Shape::Circle, 0x2b2b33, Motif::None},                           // Chess
+    {"hardpipe", 1, 1, Shape::RoundSquare, 0x8c96a0, Motif::None},                   // HardPipe
+    {"dogfood", 1, 1, Shape::RoundSquare, 0xc47f3e, Motif::None},                    // DogFood
+    {"wardrobe", 7, 2, Shape::Square, 0x9b6b43, Motif::None},                        // BowlingBox
+    {"pearloyster", 2, 1, Shape::Egg, 0xd6c7e8, Motif::None},                        // BowTieBox
+    {"phonograph", 3, 1, Shape::Octagon, 0xb8862f, Motif::None},                     // Crucible
+    {"pumpkin", 2, 1, Shape::Circle, 0xf08a1c, Motif::None},                         // Pumpkin
+    {"luckybag", 3, 1, Shape::Drop, 0xd6393a, Motif::None},                          // Fukubukuro
+    {"lantern", 2, 1, Shape::Hexagon, 0xe8423b, Motif::None},                        // Lantern
+    {"tiles", 1, 1, Shape::Square, 0x6b4128, Motif::None},                           // HardTiles
+    {"seedbox", 3, 1, Shape::RoundSquare, 0x9a7b4f, Motif::None},                    // SeedBox
+    {"seed", 2, 1, Shape::Square, 0xb58d5c, Motif::None},                            // GameAreaSeed
+    {"softsweets", 4, 2, Shape::RoundSquare, 0xf7c6e0, Motif::None},                 // SoftSweets
+    {"emitter", 1, 1, Shape::Octagon, 0x5b3fa0, Motif::None},                        // Emitter
+    {"duckling", 4, 1, Shape::Egg, 0xffd93b, Motif::None},                           // Duckling
+    {"molebox", 4, 2, Shape::Square, 0x7a5a3e, Motif::None},                         // MoleBox
+    {"treasurebottle", 2, 1, Shape::Drop, 0x46b08c, Motif::None},                    // TreasureBottle
+    {"", 1, 1, Shape::Square, 0xcaa56a, Motif::None},                                // TreasureMap
 };
 
 enum Element {
@@ -226,7 +226,7 @@ enum Element {
     GameAreaSeed, SoftSweets, Emitter, Duckling, MoleBox, TreasureBottle, TreasureMap
 };
 
-void DrawMotif(cairo_t* cr, Motif motif, double w, double h, std::string_view label, Rgb base) {
+void DrawMotif(cairo_t* cr, Motif motif, double w, double h) {
     switch (motif) {
     case Motif::Ribbon:
         cairo_set_source_rgba(cr, 0.85, 0.15, 0.2, 0.95);
@@ -253,11 +253,6 @@ void DrawMotif(cairo_t* cr, Motif motif, double w, double h, std::string_view la
             cairo_fill(cr);
         }
         break;
-    case Motif::Chain:
-        break;
-    case Motif::Label:
-        StrokeTextCentered(cr, std::string(label), w / 2, h / 2, h * 0.26, Lighter(base, 0.85), w * 0.045);
-        break;
     case Motif::None:
         break;
     }
@@ -270,11 +265,20 @@ void DrawObstacle(cairo_t* cr, double w, double h, int element, int hp, int colo
     const int steps = std::max(1, look.maxHp);
     const double depth = steps > 1 ? 0.35 * (std::clamp(hp, 0, steps) - 1) / (steps - 1) : 0.0;
     const Rgb base = Darker(Hex(look.color), depth);
-    const double r = std::min(w, h) * 0.44;
-    ShapePath(cr, look.shape, w / 2, h / 2, r);
-    FillShaded(cr, base, h / 2 - r, h / 2 + r, std::min(w, h) * 0.035);
-    Gleam(cr, w / 2, h / 2, r, 0.3);
-    DrawMotif(cr, look.motif, w, h, look.label, base);
+    if (look.cells > 1) {
+        // A kind that stands on several cells covers them whole: a dark pad under its picture
+        // hides what lies in those cells.
+        RoundRectPath(cr, w * 0.015, h * 0.015, w * 0.97, h * 0.97, w * 0.07);
+        cairo_set_source_rgb(cr, 0.16, 0.19, 0.3);
+        cairo_fill(cr);
+    }
+    if (!DrawObstaclePicture(cr, static_cast<GameElements>(element), w, h, base, hp)) {
+        const double r = std::min(w, h) * 0.44;
+        ShapePath(cr, look.shape, w / 2, h / 2, r);
+        FillShaded(cr, base, h / 2 - r, h / 2 + r, std::min(w, h) * 0.035);
+        Gleam(cr, w / 2, h / 2, r, 0.3);
+        DrawMotif(cr, look.motif, w, h);
+    }
     if (hp >= 0 && steps > 1) {
         HpPips(cr, w, h * 0.86, hp, steps);
     }
@@ -584,25 +588,24 @@ void DrawGift(cairo_t* cr, double w, double h, int id, int openStage) {
     }
 }
 
-// An item icon: a round badge in the item's colour with its picture or label.
+// An item icon: a round badge in the item's colour with a picture of the item on it.
 void DrawItem(cairo_t* cr, double w, double h, std::string_view key, bool flag) {
     // The shop names ("item_bomb") and the flag names ("bomb") draw the same item.
     if (key.starts_with("item_")) key.remove_prefix(5);
     const double r = std::min(w, h) * 0.43;
     Rgb face = Hex(0x6a5acd);
-    std::string label;
-    if (Has(key, "rainbow")) { face = Hex(0xffffff); }
-    else if (Has(key, "bomb_big") || key == "bomb" || Has(key, "bomb_1")) { face = Hex(0x444450); label = "B"; }
-    else if (Has(key, "flybomb")) { face = Hex(0x5ad1e8); label = "F"; }
-    else if (Has(key, "line") || key == "bomb") { face = Hex(0xff8a1e); label = "-"; }
-    else if (Has(key, "hammer")) { face = Hex(0xc0793a); label = "H"; }
-    else if (Has(key, "saw")) { face = Hex(0x8fa3b3); label = "S"; }
-    else if (Has(key, "dril")) { face = Hex(0x5d7fa6); label = "D"; }
-    else if (Has(key, "resort")) { face = Hex(0x4cb06c); label = "?"; }
-    else if (Has(key, "5moves")) { face = Hex(0x3aa3e0); label = "+5"; }
-    else if (Has(key, "double")) { face = Hex(0xe84f8a); label = "x2"; }
-    else if (Has(key, "goldprofile")) { face = Hex(0xe8b83a); label = "G"; }
-    else if (Has(key, "heart")) { face = Hex(0xe94057); }
+    if (Has(key, "rainbow")) face = Hex(0xffffff);
+    else if (Has(key, "bomb_big") || key == "bomb" || Has(key, "bomb_1")) face = Hex(0xf4d9a0);
+    else if (Has(key, "flybomb")) face = Hex(0x2f5f9a);
+    else if (Has(key, "line")) face = Hex(0x3a7fd6);
+    else if (Has(key, "hammer")) face = Hex(0x4cb06c);
+    else if (Has(key, "saw")) face = Hex(0x5d6fa6);
+    else if (Has(key, "dril")) face = Hex(0x8a5ad6);
+    else if (Has(key, "resort")) face = Hex(0x2e9a8c);
+    else if (Has(key, "5moves")) face = Hex(0x3aa3e0);
+    else if (Has(key, "double")) face = Hex(0xe84f8a);
+    else if (Has(key, "goldprofile")) face = Hex(0x8a3ad6);
+    else if (Has(key, "heart")) face = Hex(0xe94057);
     if (flag) {
         // A pennant behind the badge marks the time-limited (infinite) versions.
         cairo_move_to(cr, w * 0.12, h * 0.05);
@@ -614,29 +617,67 @@ void DrawItem(cairo_t* cr, double w, double h, std::string_view key, bool flag) 
     }
     cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
     FillShaded(cr, face, h / 2 - r, h / 2 + r, w * 0.04);
+    // The specials the pre-game items put on the board, drawn as the board draws them.
+    const auto inset = [cr, w, h](double s, auto draw) {
+        cairo_save(cr);
+        cairo_translate(cr, w * (1 - s) / 2, h * (1 - s) / 2);
+        draw(w * s, h * s);
+        cairo_restore(cr);
+    };
     if (Has(key, "rainbow")) {
-        cairo_save(cr);
-        cairo_translate(cr, w * 0.15, h * 0.15);
-        DrawRainbow(cr, w * 0.7, h * 0.7);
-        cairo_restore(cr);
+        inset(0.7, [cr](double iw, double ih) { DrawRainbow(cr, iw, ih); });
     } else if (Has(key, "heart")) {
-        cairo_save(cr);
-        cairo_translate(cr, w * 0.2, h * 0.2);
-        DrawHeart(cr, w * 0.6, h * 0.6, Hex(0xffe0e6));
-        cairo_restore(cr);
-        if (Has(key, "maxheart3")) StrokeTextCentered(cr, "3", w * 0.5, h * 0.52, h * 0.22, Rgb{0.8, 0.1, 0.2}, w * 0.04, false);
+        if (Has(key, "maxheart3")) {
+            // Three hearts: one more heart than the two a player keeps.
+            for (const auto& [x, y] : {std::array{0.12, 0.3}, std::array{0.48, 0.3}, std::array{0.3, 0.5}}) {
+                cairo_save(cr);
+                cairo_translate(cr, w * x, h * y);
+                DrawHeart(cr, w * 0.4, h * 0.4, Hex(0xffe0e6));
+                cairo_restore(cr);
+            }
+        } else {
+            inset(0.6, [cr](double iw, double ih) { DrawHeart(cr, iw, ih, Hex(0xffe0e6)); });
+        }
     } else if (Has(key, "giftforteam")) {
         cairo_save(cr);
         cairo_translate(cr, w * 0.18, h * 0.15);
         DrawGift(cr, w * 0.64, h * 0.64, 1, 0);
         cairo_restore(cr);
-    } else if (!label.empty()) {
-        StrokeTextCentered(cr, label, w / 2, h / 2, h * 0.3, Rgb{1, 1, 1}, w * 0.05);
+    } else if (Has(key, "bomb_big") || key == "bomb" || Has(key, "bomb_1")) {
+        inset(0.8, [cr](double iw, double ih) { DrawBomb(cr, iw, ih); });
+    } else if (Has(key, "flybomb")) {
+        inset(0.75, [cr](double iw, double ih) { DrawFlyBomb(cr, iw, ih); });
+    } else if (Has(key, "line")) {
+        inset(0.8, [cr](double iw, double ih) {
+            DrawLineBomb(cr, iw, ih, true);
+            DrawLineBomb(cr, iw, ih, false);
+        });
+    } else {
+        DrawToolPicture(cr, key, w, h);
     }
     if (Has(key, "inf_")) {
-        StrokeTextCentered(cr, "8", w * 0.78, h * 0.8, h * 0.16, Rgb{1, 0.95, 0.4}, w * 0.03);
+        // An infinity loop: the item lasts for a while rather than being used up.
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.76, h * 0.8);
+        cairo_move_to(cr, 0, 0);
+        cairo_curve_to(cr, w * 0.06, -h * 0.08, w * 0.14, -h * 0.04, w * 0.14, 0);
+        cairo_curve_to(cr, w * 0.14, h * 0.04, w * 0.06, h * 0.08, 0, 0);
+        cairo_curve_to(cr, -w * 0.06, -h * 0.08, -w * 0.14, -h * 0.04, -w * 0.14, 0);
+        cairo_curve_to(cr, -w * 0.14, h * 0.04, -w * 0.06, h * 0.08, 0, 0);
+        cairo_restore(cr);
+        cairo_set_source_rgb(cr, 0.2, 0.1, 0.1);
+        cairo_set_line_width(cr, w * 0.06);
+        cairo_stroke_preserve(cr);
+        cairo_set_source_rgb(cr, 1, 0.95, 0.4);
+        cairo_set_line_width(cr, w * 0.03);
+        cairo_stroke(cr);
     } else if (!TrailingDigits(key).empty() && !Has(key, "5moves") && !Has(key, "maxheart3")) {
-        StrokeTextCentered(cr, TrailingDigits(key), w * 0.78, h * 0.8, h * 0.16, Rgb{1, 0.95, 0.4}, w * 0.03);
+        // The single item of a reward: a gold seal in the corner.
+        cairo_arc(cr, w * 0.8, h * 0.8, w * 0.1, 0, 2 * kPi);
+        FillShaded(cr, Hex(0xf4c02c), h * 0.7, h * 0.9, w * 0.02);
+        cairo_arc(cr, w * 0.8, h * 0.8, w * 0.035, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
     }
     if (Has(key, "_big")) {
         cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
@@ -714,6 +755,13 @@ struct Builder {
         }
         sprites.push_back(SpriteSpec{std::move(name), std::move(group), w, h, border, std::move(draw)});
     }
+    // Adds a plain picture of an obstacle kind and marks it with its element.
+    void AddKind(int element, std::string name, std::string group, int w, int h,
+                 std::function<void(cairo_t*, double, double)> draw) {
+        const std::size_t before = sprites.size();
+        Add(std::move(name), std::move(group), w, h, std::move(draw));
+        if (sprites.size() > before) sprites.back().element = element;
+    }
 };
 
 std::string S(std::string_view v) { return std::string(v); }
@@ -746,8 +794,9 @@ void AddSpecials(Builder& b) {
 
 void AddObstacle(Builder& b, const std::string& name, int element, int hp, int color) {
     const int size = kCell * kElements[element].cells;
-    b.Add(name, ObstacleGroup(element), size, size,
-          [element, hp, color](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, element, hp, color); });
+    auto draw = [element, hp, color](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, element, hp, color); };
+    if (color == 0) b.AddKind(element, name, ObstacleGroup(element), size, size, draw);
+    else b.Add(name, ObstacleGroup(element), size, size, draw);
 }
 
 // Every sprite name the element sprite rule gives, for each colour and each hp up to the kind's
@@ -777,7 +826,7 @@ void AddObstacles(Builder& b) {
             AddObstacle(b, "co_" + base, e, look.maxHp, 0);
             break;
         case Cage:
-            b.Add("chainright", ObstacleGroup(Cage), kCell, kCell, [](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, Cage, 1, 0); });
+            b.AddKind(Cage, "chainright", ObstacleGroup(Cage), kCell, kCell, [](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, Cage, 1, 0); });
             b.Add("chainleft", ObstacleGroup(Cage), kCell, kCell, [](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, Cage, 2, 0); });
             break;
         case UnderCreamCan:
@@ -816,9 +865,27 @@ void AddCollectIcons(Builder& b) {
     b.Add("pearloysterCollect", "icons", 96, 96, [](cairo_t* cr, double w, double h) { DrawObstacle(cr, w, h, BowTieBox, 1, 0); });
     icon("co_pumpkin", Pumpkin, 0);
     icon("tiles", HardTiles, 0);
+    // A colour machine's slot and a four-flower's petal of each colour: the views set them on
+    // the four slots round the machine's or the flower's middle, so each is a small picture in
+    // the middle of its canvas, and it is the target's icon too.
     for (int c = 1; c <= 6; ++c) {
-        icon("colormachine" + std::to_string(c), ColorMachine, c);
-        icon("flower" + std::to_string(c), FourFlower, c);
+        b.Add("colormachine" + std::to_string(c), "icons", 96, 96, [c](cairo_t* cr, double w, double h) {
+            cairo_arc(cr, w / 2, h / 2, w * 0.3, 0, 2 * kPi);
+            FillShaded(cr, Hex(0x2a2238), h * 0.2, h * 0.8, w * 0.02);
+            cairo_save(cr);
+            cairo_translate(cr, w * 0.26, h * 0.26);
+            DrawPiece(cr, w * 0.48, h * 0.48, c);
+            cairo_restore(cr);
+        });
+        b.Add("flower" + std::to_string(c), "icons", 96, 96, [c](cairo_t* cr, double w, double h) {
+            cairo_save(cr);
+            cairo_translate(cr, w / 2, h / 2);
+            cairo_scale(cr, w * 0.26, h * 0.2);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+            cairo_restore(cr);
+            FillShaded(cr, kPieces[c - 1].color, h * 0.3, h * 0.7, w * 0.02);
+            Gleam(cr, w / 2, h / 2, w * 0.22, 0.5);
+        });
     }
     for (int e = Box; e <= TreasureBottle; ++e) {
         // These kinds have icons of their own names above.
@@ -1174,6 +1241,39 @@ void AddInterface(Builder& b) {
     });
 }
 
+// A panel filled from `top` to `bottom` colour with a thin light rim, for the boards that carry
+// light letters.
+void DrawDarkPlate(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, double corner) {
+    RoundRectPath(cr, 2, 2, w - 4, h - 4, corner);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(fill, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(fill, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(fill);
+    const Rgb rim = Lighter(top, 0.45);
+    cairo_set_source_rgb(cr, rim.r, rim.g, rim.b);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+// Title letters: the stroke font's glyphs drawn thick, so they read as solid letters, filled
+// with a top-to-bottom gradient inside a dark edge, centred on (cx, cy) with height h; `weight`
+// is the fill's width in sixths of the height.
+void BoldLetters(cairo_t* cr, const std::string& text, double cx, double cy, double h, Rgb top, Rgb bottom, Rgb edge,
+                 double weight) {
+    const double unit = h / 6.0;
+    const double x = cx - StrokeTextWidth(text, h) / 2.0;
+    const double y = cy + h / 2.0;
+    StrokeText(cr, text, x, y, h, edge, unit * (weight + 0.6));
+    // The fill reuses the glyph strokes with a gradient source set after StrokeText's colour.
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, cy - h / 2, 0, cy + h / 2);
+    cairo_pattern_add_color_stop_rgb(fill, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(fill, 1, bottom.r, bottom.g, bottom.b);
+    StrokeText(cr, text, x, y, h, top, unit * weight, fill);
+    cairo_pattern_destroy(fill);
+}
+
 // The in-level windows' art: each skinned sprite in three difficulty tones (no suffix for normal
 // stages, "_1" for hard, "_2" for super-hard), and the plain pictures of the top bar.
 void AddLevelWindows(Builder& b) {
@@ -1203,36 +1303,36 @@ void AddLevelWindows(Builder& b) {
             DrawBanner(cr, w, h, Mix(face, Hex(0xf4c02c), 0.6));
         });
         // The level-passed banner: board pieces, the letters of "LEVEL", the caption and ribbons.
+        // The board and the caption's plate are dark, so the light letters on them keep a high
+        // contrast in every skin.
         b.Add("g_pass_underflag" + sfx, "ui", 320, 120, [face](cairo_t* cr, double w, double h) {
             DrawBanner(cr, w, h, Darker(face, 0.2));
         }, Border{48, 40, 48, 40});
         b.Add("g_pass_bg" + sfx, "ui", 96, 96, [face](cairo_t* cr, double w, double h) {
-            DrawPanel(cr, w, h, Mix(face, Rgb{1, 1, 1}, 0.2), 30);
+            DrawDarkPlate(cr, w, h, Darker(face, 0.38), Darker(face, 0.58), 30);
         }, Border{32, 32, 32, 32});
         b.Add("g_pass_textbg" + sfx, "ui", 96, 64, [face](cairo_t* cr, double w, double h) {
-            DrawPanel(cr, w, h, Darker(face, 0.4), 24);
+            DrawDarkPlate(cr, w, h, Darker(face, 0.55), Darker(face, 0.7), 24);
         }, Border{28, 28, 28, 28});
-        // Small dots tell apart pictures that would otherwise share a shape: the skin on the
-        // caption, the letter's place on the letters (the two E and the two L of "LEVEL").
-        const auto dots = [](cairo_t* cr, double w, double h, int n) {
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            for (int k = 0; k < n; ++k) {
-                cairo_arc(cr, w * (0.1 + 0.08 * k), h * 0.9, h * 0.05, 0, 6.2832);
-                cairo_fill(cr);
-            }
-        };
-        const int skin = sfx.empty() ? 1 : (sfx == "_1" ? 2 : 3);
-        b.Add("g_pass_complete" + sfx, "ui", 320, 80, [dots, skin](cairo_t* cr, double w, double h) {
-            StrokeTextCentered(cr, "COMPLETE", w / 2, h * 0.45, h * 0.6, Hex(0xf4c02c), w * 0.01);
-            dots(cr, w * 0.25, h, skin);
+        // The caption and the letters are drawn at the size the banner shows them, in bold
+        // filled strokes with a dark edge in the skin's own shade.
+        const Rgb ink = Darker(face, 0.78);
+        b.Add("g_pass_complete" + sfx, "ui", 560, 110, [ink](cairo_t* cr, double w, double h) {
+            const double size = std::min(h * 0.62, (w * 0.94) / (StrokeTextWidth("COMPLETE", 1.0) + 0.25));
+            BoldLetters(cr, "COMPLETE", w / 2, h / 2, size, Hex(0xfff6d0), Hex(0xffd75a), ink, 0.95);
         });
         int place = 0;
         for (const char* letter : {"l1", "e1", "v", "e2", "l2"}) {
             const std::string glyph(1, static_cast<char>(letter[0] - 'a' + 'A'));
-            const int n = ++place;
-            b.Add(std::string("g_pass_") + letter + sfx, "ui", 96, 112, [face, glyph, dots, n](cairo_t* cr, double w, double h) {
-                StrokeTextCentered(cr, glyph, w / 2, h * 0.45, h * 0.75, Mix(face, Hex(0xf4c02c), 0.7), w * 0.06);
-                dots(cr, w, h, n);
+            // The letters lean out from the middle one, a little more the further out they
+            // stand, which also tells the two E and the two L apart.
+            const double lean = (place++ - 2) * 0.06;
+            b.Add(std::string("g_pass_") + letter + sfx, "ui", 130, 160, [glyph, ink, lean](cairo_t* cr, double w, double h) {
+                cairo_save(cr);
+                cairo_translate(cr, w / 2, h / 2);
+                cairo_rotate(cr, lean);
+                BoldLetters(cr, glyph, 0, 0, h * 0.64, Hex(0xfff2b0), Hex(0xffc53a), ink, 1.35);
+                cairo_restore(cr);
             });
         }
         b.Add("g_pass_ribbon" + sfx, "ui", 128, 72, [face](cairo_t* cr, double w, double h) {
@@ -1752,7 +1852,7 @@ const LayerViewPart kLayerViewParts[] = {
     {"co_juicebox_juice8", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.43, 0.58, 0.1, 0.2}}},
     {"co_juicebox_juice9", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.57, 0.58, 0.1, 0.2}}},
     {"co_juicebox_juice10", JuiceBox, 2, 2, 0xf08a2a, {{'R', 0.71, 0.58, 0.1, 0.2}}},
-    {"co_juicebox_cover", JuiceBox, 2, 2, 0xb98d5a, {{'R', 0.1, 0.22, 0.8, 0.6}}},
+    {"co_juicebox_cover", JuiceBox, 2, 2, 0xb98d5a, {{'R', 0.1, 0.22, 0.8, 0.6}, {'L', 0.5, 0.26, 0.5, 0.78}, {'D', 0.44, 0.52, 0.03, 0}, {'D', 0.56, 0.52, 0.03, 0}}},
     {"co_explodebox_candle1", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.47, 0.07, 0.06, 0.14}}},
     {"co_explodebox_candle2", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.725, 0.175, 0.06, 0.14}}},
     {"co_explodebox_candle3", ExplodeBox, 2, 2, 0xfff0a0, {{'R', 0.83, 0.43, 0.06, 0.14}}},

@@ -24,6 +24,9 @@ struct SpriteSpec {
     int height = 0;
     Border border;
     std::function<void(cairo_t*, double width, double height)> draw;
+    // The board element whose picture this is (a plain picture of the kind, without a colour
+    // mark), or 0: the checks compare the kinds' pictures with each other and with the pieces.
+    int element = 0;
 };
 
 struct SoundSpec {

@@ -200,12 +200,24 @@ double StrokeTextWidth(const std::string& text, double h) {
     return text.empty() ? 0.0 : static_cast<double>(text.size()) * 5.5 * unit - 1.5 * unit;
 }
 
-double StrokeText(cairo_t* cr, const std::string& text, double x, double y, double h, Rgb color, double width) {
+namespace {
+long g_strokeTextDraws = 0;
+}  // namespace
+
+long StrokeTextDraws() { return g_strokeTextDraws; }
+
+double StrokeText(cairo_t* cr, const std::string& text, double x, double y, double h, Rgb color, double width,
+                  cairo_pattern_t* source) {
+    ++g_strokeTextDraws;
     const double unit = h / 6.0;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, width);
-    SetRgb(cr, color);
+    if (source) {
+        cairo_set_source(cr, source);
+    } else {
+        SetRgb(cr, color);
+    }
     double pen = x;
     for (char ch : text) {
         const auto it = Glyphs().find(ch);

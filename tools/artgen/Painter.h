@@ -34,8 +34,13 @@ void FillShaded(cairo_t* cr, Rgb base, double top, double bottom, double rim);
 void Gleam(cairo_t* cr, double cx, double cy, double r, double alpha = 0.45);
 
 // Stroke text: digits, '+', 'x', '-', '/', '!', '?' and capitals A-Z drawn as line segments in a
-// box of height h whose left edge is x and baseline is y. Returns the width used.
-double StrokeText(cairo_t* cr, const std::string& text, double x, double y, double h, Rgb color, double width);
+// box of height h whose left edge is x and baseline is y, in `color` or, when given, the pattern
+// `source`. Returns the width used.
+double StrokeText(cairo_t* cr, const std::string& text, double x, double y, double h, Rgb color, double width,
+                  cairo_pattern_t* source = nullptr);
+// How many times StrokeText has drawn since the program started, so a check can tell that a
+// picture holds no text.
+long StrokeTextDraws();
 double StrokeTextWidth(const std::string& text, double h);
 void StrokeTextCentered(cairo_t* cr, const std::string& text, double cx, double cy, double h, Rgb color,
                         double width, bool outline = true);

@@ -4,7 +4,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +20,7 @@
 
 #include "tools/artgen/Catalog.h"
 #include "tools/artgen/Generator.h"
+#include "tools/artgen/Painter.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +86,60 @@ bool Visible(const fs::path& png) {
     }
     cairo_surface_destroy(s);
     return visible;
+}
+
+// A picture reduced to a kGrid x kGrid grid of premultiplied RGBA averages in 0..1, so pictures of
+// different sizes compare cell by cell; empty when the PNG does not decode.
+constexpr int kGrid = 48;
+using Thumb = std::vector<std::array<double, 4>>;
+
+Thumb Thumbnail(const fs::path& png) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    Thumb thumb;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        thumb.assign(kGrid * kGrid, {0, 0, 0, 0});
+        std::vector<int> counts(kGrid * kGrid, 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t px;
+                std::memcpy(&px, data + y * stride + x * 4, 4);
+                const int cell = (y * kGrid / h) * kGrid + x * kGrid / w;
+                for (int c = 0; c < 4; ++c) thumb[cell][c] += ((px >> (8 * c)) & 0xff) / 255.0;
+                ++counts[cell];
+            }
+        }
+        for (int i = 0; i < kGrid * kGrid; ++i) {
+            for (double& v : thumb[i]) v /= std::max(1, counts[i]);
+        }
+    }
+    cairo_surface_destroy(s);
+    return thumb;
+}
+
+// The share of grid cells in which two thumbnails differ plainly: in coverage alone when
+// `shapeOnly`, else in coverage or colour.
+double Difference(const Thumb& a, const Thumb& b, bool shapeOnly) {
+    if (a.size() != b.size() || a.empty()) return 0.0;
+    int differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        double most = std::fabs(a[i][3] - b[i][3]);
+        if (!shapeOnly) {
+            for (int c = 0; c < 3; ++c) most = std::max(most, std::fabs(a[i][c] - b[i][c]));
+        }
+        differ += most > 0.25 ? 1 : 0;
+    }
+    return static_cast<double>(differ) / static_cast<double>(a.size());
+}
+
+// The groups whose pictures are the board's things and the items, drawn without any text.
+bool PictureGroup(const std::string& group) {
+    for (const char* g : {"pieces", "specials", "obstacles", "layer1_6", "layer7_10", "icons"}) {
+        if (group == g) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -186,6 +244,59 @@ int main(int argc, char** argv) {
             for (std::size_t k = 0; k < pieces[i].size(); ++k) differ += pieces[i][k] != pieces[j][k] ? 1 : 0;
             if (differ < static_cast<int>(pieces[i].size() / 20)) {
                 Fail("pieces " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " have nearly one shape");
+            }
+        }
+    }
+
+    // The board's things and the items are pictures: none of them draws a letter or a digit.
+    {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+        for (const auto& s : sprites) {
+            if (!PictureGroup(s.group)) continue;
+            cairo_t* cr = cairo_create(surface);
+            const long before = artgen::StrokeTextDraws();
+            s.draw(cr, s.width, s.height);
+            cairo_destroy(cr);
+            if (artgen::StrokeTextDraws() != before) Fail(s.name + ": a picture with text on it");
+        }
+        cairo_surface_destroy(surface);
+    }
+
+    // Every obstacle kind's picture differs plainly from every other kind's, and in shape from
+    // every piece, so no kind is taken for another or for a piece.
+    {
+        const auto art = scratch / "a" / "art";
+        std::vector<std::pair<std::string, Thumb>> kinds;
+        std::set<int> seen;
+        for (const auto& s : sprites) {
+            if (s.element == 0 || !seen.insert(s.element).second) continue;
+            kinds.emplace_back(s.name, Thumbnail(art / s.group / (s.name + ".png")));
+        }
+        if (kinds.size() < 40) Fail("only " + std::to_string(kinds.size()) + " obstacle kinds have a picture");
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            for (std::size_t j = i + 1; j < kinds.size(); ++j) {
+                if (Difference(kinds[i].second, kinds[j].second, false) < 0.08) {
+                    Fail("the obstacle pictures " + kinds[i].first + " and " + kinds[j].first + " look alike");
+                }
+            }
+            for (int c = 1; c <= 6; ++c) {
+                const auto piece = Thumbnail(art / "pieces" / ("item" + std::to_string(c) + ".png"));
+                if (Difference(kinds[i].second, piece, true) < 0.06) {
+                    Fail("the obstacle picture " + kinds[i].first + " has the shape of piece " + std::to_string(c));
+                }
+            }
+        }
+        // The item icons: one picture per item, whatever its count or size mark.
+        std::vector<std::pair<std::string, Thumb>> items;
+        for (const auto& s : sprites) {
+            if (!s.name.starts_with("c_item_") || s.name.ends_with("_1") || s.name.ends_with("_big")) continue;
+            items.emplace_back(s.name, Thumbnail(art / s.group / (s.name + ".png")));
+        }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            for (std::size_t j = i + 1; j < items.size(); ++j) {
+                if (Difference(items[i].second, items[j].second, false) < 0.08) {
+                    Fail("the item icons " + items[i].first + " and " + items[j].first + " look alike");
+                }
             }
         }
     }
