@@ -83,7 +83,7 @@ public:
         return static_cast<int>(seen.size());
     }
 private:
-    std::unique_ptr<engine::Texture2D> m_png;
+    std::shared_ptr<engine::Texture2D> m_png;
     std::string m_path;
 };
 
