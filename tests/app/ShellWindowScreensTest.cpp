@@ -165,8 +165,8 @@ TEST_F(ShellWindowScreensTest, ThePlayerCardShowsItsFlagTeamLogoMedalAndStatisti
     EXPECT_GT(shot.DistinctColours(), 30);
 }
 
-// Each language button carries its own label: the dark strokes inside every button differ from
-// every other button's, so no two languages read alike.
+// Each language button carries its own label: the dark strokes inside every button differ
+// clearly from every other button's, so no two languages read alike.
 TEST_F(ShellWindowScreensTest, TheLanguageListLabelsEveryLanguageDifferently) {
     FirstRun();
     const Shot shot = Popped("UIChangeLanguage", "pop_change_language.png");
@@ -186,8 +186,14 @@ TEST_F(ShellWindowScreensTest, TheLanguageListLabelsEveryLanguageDifferently) {
         EXPECT_GT(std::count(ink.begin(), ink.end(), true), 100) << "button " << i << " has a label";
         labels.push_back(std::move(ink));
     }
+    // Two labels of the same text differ only by a few edge pixels where the faces' tones differ;
+    // two different texts differ by whole strokes.
     for (int i = 0; i < kButtons; ++i)
-        for (int j = i + 1; j < kButtons; ++j) EXPECT_NE(labels[i], labels[j]) << "buttons " << i << " and " << j;
+        for (int j = i + 1; j < kButtons; ++j) {
+            int differing = 0;
+            for (std::size_t k = 0; k < labels[i].size(); ++k) differing += labels[i][k] != labels[j][k] ? 1 : 0;
+            EXPECT_GT(differing, 100) << "buttons " << i << " and " << j << " carry the same label";
+        }
 }
 
 TEST_F(ShellWindowScreensTest, TheDownloadWindowShowsEmptyBarsInTheirTroughsBeforeAnyProgress) {
