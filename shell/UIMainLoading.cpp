@@ -118,6 +118,11 @@ void UIMainLoading::Show() {
         runStart();
         return;
     }
+    // A screen shown again brings back what its last hide took away (the bar's trough waits
+    // for the first progress value, as at the start).
+    if (m_logo) m_logo->gameObject()->SetActive(true);
+    if (m_progress) m_progress->gameObject()->SetActive(true);
+    if (m_textProgress) m_textProgress->gameObject()->SetActive(true);
     AgileManager::Mode2("MainLoading_Show", m_transform ? m_transform->gameObject() : nullptr)
         .OnAllComplete([this, runStart] {
             if (s_instance != this) return;
@@ -150,12 +155,22 @@ void UIMainLoading::StartHide() {
         auto complete = std::move(m_onComplete1);
         m_onComplete1 = nullptr;
         if (complete) complete();
+        // Only the picture fades out; the logo, the bar and its text would otherwise stay drawn
+        // over the login window until the fade ends, so they go at once.
+        HideOverlays();
         AgileManager::Mode2("MainLoadingHide", m_loadingBg ? m_loadingBg->gameObject() : nullptr)
             .OnAllComplete([this] {
                 if (s_instance == this) FinishHide();
             })
             .Play();
     }));
+}
+
+void UIMainLoading::HideOverlays() {
+    if (m_logo) m_logo->gameObject()->SetActive(false);
+    if (m_progressBg) m_progressBg->gameObject()->SetActive(false);
+    if (m_progress) m_progress->gameObject()->SetActive(false);
+    if (m_textProgress) m_textProgress->gameObject()->SetActive(false);
 }
 
 void UIMainLoading::FinishHide() {

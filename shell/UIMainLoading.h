@@ -3,8 +3,8 @@
 // the game from the first frame until the start state has loaded. It is not a window of the
 // window manager (there is none yet when it first shows) but a plain object driving the scene
 // object "UIMainLoading" under "UI". Once its minimum time has passed (game clock) and its end
-// condition holds, it runs its completion action, plays its hide animation, runs its hide-over
-// action and deactivates itself. The start state destroys it when it unloads.
+// condition holds, it runs its completion action, hides the logo and the bar, fades the picture
+// out, runs its hide-over action and deactivates itself. The start state destroys it when it unloads.
 
 #include <functional>
 #include <memory>
@@ -50,6 +50,7 @@ public:
 
 private:
     void StartHide();
+    void HideOverlays();
     void FinishHide();
     template <class T>
     T* Child(const char* name);

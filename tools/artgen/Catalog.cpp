@@ -1054,6 +1054,8 @@ void AddItems(Builder& b) {
     }
 }
 
+void DrawTrackingGuide(cairo_t* cr, double w, double h, bool settingsSwitch);
+
 void AddInterface(Builder& b) {
     // Nine-slice panels: 96 x 96 with 32-pixel borders, so they stretch to any size.
     const char* panels[] = {"c_board1_1", "c_board1_2", "c_board1_3", "c_board1_5", "c_board2_1", "c_board2_2",
@@ -1064,7 +1066,7 @@ void AddInterface(Builder& b) {
                             "c_shop_board2", "c_shop_board2_bg_1", "c_shop_board3", "c_shop_board3_bg_1",
                             "c_furniture_frame", "c_furniture_frame_selected", "c_itemingame", "c_itemingame_light",
                             "c_build_locking", "c_build_replace", "c_room_progress_gift3_empty", "c_vipprivilege",
-                            "c_idfa_13", "c_idfa_14", "panel_plain"};
+                            "panel_plain"};
     std::uint32_t tones[] = {0x8c6bd6, 0x3a8fe0, 0x4cc04a, 0xf4c02c, 0xe5493a, 0x46b0b8, 0xc98d4b};
     int index = 0;
     for (const char* name : panels) {
@@ -1082,6 +1084,18 @@ void AddInterface(Builder& b) {
             }
         }, Border{32, 32, 32, 32});
     }
+    // The advertising-tracking guide's two pictures, at half the size the guide shows them.
+    b.Add("c_idfa_13", "ui", 360, 280, [](cairo_t* cr, double w, double h) { DrawTrackingGuide(cr, w, h, true); });
+    b.Add("c_idfa_14", "ui", 360, 280, [](cairo_t* cr, double w, double h) { DrawTrackingGuide(cr, w, h, false); });
+    // The download window's bar fill, drawn at its full length so a horizontal fill crops it
+    // rather than stretching it; near white, so each bar tints it to its own colour.
+    b.Add("c_progress_fill", "ui", 752, 46, [](cairo_t* cr, double w, double h) {
+        RoundRectPath(cr, 1, 1, w - 2, h - 2, (h - 2) * 0.5);
+        FillShaded(cr, Rgb{0.97, 0.97, 0.97}, 1, h - 1, 1.5);
+        RoundRectPath(cr, h * 0.4, h * 0.14, w - h * 0.8, h * 0.26, h * 0.13);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+        cairo_fill(cr);
+    });
     // The stage window's corner stars, in the tone of the stage's difficulty.
     const std::pair<const char*, std::uint32_t> cornerStars[] = {
         {"c_board_decorate1", 0x3a8fe0}, {"c_board_decorate1_1", 0xe5493a}, {"c_board_decorate1_2", 0x8a3ad6}};
@@ -1115,7 +1129,7 @@ void AddInterface(Builder& b) {
                               "c_rank", "c_masterpoint", "c_reward", "c_room_progress_gift3", "c_moves_add",
                               "c_masterpoint1", "c_masterpoint2", "c_masterpoint3", "c_masterpoint4", "c_masterpoint5",
                               "c_masterpoint6", "c_masterpoint7", "a_master_crown_1", "a_master_crown_2",
-                              "a_master_crown_3", "no_country", "team_logo_empty"};
+                              "a_master_crown_3"};
     for (const char* name : pictures) {
         const bool wide = std::string_view(name).find("banner") != std::string_view::npos ||
                           std::string_view(name).find("congratulations") != std::string_view::npos;
@@ -1142,6 +1156,54 @@ void AddInterface(Builder& b) {
                 VariantTint(cr, name);
         });
     }
+    // The player card's flag of an unknown country: a globe with a question mark.
+    // It has a flag's 3:2 shape, as the card sizes the flag's frame to the flag sprite's aspect.
+    b.Add("no_country", "ui", 144, 96, [](cairo_t* cr, double w, double h) {
+        RoundRectPath(cr, 2, 2, w - 4, h - 4, h * 0.12);
+        FillShaded(cr, Hex(0xdfe6ee), 2, h - 2, 2);
+        const double r = h * 0.4;
+        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * kPi);
+        FillShaded(cr, Hex(0x3a8fe0), h / 2 - r, h / 2 + r, h * 0.03);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+        cairo_set_line_width(cr, h * 0.03);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, 0.45, 1.0);
+        cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
+        cairo_restore(cr);
+        cairo_stroke(cr);
+        for (const double dy : {-0.45, 0.0, 0.45}) {
+            const double half = r * std::sqrt(1.0 - dy * dy);
+            cairo_move_to(cr, w / 2 - half, h / 2 + r * dy);
+            cairo_line_to(cr, w / 2 + half, h / 2 + r * dy);
+        }
+        cairo_stroke(cr);
+        StrokeTextCentered(cr, "?", w / 2, h / 2, h * 0.5, Hex(0xffd23f), h * 0.08);
+    });
+    // The player card's team logo of a player in no team: an empty grey shield with a dashed rim.
+    b.Add("team_logo_empty", "ui", 128, 128, [](cairo_t* cr, double w, double h) {
+        const auto shield = [&] {
+            cairo_move_to(cr, w * 0.5, h * 0.06);
+            cairo_line_to(cr, w * 0.88, h * 0.2);
+            cairo_curve_to(cr, w * 0.88, h * 0.6, w * 0.7, h * 0.82, w * 0.5, h * 0.94);
+            cairo_curve_to(cr, w * 0.3, h * 0.82, w * 0.12, h * 0.6, w * 0.12, h * 0.2);
+            cairo_close_path(cr);
+        };
+        shield();
+        FillShaded(cr, Hex(0xb9bec8), h * 0.06, h * 0.94, w * 0.03);
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.5, h * 0.5);
+        cairo_scale(cr, 0.7, 0.7);
+        cairo_translate(cr, -w * 0.5, -h * 0.5);
+        shield();
+        cairo_restore(cr);
+        const double dash[] = {w * 0.06, w * 0.04};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_set_source_rgb(cr, 0.42, 0.45, 0.52);
+        cairo_set_line_width(cr, w * 0.03);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    });
     for (int id = 1; id <= 10; ++id) {
         b.Add("c_gift_" + std::to_string(id), "ui", 128, 128, [id](cairo_t* cr, double w, double h) {
             DrawGift(cr, w, h, id, 0);
@@ -1156,15 +1218,17 @@ void AddInterface(Builder& b) {
     const char* languages[] = {"english", "chinesesimplified", "japanese", "russian", "french", "german",
                                "chinesetraditional", "portuguese", "spanish", "korean", "indonesian", "arabic",
                                "italian", "thai"};
+    // Each language button carries the language's own code (the two Chinese scripts by their
+    // regions), dark on a pale face of its tone so it reads at a glance.
+    const char* codes[] = {"EN", "ZH-CN", "JA", "RU", "FR", "DE", "ZH-TW", "PT", "ES", "KO", "ID", "AR", "IT", "TH"};
     int lang = 0;
     for (const char* language : languages) {
-        const Rgb face = Hex(tones[lang++ % 7]);
-        const std::string code = std::string(language).substr(0, 2);
+        const Rgb face = Lighter(Hex(tones[lang % 7]), 0.6);
+        const std::string code = codes[lang++];
         b.Add(std::string("c_language_") + language, "ui", 160, 96, [face, code](cairo_t* cr, double w, double h) {
-            DrawButton(cr, w, h, face, Darker(face, 0.3));
-            std::string upper = code;
-            for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');
-            StrokeTextCentered(cr, upper, w / 2, h * 0.45, h * 0.36, Rgb{1, 1, 1}, w * 0.03);
+            DrawButton(cr, w, h, face, Darker(face, 0.45));
+            const double size = code.size() > 2 ? h * 0.28 : h * 0.36;
+            StrokeTextCentered(cr, code, w / 2, h * 0.47, size, Hex(0x1d2340), w * 0.03, false);
         });
     }
     // Stand-alone icons of the resources.
@@ -1643,6 +1707,121 @@ void AddEffects(Builder& b) {
     });
 }
 
+// A round tree: a trunk under three overlapping leaf balls, standing on (cx, ground).
+void Tree(cairo_t* cr, double cx, double ground, double size, Rgb leaves) {
+    cairo_rectangle(cr, cx - size * 0.07, ground - size * 0.55, size * 0.14, size * 0.55);
+    FillShaded(cr, Hex(0x7a4e2d), ground - size * 0.55, ground, size * 0.015);
+    const double balls[3][3] = {{-0.2, 0.75, 0.28}, {0.2, 0.75, 0.28}, {0.0, 0.95, 0.34}};
+    for (const auto& ball : balls) {
+        cairo_arc(cr, cx + size * ball[0], ground - size * ball[1], size * ball[2], 0, 2 * kPi);
+        FillShaded(cr, leaves, ground - size * 1.3, ground - size * 0.45, size * 0.02);
+    }
+}
+
+// A soft cloud of four puffs centred on (cx, cy).
+void Cloud(cairo_t* cr, double cx, double cy, double size) {
+    const double puffs[4][3] = {{-0.35, 0.08, 0.26}, {0.0, -0.05, 0.36}, {0.35, 0.06, 0.28}, {0.12, 0.14, 0.26}};
+    for (const auto& puff : puffs) cairo_arc(cr, cx + size * puff[0], cy + size * puff[1], size * puff[2], 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
+    cairo_fill(cr);
+}
+
+// The login screen's picture: the house on its hilltop on a bright day, a path winding up to it
+// through a garden, trees and flowers. It is lighter and greener than the evening boot picture,
+// so the two screens are told apart at a glance; the title panel and the play button of the
+// login window carry their own backgrounds, so no text is drawn straight on the picture.
+void DrawLoginPicture(cairo_t* cr, double w, double h) {
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h * 0.6);
+    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.25, 0.55, 0.88);
+    cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.72, 0.88, 0.98);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    // The sun with a pale halo, high on the left.
+    cairo_arc(cr, w * 0.18, h * 0.1, w * 0.13, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1.0, 0.97, 0.75, 0.45);
+    cairo_fill(cr);
+    cairo_arc(cr, w * 0.18, h * 0.1, w * 0.085, 0, 2 * kPi);
+    cairo_set_source_rgb(cr, 1.0, 0.9, 0.45);
+    cairo_fill(cr);
+    Cloud(cr, w * 0.7, h * 0.08, w * 0.22);
+    Cloud(cr, w * 0.38, h * 0.2, w * 0.16);
+    Cloud(cr, w * 0.88, h * 0.27, w * 0.14);
+    Hill(cr, w, h, h * 0.62, h * 0.035, 1.9, Hex(0x8fcf78));
+    // The hilltop the house stands on, below the title panel of the login window.
+    cairo_move_to(cr, 0, h);
+    cairo_line_to(cr, 0, h * 0.78);
+    cairo_curve_to(cr, w * 0.18, h * 0.69, w * 0.3, h * 0.58, w * 0.55, h * 0.58);
+    cairo_curve_to(cr, w * 0.78, h * 0.58, w * 0.86, h * 0.67, w, h * 0.72);
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    FillShaded(cr, Hex(0x6fba5a), h * 0.57, h * 0.85, 0);
+    Tree(cr, w * 0.24, h * 0.665, w * 0.16, Hex(0x3f9a48));
+    Tree(cr, w * 0.85, h * 0.65, w * 0.13, Hex(0x4aa653));
+    House(cr, w * 0.55, h * 0.59, w * 0.24);
+    // The path from the bottom of the screen up to the door.
+    cairo_move_to(cr, w * 0.36, h);
+    cairo_curve_to(cr, w * 0.45, h * 0.84, w * 0.7, h * 0.74, w * 0.545, h * 0.59);
+    cairo_line_to(cr, w * 0.565, h * 0.59);
+    cairo_curve_to(cr, w * 0.8, h * 0.74, w * 0.62, h * 0.85, w * 0.66, h);
+    cairo_close_path(cr);
+    FillShaded(cr, Hex(0xe3c58f), h * 0.58, h, 0);
+    Hill(cr, w, h, h * 0.84, h * 0.025, 3.3, Hex(0x4f9e48));
+    // Flowers in the near grass from a fixed sequence, so every run places them alike.
+    std::uint32_t seed = 424242u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1u << 24);
+    };
+    const std::uint32_t petals[] = {0xf07ab4, 0xffd23f, 0xffffff, 0xe5493a, 0x9b5ad6};
+    for (int i = 0; i < 70; ++i) {
+        const double x = next() * w, y = h * (0.87 + next() * 0.12), r = w * (0.008 + next() * 0.008);
+        cairo_arc(cr, x, y, r, 0, 2 * kPi);
+        const Rgb c = Hex(petals[i % 5]);
+        cairo_set_source_rgb(cr, c.r, c.g, c.b);
+        cairo_fill(cr);
+    }
+}
+
+// The advertising-tracking guide's picture: a phone whose screen shows the system's permission
+// prompt, its question as grey lines and its two answers as buttons. The picture for the older
+// systems ("13") shows the settings switch the player turns instead, beside the prompt.
+void DrawTrackingGuide(cairo_t* cr, double w, double h, bool settingsSwitch) {
+    const double pw = h * 0.56, ph = h * 0.94;
+    const double px = settingsSwitch ? w * 0.04 : (w - pw) / 2, py = h * 0.03;
+    RoundRectPath(cr, px, py, pw, ph, pw * 0.12);
+    FillShaded(cr, Hex(0x2b2f3a), py, py + ph, pw * 0.02);
+    RoundRectPath(cr, px + pw * 0.06, py + ph * 0.06, pw * 0.88, ph * 0.88, pw * 0.06);
+    cairo_set_source_rgb(cr, 0.82, 0.9, 0.98);
+    cairo_fill(cr);
+    // The prompt: a white card with a title bar, three lines of text and two buttons.
+    const double cx = px + pw * 0.12, cy = py + ph * 0.26, cw = pw * 0.76, ch = ph * 0.5;
+    RoundRectPath(cr, cx, cy, cw, ch, cw * 0.08);
+    FillShaded(cr, Hex(0xffffff), cy, cy + ch, 2);
+    for (int i = 0; i < 4; ++i) {
+        const double lw = i == 0 ? cw * 0.6 : cw * (0.78 - 0.1 * (i % 2));
+        RoundRectPath(cr, cx + (cw - lw) / 2, cy + ch * (0.1 + 0.11 * i), lw, ch * 0.055, ch * 0.027);
+        cairo_set_source_rgb(cr, i == 0 ? 0.2 : 0.55, i == 0 ? 0.22 : 0.57, i == 0 ? 0.28 : 0.62);
+        cairo_fill(cr);
+    }
+    const Rgb answers[2] = {Hex(0x3a8fe0), Hex(0x9aa0a6)};
+    for (int i = 0; i < 2; ++i) {
+        RoundRectPath(cr, cx + cw * 0.08, cy + ch * (0.58 + 0.2 * i), cw * 0.84, ch * 0.15, ch * 0.07);
+        FillShaded(cr, answers[i], cy + ch * (0.58 + 0.2 * i), cy + ch * (0.73 + 0.2 * i), 1.5);
+    }
+    if (!settingsSwitch) return;
+    // The settings row: a rounded track with its knob switched on, and an arrow from the phone.
+    const double sx = w * 0.62, sy = h * 0.42, sw = w * 0.3, sh = h * 0.16;
+    RoundRectPath(cr, sx, sy, sw, sh, sh / 2);
+    FillShaded(cr, Hex(0x4cc04a), sy, sy + sh, 2);
+    cairo_arc(cr, sx + sw - sh / 2, sy + sh / 2, sh * 0.4, 0, 2 * kPi);
+    FillShaded(cr, Hex(0xffffff), sy, sy + sh, 1.5);
+    cairo_set_source_rgb(cr, 0.25, 0.28, 0.35);
+    cairo_set_line_width(cr, h * 0.035);
+    Arrow(cr, px + pw * 1.06, sy + sh / 2, sx - w * 0.02, sy + sh / 2, h * 0.09);
+}
+
 void AddBoot(Builder& b) {
     b.Add("loading_bg", "boot", 1080, 1920, DrawBootPicture);
     b.Add("loading_logo", "boot", 800, 360, DrawLogo);
@@ -1660,6 +1839,10 @@ void AddBoot(Builder& b) {
 
 // The digit sprites of the number rows: "num_0" to "num_9" and the multiplier sign "num_X",
 // gold strokes on a clear ground so a row reads over any panel.
+// The login screen's picture goes to a group of its own, packed into the login window's bundle,
+// so it is loaded with the login window and let go with it.
+void AddLogin(Builder& b) { b.Add("login_bg", "login", 1080, 1920, DrawLoginPicture); }
+
 void AddDigits(Builder& b) {
     const auto digit = [](std::string glyph) {
         return [glyph](cairo_t* cr, double w, double h) {
@@ -2103,6 +2286,7 @@ std::vector<SpriteSpec> BuildSprites() {
     AddEffects(b);
     AddLevelWindows(b);
     AddBoot(b);
+    AddLogin(b);
     AddDigits(b);
     AddIntro(b);
     AddRooms(b);

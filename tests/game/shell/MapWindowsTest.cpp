@@ -241,6 +241,22 @@ TEST_F(MapWindowsTest, ThePlayerCardShowsTheProfileAndStandInsForWhatIsUnknown) 
     EXPECT_EQ(UIMasterPoint::PlaceText(-1, 100), "100+");
 }
 
+// A known country is named in words on the card, from the language texts keyed by its code.
+TEST_F(MapWindowsTest, ThePlayerCardNamesTheCountryOfTheIpRecord) {
+    UIMasterPoint* card = Build<UIMasterPoint>("ui_hud");
+    ASSERT_NE(card, nullptr);
+    const std::pair<const char*, const char*> cases[] = {{"DE", "Germany"}, {"US", "United States"}, {"KR", "South Korea"}};
+    for (const auto& [code, name] : cases) {
+        IpDetector::UserIpData = IpDetector::IpData{"success", code, "", "", "", ""};
+        UIWindowManager::Pop<UIMasterPoint>();
+        RunWindows(0.5f);
+        EXPECT_EQ(Child<engine::Text>("CountryName", card)->text, name) << code;
+        UIWindowManager::ClosePop();
+        RunWindows(0.5f);
+    }
+    IpDetector::UserIpData.reset();
+}
+
 TEST_F(MapWindowsTest, EarnedPointsFlyInAsMedalsAndTheCounterCountsUp) {
     UIMasterPoint* card = Build<UIMasterPoint>("ui_hud");
     ASSERT_NE(card, nullptr);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "framework/data/DB.h"
+#include "presentation/agile/AgileManager.h"
 #include "shell/StartState.h"
 #include "tests/game/support/ShellTestSupport.h"
 
@@ -85,6 +86,23 @@ TEST_F(StartupTest, FirstStartShowsTheBootScreenThenTheLoginWindowsPlayButton) {
     EXPECT_EQ(CountEvent("GA", "Sound:Login:Open"), 1);
     EXPECT_EQ(CountEvent("GA", "Music:Login:Open"), 1);
     EXPECT_EQ(CountEvent("FireBase", "FirstLogin"), 1);
+}
+
+// While the boot picture fades out over the login window, nothing else of the boot screen is drawn
+// over it: the logo, the bar's trough, its fill and its text go when the fade starts.
+TEST_F(StartupTest, TheBootScreensLogoAndBarAreGoneWhileItsPictureFades) {
+    Start();
+    const auto fading = [] {
+        const auto& plays = AgileManager::Plays();
+        return std::any_of(plays.begin(), plays.end(), [](const auto& p) { return p.agile == "MainLoadingHide"; });
+    };
+    ASSERT_TRUE(RunUntil(fading));
+    engine::GameObject* boot = engine::GameObject::Find("UIMainLoading");
+    ASSERT_NE(boot, nullptr);
+    EXPECT_TRUE(boot->activeInHierarchy()) << "the picture is still fading";
+    EXPECT_TRUE(boot->transform()->Find("LoadingImg")->gameObject()->activeInHierarchy());
+    for (const char* part : {"Logo", "ProgressBg", "Progress", "TextProgress"})
+        EXPECT_FALSE(boot->transform()->Find(part)->gameObject()->activeInHierarchy()) << part;
 }
 
 TEST_F(StartupTest, ASecondStartCountsOnAndKeepsTheOnceOnlyBooks) {
