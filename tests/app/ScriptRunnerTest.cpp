@@ -131,7 +131,7 @@ TEST_F(ScriptRunnerTest, TheDevelopCommandsRunOnTheMapAndBadLinesAreToldAndPasse
                                "screenshot " + never.string() + "\n";
     const ProgramRun r = Play(script, "20000");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Count(r.err, "<ScriptRunner>"), 3) << r.err;
+    EXPECT_EQ(Count(r.err, "<ScriptRunner>---"), Count(r.err, "popped UIBattlePassTicket") + 3) << r.err;
     EXPECT_EQ(Count(r.err, "line 6: UIBattlePassTicket has no child Ticket/NoSuchLabel"), 1) << r.err;
     EXPECT_EQ(Count(r.err, "line 14: unknown command nosuchcommand"), 1) << r.err;
     EXPECT_EQ(Count(r.err, "line 18: showreward's mode is Pop, PopSub or Normal"), 1) << r.err;
@@ -168,7 +168,9 @@ TEST_F(ScriptRunnerTest, BoardCommandsWaitForALevelEnteredFromTheMap) {
     ASSERT_EQ(idle.status, 0) << idle.err;
     EXPECT_FALSE(fs::exists(level));
 
+    // The map takes its first seconds for its arrival (the HUD is locked meanwhile).
     const std::string enter = "click UILogin BtnLogin\n"
+                              "wait 6\n"
                               "click HUD ButtonStart\n"
                               "click UIStage StartBtn\n"
                               "still\n"
@@ -194,6 +196,10 @@ TEST_F(ScriptRunnerTest, AReleaseRunIgnoresTheScriptAndTheFixture) {
     ASSERT_TRUE(engine::PlayerPrefs::Open(data / "prefs.sqlite"));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("ScriptInt", 0), 0);
     engine::PlayerPrefs::Close();
+    // The help lists the develop options.
+    const ProgramRun help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--script", "--fixture", "--pop"}) EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
 // In the level launcher the new commands run beside board_sim's, its errors keep the launcher's
