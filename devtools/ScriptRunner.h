@@ -17,7 +17,9 @@
 //   click WINDOW PATH  a touch at the centre of an object of a shown window (it waits up to 600
 //                      frames for the window to be shown); PATH is a name, or "A/B" for B below
 //                      A with A anywhere below the window, for names that repeat
-//   click HUD PATH     the same for an object below the map's HUD, once the HUD is shown
+//   click HUD PATH     the same for an object below the map's HUD, once the HUD is shown (a
+//                      press while the map's loading screen still fades out lands on that
+//                      screen, so a script waits for the map's arrival first)
 //   back               one press of the back key
 //   pop NAME           pops a window as --pop does, once a state with windows is current and no
 //                      loading window is up (it waits up to 600 frames)
