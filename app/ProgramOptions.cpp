@@ -58,10 +58,18 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
                  "develop runs: the auto-player plays the level and presses on through its result;\n"
                  "headless, the run then ends (status 0 after a win, 3 after a loss)");
     std::string script, stageFile;
-    app.add_option("--script", script, "develop runs: play board_sim's script commands as touches")
+    app.add_option("--script", script,
+                   "develop runs: play the script FILE (board_sim's commands as touches and the develop\n"
+                   "commands); alone in the game from its first frame, else in the level launcher")
         ->type_name("FILE")
         ->check(commandline::NotEmpty("a file name"));
     app.add_option("--stage-file", stageFile, "develop runs: play this stage file")
+        ->type_name("FILE")
+        ->check(commandline::NotEmpty("a file name"));
+    std::string fixture;
+    app.add_option("--fixture", fixture,
+                   "develop runs: set the stand-ins of the live events from the JSON object FILE\n"
+                   "once the managers are made")
         ->type_name("FILE")
         ->check(commandline::NotEmpty("a file name"));
     // The windows --pop can put on screen, named in the help and in the refusal of any other name.
@@ -90,6 +98,7 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
     if (developOnly(!script.empty(), "--script")) options.script = script;
     if (developOnly(!stageFile.empty(), "--stage-file")) options.stageFile = stageFile;
     if (developOnly(!pop.empty(), "--pop")) options.pop = pop;
+    if (developOnly(!fixture.empty(), "--fixture")) options.fixture = fixture;
     options.screenshot = screenshot;
     options.dataDir = dataDir;
     options.replay = replay;

@@ -39,6 +39,11 @@ struct ProgramOptions {
     std::filesystem::path stageFile;
     // A window popped once the map has loaded (develop runs).
     std::string pop;
+    // The stand-ins' fixture read once the managers are made (develop runs).
+    std::filesystem::path fixture;
+    // The script runs in the level launcher (with a stage, seed, stage file or the auto-player)
+    // rather than in the game itself.
+    bool InLauncher() const { return stage || seed || autoplay || !stageFile.empty(); }
 };
 
 // Parses the command line into `options`. Gives nothing when the program is to run; otherwise the

@@ -43,8 +43,10 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/data/DB.h"
+#include "devtools/DevelopFixture.h"
 #include "devtools/DevelopPop.h"
 #include "devtools/DevelopTools.h"
+#include "devtools/ScriptRunner.h"
 #include "presentation/windows/VideoLoader.h"
 #include "shell/HollowtopLoader.h"
 
@@ -95,9 +97,12 @@ int Run(const hollowtop::ProgramOptions& options) {
 
     std::unique_ptr<engine::RenderBackend> backend;
     if (options.headless) {
-        // Off screen, frames are drawn only when a screenshot asks for one: drawing every frame
-        // of a 1080 x 1920 screen would slow down the runs that only need the logic.
-        backend = std::make_unique<engine::HeadlessBackend>(1080, 1920, !options.screenshot.empty());
+        // Off screen, frames are drawn only when a screenshot asks for one (the option, or a
+        // script's screenshot command): drawing every frame of a 1080 x 1920 screen would slow
+        // down the runs that only need the logic.
+        const bool draw = !options.screenshot.empty() ||
+                          (!options.script.empty() && ScriptRunner::AsksForScreenshot(options.script.string()));
+        backend = std::make_unique<engine::HeadlessBackend>(1080, 1920, draw);
         // Every frame of a screenshot run is drawn, so the run keeps the pace its waits on the
         // wall clock were timed against.
         engine::FrameChanges::SetSkipUnchanged(false);
@@ -172,6 +177,7 @@ int Run(const hollowtop::ProgramOptions& options) {
     // The map reaches the develop tools through the hooks they install.
     InstallDevelopTools();
     if (!options.pop.empty()) DevelopPop::Request(options.pop);
+    if (!options.fixture.empty()) DevelopFixture::Request(options.fixture.string());
 
     // The level launcher may end the run with its own status (a refused stage, or the auto-player's
     // result in a headless run); the loop ends after that frame.
@@ -181,9 +187,12 @@ int Run(const hollowtop::ProgramOptions& options) {
     build.buildNumber = HOLLOWTOP_BUILD_NUMBER;
     build.developOption = options.develop;
     build.notices = notices;
-    // A develop run that names a stage, a stage file, a script or the auto-player enters the
-    // level launcher in place of the start state.
-    if (options.stage || options.seed || options.autoplay || !options.script.empty() || !options.stageFile.empty()) {
+    // A develop run that names a stage, a stage file or the auto-player enters the level launcher
+    // in place of the start state; a script alone runs in the game itself from its first frame
+    // (its preferences are written now, before anything reads them).
+    std::unique_ptr<ScriptRunner> gameScript;
+    if (!options.script.empty() && !options.InLauncher()) gameScript = ScriptRunner::ForGame(options.script.string());
+    if (options.InLauncher()) {
         LauncherOptions launcher;
         launcher.stage = options.stage;
         launcher.seed = options.seed;
@@ -212,6 +221,7 @@ int Run(const hollowtop::ProgramOptions& options) {
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (g_stopRequested) break;
         if (!options.headless) engine::SdlInput::Poll(backend->width(), backend->height());
+        if (gameScript) gameScript->Step();
         engine::Engine::Step(backend->NextFrameDelta(kFrameRate));
         // The window closed, or the game asked to quit: the loop ends after this frame.
         if (engine::Input::quitRequested() || engine::Engine::QuitRequested()) break;
@@ -227,6 +237,7 @@ int Run(const hollowtop::ProgramOptions& options) {
     }
 
     engine::Engine::Quit();
+    gameScript.reset();
     replayer.Stop();
     engine::WebRequests::Shutdown();
     // Destroying the scene destroys the loader and with it the application.

@@ -1,5 +1,6 @@
 #include "devtools/DevelopPop.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "ui/common/UIPrivacyPolicy.h"
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"
+#include "ui/events/UIBattlePassTicket.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
@@ -65,6 +67,7 @@ const std::vector<Entry>& Table() {
         {UIJoinTeam::kClassName, PopPlain<UIJoinTeam>},
         {UIDevelop::kClassName, PopPlain<UIDevelop>},
         {UISettingSail::kClassName, PopPlain<UISettingSail>, "ui/ui_settingsail"},
+        {UIBattlePassTicket::kClassName, PopPlain<UIBattlePassTicket>},
     };
     return table;
 }
@@ -99,6 +102,22 @@ void DevelopPop::Update() {
     }
     s_done = true;
     if (Pop(s_requested)) GameDebug::DebugTrace(kTag, "popped " + s_requested);
+}
+
+bool DevelopPop::ReadyToPop(const std::string& name, int& waited) {
+    static std::vector<std::string> started;
+    UIWindowManager* manager = UIWindowManager::Instance();
+    bool ready = CurrentWindows() && manager && !manager->IsActive("UILoading");
+    const Entry* entry = Find(name);
+    if (ready && entry && entry->bundle && !GameBundleManager::HasLoaded(entry->bundle)) {
+        ready = false;
+        if (std::find(started.begin(), started.end(), entry->bundle) == started.end()) {
+            started.emplace_back(entry->bundle);
+            GameBundleManager::LoadBundle(entry->bundle, true)->SetGroup(kTag).Start();
+        }
+    }
+    if (!ready) ++waited;
+    return ready;
 }
 
 bool DevelopPop::Pop(const std::string& name) {

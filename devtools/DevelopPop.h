@@ -21,6 +21,11 @@ public:
     // Pops the window of that name now; false (with one error line) for a name it does not know
     // or a window that cannot be made.
     static bool Pop(const std::string& name);
+    // Whether the window of that name can be popped now: a state with windows is current, no
+    // loading window is up, and the window's bundle (when the map loads it only at times) has
+    // loaded, its load started by the first call that finds it missing. Each call that answers
+    // no counts one frame in `waited` (the script's pop waits so).
+    static bool ReadyToPop(const std::string& name, int& waited);
     // The names Pop knows.
     static std::vector<std::string> Names();
     // Forgets the request (a new run; tests).

@@ -1,7 +1,9 @@
 #pragma once
 // The live events as the game meets them: setting sail has its own manager
-// (events/SettingSailManager.h); every other event is inactive and the league is off. The start
-// state makes each manager once, in its fixed order.
+// (events/SettingSailManager.h), and the endless-rewards chain its stand-in
+// (events/EndlessRewardsManager.h); every other event is inactive and the league is off. The
+// start state makes each manager once, in its fixed order. Tests and a develop run's fixture set
+// the stand-ins' state.
 #include <climits>
 #include <map>
 #include <string>
@@ -11,7 +13,9 @@
 #include "level/LevelTypes.h"
 #include "level/Position.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "events/EndlessRewardsManager.h"
 #include "events/SettingSailManager.h"
+#include "framework/settings/records/FeatureSettings.h"
 #include "framework/kernel/GameSingleton.h"
 
 class CollectElementManager : public GameSingleton<CollectElementManager> {
@@ -40,6 +44,11 @@ public:
     static void CollectTaskTarget() {}
     static bool HasFirstShow() { return false; }
     static inline int m_cacheCount = 0;
+    // The sprite names of the event's pictures of money and of a reward, which the reward window
+    // shows in the collect-element mode; the event's own pictures come with the event, so these
+    // are the rewards' plain icons.
+    static std::string GetRewardMoney(int count);
+    static std::string GetRewardIcon(const CommonReward& reward);
     // The event's state follows `active` on this build.
     void DetectActive() {}
 };
@@ -53,17 +62,19 @@ public:
     bool NeedPopChampionTips() const { return false; }
 };
 
-class EndlessRewardsManager : public GameSingleton<EndlessRewardsManager> {
-public:
-    static constexpr const char* kClassName = "EndlessRewardsManager";
-    bool m_isActive = false;
-    void DetectActive() { m_isActive = false; }
-    void Update() {}
+// The pass's state: the level reached and whether the current period's ticket is bought.
+struct BattlePassData {
+    int level = 0;
+    bool paid = false;
 };
 
 class BattlePassManager : public GameSingleton<BattlePassManager> {
 public:
     static constexpr const char* kClassName = "BattlePassManager";
+    // The ticket's shop entries: the plain one, and the one of the purchase test for players who
+    // spent 4.99 or more.
+    static constexpr int kTicketShopItemId = 18;
+    static constexpr int kTestTicketShopItemId = 9;
     // The hearts' maximum counts a paid pass; the economy asks through its link, whose answer
     // reads the instance.
     BattlePassManager() {
@@ -72,19 +83,28 @@ public:
             return pass && pass->IsPaidUser();
         });
     }
+    // The pass runs (inactive by default; tests and fixtures set it). `active` is the same flag
+    // under the name the level windows' tests know.
+    static inline bool m_isActive = false;
+    static inline bool& active = m_isActive;
     // The pass as the quit confirmation reads it: whether one more win reaches its next level,
-    // and the reward and experience of that level (inactive by default; tests set them).
-    static inline bool active = false;
+    // and the reward and experience of that level (tests set them).
     static inline bool nextWinReachesLevel = false;
     static inline std::string rewardIcon;
     static inline std::string rewardCount;
     static inline int nextLevelExp = 0;
-    static bool IsActive() { return active; }
+    static bool IsActive() { return m_isActive; }
     void InitData() { m_init = true; }
     bool Initialised() const { return m_init; }
-    // The current period's ticket is bought (the pass is not sold on this build; tests set it).
-    bool m_paidUser = false;
-    bool IsPaidUser() const { return m_paidUser; }
+    BattlePassData CurrentData;
+    // The current period's ticket is bought (the pass is not sold on this build; tests and
+    // fixtures set it). `m_paidUser` is the same mark as CurrentData.paid.
+    bool& m_paidUser = CurrentData.paid;
+    bool IsPaidUser() const { return CurrentData.paid; }
+    // The ticket's shop entry: 18, or 9 when the player has spent 4.99 or more and the remote
+    // flag "BattlePassPurchaseABTest" is not 0; null when the catalogue lacks it.
+    static int GetShopItemId();
+    static const ShopItemConfig::ShopItem* GetShopItem();
     bool NeedPopTipWindow() const { return false; }
     bool IfWinCanLevelUp() const { return false; }
     void DetectActive() {}

@@ -59,10 +59,6 @@ namespace {
 constexpr const char* kTag = "LevelLauncher";
 // Frames the launcher shows a result before it goes on (a win) or retries (a loss).
 constexpr int kResultFrames = 90;
-// Frames a script's wait may take before the script gives up.
-constexpr int kMaxWaitFrames = 6000;
-// Frames a click waits for its window to be shown before it gives up (ten seconds).
-constexpr int kMaxClickWaitFrames = 600;
 // Frames the auto-player looks at a shown result window before it presses its button (a second),
 // and frames it waits for a press to lead on before it presses again.
 constexpr int kPressLookFrames = 60;
@@ -99,68 +95,28 @@ void LevelLauncher::InstallServices() {
 LevelLauncher::LevelLauncher(LauncherOptions options) : m_options(std::move(options)) {
     // The script is read before the first frame, so that its preferences are in the store
     // before anything of the level reads them.
-    ReadScript();
+    if (m_options.scriptFile.empty()) return;
+    m_script = LevelScript::Make({m_options.scriptFile, kTag, m_options.seed});
+    if (!m_script) GameDebug::LogError(kTag, "this program has no script runner; the script " + m_options.scriptFile + " is not played");
 }
 
-void LevelLauncher::ReadScript() {
-    if (m_options.scriptFile.empty()) return;
-    // A folder opens as a file and reads as nothing, which would play an empty script unsaid.
-    std::error_code folderError;
-    const auto text = std::filesystem::is_directory(m_options.scriptFile, folderError)
-                          ? std::nullopt
-                          : ReadFile(m_options.scriptFile);
-    if (!text) {
-        GameDebug::LogError(kTag, "the script " + m_options.scriptFile + " cannot be read");
-        return;
-    }
-    for (const BoardSim::ScriptLine& line : BoardSim::ScriptLines(*text)) {
-        ScriptCommand c;
-        c.line = line.number;
-        c.verb = std::string(line.tokens[0]);
-        // A click names a window and its child; a pref names its key. Every other argument,
-        // and a pref's value, is a whole number.
-        const std::size_t words = c.verb == "click" ? line.tokens.size() - 1 : (c.verb == "pref" ? 1 : 0);
-        bool ok = true;
-        for (std::size_t i = 1; i < line.tokens.size(); ++i) {
-            if (i <= words) {
-                c.words.emplace_back(line.tokens[i]);
-                continue;
-            }
-            int v = 0;
-            if (!BoardSim::ParseInt(line.tokens[i], v)) ok = false;
-            c.args.push_back(v);
-        }
-        if (!ok) {
-            m_scriptError = "line " + std::to_string(c.line) + ": arguments must be whole numbers";
-            GameDebug::LogError(kTag, m_scriptError);
-            m_script.clear();
-            return;
-        }
-        m_script.push_back(std::move(c));
-    }
-    for (const ScriptCommand& c : m_script) {
-        if (c.verb != "pref") continue;
-        if (c.words.size() != 1 || c.args.size() != 1 || c.words[0].empty()) {
-            m_scriptError = "line " + std::to_string(c.line) + ": pref takes a key and a whole number";
-            GameDebug::LogError(kTag, m_scriptError);
-            continue;
-        }
-        DB::SetInt(c.words[0], c.args[0]);
-    }
+const std::string& LevelLauncher::ScriptError() const {
+    static const std::string kNone;
+    return m_script ? m_script->Error() : kNone;
 }
 
 void LevelLauncher::ApplyPrefs() {
     // The launcher stands in for the start state, which reads the player's counts from the
     // store: a script's hearts, money and reached stage take effect as if the run had started
     // with them.
-    for (const ScriptCommand& c : m_script) {
-        if (c.verb != "pref" || c.words.size() != 1 || c.args.size() != 1) continue;
-        const int value = c.args[0] < 0 ? 0 : c.args[0];
-        if (c.words[0] == HeartManager::kStoredCount) {
+    if (!m_script) return;
+    for (const auto& [key, raw] : m_script->IntPrefs()) {
+        const int value = raw < 0 ? 0 : raw;
+        if (key == HeartManager::kStoredCount) {
             HeartManager::hearts = value < HeartManager::MaxHeartCount ? value : HeartManager::MaxHeartCount;
-        } else if (c.words[0] == LocalUser::kMoneyKey) {
+        } else if (key == LocalUser::kMoneyKey) {
             LocalUser::Current()->LoadBalances();
-        } else if (c.words[0] == "AvailabeStage") {
+        } else if (key == "AvailabeStage") {
             LocalUser::Current()->AvailabeStage = value < 1 ? 1 : value;
         }
     }
@@ -398,6 +354,7 @@ bool LevelLauncher::PressThroughResult(bool won) {
 
 void LevelLauncher::EndStage() {
     m_autoPlayer.reset();
+    if (m_script) m_script->OnLevelEnd();
     if (m_logic) {
         m_logic->UnloadGame();
         m_logic.reset();
@@ -415,27 +372,32 @@ void LevelLauncher::OnUnLoad() {
 
 bool LevelLauncher::LevelStill() const { return m_logic && LevelDriver::IsStill(*m_logic); }
 
-void LevelLauncher::InjectTap(int x, int y) {
-    const engine::Vector2 p = GameLogic::CellToScreen(Position(x, y));
-    engine::Input::Inject(engine::InputEvent::Down(p));
-    engine::Input::Inject(engine::InputEvent::Up(p));
-}
-
-void LevelLauncher::InjectDrag(int x1, int y1, int x2, int y2) {
-    m_dragCells[0] = x1;
-    m_dragCells[1] = y1;
-    m_dragCells[2] = x2;
-    m_dragCells[3] = y2;
-    m_dragStep = 0;
-}
-
 std::string LevelLauncher::ChildScreenCentre(const std::string& window, const std::string& child, engine::Vector2& point) {
     UIWindowManager* manager = UIWindowManager::Instance();
     UIWindowManager::UIWindow* w = manager ? manager->TryGetWindow(window) : nullptr;
     if (!w || !w->transform() || !w->Activite() || !w->transform()->gameObject()->activeInHierarchy()) {
         return window + " is not shown";
     }
-    engine::Transform* t = AppExtensions::FindTransform(w->transform(), child);
+    return PathScreenCentre(w->transform(), window, child, point);
+}
+
+engine::Transform* LevelLauncher::FindPath(engine::Transform* root, const std::string& path) {
+    engine::Transform* at = root;
+    std::size_t start = 0;
+    while (at && start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string name = path.substr(start, slash - start);
+        if (name.empty()) return nullptr;
+        at = AppExtensions::FindTransform(at, name);
+        start = slash + 1;
+        if (slash == path.size()) break;
+    }
+    return at;
+}
+
+std::string LevelLauncher::PathScreenCentre(engine::Transform* root, const std::string& window, const std::string& child,
+                                            engine::Vector2& point) {
+    engine::Transform* t = root ? FindPath(root, child) : nullptr;
     if (!t) return window + " has no child " + child;
     if (!t->gameObject()->activeInHierarchy()) return child + " of " + window + " is hidden";
     // The canvas that walks the child: the nearest one that sorts on its own (a root canvas, or
@@ -468,94 +430,6 @@ std::string LevelLauncher::ChildScreenCentre(const std::string& window, const st
     return {};
 }
 
-bool LevelLauncher::StepClick(const ScriptCommand& c) {
-    if (c.words.size() != 2 || !c.args.empty()) {
-        m_scriptError = "line " + std::to_string(c.line) + ": click takes a window and a child";
-        GameDebug::LogError(kTag, m_scriptError);
-        return false;
-    }
-    const std::string error = ChildScreenCentre(c.words[0], c.words[1], m_clickPoint);
-    if (error.empty()) {
-        UIWindowManager* manager = UIWindowManager::Instance();
-        UIWindowManager::UIWindow* w = manager ? manager->TryGetWindow(c.words[0]) : nullptr;
-        // A window still coming in is waited for, as a player waits before pressing.
-        if (w && w->State() == UIWindowManager::UIWindowState::Show) {
-            engine::Input::Inject(engine::InputEvent::Down(m_clickPoint));
-            m_clickStep = 0;
-            m_clickWait = 0;
-            return true;
-        }
-    }
-    if (++m_clickWait <= kMaxClickWaitFrames) return false;
-    m_clickWait = 0;
-    m_scriptError = "line " + std::to_string(c.line) + ": " +
-                    (error.empty() ? c.words[0] + " did not finish showing" : error);
-    GameDebug::LogError(kTag, m_scriptError);
-    return false;
-}
-
-void LevelLauncher::StepScript() {
-    // A click's touch goes up in the frame after it went down.
-    if (m_clickStep >= 0) {
-        engine::Input::Inject(engine::InputEvent::Up(m_clickPoint));
-        m_clickStep = -1;
-        ++m_scriptLine;
-        return;
-    }
-    // A drag goes over three frames: down on the first cell, a move onto the second (the swap
-    // starts in this frame), and up.
-    if (m_dragStep >= 0) {
-        const engine::Vector2 from = GameLogic::CellToScreen(Position(m_dragCells[0], m_dragCells[1]));
-        const engine::Vector2 to = GameLogic::CellToScreen(Position(m_dragCells[2], m_dragCells[3]));
-        if (m_dragStep == 0) engine::Input::Inject(engine::InputEvent::Down(from));
-        else if (m_dragStep == 1) engine::Input::Inject(engine::InputEvent::Move(to));
-        else engine::Input::Inject(engine::InputEvent::Up(to));
-        m_dragStep = m_dragStep >= 2 ? -1 : m_dragStep + 1;
-        if (m_dragStep < 0) m_waiting = true;
-        return;
-    }
-    if (m_waiting) {
-        if (LevelStill() || ++m_waitFrames > kMaxWaitFrames) {
-            if (m_waitFrames > kMaxWaitFrames) GameDebug::LogError(kTag, "the script's wait did not end");
-            m_waiting = false;
-            m_waitFrames = 0;
-        }
-        return;
-    }
-    if (m_waitFrames > 0) {
-        --m_waitFrames;
-        return;
-    }
-    if (ScriptDone()) return;
-    // A click stays the current line while it waits for its window; it moves on once its touch
-    // is up, or when it gave up with its error.
-    if (m_script[m_scriptLine].verb == "click") {
-        const ScriptCommand& click = m_script[m_scriptLine];
-        if (!StepClick(click) && m_clickWait == 0) ++m_scriptLine;
-        return;
-    }
-    const ScriptCommand& c = m_script[m_scriptLine++];
-    if (c.verb == "pref") {
-        // Written before the first frame; its errors were told then.
-    } else if (c.verb == "swap" && c.args.size() == 4) {
-        InjectDrag(c.args[0], c.args[1], c.args[2], c.args[3]);
-        StepScript();
-    } else if (c.verb == "tap" && c.args.size() == 2) {
-        InjectTap(c.args[0], c.args[1]);
-        m_waiting = true;
-    } else if (c.verb == "frames" && c.args.size() == 1 && c.args[0] >= 0) {
-        m_waitFrames = c.args[0];
-    } else if (c.verb == "still" && c.args.empty()) {
-        m_waiting = true;
-    } else if (c.verb == "auto" && c.args.empty() && m_logic) {
-        m_autoPlayer = std::make_unique<AutoPlayer>(*m_logic, AutoPlayer::Policy::Hint,
-                                                    static_cast<unsigned>(m_options.seed.value_or(-1)) * 7919u + 17u, false);
-    } else {
-        m_scriptError = "line " + std::to_string(c.line) + ": " + c.verb + " is not played on screen";
-        GameDebug::LogError(kTag, m_scriptError);
-    }
-}
-
 void LevelLauncher::OnUpdate() {
     // The game clocks move once a frame, before the level reads them.
     if (m_options.ownClocks) {
@@ -563,7 +437,7 @@ void LevelLauncher::OnUpdate() {
         AgileManager::Update();
     }
     if (!m_logic) return;
-    StepScript();
+    if (m_script) m_script->Step();
     if (m_autoPlayer && !m_autoPlayer->Done()) m_autoPlayer->Step();
     m_logic->Update();
     if (m_scene && m_options.ownClocks) m_scene->UpdateWindows();

@@ -8,16 +8,12 @@
 // game state.
 //
 // Developer options (only in develop runs): the stage to start, the binding seed, a stage file
-// played in place of the authored stage, the auto-player, and a script of board_sim's commands
-// fed to the live level as injected touches. The auto-player also presses on through the result
-// windows as a player would: continue after a win, give up after a loss. A stage above the last
-// released one, or a stage file that cannot be played, is refused with one line. The script
-// also knows two commands of its own:
-//   click WINDOW CHILD   a touch at the centre of the named child of a shown window (it waits
-//                        for the window to be shown), through the same input path as a finger
-//   pref KEY VALUE       an int preference written before the first frame (the player's hearts
-//                        "HeartCount", money "UserMoney", losses in a row "SameStageFailCount",
-//                        the reached stage "AvailabeStage")
+// played in place of the authored stage, the auto-player, and a script (board_sim's commands fed
+// to the live level as injected touches, and the develop tools' own commands). The auto-player
+// also presses on through the result windows as a player would: continue after a win, give up
+// after a loss. A stage above the last released one, or a stage file that cannot be played, is
+// refused with one line. The script is read and run by the develop tools' script runner, which
+// the launcher reaches through LevelScript (match/LevelScriptLink.h).
 
 #include <functional>
 #include <memory>
@@ -27,11 +23,15 @@
 
 #include "engine/core/Math.h"
 #include "framework/kernel/State.h"
+#include "match/LevelScriptLink.h"
 
 class AutoPlayer;
 class GameLogic;
 class MatchScene;
 class StageData;
+namespace engine {
+class Transform;
+}
 
 struct LauncherOptions {
     std::optional<int> stage;
@@ -69,19 +69,24 @@ public:
     void PlayReachedStage();
     // The script has run to its end (or there is none): its last line has been played, and a
     // wait, drag or click it started is over.
-    bool ScriptDone() const {
-        return m_scriptLine >= m_script.size() && m_waitFrames == 0 && !m_waiting && m_dragStep < 0 && m_clickStep < 0;
-    }
+    bool ScriptDone() const { return !m_script || m_script->Done(); }
     // The last script error; empty when none.
-    const std::string& ScriptError() const { return m_scriptError; }
+    const std::string& ScriptError() const;
     // The level's report as board_sim gives it (board, collected targets, steps, flow and
     // result), with the pieces as drawn: each piece's cell, element, colour and whether it is at
     // rest. A run with a script writes it to standard output when the launcher goes.
     std::string Report() const;
     // The screen point at the centre of the child `child` of the shown window `window`; an
     // empty answer, or the reason there is none (no such window shown, no such child, a child
-    // with no rectangle on a canvas).
+    // with no rectangle on a canvas). A child named "A/B" is B below A, A anywhere below the
+    // window (for names that repeat).
     static std::string ChildScreenCentre(const std::string& window, const std::string& child, engine::Vector2& point);
+    // The same for the object at `path` below `root`, which the answer calls `rootName`.
+    static std::string PathScreenCentre(engine::Transform* root, const std::string& rootName, const std::string& path,
+                                        engine::Vector2& point);
+    // The object at `path` ("A/B": A anywhere below `root`, each later name below the one
+    // before); null when a name is missing.
+    static engine::Transform* FindPath(engine::Transform* root, const std::string& path);
 
 protected:
     void OnFirstLoadStart() override;
@@ -90,26 +95,14 @@ protected:
     void OnUnLoad() override;
 
 private:
-    struct ScriptCommand {
-        int line = 0;
-        std::string verb;
-        std::vector<int> args;
-        // The names of a click (window, child) and the key of a pref.
-        std::vector<std::string> words;
-    };
-    void ReadScript();
     void ApplyPrefs();
-    bool StepClick(const ScriptCommand& c);
     void BuildScene();
     bool StartStage(int stage);
     void Refuse(const std::string& reason);
     bool PressThroughResult(bool won);
     bool SettleResult();
     void EndStage();
-    void StepScript();
     bool LevelStill() const;
-    void InjectDrag(int x1, int y1, int x2, int y2);
-    void InjectTap(int x, int y);
 
     LauncherOptions m_options;
     std::unique_ptr<StageData> m_stage;
@@ -122,17 +115,7 @@ private:
     bool m_backdropReady = false;
     bool m_resultHandled = false;
     int m_resultFrames = 0;
-    std::vector<ScriptCommand> m_script;
-    std::size_t m_scriptLine = 0;
-    int m_waitFrames = 0;
-    bool m_waiting = false;
-    int m_dragStep = -1;
-    int m_dragCells[4] = {0, 0, 0, 0};
-    // A click under way: its touch goes down in one frame and up in the next.
-    int m_clickStep = -1;
-    int m_clickWait = 0;
-    engine::Vector2 m_clickPoint{};
-    std::string m_scriptError;
+    std::unique_ptr<LevelScript> m_script;
     bool m_reported = false;
     void WriteReport();
     // The auto-player's press on a result window: the point, the frames the window has been

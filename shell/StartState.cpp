@@ -179,6 +179,7 @@ void StartState::OnLoadComplete() {
     }
     // 13.
     HeartManager::LoadHeart();
+    if (s_managersMade) s_managersMade();
     // The managers exist: paid orders that a killed run left unfinished are settled.
     if (PurchaseManager* purchase = PurchaseManager::Instance()) purchase->SetManagersReady();
     GameAudioManager::AutoPlayMusic();

@@ -13,6 +13,10 @@
 class StartState : public State {
 public:
     static constexpr const char* kClassName = "StartState";
+    // Runs once the start has made the managers, before paid orders are settled and before the
+    // first map load (a develop run's fixture sets the stand-ins there). Installed at start by the
+    // develop tools; empty otherwise.
+    static void InstallManagersMadeHook(void (*hook)()) { s_managersMade = hook; }
 
     StartState() = default;
 
@@ -25,6 +29,9 @@ protected:
     void OnUnLoad() override;
     void OnLoadingUpdate() override;
     void OnSubscribeBundleLoadComplete(const std::string& bundle, int targetCount, int loadedCount) override;
+
+private:
+    static inline void (*s_managersMade)() = nullptr;
 };
 
 // The load-time analytics of a state: "FirstLoadTime:" on the first load of a build (the key

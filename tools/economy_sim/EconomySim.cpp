@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/ProgramOptions.h"
+#include "devtools/DevelopFixture.h"
 #include "economy/Economy.h"
 #include "economy/offers/BeginnerAdsGiftManager.h"
 #include "economy/offers/BeginnerMoneyGiftManager.h"
@@ -33,6 +34,8 @@
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/StoreService.h"
 #include "engine/store/PlayerPrefs.h"
+#include "events/EndlessRewardsManager.h"
+#include "events/LiveEvents.h"
 #include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
@@ -95,6 +98,8 @@ struct EconomySim::Managers {
     std::unique_ptr<PiggyBankManager> piggy;
     std::unique_ptr<VolatileGiftManager> volatileGift;
     std::unique_ptr<ShopDailyGiftManager> dailyGift;
+    std::unique_ptr<EndlessRewardsManager> endless;
+    std::unique_ptr<BattlePassManager> battlePass;
 };
 
 EconomySim::EconomySim(Options options) : m_options(std::move(options)) {}
@@ -154,6 +159,7 @@ void EconomySim::MakeManagers() {
     Managers& m = *m_managers;
     m.subscribe = std::make_unique<SubscribeManager>();
     m.items = std::make_unique<GameUserItemManager>();
+    m.endless = std::make_unique<EndlessRewardsManager>();
     m.beginnerMoney = std::make_unique<BeginnerMoneyGiftManager>();
     m.beginnerAds = std::make_unique<BeginnerAdsGiftManager>();
     LocalUser::Current()->LoadUserDatas();
@@ -161,13 +167,20 @@ void EconomySim::MakeManagers() {
     m.piggy = std::make_unique<PiggyBankManager>();
     if (!VolatileGiftManager::Instance()) m.volatileGift = std::make_unique<VolatileGiftManager>();
     m.dailyGift = std::make_unique<ShopDailyGiftManager>();
+    m.battlePass = std::make_unique<BattlePassManager>();
     HeartManager::LoadHeart();
+    // The fixture sets the stand-ins before paid orders are settled, as the start reads it.
+    if (!m_options.fixture.empty()) {
+        DevelopFixture::Request(m_options.fixture);
+        DevelopFixture::ApplyRequested();
+    }
     if (PurchaseManager* purchase = WrenfoldPlugin::Purchase()) purchase->SetManagersReady();
 }
 
 void EconomySim::DropManagers() {
     if (!m_managers) return;
     Managers& m = *m_managers;
+    m.battlePass.reset();
     m.dailyGift.reset();
     m.volatileGift.reset();
     m.piggy.reset();
@@ -175,6 +188,7 @@ void EconomySim::DropManagers() {
     m.beginnerAds.reset();
     m.beginnerMoney.reset();
     m.items.reset();
+    m.endless.reset();
     m.subscribe.reset();
     m_managers.reset();
 }
@@ -317,9 +331,12 @@ bool EconomySim::Command(const std::vector<std::string>& w, std::string& error) 
         // A rewarded ad of the beginner ad gift watched to the end.
         if (!args(0)) return false;
         if (BeginnerAdsGiftManager* ads = BeginnerAdsGiftManager::Instance()) ads->OnAdsComplete();
+    } else if (name == "claim" && w.size() == 2 && w[1] == "endless") {
+        // The endless chain's first step, as its window's claim button asks for it.
+        if (EndlessRewardsManager* endless = EndlessRewardsManager::Instance()) endless->ClaimRewards(0, {});
     } else if (name == "claim") {
         if (w.size() != 2 || w[1] != "daily") {
-            error = "\"claim\" takes one argument, daily";
+            error = "\"claim\" takes one argument, daily or endless";
             return false;
         }
         // The shop page's daily gift button, which shows only while the gift is open and
@@ -462,6 +479,7 @@ engine::OrderedJson EconomySim::Report() const {
     if (const VolatileGiftManager* gift = VolatileGiftManager::Instance()) offers["giftPackages"] = gift->State();
     offers["mapPops"] = m_mapPops;
     out["offers"] = offers;
+    if (const EndlessRewardsManager* endless = EndlessRewardsManager::Instance()) out["endless"] = endless->State();
 
     engine::OrderedJson purchases = engine::OrderedJson::object();
     const PurchaseManager* manager = WrenfoldPlugin::Purchase();

@@ -26,6 +26,8 @@ public:
         // grant and before its mark (the daily reward, the daily gift, the ad gift's third ad).
         bool killInGrant = false;
         bool develop = false;
+        // The stand-ins' fixture, read at each boot once the managers are made.
+        std::string fixture;
     };
 
     explicit EconomySim(Options options);

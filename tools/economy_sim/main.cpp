@@ -1,11 +1,11 @@
 // economy_sim --data-dir DIR [--sdk-settings FILE] [--flags FILE] [--now TIME]
-//             [--script FILE] [--kill-at-frame K] [--kill-in-grant] [--develop]
+//             [--script FILE] [--fixture FILE] [--kill-at-frame K] [--kill-in-grant] [--develop]
 //
 // The economy headless: opens the preference store in DIR as the program does, reads the SDK
 // settings (FILE, default DIR/settings.json when it exists) and the remote flags from FILE, sets
 // every clock to TIME (local "yyyy-MM-dd HH:mm:ss", default now), makes what the start makes of
-// the platform layer and the economy in the start's order, settles the paid orders a killed run
-// left, then runs the script (standard input without --script; '#' starts a comment) with one
+// the platform layer and the economy in the start's order, sets the stand-ins from the fixture
+// FILE (the program's --fixture), settles the paid orders a killed run left, then runs the script (standard input without --script; '#' starts a comment) with one
 // 1/60 s frame after each command, and prints one JSON object of the economy's state.
 //
 // Exit codes: 0 the script ran, 1 a bad command line, an unreadable file or a data folder that
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     app.add_option("--flags", options.flags, "the remote flags, a JSON object of flag names")->type_name("FILE");
     app.add_option("--now", now, "the local time of every clock (default: now)")->type_name("\"yyyy-MM-dd HH:mm:ss\"");
     app.add_option("--script", scriptPath, "the script (default: standard input)")->type_name("FILE");
+    app.add_option("--fixture", options.fixture, "the stand-ins' fixture, a JSON object of class names")->type_name("FILE");
     app.add_option("--kill-at-frame", killAt, "end with SIGKILL at the start of frame K")
         ->type_name("K")
         ->check(commandline::Check(
@@ -78,8 +79,8 @@ int main(int argc, char** argv) {
     }
     if (killAt > 0) options.killAtFrame = killAt;
     // The files are read here only to be checked: the economy reads them again as the start does.
-    const std::pair<const char*, const std::string&> files[] = {{"--sdk-settings", options.sdkSettings},
-                                                               {"--flags", options.flags}};
+    const std::pair<const char*, const std::string&> files[] = {
+        {"--sdk-settings", options.sdkSettings}, {"--flags", options.flags}, {"--fixture", options.fixture}};
     for (const auto& [option, file] : files) {
         std::string ignored;
         if (file.empty()) continue;

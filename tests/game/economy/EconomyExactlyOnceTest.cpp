@@ -422,3 +422,77 @@ TEST_F(EconomySimTest, TheOfferCommandsReachTheirManagers) {
 }
 
 }  // namespace
+
+// The endless chain of the six-step fixture: its free, ad and bought steps claimed in turn.
+class EconomyEndlessOnceTest : public EconomyExactlyOnceTest {
+protected:
+    static constexpr const char* kStore = R"({"answerFrames": 3})";
+    static std::string Fixture() {
+        return "--fixture " + (fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / "tests/game/events/fixtures/endless_six.json").string();
+    }
+    // The settings file's "store" section; the ads play in every run.
+    static SimRun EndlessSim(const fs::path& data, const std::string& store, const std::string& script,
+                             const std::string& extra = {}) {
+        return Sim(data, store + R"(, "ads": {"available": true})", script, Fixture() + " " + extra);
+    }
+    static constexpr const char* kThreeClaims = "claim endless\nframes 3\nclaim endless\nframes 3\nclaim endless\nframes 20\n";
+};
+
+TEST_F(EconomyEndlessOnceTest, ThreeClaimsGrantTheFreeTheAdAndTheBoughtStepOnceEach) {
+    TempFolder dir;
+    const SimRun before = EndlessSim(dir.path / "before" / "data", kStore, "frames 1\n");
+    const SimRun after = EndlessSim(dir.path / "after" / "data", kStore, kThreeClaims);
+    ASSERT_EQ(before.exitCode, 0) << before.log;
+    ASSERT_EQ(after.exitCode, 0) << after.log;
+    const engine::Json& b = before.report;
+    const engine::Json& a = after.report;
+    // 100 coins free; 50 diamonds and 20 coins for the ad; 300 diamonds, two bombs and 90
+    // minutes of the infinite rainbow bought.
+    EXPECT_EQ(a["coins"].get<int>() - b["coins"].get<int>(), 120);
+    EXPECT_EQ(a["money"].get<int>() - b["money"].get<int>(), 350);
+    EXPECT_NE(a["items"], b["items"]);
+    EXPECT_NEAR(a["infinite"]["FreeRainbow"].get<double>(), 90 * 60, 2.0);
+    EXPECT_EQ(a["purchases"]["purchaseCount"], 1);
+    ASSERT_EQ(a["purchases"]["ledger"].size(), 1u);
+    EXPECT_EQ(a["purchases"]["ledger"][0]["finishes"], 1);
+    EXPECT_EQ(a["endless"]["adsWatched"], 1);
+    // The three claimed steps moved to the end of the chain, in their order.
+    const engine::Json& chain = a["endless"]["chain"];
+    ASSERT_EQ(chain.size(), 6u);
+    std::vector<std::string> types;
+    for (const auto& step : chain) types.push_back(step["type"]);
+    EXPECT_EQ(types, (std::vector<std::string>{"Free", "Ads", "Purchase", "Free", "Ads", "Purchase"}));
+    EXPECT_EQ(chain[2]["purchaseCode"], 31);
+    EXPECT_EQ(chain[5]["purchaseCode"], 30);
+    EXPECT_EQ(b["endless"]["chain"][0]["type"], "Free");
+    EXPECT_FALSE(a["endless"]["adsCountDown"].get<std::string>().empty());
+}
+
+TEST_F(EconomyEndlessOnceTest, ABoughtStepKilledWhenPaidIsGrantedOnceAfterTheRestart) {
+    TempFolder dir;
+    const SimRun before = EndlessSim(dir.path / "before" / "data", kStore, "frames 1\n");
+    ASSERT_EQ(before.exitCode, 0) << before.log;
+    const fs::path data = dir.path / "killed" / "data";
+    const SimRun first = EndlessSim(data, R"({"answerFrames": 3, "exit": "paid"})", kThreeClaims);
+    EXPECT_TRUE(first.killed) << first.log;
+    // The restart reads the fixture again, settles the paid order with its step's rewards, and a
+    // third run pays nothing more.
+    const SimRun second = EndlessSim(data, kStore, kStartAgain);
+    ASSERT_EQ(second.exitCode, 0) << second.log;
+    EXPECT_EQ(Count(second.log, "recovered order"), 1) << second.log;
+    const SimRun third = EndlessSim(data, kStore, kStartAgain);
+    ASSERT_EQ(third.exitCode, 0) << third.log;
+    for (const SimRun* run : {&second, &third}) {
+        const engine::Json& r = run->report;
+        EXPECT_EQ(r["coins"].get<int>() - before.report["coins"].get<int>(), 120);
+        EXPECT_EQ(r["money"].get<int>() - before.report["money"].get<int>(), 350);
+        EXPECT_EQ(r["store"].value("UserMoney", 0) - before.report["store"].value("UserMoney", 0), 350);
+        EXPECT_EQ(r["purchases"]["purchaseCount"], 1);
+        EXPECT_TRUE(r["purchases"]["pending"].empty());
+        EXPECT_TRUE(r["purchases"]["granted"].empty());
+        ASSERT_EQ(r["purchases"]["ledger"].size(), 1u);
+        EXPECT_EQ(r["purchases"]["ledger"][0]["finishes"], 1);
+    }
+    // The recovered order moved the fixture's chain past its own step.
+    EXPECT_EQ(second.report["endless"]["chain"][5]["purchaseCode"], 30);
+}

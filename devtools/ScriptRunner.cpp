@@ -1,0 +1,455 @@
+#include "devtools/ScriptRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "board/BoardSim.h"
+#include "devtools/DevelopPop.h"
+#include "economy/GameRewardManager.h"
+#include "economy/offers/VolatileGiftManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/render/RenderSystem.h"
+#include "framework/data/DB.h"
+#include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/text/DotNet.h"
+#include "hud/HudManager.h"
+#include "match/AutoPlayer.h"
+#include "match/GameLogic.h"
+#include "match/LevelDriver.h"
+#include "presentation/windows/PageView.h"
+#include "presentation/windows/UIWindowManager.h"
+#include "shell/LevelLauncher.h"
+
+namespace {
+
+constexpr const char* kGameTag = "ScriptRunner";
+// Frames a still or a board command may wait before the script gives up.
+constexpr int kMaxWaitFrames = 6000;
+// Frames a click, pop or page waits for its window, state or HUD before it gives up (ten seconds).
+constexpr int kMaxLineWaitFrames = 600;
+// The fixed step a wait counts in.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+std::optional<std::string> ReadText(const std::string& path) {
+    // A folder opens as a file and reads as nothing, which would play an empty script unsaid.
+    std::error_code folderError;
+    if (std::filesystem::is_directory(path, folderError)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What each argument of a command is: a whole number ('n'), a number of seconds ('f'), a word
+// ('w'); the last letter stands for every further argument. Commands not listed take words, so
+// an unknown command is told at its turn and the script goes on. board_sim's commands take whole
+// numbers only, as in board_sim.
+const char* ArgumentKinds(const std::string& verb) {
+    if (verb == "swap" || verb == "tap" || verb == "still" || verb == "frames" || verb == "auto" || verb == "hit" ||
+        verb == "advance" || verb == "daychange" || verb == "page")
+        return "n";
+    if (verb == "wait") return "f";
+    if (verb == "accept") return "nnnnw";
+    if (verb == "showreward") return "wnnw";
+    return "w";
+}
+
+bool IsBoardVerb(const std::string& verb) {
+    return verb == "swap" || verb == "tap" || verb == "still" || verb == "auto" || verb == "hit";
+}
+
+int Number(const std::string& text) {
+    int v = 0;
+    BoardSim::ParseInt(text, v);
+    return v;
+}
+
+// The object that `path` names: its first name a shown window's class name, "HUD" for the map's
+// HUD, or the name of an object of the scene; each later name below the one before.
+engine::Transform* FindNamed(const std::string& path) {
+    const std::size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+    engine::Transform* root = nullptr;
+    if (first == "HUD") {
+        engine::GameObject* hud = engine::GameObject::Find(HudManager::kTemplate);
+        root = hud ? hud->transform() : nullptr;
+    } else if (UIWindowManager* manager = UIWindowManager::Instance()) {
+        if (UIWindowManager::UIWindow* w = manager->TryGetWindow(first)) root = w->transform();
+    }
+    if (!root) {
+        engine::GameObject* object = engine::GameObject::Find(first);
+        root = object ? object->transform() : nullptr;
+    }
+    if (!root || rest.empty()) return root;
+    return LevelLauncher::FindPath(root, rest);
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(const Setup& setup, Place place)
+    : m_place(place), m_tag(setup.logTag.empty() ? kGameTag : setup.logTag), m_seed(setup.seed) {
+    const auto text = ReadText(setup.file);
+    if (!text) {
+        GameDebug::LogError(m_tag, "the script " + setup.file + " cannot be read");
+        return;
+    }
+    if (Read(*text)) WritePrefs();
+}
+
+ScriptRunner::~ScriptRunner() = default;
+
+std::unique_ptr<LevelScript> ScriptRunner::MakeForLauncher(const Setup& setup) {
+    return std::make_unique<ScriptRunner>(setup, Place::Launcher);
+}
+
+std::unique_ptr<ScriptRunner> ScriptRunner::ForGame(const std::string& file) {
+    return std::make_unique<ScriptRunner>(Setup{file, kGameTag, std::nullopt}, Place::Game);
+}
+
+bool ScriptRunner::AsksForScreenshot(const std::string& file) {
+    const auto text = ReadText(file);
+    if (!text) return false;
+    for (const BoardSim::ScriptLine& line : BoardSim::ScriptLines(*text))
+        if (line.tokens[0] == "screenshot") return true;
+    return false;
+}
+
+bool ScriptRunner::Read(const std::string& text) {
+    for (const BoardSim::ScriptLine& line : BoardSim::ScriptLines(text)) {
+        Command c;
+        c.line = line.number;
+        c.verb = std::string(line.tokens[0]);
+        const std::string_view kinds = ArgumentKinds(c.verb);
+        bool ok = true;
+        // A pref's quoted value is taken whole, spaces and all, without its quotes.
+        if (c.verb == "pref" && line.tokens.size() >= 3 && line.tokens[2].front() == '"') {
+            c.args.emplace_back(line.tokens[1]);
+            const char* from = line.tokens[2].data();
+            const char* to = line.tokens.back().data() + line.tokens.back().size();
+            const std::string_view raw(from, static_cast<std::size_t>(to - from));
+            c.quoted = raw.size() >= 2 && raw.back() == '"';
+            c.args.emplace_back(c.quoted ? raw.substr(1, raw.size() - 2) : raw);
+            m_script.push_back(std::move(c));
+            continue;
+        }
+        for (std::size_t i = 1; i < line.tokens.size(); ++i) {
+            const char kind = kinds[std::min(i - 1, kinds.size() - 1)];
+            const std::string_view token = line.tokens[i];
+            c.args.emplace_back(token);
+            int whole = 0;
+            if (kind == 'n' && !BoardSim::ParseInt(token, whole)) ok = false;
+            if (kind == 'f' && !ParseDouble(token)) ok = false;
+            // A pref's value is a whole number (an int, or a long beyond the int range).
+            if (c.verb == "pref" && i == 2 && !ParseLong(token)) ok = false;
+        }
+        if (!ok) {
+            m_error = "line " + std::to_string(c.line) +
+                      (c.verb == "wait" ? ": wait takes a number of seconds" : ": arguments must be whole numbers");
+            GameDebug::LogError(m_tag, m_error);
+            m_script.clear();
+            return false;
+        }
+        m_script.push_back(std::move(c));
+    }
+    return true;
+}
+
+void ScriptRunner::WritePrefs() {
+    for (const Command& c : m_script) {
+        if (c.verb != "pref") continue;
+        // A quoted value without its closing quote is not a value.
+        const bool openQuote = !c.quoted && c.args.size() == 2 && !c.args[1].empty() && c.args[1].front() == '"';
+        if (c.args.size() != 2 || c.args[0].empty() || openQuote) {
+            Fail(c, "pref takes a key and a whole number");
+            continue;
+        }
+        if (c.quoted) {
+            DB::SetString(c.args[0], c.args[1]);
+            continue;
+        }
+        const std::int64_t value = ParseLong(c.args[1]).value_or(0);
+        if (value >= INT_MIN && value <= INT_MAX) DB::SetInt(c.args[0], static_cast<int>(value));
+        else DB::SetLong(c.args[0], value);
+    }
+}
+
+std::vector<std::pair<std::string, int>> ScriptRunner::IntPrefs() const {
+    std::vector<std::pair<std::string, int>> out;
+    for (const Command& c : m_script) {
+        if (c.verb != "pref" || c.quoted || c.args.size() != 2 || c.args[0].empty()) continue;
+        const auto value = ParseLong(c.args[1]);
+        if (value && *value >= INT_MIN && *value <= INT_MAX) out.emplace_back(c.args[0], static_cast<int>(*value));
+    }
+    return out;
+}
+
+void ScriptRunner::Fail(const Command& c, const std::string& why) {
+    m_error = "line " + std::to_string(c.line) + ": " + why;
+    GameDebug::LogError(m_tag, m_error);
+}
+
+bool ScriptRunner::Done() const {
+    return m_line >= m_script.size() && m_waitFrames == 0 && !m_waiting && m_dragStep < 0 && m_clickStep < 0;
+}
+
+GameLogic* ScriptRunner::Level() const { return GameLogic::Instance(); }
+
+bool ScriptRunner::LevelStill() const {
+    GameLogic* level = Level();
+    return level && LevelDriver::IsStill(*level);
+}
+
+void ScriptRunner::OnLevelEnd() {
+    m_autoPlayer.reset();
+    m_autoLevel = nullptr;
+}
+
+void ScriptRunner::Step() {
+    if (!m_quit) StepLines();
+    // The level of a scripted auto-player is the one it was started on; a new level stops it.
+    if (m_autoPlayer && (m_place == Place::Launcher || Level() == m_autoLevel)) {
+        if (!m_autoPlayer->Done()) m_autoPlayer->Step();
+    } else if (m_autoPlayer) {
+        OnLevelEnd();
+    }
+    // Once a script has moved the clocks on they are fixed, so they move with each frame.
+    if (m_clockAdvanced) {
+        const float delta = engine::Time::unscaledDeltaTime();
+        engine::Clock::Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(delta > 0.0f ? delta : kFrameSeconds)));
+    }
+}
+
+void ScriptRunner::StepLines() {
+    {
+        // A click's touch (or the back key) goes up in the frame after it went down, and the
+        // line ends with it.
+        if (m_clickStep >= 0) {
+            if (m_keyDown) engine::Input::Inject(engine::InputEvent::Key(engine::KeyCode::Escape, false));
+            else engine::Input::Inject(engine::InputEvent::Up(m_clickPoint));
+            m_clickStep = -1;
+            m_keyDown = false;
+            ++m_line;
+        } else if (m_dragStep >= 0) {
+            // A drag goes over three frames: down on the first cell, a move onto the second (the
+            // swap starts in this frame), and up.
+            const engine::Vector2 from = GameLogic::CellToScreen(Position(m_dragCells[0], m_dragCells[1]));
+            const engine::Vector2 to = GameLogic::CellToScreen(Position(m_dragCells[2], m_dragCells[3]));
+            if (m_dragStep == 0) engine::Input::Inject(engine::InputEvent::Down(from));
+            else if (m_dragStep == 1) engine::Input::Inject(engine::InputEvent::Move(to));
+            else engine::Input::Inject(engine::InputEvent::Up(to));
+            m_dragStep = m_dragStep >= 2 ? -1 : m_dragStep + 1;
+            if (m_dragStep < 0) m_waiting = true;
+        } else if (m_waiting) {
+            if (LevelStill() || ++m_stillFrames > kMaxWaitFrames) {
+                if (m_stillFrames > kMaxWaitFrames) GameDebug::LogError(m_tag, "the script's wait did not end");
+                m_waiting = false;
+                m_stillFrames = 0;
+            }
+        } else if (m_waitFrames > 0) {
+            --m_waitFrames;
+        } else if (m_line < m_script.size()) {
+            // A line that waits for what it needs stays the current line.
+            if (Run(m_script[m_line])) {
+                m_lineWait = 0;
+                ++m_line;
+                // A drag puts its touch down in the frame of its line.
+                if (m_dragStep == 0) StepLines();
+            }
+        }
+    }
+}
+
+bool ScriptRunner::Run(const Command& c) {
+    const std::vector<std::string>& a = c.args;
+    if (c.verb == "pref") return true;  // Written before the first frame; its errors were told then.
+    if (IsBoardVerb(c.verb)) return RunBoard(c);
+    if (c.verb == "click") return RunClick(c);
+    if (c.verb == "pop") return RunPop(c);
+    if (c.verb == "frames" && a.size() == 1 && Number(a[0]) >= 0) {
+        m_waitFrames = Number(a[0]);
+    } else if (c.verb == "wait" && a.size() == 1 && *ParseDouble(a[0]) >= 0.0) {
+        m_waitFrames = static_cast<int>(std::min(std::llround(*ParseDouble(a[0]) / kFrameSeconds), (long long)INT_MAX));
+    } else if (c.verb == "back" && a.empty()) {
+        engine::Input::Inject(engine::InputEvent::Key(engine::KeyCode::Escape, true));
+        m_keyDown = true;
+        m_clickStep = 0;
+        return false;
+    } else if (c.verb == "screenshot" && a.size() == 1) {
+        if (!engine::RenderSystem::SaveScreenshot(a[0])) Fail(c, "the screenshot " + a[0] + " could not be written");
+    } else if (c.verb == "page" && a.size() == 1) {
+        PageView* pages = HudManager::pageView();
+        if (!pages && ++m_lineWait <= kMaxLineWaitFrames) return false;
+        if (!pages) Fail(c, "the HUD has no page view");
+        else pages->pageTo(Number(a[0]));
+    } else if (c.verb == "accept" && a.size() == 5) {
+        const int kind = Number(a[0]), item = Number(a[1]), count = Number(a[2]), minutes = Number(a[3]);
+        if (kind < 0 || item < 0 || count < 0 || minutes < 0) {
+            Fail(c, "accept takes whole numbers from 0 and a source");
+            return true;
+        }
+        CommonReward reward;
+        reward.type = static_cast<ResType>(kind);
+        reward.gameItem = static_cast<GameItem>(item);
+        reward.count = count;
+        reward.timeLimit = minutes;
+        Accept(reward, a[4]);
+    } else if (c.verb == "advance" && a.size() == 1 && Number(a[0]) >= 0) {
+        engine::Clock::Advance(std::chrono::seconds(Number(a[0])));
+        m_clockAdvanced = true;
+    } else if (c.verb == "daychange" && a.size() == 1 && Number(a[0]) >= 0) {
+        // The economy's part of the login-day change: the days away reach the gift packages.
+        if (Number(a[0]) > 0) {
+            if (VolatileGiftManager* gift = VolatileGiftManager::Instance()) gift->SetUserLeaveDays(Number(a[0]));
+        }
+    } else if (c.verb == "showreward" && !a.empty() && a.size() != 2 && a.size() <= 4) {
+        RunShowReward(c);
+    } else if (c.verb == "quit" && a.empty()) {
+        // The run ends after this frame, as when the window is closed; no later line runs.
+        engine::Engine::RequestQuit();
+        m_quit = true;
+    } else if (c.verb == "frames" || c.verb == "wait" || c.verb == "back" || c.verb == "screenshot" || c.verb == "page" ||
+               c.verb == "accept" || c.verb == "advance" || c.verb == "daychange" || c.verb == "showreward" ||
+               c.verb == "quit") {
+        static const std::pair<const char*, const char*> kUsage[] = {
+            {"frames", "frames takes a whole number of frames, 0 or more"},
+            {"wait", "wait takes a number of seconds, 0 or more"},
+            {"back", "back takes nothing"},
+            {"screenshot", "screenshot takes a file name"},
+            {"page", "page takes a page number"},
+            {"accept", "accept takes KIND ITEM COUNT MINUTES SOURCE"},
+            {"advance", "advance takes a whole number of seconds, 0 or more"},
+            {"daychange", "daychange takes a whole number of days, 0 or more"},
+            {"showreward", "showreward takes MODE [BOXID BOXTYPE [FROM]]"},
+            {"quit", "quit takes nothing"},
+        };
+        for (const auto& [verb, usage] : kUsage)
+            if (c.verb == verb) Fail(c, usage);
+    } else {
+        Fail(c, "unknown command " + c.verb);
+    }
+    return true;
+}
+
+bool ScriptRunner::RunBoard(const Command& c) {
+    // In the game a board command waits for a level in play, at rest.
+    if (m_place == Place::Game && !LevelStill()) {
+        if (++m_lineWait <= kMaxWaitFrames) return false;
+        Fail(c, c.verb + " waited for a level in play; none came");
+        return true;
+    }
+    const std::vector<std::string>& a = c.args;
+    GameLogic* level = Level();
+    if (c.verb == "swap" && a.size() == 4) {
+        for (int i = 0; i < 4; ++i) m_dragCells[i] = Number(a[static_cast<std::size_t>(i)]);
+        m_dragStep = 0;
+    } else if (c.verb == "tap" && a.size() == 2) {
+        const engine::Vector2 p = GameLogic::CellToScreen(Position(Number(a[0]), Number(a[1])));
+        engine::Input::Inject(engine::InputEvent::Down(p));
+        engine::Input::Inject(engine::InputEvent::Up(p));
+        m_waiting = true;
+    } else if (c.verb == "still" && a.empty()) {
+        m_waiting = true;
+    } else if (c.verb == "auto" && a.empty() && level) {
+        m_autoPlayer = std::make_unique<AutoPlayer>(*level, AutoPlayer::Policy::Hint,
+                                                    static_cast<unsigned>(m_seed.value_or(-1)) * 7919u + 17u, false);
+        m_autoLevel = level;
+    } else {
+        Fail(c, c.verb + " is not played on screen");
+    }
+    return true;
+}
+
+bool ScriptRunner::RunClick(const Command& c) {
+    if (c.args.size() != 2) {
+        Fail(c, "click takes a window and a child");
+        return true;
+    }
+    const std::string& window = c.args[0];
+    std::string error;
+    bool shown = false;
+    if (window == "HUD") {
+        engine::GameObject* hud = engine::GameObject::Find(HudManager::kTemplate);
+        if (!HudManager::IsAcitve() || !hud || !hud->activeInHierarchy()) {
+            error = "the HUD is not shown";
+        } else {
+            error = LevelLauncher::PathScreenCentre(hud->transform(), "HUD", c.args[1], m_clickPoint);
+            shown = true;
+        }
+    } else {
+        error = LevelLauncher::ChildScreenCentre(window, c.args[1], m_clickPoint);
+        UIWindowManager* manager = UIWindowManager::Instance();
+        UIWindowManager::UIWindow* w = manager ? manager->TryGetWindow(window) : nullptr;
+        // A window still coming in is waited for, as a player waits before pressing.
+        shown = w && w->State() == UIWindowManager::UIWindowState::Show;
+    }
+    if (error.empty() && shown) {
+        engine::Input::Inject(engine::InputEvent::Down(m_clickPoint));
+        m_clickStep = 0;
+        m_lineWait = 0;
+        return false;
+    }
+    if (++m_lineWait <= kMaxLineWaitFrames) return false;
+    Fail(c, error.empty() ? window + " did not finish showing" : error);
+    return true;
+}
+
+bool ScriptRunner::RunPop(const Command& c) {
+    if (c.args.size() != 1) {
+        Fail(c, "pop takes a window's name");
+        return true;
+    }
+    const std::vector<std::string> names = DevelopPop::Names();
+    if (std::find(names.begin(), names.end(), c.args[0]) == names.end()) {
+        Fail(c, "no window named " + c.args[0] + " can be popped");
+        return true;
+    }
+    if (!DevelopPop::ReadyToPop(c.args[0], m_lineWait)) {
+        if (m_lineWait <= kMaxLineWaitFrames) return false;
+        Fail(c, c.args[0] + " was not popped: no state with windows came up");
+        return true;
+    }
+    if (DevelopPop::Pop(c.args[0])) GameDebug::DebugTrace(m_tag, "popped " + c.args[0]);
+    else Fail(c, c.args[0] + " was not popped");
+    return true;
+}
+
+void ScriptRunner::RunShowReward(const Command& c) {
+    const std::vector<std::string>& a = c.args;
+    UIWindowManager::WindowMode mode = UIWindowManager::WindowMode::None;
+    if (a[0] == "Pop") mode = UIWindowManager::WindowMode::Pop;
+    else if (a[0] == "PopSub") mode = UIWindowManager::WindowMode::PopSub;
+    else if (a[0] == "Normal") mode = UIWindowManager::WindowMode::Normal;
+    if (mode == UIWindowManager::WindowMode::None) {
+        Fail(c, "showreward's mode is Pop, PopSub or Normal, not " + a[0]);
+        return;
+    }
+    GameRewardManager* rewards = GameRewardManager::Instance();
+    if (!rewards) {
+        Fail(c, "there is no reward builder yet");
+        return;
+    }
+    engine::Transform* from = nullptr;
+    if (a.size() == 4) {
+        from = FindNamed(a[3]);
+        if (!from) {
+            Fail(c, "no object " + a[3] + " to fly the box from");
+            return;
+        }
+    }
+    if (a.size() >= 3) rewards->BoxId(Number(a[1])).BoxType(Number(a[2]));
+    if (from) rewards->FlyBox(from);
+    rewards->Show(mode);
+}

@@ -1,0 +1,98 @@
+// A develop run's fixture sets the live events' stand-ins: each known class's fields are set,
+// a member naming no known class or a value of the wrong kind is one error line and is skipped
+// while the rest still applies, and a text that does not parse as an object sets nothing.
+
+#include <memory>
+#include <string>
+
+#include "devtools/DevelopFixture.h"
+#include "events/EndlessRewardsManager.h"
+#include "events/LiveEvents.h"
+#include "tests/game/support/ShellFixture.h"
+
+namespace {
+
+class DevelopFixtureTest : public profiletest::ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        BattlePassManager::m_isActive = false;
+        pass = std::make_unique<BattlePassManager>();
+        endless = std::make_unique<EndlessRewardsManager>();
+    }
+    void TearDown() override {
+        endless.reset();
+        pass.reset();
+        BattlePassManager::m_isActive = false;
+        ProfileTest::TearDown();
+    }
+    std::unique_ptr<BattlePassManager> pass;
+    std::unique_ptr<EndlessRewardsManager> endless;
+};
+
+TEST_F(DevelopFixtureTest, EveryKnownFieldIsSet) {
+    const boardtest::CapturedLog log;
+    ASSERT_TRUE(DevelopFixture::Apply(R"({
+        "BattlePassManager": {"m_isActive": true, "CurrentData": {"level": 3, "paid": true}},
+        "EndlessRewardsManager": {"m_isActive": true, "secondsLeft": 90, "adsInterval": 30, "lastAdsSecondsAgo": 60,
+            "m_rewards": [{"type": 2, "purchaseCode": 30, "rewards": [{"type": 0, "count": 300}]}, {"type": 1, "adsPoint": "P"}]}
+    })", "fixture.json"));
+    EXPECT_EQ(log.Count("DevelopFixture"), 0);
+    EXPECT_TRUE(BattlePassManager::IsActive());
+    EXPECT_EQ(pass->CurrentData.level, 3);
+    EXPECT_TRUE(pass->IsPaidUser());
+    EXPECT_TRUE(endless->m_isActive);
+    ASSERT_EQ(endless->m_rewards.size(), 2u);
+    EXPECT_EQ(endless->m_rewards[0].type, EndlessRewardsSettingData::ClaimType::Purchase);
+    ASSERT_EQ(endless->m_rewards[0].rewards.size(), 1u);
+    EXPECT_EQ(endless->m_rewards[0].rewards[0].count, 300);
+    EXPECT_EQ(endless->m_rewards[1].adsPoint, "P");
+    EXPECT_EQ(endless->settingData.adsInterval, 30);
+    EXPECT_EQ(endless->GetCdStr(), "01:30");
+    EXPECT_EQ(endless->GetAdsCountDown(), "29:00");
+}
+
+TEST_F(DevelopFixtureTest, ABadMemberOrFieldIsOneLineAndTheRestApplies) {
+    struct Case {
+        const char* member;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"("SevenDayRewardManager": {"m_isActive": true})", "SevenDayRewardManager names no class the fixture sets"},
+        {R"("BattlePassManager": true)", "BattlePassManager needs an object of fields"},
+        {R"("BattlePassManager": {"m_isActive": 1})", "BattlePassManager.m_isActive needs true or false"},
+        {R"("BattlePassManager": {"CurrentData": {"level": "three"}})", "BattlePassManager.CurrentData.level needs a whole number"},
+        {R"("BattlePassManager": {"m_level": 3})", "BattlePassManager.m_level is not a field the fixture sets"},
+        {R"("EndlessRewardsManager": {"m_rewards": {"type": 0}})", "EndlessRewardsManager.m_rewards needs a list of reward steps"},
+        {R"("EndlessRewardsManager": {"m_rewards": [{"type": 7}]})", "EndlessRewardsManager.m_rewards holds a step of type 7"},
+        {R"("EndlessRewardsManager": {"m_rewards": [{"purchaseCode": "x"}]})", "EndlessRewardsManager.m_rewards is refused"},
+        {R"("EndlessRewardsManager": {"secondsLeft": 1.5})", "EndlessRewardsManager.secondsLeft needs a whole number"},
+        {R"("EndlessRewardsManager": {"adsInterval": 4294967296})", "EndlessRewardsManager.adsInterval is refused"},
+    };
+    for (const Case& c : cases) {
+        const boardtest::CapturedLog log;
+        ASSERT_TRUE(DevelopFixture::Apply(std::string("{") + c.member + "}", "f.json")) << c.member;
+        EXPECT_EQ(log.Count(c.error), 1) << c.member;
+        EXPECT_EQ(log.Count("DevelopFixture"), 1) << c.member;
+    }
+    // Beside a bad member and a bad field the good ones still apply.
+    const boardtest::CapturedLog log;
+    ASSERT_TRUE(DevelopFixture::Apply(R"({"Unknown": {}, "BattlePassManager": {"m_isActive": true, "CurrentData": 3},
+        "EndlessRewardsManager": {"m_isActive": true, "m_rewards": [{"type": 0}]}})", "f.json"));
+    EXPECT_EQ(log.Count("DevelopFixture"), 2);
+    EXPECT_TRUE(BattlePassManager::IsActive());
+    EXPECT_TRUE(endless->m_isActive);
+    EXPECT_EQ(endless->m_rewards.size(), 1u);
+}
+
+TEST_F(DevelopFixtureTest, AFileThatDoesNotParseSetsNothing) {
+    for (const char* text : {"{\"BattlePassManager\": {\"m_isActive\": true}", "[1, 2]", "", "\"text\""}) {
+        const boardtest::CapturedLog log;
+        EXPECT_FALSE(DevelopFixture::Apply(text, "broken.json")) << text;
+        EXPECT_EQ(log.Count("the fixture broken.json is not a JSON object"), 1) << text;
+        EXPECT_EQ(log.Count("DevelopFixture"), 1) << text;
+        EXPECT_FALSE(BattlePassManager::IsActive()) << text;
+    }
+}
+
+}  // namespace
