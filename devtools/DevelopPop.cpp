@@ -16,6 +16,7 @@
 #include "ui/common/UIPrivacyPolicy.h"
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"
+#include "ui/economy/UIShop.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
@@ -65,6 +66,7 @@ const std::vector<Entry>& Table() {
         {UIJoinTeam::kClassName, PopPlain<UIJoinTeam>},
         {UIDevelop::kClassName, PopPlain<UIDevelop>},
         {UISettingSail::kClassName, PopPlain<UISettingSail>, "ui/ui_settingsail"},
+        {UIShop::kClassName, PopPlain<UIShop>},
     };
     return table;
 }

@@ -21,7 +21,10 @@
 #include "tests/game/support/GameTestSupport.h"
 #include "tests/game/support/ProfileTestSupport.h"
 #include "tests/game/support/ShellTestSupport.h"
+#include "ui/economy/UIShop.h"
 #include "ui/level/UIAddStep.h"
+#include "ui/level/UIBuyItem.h"
+#include "ui/level/UIGameTop.h"
 #include "ui/level/UIGameWin.h"
 #include "ui/level/UIGetMoreHeart.h"
 #include "ui/level/UILevelPassEffectNew.h"
@@ -175,6 +178,63 @@ TEST_F(LevelRoadTest, EnterLoseRetryWithoutAHeartAndWin) {
     Touch(UIGameWin::kClassName, adsLayout ? "ContinueBtn" : "NoAdsBtn");
     ASSERT_TRUE(RunUntil([this] { return app->CurentState() && dynamic_cast<MapState*>(app->CurentState()); }, 6000))
         << "continue leads to the map";
+}
+
+// The shop on the road: out of lives before a level, the refill lacks diamonds and the shop
+// stacks over the lives window; a bought package brings the diamonds, closing the shop brings
+// the lives window back and a second press refills. In a time-reward level the shop, opened
+// from the booster purchase, stops the level's clock while it shows.
+TEST_F(LevelRoadTest, TheShopStacksOverTheLivesWindowAndStopsTheLevelClock) {
+    LocalUser::Current()->AvailabeStage = 2;
+    HeartManager::hearts = 0;
+    profile_test::SetMoney(1000);
+    UIStage::PopStageInfo(false);
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>(); }));
+    Touch(UIStage::kClassName, "StartBtn");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIGetMoreHeart>(); }));
+    Touch(UIGetMoreHeart::kClassName, "ButtonAddHeart");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIShop>(); })) << "too few diamonds for the refill";
+    EXPECT_EQ(GlobalVars::PurchaseSource, "NotMoreHeart");
+    EXPECT_EQ(HeartManager::hearts, 0);
+    EXPECT_EQ(UIWindowManager::CurrentPop(), Window<UIShop>());
+    EXPECT_NE(Window<UIGetMoreHeart>(), nullptr) << "kept under the shop";
+
+    // The first buy button of the list is the first package's.
+    const int money = LocalUser::Current()->Money;
+    Touch(UIShop::kClassName, "BuyBtn");
+    ASSERT_TRUE(RunUntil([money] { return LocalUser::Current()->Money > money; }, 600)) << "the store completes the order";
+    Touch(UIShop::kClassName, "BtnClose");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIGetMoreHeart>() && !UIWindowManager::IsActive<UIShop>(); }));
+    Touch(UIGetMoreHeart::kClassName, "ButtonAddHeart");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>() && !UIWindowManager::IsActive<UIGetMoreHeart>(); }));
+    EXPECT_EQ(HeartManager::hearts, HeartManager::MaxHeartCount) << "the second press refills";
+
+    // A time-reward stage: its clock runs from the top bar's start button.
+    Touch(UIStage::kClassName, "CloseBtn");
+    ASSERT_TRUE(RunUntil([this] { return !UIWindowManager::IsActive<UIStage>(); }));
+    LocalUser::Current()->AvailabeStage = 48;
+    UIStage::PopStageInfo(false);
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>(); }));
+    Touch(UIStage::kClassName, "StartBtn");
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }));
+    ASSERT_EQ(Level()->Board().StageNum, 48);
+    ASSERT_TRUE(UIGameTop::PressStart());
+    ASSERT_TRUE(Level()->IsTimeRewardPlaying);
+
+    profile_test::SetMoney(0);
+    UIBuyItem::ShowBuyItem(GameItem::ItemInGame_Hammer, {});
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIBuyItem>(); }));
+    Touch(UIBuyItem::kClassName, "ButtonBuy");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIShop>(); }));
+    EXPECT_EQ(GlobalVars::PurchaseSource, "InGame");
+    EXPECT_FALSE(Level()->IsTimeRewardPlaying) << "the shop stops the clock";
+    const float left = Level()->GetTimeStageDuration();
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_FLOAT_EQ(Level()->GetTimeStageDuration(), left);
+    Touch(UIShop::kClassName, "BtnClose");
+    ASSERT_TRUE(RunUntil([this] { return !UIWindowManager::IsActive<UIShop>(); }));
+    EXPECT_TRUE(Level()->IsTimeRewardPlaying) << "and starts it again once it has hidden";
+    EXPECT_TRUE(Shown<UIBuyItem>()) << "the booster purchase comes back";
 }
 
 }  // namespace
