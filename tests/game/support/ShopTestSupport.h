@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/Economy.h"
 #include "economy/GameRewardManager.h"
 #include "economy/offers/ShopDailyGiftManager.h"
 #include "economy/purchase/PurchaseManager.h"
@@ -42,6 +43,7 @@
 #include "services/WrenfoldPlugin.h"
 #include "tests/game/support/GameTestSupport.h"
 #include "tests/game/support/PurchaseTestSupport.h"
+#include "tests/game/support/SourceTables.h"
 #include "tests/presentation/WindowTestSupport.h"
 #include "ui/economy/shop/UIShopView.h"
 #include "ui/level/LevelWindowSupport.h"
@@ -59,6 +61,8 @@ class ShopFixture : public presentation_test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
+        // The game's own animation tables, so the claimed gift's idle animation plays.
+        test_tables::LoadSourceAnimationTables();
         WrenfoldPlugin::Reset();
         purchase_test::Reset();
         gametest::UseSourceAssets();
@@ -105,7 +109,7 @@ protected:
         pass.reset();
         BattlePassManager::active = false;
         purchase.reset();
-        rewards.reset();
+        Economy::DropRunState();
         engine::Log::SetSink({});
         engine::StoreService::Reset();
         engine::SdkSettings::Reset();
@@ -134,7 +138,8 @@ protected:
         purchase = std::make_unique<PurchaseManager>();
         ShopManager::RegisterGrants();
         purchase->Load();
-        if (!GameRewardManager::Instance()) rewards = std::make_unique<GameRewardManager>();
+        // The item manager and the reward builder, over the store of this test.
+        Economy::ResetRunState();
         GameRewardManager::Instance()->Finished();
         GameRewardManager::Instance()->ClearPresentations();
         LocalUser::Current()->LoadBalances();
@@ -189,7 +194,6 @@ protected:
     int Money() const { return LocalUser::Current()->Money; }
 
     std::unique_ptr<PurchaseManager> purchase;
-    std::unique_ptr<GameRewardManager> rewards;
     std::unique_ptr<BattlePassManager> pass;
     std::unique_ptr<ShopDailyGiftManager> dailyGift;
     std::unique_ptr<UIShopView> view;
