@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -43,7 +44,16 @@ TEST(ShopWindowScreenTest, TheShopComesUpOverTheMapWithItsPackagesAndButtons) {
     auto png = engine::Texture2D::LoadPNG(shot);
     ASSERT_NE(png, nullptr);
     const auto at = [&](int x, int yFromTop) { return png->GetPixel(x, png->height() - 1 - yFromTop); };
-    (void)at;
+    const engine::Color close = at(960, 145), frame = at(45, 923), purple = at(66, 738), blue = at(66, 1319),
+                        buy = at(409, 996), diamond = at(450, 1210), below = at(540, 1880);
+    EXPECT_TRUE(close.r > close.g + 0.3f) << "the red close button";
+    EXPECT_TRUE(frame.b > frame.r + 0.3f) << "the window's board";
+    // The first package has the purple look, the second the blue one; their tones differ.
+    EXPECT_TRUE(purple.r > purple.g + 0.3f) << "the purple package: " << purple.r << " " << purple.g << " " << purple.b;
+    EXPECT_TRUE(blue.g > blue.b + 0.15f && blue.r > blue.b + 0.15f) << "the blue package: " << blue.r << " " << blue.g << " " << blue.b;
+    EXPECT_TRUE(buy.g > buy.r + 0.2f && buy.g > buy.b + 0.2f) << "the green buy button";
+    EXPECT_TRUE(diamond.b > diamond.r + 0.3f) << "the package's diamond icon";
+    EXPECT_TRUE(below.r < 0.15f && below.g < 0.15f && below.b < 0.15f) << "the mask over the map below the window";
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ void UIShopView::PackageItem::Refresh() {
                                       std::to_string(kSlotCount + dropped) + " slot rewards; only " +
                                       std::to_string(kSlotCount) + " are shown");
     droppedRewards = dropped;
-    AppExtensions::SetSprite(diamondIcon.get(), shopItem.headImgResName);
+    // An entry without an icon of its own keeps the page's diamond icon.
+    if (!utf8::IsBlank(shopItem.headImgResName)) AppExtensions::SetSprite(diamondIcon.get(), shopItem.headImgResName);
     RefreshTitle();
 }
 
