@@ -18,6 +18,7 @@
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"
 #include "ui/events/UIBattlePassTicket.h"
+#include "ui/economy/UIShop.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
@@ -68,6 +69,7 @@ const std::vector<Entry>& Table() {
         {UIDevelop::kClassName, PopPlain<UIDevelop>},
         {UISettingSail::kClassName, PopPlain<UISettingSail>, "ui/ui_settingsail"},
         {UIBattlePassTicket::kClassName, PopPlain<UIBattlePassTicket>},
+        {UIShop::kClassName, PopPlain<UIShop>},
     };
     return table;
 }

@@ -3,28 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "economy/LevelLink.h"
 #include "economy/offers/PiggyBankManager.h"
 #include "economy/offers/SubscribeManager.h"
 #include "economy/purchase/PurchaseManager.h"
 #include "economy/purchase/ShopManager.h"
 #include "framework/data/CountDownManager.h"
-#include "presentation/windows/UIWindows.h"
 #include "services/WrenfoldPlugin.h"
-
-void UIShop::Show() {
-    if (s_shown) return;
-    s_shown = true;
-    LevelLink::PauseRewardTime();
-    UIWindows::Pop("UIShop");
-}
-
-void UIShop::Hide() {
-    if (!s_shown) return;
-    s_shown = false;
-    UIWindows::Close("UIShop");
-    LevelLink::ResumeRewardTime();
-}
 
 // ---- The economy apart from the game application -------------------------------------------
 

@@ -1,12 +1,11 @@
 #pragma once
 // The economy as the rest of the game meets it: the reward builder, the player's items, hearts
-// and infinite items, and the shop window as the level sees it.
+// and infinite items.
 
 #include "economy/GameRewardManager.h"
 #include "economy/GameUserItemManager.h"
 #include "economy/HeartManager.h"
 #include "economy/InfiniteItemManager.h"
-#include "economy/UIShop.h"
 
 namespace Economy {
 

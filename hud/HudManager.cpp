@@ -69,6 +69,8 @@ void HudManager::Create() {
     // The paged main view, when the HUD's template has one; windows turn its pages.
     if (engine::Transform* pages = AppExtensions::FindTransform(hud->transform(), "HUDUIWindow"))
         PageView::SetHudPageView(pages->gameObject()->GetComponent<PageView>());
+    // The shop page on the board "ShopBoard".
+    HudShopBoard::OnCreate(hud->transform());
 }
 
 std::string HudManager::StartTitle() {
@@ -100,6 +102,7 @@ void HudManager::Hide(const std::function<void()>& onHide) {
 }
 
 void HudManager::Update() {
+    HudShopBoard::Tick(pageView(), IsAcitve());
     if (!s_waitArrive) return;
     // A hide before the wait ended drops it; the loading window must have hidden first, since
     // before that the map's ready list is not built yet.
@@ -127,6 +130,7 @@ void HudManager::Reset() {
     m_hud = nullptr;
     startBtn = nullptr;
     m_startText = nullptr;
+    HudShopBoard::Reset();
     s_hudState = HudState::Noane;
     s_isCreate = false;
     s_locked = false;

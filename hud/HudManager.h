@@ -26,17 +26,8 @@ public:
     static constexpr const char* kStartButton = "ButtonStart";
     static constexpr const char* kStartText = "StartText";
 
-    // The HUD's shop page; it has no content on this build.
-    class HudShopBoard {
-    public:
-        static void ResetContent() { ++s_resets; }
-        static int Resets() { return s_resets; }
-        // Set by the page's daily-gift claim, cleared each time the page is shown.
-        static inline bool IsGetDailyGift = false;
-
-    private:
-        static inline int s_resets = 0;
-    };
+    // The HUD's shop page (hud/HudShopBoard.h).
+    class HudShopBoard;
 
     // Re-evaluates the event buttons; this HUD has none yet, so it only counts the calls.
     static void RefreshData() { ++s_refreshData; }
@@ -96,3 +87,6 @@ private:
     static inline engine::Ref<engine::Button> startBtn;
     static inline engine::Ref<engine::Text> m_startText;
 };
+
+// The shop page is nested in the HUD; its definition comes with the HUD.
+#include "hud/HudShopBoard.h"

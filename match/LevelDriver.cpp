@@ -144,7 +144,6 @@ void LevelDriver::ResetRunState(bool reloadSettings) {
     EffectManager::Reset();
     GameAudioManager::Reset();
     UIWindows::Reset();
-    UIShop::Reset();
     PopQueueLink::ClearWindow();
     AnalyticsLog::Reset();
     engine::SdkLog::Clear();

@@ -34,14 +34,14 @@ void AdsAdapter::TrackLogicPoint(std::string_view logicPoints) {
 }
 
 bool AdsAdapter::IsActive(std::string_view logicPoint) const {
-    if (IsInterstitial(logicPoint) && m_tagged) return false;
+    if (IsInterstitial(logicPoint) && m_hasRemoveAd) return false;
     return engine::AdService::IsAvailable(logicPoint);
 }
 
 bool AdsAdapter::ShowAds(std::string_view logicPoint, std::function<void()> onComplete) {
     bool shown = false;
     if (IsInterstitial(logicPoint)) {
-        shown = engine::AdService::ShowInterstitial(logicPoint, m_tagged);
+        shown = engine::AdService::ShowInterstitial(logicPoint, m_hasRemoveAd);
     } else {
         shown = engine::AdService::ShowRewarded(logicPoint, [name = std::string(logicPoint), onComplete = std::move(onComplete)](bool completed) {
             if (!completed) return;

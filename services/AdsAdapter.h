@@ -29,24 +29,24 @@ public:
     // later, only for a rewarded ad watched to the end.
     bool ShowAds(std::string_view logicPoint, std::function<void()> onComplete = {});
 
+    // The paying-player mark: a paying player sees no interstitials and no remove-ads offer.
+    bool m_hasRemoveAd = false;
+
     // Marks a paying player; the event is raised on the first marking only.
     void TagPurchase() {
-        if (m_tagged) return;
-        m_tagged = true;
+        if (m_hasRemoveAd) return;
+        m_hasRemoveAd = true;
         AnalyticsLog::Write("Ads", "TagPurchase");
         OnTagPurchase.Invoke();
     }
     void UnTagPurchase() {
-        m_tagged = false;
+        m_hasRemoveAd = false;
         AnalyticsLog::Write("Ads", "UnTagPurchase");
         OnUnTagPurchase.Invoke();
     }
-    bool IsTagged() const { return m_tagged; }
+    bool IsTagged() const { return m_hasRemoveAd; }
     void ExtendInsertAdPlayTime() {}
     void SendAcceptGdpr() { AnalyticsLog::Write("Ads", "SendAcceptGdpr"); }
     // Back to a fresh run (tests).
-    void Reset() { m_tagged = false; }
-
-private:
-    bool m_tagged = false;
+    void Reset() { m_hasRemoveAd = false; }
 };

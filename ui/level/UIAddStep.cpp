@@ -5,7 +5,6 @@
 
 #include "board/GameArea.h"
 #include "board/GameUitil.h"
-#include "economy/UIShop.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/tween/Tweens.h"
@@ -30,6 +29,7 @@
 #include "services/Analytics.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
+#include "ui/economy/UIShop.h"
 #include "ui/level/LevelWindowSupport.h"
 #include "ui/level/LevelWindows.h"
 #include "ui/level/UIAddStepDraw.h"
@@ -302,7 +302,7 @@ void UIAddStep::AddStep() {
     LocalUser* user = LocalUser::Current();
     if (!user || !user->UseMoney(currentConfig.price, "AddStep")) {
         GlobalVars::PurchaseSource = "AddStep";
-        UIShop::Show();
+        UIShop::PopSub();
         return;
     }
     LocalUser::RefreshUseMoney(currentConfig.price);
@@ -349,7 +349,7 @@ void UIAddStep::DrawStepByVideo() {
     LocalUser* payer = LocalUser::Current();
     if (!payer || !payer->UseMoney(price, "StepDraw")) {
         GlobalVars::PurchaseSource = "StepDraw";
-        UIShop::Show();
+        UIShop::PopSub();
         return;
     }
     LocalUser::RefreshUseMoney(price);

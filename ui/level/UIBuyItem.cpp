@@ -14,6 +14,7 @@
 #include "match/GameLogic.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
+#include "ui/economy/UIShop.h"
 #include "ui/level/LevelWindowSupport.h"
 
 const BoosterPriceConfig::BoosterPackage* UIBuyItem::FindPackage(GameItem item) {
@@ -83,7 +84,7 @@ void UIBuyItem::OnClickBuy() {
         return;
     }
     GlobalVars::PurchaseSource = source;
-    UIShop::Show();
+    UIShop::PopSub();
 }
 
 void UIBuyItem::OnBackKey() { UIWindowManager::ClosePop(); }

@@ -29,6 +29,7 @@
 #include "services/Analytics.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
+#include "ui/economy/UIShop.h"
 #include "ui/social/UIJoinTeam.h"
 #include "social/TeamManager.h"
 #include "ui/level/LevelWindowSupport.h"
@@ -271,7 +272,7 @@ void UIGetMoreHeart::OnClickBuy() {
         return;
     }
     GlobalVars::PurchaseSource = "NotMoreHeart";
-    UIShop::Show();
+    UIShop::PopSub();
 }
 
 void UIGetMoreHeart::OnClickAds() {

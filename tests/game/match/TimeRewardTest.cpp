@@ -1,6 +1,6 @@
-// The clock of a time-reward stage: it runs only from the top bar's start button, stops while
-// the shop is up, and its end leads to the end of the level. And the developer switches, which
-// only a develop run honours.
+// The clock of a time-reward stage: it runs only from the top bar's start button, stands still
+// while paused (as the shop window pauses it), and its end leads to the end of the level. And
+// the developer switches, which only a develop run honours.
 
 #include "tests/game/support/GameTestSupport.h"
 #include "framework/kernel/App.h"
@@ -21,14 +21,14 @@ protected:
     }
 };
 
-TEST_F(TimeRewardTest, TheClockRunsFromTheStartButtonAndStopsWhileTheShopIsUp) {
+TEST_F(TimeRewardTest, TheClockRunsFromTheStartButtonAndStandsStillWhilePaused) {
     ASSERT_TRUE(Start(TimeStage(2)));
     Frames(60);
     EXPECT_FLOAT_EQ(logic->GetTimeStageDuration(), 2.0f) << "no clock before the start button";
     EXPECT_FALSE(logic->IsStartTimeReward);
-    UIShop::Show();
-    UIShop::Hide();
-    EXPECT_FALSE(logic->IsTimeRewardPlaying) << "the shop does not start the clock";
+    logic->PauseRewardTime();
+    logic->ResumeRewardTime();
+    EXPECT_FALSE(logic->IsTimeRewardPlaying) << "a pause and resume do not start the clock";
 
     ASSERT_TRUE(UIGameTop::PressStart());
     EXPECT_TRUE(logic->IsTimeRewardPlaying);
@@ -36,11 +36,11 @@ TEST_F(TimeRewardTest, TheClockRunsFromTheStartButtonAndStopsWhileTheShopIsUp) {
     Frames(30);
     EXPECT_NEAR(logic->GetTimeStageDuration(), 1.5f, 0.02f);
 
-    UIShop::Show();
+    logic->PauseRewardTime();
     EXPECT_FALSE(logic->IsTimeRewardPlaying);
     Frames(120);
-    EXPECT_NEAR(logic->GetTimeStageDuration(), 1.5f, 0.02f) << "the shop stops the clock";
-    UIShop::Hide();
+    EXPECT_NEAR(logic->GetTimeStageDuration(), 1.5f, 0.02f) << "a pause stops the clock";
+    logic->ResumeRewardTime();
     EXPECT_TRUE(logic->IsTimeRewardPlaying);
 
     ASSERT_TRUE(RunUntil([this] { return Flow() == TGameFlow::EGameState_RewardTimeEnd ||
@@ -49,9 +49,9 @@ TEST_F(TimeRewardTest, TheClockRunsFromTheStartButtonAndStopsWhileTheShopIsUp) {
                          200));
     EXPECT_FLOAT_EQ(logic->GetTimeStageDuration(), 0.0f);
     EXPECT_FALSE(logic->IsTimeRewardPlaying);
-    // Time up: the shop can no longer restart the clock, and the level ends as a win.
-    UIShop::Show();
-    UIShop::Hide();
+    // Time up: a resume can no longer restart the clock, and the level ends as a win.
+    logic->PauseRewardTime();
+    logic->ResumeRewardTime();
     EXPECT_FALSE(logic->IsTimeRewardPlaying);
     ASSERT_TRUE(RunUntil([this] { return Flow() == TGameFlow::EGameState_WaittingUserAction; }));
     EXPECT_EQ(logic->GetLevelResult(), GameLogic::LevelResult::Win);

@@ -11,6 +11,7 @@
 #include "ui/account/UILogin.h"
 #include "economy/Economy.h"
 #include "engine/input/Input.h"
+#include "engine/ui/ScrollRect.h"
 #include "framework/settings/records/MatchConfig.h"
 #include "match/GameLogic.h"
 #include "match/LevelDriver.h"
@@ -21,7 +22,10 @@
 #include "tests/game/support/GameTestSupport.h"
 #include "tests/game/support/ProfileTestSupport.h"
 #include "tests/game/support/ShellTestSupport.h"
+#include "ui/economy/UIShop.h"
 #include "ui/level/UIAddStep.h"
+#include "ui/level/UIBuyItem.h"
+#include "ui/level/UIGameTop.h"
 #include "ui/level/UIGameWin.h"
 #include "ui/level/UIGetMoreHeart.h"
 #include "ui/level/UILevelPassEffectNew.h"
@@ -175,6 +179,73 @@ TEST_F(LevelRoadTest, EnterLoseRetryWithoutAHeartAndWin) {
     Touch(UIGameWin::kClassName, adsLayout ? "ContinueBtn" : "NoAdsBtn");
     ASSERT_TRUE(RunUntil([this] { return app->CurentState() && dynamic_cast<MapState*>(app->CurentState()); }, 6000))
         << "continue leads to the map";
+}
+
+// The shop on the road: out of lives before a level, the refill lacks diamonds and the shop
+// stacks over the lives window; a bought package brings the diamonds, its reward takes the
+// shop's place, the lives window comes back and a second press refills. In a time-reward level
+// the shop, opened from the booster purchase, stops the level's clock while it shows, and its
+// close button brings the booster purchase back.
+TEST_F(LevelRoadTest, TheShopStacksOverTheLivesWindowAndStopsTheLevelClock) {
+    // Stage 48 is a time-reward stage, started from its own board's play button.
+    LocalUser::Current()->AvailabeStage = 48;
+    HeartManager::hearts = 0;
+    profile_test::SetMoney(1000);
+    UIStage::PopStageInfo(false);
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>(); }));
+    Touch(UIStage::kClassName, "BonusPlayBtn");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIGetMoreHeart>(); }));
+    Touch(UIGetMoreHeart::kClassName, "ButtonAddHeart");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIShop>(); })) << "too few diamonds for the refill";
+    EXPECT_EQ(GlobalVars::PurchaseSource, "NotMoreHeart");
+    EXPECT_EQ(HeartManager::hearts, 0);
+    EXPECT_EQ(UIWindowManager::CurrentPop(), Window<UIShop>());
+    EXPECT_NE(Window<UIGetMoreHeart>(), nullptr) << "kept under the shop";
+
+    // The list scrolled to its end, as a swipe leaves it, brings the diamond packs into view; the
+    // first pack's buy button sits 300 units right of the pack's centre.
+    Window<UIShop>()->shopView().content->parent()->parent()->GetComponent<engine::ScrollRect>()->SetVerticalNormalizedPosition(0.0f);
+    for (int i = 0; i < 30; ++i) Frame();
+    engine::Vector2 pack;
+    ASSERT_EQ(LevelLauncher::ChildScreenCentre(UIShop::kClassName, "ShopItem8", pack), "");
+    pack.x += 300.0f * static_cast<float>(backend->width()) / 1080.0f;
+    const int money = LocalUser::Current()->Money;
+    GameRewardManager::Instance()->ClearPresentations();
+    engine::Input::Inject(engine::InputEvent::Down(pack));
+    Frame();
+    engine::Input::Inject(engine::InputEvent::Up(pack));
+    Frame();
+    ASSERT_TRUE(RunUntil([money] { return LocalUser::Current()->Money > money; }, 600)) << "the store completes the order";
+    // The reward window takes the shop's place (recorded on this build, so it ends at once) and
+    // the lives window comes back.
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIGetMoreHeart>() && !UIWindowManager::IsActive<UIShop>(); }));
+    ASSERT_EQ(GameRewardManager::Instance()->Presentations().size(), 1u);
+    EXPECT_EQ(GameRewardManager::Instance()->Presentations().back().moneys, LocalUser::Current()->Money - money);
+    Touch(UIGetMoreHeart::kClassName, "ButtonAddHeart");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>() && !UIWindowManager::IsActive<UIGetMoreHeart>(); }));
+    EXPECT_EQ(HeartManager::hearts, HeartManager::MaxHeartCount) << "the second press refills";
+
+    // The time-reward level: its clock runs from the top bar's start button.
+    Touch(UIStage::kClassName, "BonusPlayBtn");
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }));
+    ASSERT_EQ(Level()->Board().StageNum, 48);
+    ASSERT_TRUE(UIGameTop::PressStart());
+    ASSERT_TRUE(Level()->IsTimeRewardPlaying);
+
+    profile_test::SetMoney(0);
+    UIBuyItem::ShowBuyItem(GameItem::ItemInGame_Hammer, {});
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIBuyItem>(); }));
+    Touch(UIBuyItem::kClassName, "ButtonBuy");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIShop>(); }));
+    EXPECT_EQ(GlobalVars::PurchaseSource, "InGame");
+    EXPECT_FALSE(Level()->IsTimeRewardPlaying) << "the shop stops the clock";
+    const float left = Level()->GetTimeStageDuration();
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_FLOAT_EQ(Level()->GetTimeStageDuration(), left);
+    Touch(UIShop::kClassName, "BtnClose");
+    ASSERT_TRUE(RunUntil([this] { return Window<UIShop>()->State() == UIWindowManager::UIWindowState::Hide; }));
+    EXPECT_TRUE(Level()->IsTimeRewardPlaying) << "and starts it again once it has hidden";
+    EXPECT_TRUE(RunUntil([this] { return Shown<UIBuyItem>(); })) << "the booster purchase comes back";
 }
 
 }  // namespace

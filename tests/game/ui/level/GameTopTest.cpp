@@ -17,6 +17,7 @@
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "tests/support/ChildProcess.h"
+#include "ui/economy/UIShop.h"
 
 namespace gametest {
 namespace {
@@ -267,7 +268,7 @@ TEST_F(GameTopTest, PurchaseWindowClosedOrShortOfMoneyRunsNoCallback) {
     buy->OnClickBuy();
     EXPECT_EQ(LocalUser::Current()->Money, 100) << "nothing spent";
     EXPECT_EQ(GlobalVars::PurchaseSource, "InMap");
-    EXPECT_TRUE(UIShop::Shown());
+    EXPECT_EQ(UIWindows::Current(), UIShop::kClassName) << "the shop is asked for";
     EXPECT_TRUE(buy->Activite()) << "the window stays under the shop";
     buy->OnBackKey();
     for (int i = 0; i < 60; ++i) manager->Update(), engine::Engine::HeadlessFrame(kDt);

@@ -33,6 +33,7 @@
 #include "ui/level/UIGameWin.h"
 #include "ui/level/UIStepLimit.h"
 #include "tests/game/support/TableFlags.h"
+#include "ui/economy/UIShop.h"
 
 namespace gametest {
 namespace {
@@ -418,7 +419,7 @@ TEST_F(EndWindowsTest, TooFewDiamondsOpensTheShopAndKeepsTheOffer) {
     Windows(0.5f);
     profile_test::SetMoney(5);
     Click(offer, "Add5StepBtn");
-    EXPECT_TRUE(UIShop::Shown());
+    EXPECT_EQ(UIWindows::Current(), UIShop::kClassName) << "the shop is asked for";
     EXPECT_EQ(GlobalVars::PurchaseSource, "AddStep");
     EXPECT_EQ(LocalUser::Current()->Money, 5);
     EXPECT_TRUE(offer->Activite());

@@ -29,6 +29,7 @@
 #include "ui/level/UIGetMoreHeart.h"
 #include "ui/level/UIRecommedBooster.h"
 #include "ui/level/UIStage.h"
+#include "ui/economy/UIShop.h"
 
 namespace gametest {
 namespace {
@@ -643,9 +644,9 @@ TEST_F(StageWindowsTest, RefillAndAdAddTheirLivesWhenTheWindowHides) {
     Click(lives, "ButtonAddHeart");
     EXPECT_FALSE(lives->Activite() && lives->PendingHearts() > 0);
     EXPECT_EQ(LocalUser::Current()->Money, 1000) << "too little money: nothing is charged";
-    EXPECT_TRUE(UIShop::Shown());
+    EXPECT_EQ(UIWindows::Current(), UIShop::kClassName) << "the shop is asked for";
     EXPECT_EQ(GlobalVars::PurchaseSource, "NotMoreHeart");
-    UIShop::Hide();
+    UIWindows::Close(UIShop::kClassName);
     profile_test::SetMoney(1300);
     announced = 0;
     Click(lives, "ButtonAddHeart");
