@@ -36,7 +36,7 @@ TEST(ShopWindowScreenTest, TheShopComesUpOverTheMapWithItsPackagesAndButtons) {
 
     const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
     const std::string shot = dir && *dir ? (std::filesystem::path(dir) / "shop_window.png").string() : scratch.File("shop_window.png");
-    const auto run = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "660", "--replay", press, "--develop",
+    const auto run = RunProgram({"--headless", "--verbose", "--data-dir", data.string(), "--frames", "660", "--replay", press, "--develop",
                                  "--pop", "UIShop", "--screenshot", shot},
                                 scratch);
     ASSERT_EQ(run.status, 0) << run.err;

@@ -104,7 +104,7 @@ TEST_F(StageStartTest, StartFromTheMapTakesAHeartAndEntersTheGameState) {
         EXPECT_TRUE(is(at(264, 514), 255, 255, 255)) << "the white label of the targets' caption";
         EXPECT_TRUE(is(at(260, 1127), 245, 195, 54)) << "the lock over the first booster slot";
         EXPECT_TRUE(is(at(300, 1110), 50, 46, 55)) << "the first slot's bomb, dimmed under its lock";
-        EXPECT_TRUE(is(at(540, 1090), 144, 85, 38)) << "the second slot's booster, dimmed under its lock";
+        EXPECT_TRUE(is(at(470, 1100), 49, 78, 126)) << "the second slot's shuffle disc, dimmed under its lock";
         EXPECT_TRUE(is(at(396, 1477), 81, 194, 79)) << "the green start button";
     }
 
