@@ -1075,7 +1075,11 @@ void AddInterface(Builder& b) {
                 VariantTint(cr, name);
         });
     }
-    for (int id = 1; id <= 10; ++id) {
+    // Gift boxes 1 to 11 (11 is the room rewards' box), each standing closed and opening in three
+    // stages, and in the two parts of its flying form: the open box and its lid.
+    for (int id = 1; id <= 11; ++id) {
+        b.Add("c_gift_" + std::to_string(id) + "_openbox", "ui", 128, 128, [id](cairo_t* cr, double w, double h) { DrawGift(cr, w, h, id, 3); });
+        b.Add("c_gift_" + std::to_string(id) + "_opentop", "ui", 128, 128, [id](cairo_t* cr, double w, double h) { DrawGift(cr, w, h, id, 1); });
         b.Add("c_gift_" + std::to_string(id), "ui", 128, 128, [id](cairo_t* cr, double w, double h) {
             DrawGift(cr, w, h, id, 0);
             VariantMark(cr, w, h, "c_gift_" + std::to_string(id));
