@@ -97,9 +97,9 @@ struct MapInterface {
     }
     ~MapInterface() {
         HudManager::Reset();
-        AgileManager::Reset();
         manager.reset();
         engine::Object::DestroyImmediate(ui);
+        AgileManager::Reset();
         AgileDB::ResetForTests();
         Economy::DropRunState();
         engine::Log::SetSink({});

@@ -13,6 +13,7 @@
 #include "player/TutorialLink.h"
 #include "ui/level/UIStage.h"
 #include "economy/GameRewardManager.h"
+#include "economy/HeartManager.h"
 #include "economy/offers/BeginnerAdsGiftManager.h"
 #include "economy/offers/BeginnerMoneyGiftManager.h"
 #include "economy/offers/PiggyBankManager.h"
@@ -53,7 +54,11 @@ bool LoadingWindowUp() {
 
 // The reward window reaches the HUD's page, its landing targets and its show through its link.
 [[maybe_unused]] const bool kRewardHudLinkInstalled = [] {
-    RewardHudLink::Install({[](std::function<void()> onShown) { HudManager::Show(std::move(onShown)); },
+    // A HUD that is shown already stays as it is (no second arrival on its main page).
+    RewardHudLink::Install({[](std::function<void()> onShown) {
+                                if (HudManager::IsAcitve()) HudManager::RunNextFrame(std::move(onShown));
+                                else HudManager::Show(std::move(onShown));
+                            },
                             [] {
                                 PageView* view = HudManager::pageView();
                                 return view && HudManager::IsCreate() ? view->curIndex : -1;
@@ -262,6 +267,18 @@ void HudManager::RefreshEndlessButton() {
     SetChildShown(hud, kEndlessRewardsButton, endless && endless->m_isActive);
 }
 
+void HudManager::RefreshCounts() {
+    const LocalUser* user = LocalUser::Current();
+    const int counts[3] = {HeartManager::hearts, user ? static_cast<int>(user->Money) : 0, user ? static_cast<int>(user->Coins) : 0};
+    const char* names[3] = {"TextHeartCount", "TextMoneyCount", "TextCoinCount"};
+    engine::Transform* hud = m_hud ? m_hud->transform() : nullptr;
+    for (int i = 0; i < 3; ++i) {
+        if (counts[i] == s_shownCounts[i]) continue;
+        s_shownCounts[i] = counts[i];
+        SetText(hud, names[i], std::to_string(counts[i]));
+    }
+}
+
 void HudManager::InitPos() {
     s_initedPos = true;
     Timer::AddDelayFunc(0.01f, [] {
@@ -291,12 +308,16 @@ void HudManager::Show(std::function<void()> onShown) {
     if (m_hud) m_hud->SetActive(true);
     OnStageChange();
     RefreshButtons();
+    RefreshCounts();
     s_waitArrive = true;
     if (!s_initedPos) InitPos();
-    if (onShown) {
-        s_nextFrame.push_back(std::move(onShown));
-        s_callbackFrame = s_frame;
-    }
+    RunNextFrame(std::move(onShown));
+}
+
+void HudManager::RunNextFrame(std::function<void()> callback) {
+    if (!callback) return;
+    s_nextFrame.push_back(std::move(callback));
+    s_callbackFrame = s_frame;
 }
 
 void HudManager::Hide(std::function<void()> onHide) {
@@ -309,8 +330,7 @@ void HudManager::Hide(std::function<void()> onHide) {
         onHide();
         return;
     }
-    s_nextFrame.push_back(std::move(onHide));
-    s_callbackFrame = s_frame;
+    RunNextFrame(std::move(onHide));
 }
 
 void HudManager::Update() {
@@ -323,6 +343,7 @@ void HudManager::Update() {
         for (auto& callback : due)
             if (callback) callback();
     }
+    if (IsAcitve()) RefreshCounts();
     if (engine::Transform* button = m_hud && IsAcitve() ? AppExtensions::FindTransform(m_hud->transform(), kBeginnerMoneyGiftButton) : nullptr) {
         const BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance();
         if (button->gameObject()->activeSelf() && gift) SetText(button, "Text", gift->GetCdStr());
@@ -360,6 +381,7 @@ void HudManager::Reset() {
     coinBtn = nullptr;
     itemPos = heartPos = moneyPos = coinPos = engine::Vector3::zero();
     s_initedPos = false;
+    s_shownCounts = {-1, -1, -1};
     s_nextFrame.clear();
     // The page view goes with the screen object; one set by someone else stays.
     if (s_ownsPageView) PageView::SetHudPageView(nullptr);

@@ -16,6 +16,7 @@
 // are where rewards land: their world positions are taken 0.01 s after the first show. Every HUD
 // button ignores clicks while a reward presentation plays.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ public:
     static void Show(std::function<void()> onShown = nullptr);
     // Hides the HUD; the callback runs on the next frame, or at once when the HUD was not shown.
     static void Hide(std::function<void()> onHide);
+    // Runs the callback on the next frame of the HUD's tick.
+    static void RunNextFrame(std::function<void()> callback);
     // The per-frame tick: the arrival on the main page once the loading window has hidden.
     static void Update();
     static void LockEvent() { s_locked = true; }
@@ -128,6 +131,8 @@ private:
     static void OnArriveMainPage();
     static void InitPos();
     static void RefreshButtons();
+    // The heart, money and coin counts of the main board, written when they change.
+    static void RefreshCounts();
     static void BindMainBoard(engine::Transform* hud);
     static engine::GameObject* Child(const char* name);
     static void OnClickOffer(const char* window);
@@ -140,6 +145,7 @@ private:
     static inline int s_refreshData = 0;
     static inline bool s_initedPos = false;
     static inline bool s_ownsPageView = false;
+    static inline std::array<int, 3> s_shownCounts{-1, -1, -1};
     // Callbacks of a show or hide, run on the next frame.
     static inline std::vector<std::function<void()>> s_nextFrame;
     static inline int s_frame = 0;

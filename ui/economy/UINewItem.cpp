@@ -63,6 +63,13 @@ constexpr float kDiamondSpacing = 0.05f;
 
 engine::Vector3 V3(V2 v) { return {v.x, v.y, 0.0f}; }
 
+// Places an object at a local position; a rectangle keeps it through the layout pass.
+void PlaceAt(engine::Transform* t, const engine::Vector3& at) {
+    if (!t) return;
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(t)) rect->anchoredPosition = engine::Vector2(at.x, at.y);
+    t->localPosition = at;
+}
+
 bool InMap() {
     App* app = App::Instance();
     if (app && app->CurentState()) return app->CurentState()->ClassName() == "MapState";
@@ -316,7 +323,7 @@ void UINewItem::RefreshRewardPos() {
         engine::Transform* t = m_items[static_cast<std::size_t>(i)].trans.get();
         if (!t) continue;
         t->gameObject()->SetActive(i < used);
-        if (i < used) t->localPosition = V3(SlotPosition(used, i, m_isFromBox));
+        if (i < used) PlaceAt(t, V3(SlotPosition(used, i, m_isFromBox)));
     }
     if (used == 0) GameDebug::LogError(kTag, "the haul fills no slot; the claim closes the window as an empty one");
     rewardData.available = false;
@@ -398,7 +405,7 @@ engine::Vector2 UINewItem::GetRewardPos(bool isBox) {
     if (isBox) {
         if (m_box) at = m_box->position();
     } else if (engine::Transform* first = m_items[0].trans.get()) {
-        first->localPosition = engine::Vector3(0.0f, -23.0f, 0.0f);
+        PlaceAt(first, engine::Vector3(0.0f, -23.0f, 0.0f));
         at = first->position();
     }
     root->localScale = scale;
@@ -413,23 +420,26 @@ void UINewItem::PlayRewardsAnimation() {
         return;
     }
     SetPrompt(false);
+    // The class list and the collect-element mode belong to this claim: they are taken before any
+    // completion runs, since a completion may start the next presentation at once.
+    std::vector<SlotClass> kinds;
+    kinds.swap(itemTypeArr);
+    m_flyCollectElement = m_useCollectElementIcon;
+    m_useCollectElementIcon = false;
     if (m_totalGetCount > 0 && ShouldFly()) {
         RewardHudLink::Show(nullptr);
-        PlayFlyEffect();
-    } else {
-        GameRewardManager* rewards = GameRewardManager::Instance();
-        if (rewards) rewards->Finished();
-        CloseWindow();
-        if (m_refreshRes) {
-            LocalUser::RefreshAddCoin(0);
-            LocalUser::RefreshAddMoney(0);
-        }
-        std::function<void()> callback = std::move(m_onGetRewardComplete);
-        m_onGetRewardComplete = nullptr;
-        if (callback) callback();
+        PlayFlyEffect(kinds);
+        return;
     }
-    itemTypeArr.clear();
-    m_useCollectElementIcon = false;
+    if (GameRewardManager* rewards = GameRewardManager::Instance()) rewards->Finished();
+    CloseWindow();
+    if (m_refreshRes) {
+        LocalUser::RefreshAddCoin(0);
+        LocalUser::RefreshAddMoney(0);
+    }
+    std::function<void()> callback = std::move(m_onGetRewardComplete);
+    m_onGetRewardComplete = nullptr;
+    if (callback) callback();
 }
 
 bool UINewItem::ShouldFly() const {
@@ -497,10 +507,10 @@ void UINewItem::EndPresentation() {
     if (callback) callback();
 }
 
-void UINewItem::PlayFlyEffect() {
+void UINewItem::PlayFlyEffect(const std::vector<SlotClass>& kinds) {
     if (m_mask) AgileManager::Mode2("UINewItem_MaskAlpha", m_mask.get()).Play();
     int lastShown = -1;
-    for (std::size_t i = 0; i < itemTypeArr.size(); ++i) {
+    for (std::size_t i = 0; i < kinds.size() && i < m_items.size(); ++i) {
         engine::Transform* t = m_items[i].trans.get();
         if (t && t->gameObject()->activeSelf()) lastShown = static_cast<int>(i);
     }
@@ -513,7 +523,7 @@ void UINewItem::PlayFlyEffect() {
     for (int i = 0; i <= lastShown; ++i) {
         engine::Transform* t = m_items[static_cast<std::size_t>(i)].trans.get();
         if (!t || !t->gameObject()->activeSelf()) continue;
-        const SlotClass kind = itemTypeArr[static_cast<std::size_t>(i)];
+        const SlotClass kind = kinds[static_cast<std::size_t>(i)];
         if (kind == ResType::Money) FlyDiamonds(i, i == lastShown);
         else FlySlot(i, kind, i == lastShown);
     }
@@ -536,13 +546,13 @@ void UINewItem::FlySlot(int index, SlotClass kind, bool last) {
         trigger = hud.heartIcon;
         GameAudioManager::PlaySound("sound_getheart");
     }
-    if (kind != ResType::Coin && m_useCollectElementIcon) {
+    if (kind != ResType::Coin && m_flyCollectElement) {
         for (engine::Text* text : {slot.m_normalText.get(), slot.m_infiniteText.get(), slot.m_ceText.get()})
             SetShown(text, true);
     }
     engine::GameObject* copy = engine::GameObject::Instantiate(slot.trans->gameObject(), slot.trans->parent());
     copy->SetName(slot.trans->gameObject()->name() + "_Fly");
-    copy->transform()->localPosition = slot.trans->localPosition;
+    PlaceAt(copy->transform(), slot.trans->localPosition);
     const engine::Ref<engine::GameObject> flying(copy);
     const engine::Ref<engine::Transform> shownSlot = slot.trans;
     const int serial = m_serial;
@@ -591,7 +601,7 @@ void UINewItem::FlyDiamonds(int index, bool last) {
     engine::GameObject* burst = AgileManager::Pool().CreateTemplate(kBurst, slot.trans->parent(), SceneObjectPool::CacheLevel::NoRelease, false);
     std::vector<engine::Image*> images;
     if (burst) {
-        burst->transform()->localPosition = slot.trans->localPosition;
+        PlaceAt(burst->transform(), slot.trans->localPosition);
         burst->transform()->localScale = engine::Vector3::one();
         burst->SetActive(true);
         for (engine::Image* img : burst->GetComponentsInChildren<engine::Image>()) {

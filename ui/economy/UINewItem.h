@@ -108,7 +108,7 @@ private:
     void RefreshBox();
     void FillSlot(int slot, engine::Image* shown, const std::string& sprite, const std::string& count);
     void OpenBox();
-    void PlayFlyEffect();
+    void PlayFlyEffect(const std::vector<SlotClass>& kinds);
     void FlySlot(int slot, SlotClass kind, bool last);
     void FlyDiamonds(int slot, bool last);
     // The window goes: hidden when it was shown Normal, else its pop closes.
@@ -154,6 +154,8 @@ private:
     ETitle m_title = ETitle::Default;
     // An item flew in this claim, so the start button plays its hit when the last one lands.
     bool m_itemFlew = false;
+    // The collect-element mode of the claim in flight (the window's own is off after each tap).
+    bool m_flyCollectElement = false;
     // Counts presentations, so a flight of an earlier one never ends a later one.
     int m_serial = 0;
     // Lives as long as the window: callbacks of flights and timers hold a weak copy and do nothing

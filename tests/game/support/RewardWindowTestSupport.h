@@ -19,6 +19,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/core/Engine.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/bundles/GameBundleManager.h"
@@ -54,11 +55,15 @@ protected:
         LoadAuthoredBundle("ui/ui_common", SkippedCommonFiles());
         LoadAuthoredBundle("ui/ui_hud");
         test_tables::LoadSourceAnimationTables();
+        // Animations move what they play on, as in the game.
+        engine::TweenManager::Install();
         AgileManager::Reset();
         AgileManager::ClearRecords();
         AnimationExtensions::ResetForTests();
         ui = engine::GameObject::Create<engine::RectTransform>("UI");
         ui->AddComponent<engine::Canvas>();
+        // The screen the interface is laid out for.
+        static_cast<engine::RectTransform*>(ui->transform())->sizeDelta = engine::Vector2(1080.0f, 1920.0f);
         engine::GameObject::Create<engine::RectTransform>("Normal", ui->transform());
         engine::GameObject::Create<engine::RectTransform>("PopUp", ui->transform());
         manager = std::make_unique<UIWindowManager>();
@@ -68,9 +73,11 @@ protected:
     }
     void TearDown() override {
         HudManager::Reset();
-        AgileManager::Reset();
+        // The objects go before the animation player: a play still running on one completes as
+        // it is destroyed, and its builder must still be there.
         manager.reset();
         engine::Object::DestroyImmediate(ui);
+        AgileManager::Reset();
         AgileDB::ResetForTests();
         GameBundleManager::ResetForTests();
         EconomyTest::TearDown();
@@ -82,6 +89,8 @@ protected:
     // clips, the HUD and the window manager.
     void MapFrame() {
         engine::Engine::Step(kDt);
+        // The drawing pass lays the interface out; nothing is drawn here, so it is done by hand.
+        LayOut(ui->transform());
         Timer::Tick(kDt);
         AgileManager::Update();
         AnimationExtensions::Update();
@@ -97,6 +106,13 @@ protected:
             MapFrame();
         }
         return done();
+    }
+    static void LayOut(engine::Transform* t) {
+        for (engine::Transform* child : t->children()) {
+            if (!child->gameObject() || !child->gameObject()->activeSelf()) continue;
+            if (auto* rt = dynamic_cast<engine::RectTransform*>(child)) rt->ApplyLayout();
+            LayOut(child);
+        }
     }
     // The HUD made and shown on its main page, its landing positions taken.
     void ShowHud() {
