@@ -195,6 +195,7 @@ void UINewItem::OnCreate() {
     engine::GameObject* items = ObjectOf("Items");
     itemBoard = items ? items->transform() : nullptr;
     m_mask = ObjectOf("Mask");
+    if (auto* backdrop = m_mask ? m_mask->GetComponent<engine::Image>() : nullptr) m_maskAlpha = backdrop->color.a;
     engine::GameObject* box = ObjectOf("Box");
     m_box = box ? box->transform() : nullptr;
     m_boxClose = ImageOf("Box_Close");
@@ -242,6 +243,8 @@ void UINewItem::OnPreShow() {
     ++m_serial;
     m_itemFlew = false;
     if (m_isFromBox) GameBundleManager::LoadBundleSpriteAtlas("ui/ui_giftboxes");
+    // The backdrop fades out as rewards fly; each presentation starts with it dimming again.
+    if (auto* backdrop = m_mask ? m_mask->GetComponent<engine::Image>() : nullptr) backdrop->color.a = m_maskAlpha;
     RefreshRewardPos();
     RefreshBox();
     GameAudioManager::PlaySound("sound_show_reward");
@@ -479,7 +482,14 @@ void UINewItem::OpenBox() {
                                            .OnStart([slot = engine::Ref<engine::Transform>(slot)] {
                                                if (slot) slot->gameObject()->SetActive(true);
                                            });
-        if (i == count - 1) jump.OnAllComplete(opened);
+        // Each slot ends where the layout puts it, whatever the jump's path left.
+        const engine::Vector3 home = V3(SlotPosition(count, i, true));
+        const bool last = i == count - 1;
+        jump.OnAllComplete([self = Self(), slot = engine::Ref<engine::Transform>(slot), home, last, opened] {
+            if (self.expired()) return;
+            PlaceAt(slot.get(), home);
+            if (last) opened();
+        });
         jump.Play();
     }
     m_isFromBox = false;

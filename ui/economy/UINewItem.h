@@ -156,6 +156,7 @@ private:
     bool m_itemFlew = false;
     // The collect-element mode of the claim in flight (the window's own is off after each tap).
     bool m_flyCollectElement = false;
+    float m_maskAlpha = 1.0f;
     // Counts presentations, so a flight of an earlier one never ends a later one.
     int m_serial = 0;
     // Lives as long as the window: callbacks of flights and timers hold a weak copy and do nothing
