@@ -24,6 +24,7 @@
 #include "framework/tools/text/StringHelper.h"
 #include "framework/kernel/App.h"
 #include "player/LocalUser.h"
+#include "services/Analytics.h"
 #include "presentation/windows/UIWindows.h"
 #include "ui/economy/RewardHudLink.h"
 
@@ -164,7 +165,7 @@ void HudManager::BindMainBoard(engine::Transform*) {
         const bool adsGift = std::string_view(name) == kBeginnerAdsGiftButton;
         button->onClick.AddListener([target, adsGift] {
             if (!ClickAllowed()) return;
-            if (adsGift && App::StartPerDayLogic("NewcommerAdsGift:Click")) GameDebug::Log("GA", "NewcommerAdsGift:Click");
+            if (adsGift && App::StartPerDayLogic("NewcommerAdsGift:Click")) GA::LogEvent("NewcommerAdsGift:Click");
             OnClickOffer(target);
         });
     }
