@@ -10,6 +10,7 @@
 #include "economy/GameUserItemManager.h"
 #include "economy/HeartManager.h"
 #include "economy/InfiniteItemManager.h"
+#include "economy/RewardWindowLink.h"
 #include "economy/Saturate.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr const char* kTag = "GameRewardManager";
+// The reward window's class name, under which the window manager registers it.
+constexpr const char* kRewardWindow = "UINewItem";
 
 bool IsBlank(std::string_view text) {
     for (char c : text) {
@@ -113,7 +116,7 @@ GameRewardManager& GameRewardManager::FlyBox(engine::Transform* fromBox) {
     return *this;
 }
 
-GameRewardManager& GameRewardManager::SetTitle(UINewItem::ETitle titleId) {
+GameRewardManager& GameRewardManager::SetTitle(RewardTitle titleId) {
     m_titleId = titleId;
     return *this;
 }
@@ -183,7 +186,27 @@ void GameRewardManager::Show(UIWindowManager::WindowMode mode) {
         mode = UIWindowManager::WindowMode::Pop;
     }
     Record(Presentation::Kind::Window, mode);
-    // Popped, the reward window replaces the current pop-up without stacking it.
+    // The state's reward window shows the haul; it resets the builder and runs the callback when
+    // its presentation ends.
+    RewardWindowLink::Request request;
+    request.flyBox = m_flyBox;
+    request.boxId = m_boxId;
+    request.boxType = m_boxType;
+    request.title = m_titleId;
+    request.coins = m_coins;
+    request.moneys = m_moneys;
+    request.items = m_items;
+    request.onComplete = m_onComplete;
+    request.refreshRes = m_refreshRes;
+    request.disableFly = m_disableFly;
+    request.mode = mode;
+    if (RewardWindowLink::Present(std::move(request))) {
+        m_flow = RewardFlow::PlayAnimation;
+        m_presenting = true;
+        return;
+    }
+    // Without a reward window the presentation is only recorded. Popped, it replaces the current
+    // pop-up without stacking it, as the window would.
     if (mode == UIWindowManager::WindowMode::Pop && UIWindowManager::Instance() && UIWindowManager::CurrentPop())
         UIWindowManager::ClosePop();
     m_flow = RewardFlow::PlayAnimation;
@@ -246,7 +269,7 @@ void GameRewardManager::ShowByIdleAnim(engine::GameObject* rewardObj, bool witch
 
 UIWindowManager::UIWindow* GameRewardManager::GetRewardWindow() {
     UIWindowManager* windows = UIWindowManager::Instance();
-    return windows ? windows->TryGetWindow(UINewItem::kClassName) : nullptr;
+    return windows ? windows->TryGetWindow(kRewardWindow) : nullptr;
 }
 
 void GameRewardManager::ShowByDiamondToPanel(engine::Transform* panelParent, engine::Transform* from) {
@@ -274,7 +297,7 @@ void GameRewardManager::Finished() {
     m_disableFly = false;
     m_boxId = -1;
     m_flyBox = nullptr;
-    m_titleId = UINewItem::ETitle::Default;
+    m_titleId = RewardTitle::Default;
     m_boxType = 0;
     m_refreshRes = true;
     m_rewardAgile = "Reward_Jump";

@@ -9,18 +9,20 @@
 // The builder is shared: what one feature appends and neither presents nor resets is shown with
 // the next feature's haul.
 //
-// The reward window comes with the shop's windows. Until then a window presentation is recorded
-// (the list Presentations() holds every presentation with its haul) and ends as the window's
-// claim would: the builder resets, then the completion runs. It ends at once unless
-// holdPresentations is set, in which case it stays open until EndPresentation (tools and tests
-// that claim it themselves). The idle presentation plays its animation and ends with it.
+// A window presentation opens the current state's reward window (through RewardWindowLink), which
+// resets the builder and then runs the completion when the player has claimed. Where the state
+// has no reward window (tools, model tests) the presentation is recorded (the list
+// Presentations() holds every presentation with its haul) and ends as the window's claim would:
+// the builder resets, then the completion runs. It ends at once unless holdPresentations is set,
+// in which case it stays open until EndPresentation (tools and tests that claim it themselves).
+// The idle presentation plays its animation and ends with it.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "economy/UINewItem.h"
+#include "economy/RewardTitles.h"
 #include "framework/settings/records/RewardRecords.h"
 #include "presentation/windows/UIWindowManager.h"
 #include "framework/kernel/GameSingleton.h"
@@ -50,7 +52,7 @@ public:
         std::vector<int> items;
         int boxId = 0;
         int boxType = 0;
-        UINewItem::ETitle titleId = UINewItem::ETitle::Default;
+        RewardTitle titleId = RewardTitle::Default;
         bool disableFly = false;
         bool refreshRes = true;
     };
@@ -76,7 +78,7 @@ public:
     GameRewardManager& BoxId(int boxId);
     GameRewardManager& BoxType(int type);
     GameRewardManager& FlyBox(engine::Transform* fromBox);
-    GameRewardManager& SetTitle(UINewItem::ETitle titleId);
+    GameRewardManager& SetTitle(RewardTitle titleId);
     GameRewardManager& DisableFly();
     GameRewardManager& RefreshResources(bool refreshRes);
     GameRewardManager& RewardAgile(std::string agileName);
@@ -121,7 +123,7 @@ public:
     bool m_disableFly = false;
     int m_boxId = 0;
     engine::Transform* m_flyBox = nullptr;
-    UINewItem::ETitle m_titleId = UINewItem::ETitle::Default;
+    RewardTitle m_titleId = RewardTitle::Default;
     int m_boxType = 0;
     bool m_refreshRes = true;
     std::string m_rewardAgile = "Reward_Jump";

@@ -8,11 +8,21 @@
 // the next map pop-up when one may open, else starts the tutorial that waits for the HUD.
 //
 // It also keeps the reward that the last won level flies in, and its input lock is a flag.
+//
+// The screen object is the paged view "HUDUIWindow" over "Contents" with the five boards, on the
+// main page (2) at creation. The main board carries the resource group "Top" (hearts, money and
+// coins with their counts and icons), the start button and a row of offer buttons, each shown
+// while its offer is active and opening its window by class name. The icons and the start button
+// are where rewards land: their world positions are taken 0.01 s after the first show. Every HUD
+// button ignores clicks while a reward presentation plays.
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
@@ -25,12 +35,24 @@ public:
     static constexpr const char* kTemplate = "HUDVertical";
     static constexpr const char* kStartButton = "ButtonStart";
     static constexpr const char* kStartText = "StartText";
+    static constexpr int kMainPage = 2;
+    // The offer buttons of the main board and the windows they open.
+    static constexpr const char* kSubscriptionButton = "SubscriptionBt";
+    static constexpr const char* kPiggyBankButton = "PiggyBankBt";
+    static constexpr const char* kBeginnerAdsGiftButton = "BeginnerAdsGiftBtn";
+    static constexpr const char* kBeginnerMoneyGiftButton = "BeginnerMoneyGiftBtn";
+    static constexpr const char* kEndlessRewardsButton = "EndlessRewardsBtn";
 
     // The HUD's shop page (hud/HudShopBoard.h).
     class HudShopBoard;
 
-    // Re-evaluates the event buttons; this HUD has none yet, so it only counts the calls.
-    static void RefreshData() { ++s_refreshData; }
+    // Re-evaluates the offer buttons (and counts the calls).
+    static void RefreshData();
+    static void RefreshSubscription();
+    static void RefreshPiggyBank();
+    static void RefreshBeginnerAdsGiftBtn();
+    static void RefreshBeginnerMoneyGiftButton();
+    static void RefreshEndlessButton();
     static int RefreshDataCalls() { return s_refreshData; }
 
     static inline int rewardMoney = 0;
@@ -44,9 +66,13 @@ public:
     // or child is logged and the HUD works without it.
     static void Create();
     static bool IsCreate() { return s_isCreate; }
-    static void Show();
-    // Hides the HUD and runs the callback (none for no callback).
-    static void Hide(const std::function<void()>& onHide);
+    // Shows the HUD; the callback (none for no callback) runs on the next frame. The first show
+    // takes the landing positions 0.01 s later.
+    static void Show(std::function<void()> onShown = nullptr);
+    // Hides the HUD; the callback runs on the next frame, or at once when the HUD was not shown.
+    static void Hide(std::function<void()> onHide);
+    // Runs the callback on the next frame of the HUD's tick.
+    static void RunNextFrame(std::function<void()> callback);
     // The per-frame tick: the arrival on the main page once the loading window has hidden.
     static void Update();
     static void LockEvent() { s_locked = true; }
@@ -69,6 +95,24 @@ public:
     static PageView* pageView() { return PageView::HudPageView(); }
     static engine::Button* StartButton();
     static std::string StartTitle();
+    // A HUD click is dropped while the HUD is locked or not shown, or while a reward presentation
+    // plays.
+    static bool ClickAllowed();
+
+    // Where rewards land: the icons and the start button play the landing trigger; the positions
+    // are their world positions, taken once after the first show.
+    static inline engine::Ref<engine::GameObject> heartIcon;
+    static inline engine::Ref<engine::GameObject> moneyIcon;
+    static inline engine::Ref<engine::GameObject> coinIcon;
+    static inline engine::Ref<engine::Button> coinBtn;
+    static inline engine::Vector3 itemPos = engine::Vector3::zero();
+    static inline engine::Vector3 heartPos = engine::Vector3::zero();
+    static inline engine::Vector3 moneyPos = engine::Vector3::zero();
+    static inline engine::Vector3 coinPos = engine::Vector3::zero();
+    static bool InitedPos() { return s_initedPos; }
+    // The screen object (null before Create or without the template).
+    static engine::GameObject* Screen() { return m_hud.get(); }
+
     // How many times the HUD arrived on its main page.
     static int Arrivals() { return s_arrivals; }
     // Destroys the screen object and forgets everything (a new run; tests).
@@ -76,6 +120,13 @@ public:
 
 private:
     static void OnArriveMainPage();
+    static void InitPos();
+    static void RefreshButtons();
+    // The heart, money and coin counts of the main board, written when they change.
+    static void RefreshCounts();
+    static void BindMainBoard(engine::Transform* hud);
+    static engine::GameObject* Child(const char* name);
+    static void OnClickOffer(const char* window);
 
     static inline HudState s_hudState = HudState::Noane;
     static inline bool s_isCreate = false;
@@ -83,8 +134,19 @@ private:
     static inline bool s_waitArrive = false;
     static inline int s_arrivals = 0;
     static inline int s_refreshData = 0;
+    static inline bool s_initedPos = false;
+    static inline bool s_ownsPageView = false;
+    static inline std::array<int, 3> s_shownCounts{-1, -1, -1};
+    // Callbacks of a show or hide, run on the next frame.
+    static inline std::vector<std::function<void()>> s_nextFrame;
+    static inline int s_frame = 0;
+    static inline int s_callbackFrame = 0;
     static inline engine::Ref<engine::GameObject> m_hud;
+
+public:
     static inline engine::Ref<engine::Button> startBtn;
+
+private:
     static inline engine::Ref<engine::Text> m_startText;
 };
 

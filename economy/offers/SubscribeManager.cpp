@@ -143,7 +143,7 @@ void SubscribeManager::PopDailyReward() {
         return;
     }
     rewards->BoxId(SubscriptionConfig::InstanceOrDefault().DailyRewards.iconId)
-        .SetTitle(UINewItem::ETitle::VipPrivilege)
+        .SetTitle(RewardTitle::VipPrivilege)
         .Show(UIWindowManager::WindowMode::Pop);
 }
 
@@ -182,7 +182,7 @@ void SubscribeManager::OnBuyComplete(PurchaseManager::PurchaseOrder& order) {
         });
         if (UIWindowManager::Instance()) UIWindowManager::ClearWindowStack();
     }
-    rewards->BoxId(kBuyBoxId).SetTitle(UINewItem::ETitle::Reward).Show(UIWindowManager::WindowMode::Pop);
+    rewards->BoxId(kBuyBoxId).SetTitle(RewardTitle::Reward).Show(UIWindowManager::WindowMode::Pop);
     if (SubscribeManager* self = Instance()) self->LogEventSubscribeBuy();
 }
 

@@ -55,6 +55,16 @@ std::shared_ptr<const FontMaterial> Material::AsFontMaterial() const {
     look->name = name();
     if (auto color = GetColor("outlineColor")) look->outlineColor = *color;
     if (auto width = GetFloat("outlineWidth"); width && std::isfinite(*width)) look->outlineWidth = std::max(0.0f, *width);
+    if (auto color = GetColor("shadowColor")) look->shadowColor = *color;
+    // The shadow's offset is [x, y] in units; anything else leaves it unmoved.
+    if (auto it = properties.find("shadowOffset"); it != properties.end() && it->is_array() && it->size() == 2 &&
+                                                   (*it)[0].is_number() && (*it)[1].is_number()) {
+        const float x = (*it)[0].get<float>(), y = (*it)[1].get<float>();
+        if (std::isfinite(x) && std::isfinite(y)) {
+            look->shadowOffsetX = x;
+            look->shadowOffsetY = y;
+        }
+    }
     return look;
 }
 

@@ -479,6 +479,14 @@ std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
             f.Number("preferredWidth", e->preferredWidth);
             f.Number("preferredHeight", e->preferredHeight);
         };
+        // "horizontalFit" and "verticalFit": Unconstrained, MinSize or PreferredSize.
+        r["ContentSizeFitter"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+            auto* fitter = o.AddComponent<ContentSizeFitter>();
+            if (!fitter) return;
+            Fields f{j, c};
+            ReadChoice(f, "horizontalFit", fitter->horizontalFit, {"Unconstrained", "MinSize", "PreferredSize"});
+            ReadChoice(f, "verticalFit", fitter->verticalFit, {"Unconstrained", "MinSize", "PreferredSize"});
+        };
         auto group = [](LayoutGroup* g, const Json& j, const TemplateContext& c) {
             if (!g) return;
             Fields f{j, c};

@@ -50,7 +50,8 @@ bool TextCache::Same(const TextSettings& s) const {
            s.alignment == o.alignment && s.horizontalOverflow == o.horizontalOverflow &&
            s.verticalOverflow == o.verticalOverflow && s.width == o.width && s.height == o.height &&
            s.pixelScale == o.pixelScale && s.bestFit == o.bestFit && s.minSize == o.minSize && s.maxSize == o.maxSize &&
-           s.outlineColor == o.outlineColor && s.outlineWidth == o.outlineWidth && s.gradient == o.gradient &&
+           s.outlineColor == o.outlineColor && s.outlineWidth == o.outlineWidth && s.shadowColor == o.shadowColor &&
+           s.shadowOffsetX == o.shadowOffsetX && s.shadowOffsetY == o.shadowOffsetY && s.gradient == o.gradient &&
            s.gradientTop == o.gradientTop && s.gradientBottom == o.gradientBottom;
 }
 
@@ -89,6 +90,9 @@ TextSettings TextGraphic::Settings(float width, float height, float pixelScale) 
     if (fontMaterial) {
         s.outlineColor = BytesWithAlpha(fontMaterial->outlineColor);
         s.outlineWidth = fontMaterial->outlineWidth;
+        s.shadowColor = BytesWithAlpha(fontMaterial->shadowColor);
+        s.shadowOffsetX = fontMaterial->shadowOffsetX;
+        s.shadowOffsetY = fontMaterial->shadowOffsetY;
     }
     if (gradient.enabled) {
         s.gradient = true;

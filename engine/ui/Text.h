@@ -23,6 +23,11 @@ struct FontMaterial {
     Color outlineColor = Color::black();
     // Width of the outline as a fraction of the size the text is drawn at (0: none).
     float outlineWidth = 0.0f;
+    // A drop shadow under the glyphs and their outline (alpha 0: none), moved by the offset in
+    // units, x right and y up.
+    Color shadowColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    float shadowOffsetX = 0.0f;
+    float shadowOffsetY = 0.0f;
 };
 
 // A vertex-colour gradient over a text: the top colour at its top, the bottom colour at its

@@ -406,6 +406,32 @@ PixelBuffer Outline(const PixelBuffer& glyphs, float radius, Rgba8 color) {
     return out;
 }
 
+// Puts the picture over its own shadow: a copy of its coverage in the shadow's colour, moved by
+// (dx, dy) pixels (y down). The picture grows by the offset on the sides the shadow reaches;
+// `left` and `top` receive how far the original moved right and down in it.
+PixelBuffer DropShadow(const PixelBuffer& picture, int dx, int dy, Rgba8 color, int& left, int& top) {
+    left = std::max(0, -dx);
+    top = std::max(0, -dy);
+    const int w = picture.width() + std::abs(dx), h = picture.height() + std::abs(dy);
+    PixelBuffer out(w, h, 0);
+    const float sa = static_cast<float>(color.a) / 255.0f;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t front = picture.At(x - left, y - top);
+            const float ta = static_cast<float>(pixel::A(front)) / 255.0f;
+            const float cover = static_cast<float>(pixel::A(picture.At(x - left - dx, y - top - dy))) / 255.0f;
+            const float back = cover * sa * (1.0f - ta);
+            const auto channel = [back](std::uint32_t f, std::uint8_t shadow) {
+                return static_cast<std::uint32_t>(std::clamp(std::lround(static_cast<float>(f) + static_cast<float>(shadow) * back), 0L, 255L));
+            };
+            out.Set(x, y, pixel::Pack(static_cast<std::uint32_t>(std::clamp(std::lround((ta + back) * 255.0f), 0L, 255L)),
+                                      channel(pixel::R(front), color.r), channel(pixel::G(front), color.g),
+                                      channel(pixel::B(front), color.b)));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TextImage TextLayout::Render(const TextSettings& s) {
@@ -482,6 +508,17 @@ TextImage TextLayout::Render(const TextSettings& s) {
         const float grown = std::ceil(radius) / scale;
         out.x -= grown;
         out.y -= grown;
+    }
+    const auto shadowPx = [scale](float units) {
+        const float px = std::isfinite(units) ? units * scale : 0.0f;
+        return static_cast<int>(std::lround(std::clamp(px, -kMaxOutlinePixels, kMaxOutlinePixels)));
+    };
+    const int sdx = shadowPx(s.shadowOffsetX), sdy = -shadowPx(s.shadowOffsetY);
+    if (s.shadowColor.a > 0 && (sdx != 0 || sdy != 0)) {
+        int left = 0, top = 0;
+        out.pixels = DropShadow(out.pixels, sdx, sdy, s.shadowColor, left, top);
+        out.x -= static_cast<float>(left) / scale;
+        out.y -= static_cast<float>(top) / scale;
     }
     out.pixels.AnalyzeAlpha();
     return out;

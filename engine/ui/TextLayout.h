@@ -55,6 +55,11 @@ struct TextSettings {
     // An outline around the glyphs, as wide as this fraction of the size drawn (0: none).
     Rgba8 outlineColor{0, 0, 0, 255};
     float outlineWidth = 0;
+    // A drop shadow of the glyphs (and their outline) in this colour, moved by this offset in
+    // units (x right, y up); none while its alpha is 0 or the offset is zero.
+    Rgba8 shadowColor{0, 0, 0, 0};
+    float shadowOffsetX = 0;
+    float shadowOffsetY = 0;
     // A vertical gradient multiplied into the glyphs' colours, from the top of the text to its
     // bottom, while on.
     bool gradient = false;

@@ -43,6 +43,11 @@ void UIWindows::RegisterOpener(std::string_view window, std::function<void()> op
     Openers()[std::string(window)] = std::move(open);
 }
 
+bool UIWindows::HasOpener(std::string_view window) {
+    auto it = Openers().find(window);
+    return it != Openers().end() && it->second;
+}
+
 void UIWindows::RegisterReset(std::string_view name, std::function<void()> reset) {
     auto it = std::find_if(Resets().begin(), Resets().end(), [&](const auto& entry) { return entry.first == name; });
     if (it != Resets().end()) {

@@ -28,6 +28,8 @@ public:
     // What a pop of the class opens besides being recorded (one opener a class; a second one
     // replaces the first).
     static void RegisterOpener(std::string_view window, std::function<void()> open);
+    // Whether a pop of the class opens a window.
+    static bool HasOpener(std::string_view window);
     // Run by every Reset, in the order registered, under a name that a second registration of
     // the same reset replaces.
     static void RegisterReset(std::string_view name, std::function<void()> reset);

@@ -17,6 +17,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
@@ -170,6 +171,47 @@ TEST_F(TemplateReaders, FilledImagesAndBadNamesOfValues) {
     EXPECT_TRUE(ErrorMentions("field fillMethod is not one of its names"));
     EXPECT_TRUE(ErrorMentions("field clearFlags is not one of its names"));
     EXPECT_TRUE(ErrorMentions("camera NoSuchCamera for the canvas on Odd is not built"));
+}
+
+// A size fitter takes its two fits by name; a bad name keeps Unconstrained and is logged.
+TEST_F(TemplateReaders, ASizeFitterTakesItsFitsByName) {
+    GameObject* root = Build(R"({"name": "List", "rect": {}, "children": [
+        {"name": "Content", "rect": {}, "components": [{"type": "VerticalLayoutGroup"},
+          {"type": "ContentSizeFitter", "verticalFit": "PreferredSize", "horizontalFit": "MinSize"}]},
+        {"name": "Odd", "rect": {}, "components": [{"type": "ContentSizeFitter", "verticalFit": "Biggest"}]}]})");
+    ASSERT_TRUE(root);
+    auto* fitter = root->transform()->Find("Content")->gameObject()->GetComponent<ContentSizeFitter>();
+    ASSERT_TRUE(fitter);
+    EXPECT_EQ(fitter->verticalFit, ContentSizeFitter::FitMode::PreferredSize);
+    EXPECT_EQ(fitter->horizontalFit, ContentSizeFitter::FitMode::MinSize);
+    auto* odd = root->transform()->Find("Odd")->gameObject()->GetComponent<ContentSizeFitter>();
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->verticalFit, ContentSizeFitter::FitMode::Unconstrained);
+    EXPECT_TRUE(ErrorMentions("field verticalFit is not one of its names"));
+}
+
+// A font material's shadow: its colour and its [x, y] offset; malformed values keep no shadow.
+TEST(FontMaterialTest, ShadowComesFromTheMaterialsProperties) {
+    struct Case {
+        const char* json;
+        Color color;
+        float x, y;
+    };
+    const Case cases[] = {
+        {R"({"properties": {"shadowColor": [0.1, 0.2, 0.6, 0.8], "shadowOffset": [2, -3]}})", {0.1f, 0.2f, 0.6f, 0.8f}, 2, -3},
+        {R"({"properties": {"outlineWidth": 0.1}})", {0, 0, 0, 0}, 0, 0},
+        {R"({"properties": {"shadowColor": "blue", "shadowOffset": [1]}})", {0, 0, 0, 0}, 0, 0},
+        {R"({"properties": {"shadowOffset": ["a", 1]}})", {0, 0, 0, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto material = Material::FromJson("Font_Normal-shadow_blue", c.json);
+        ASSERT_TRUE(material) << c.json;
+        auto look = material->AsFontMaterial();
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->shadowColor, c.color) << c.json;
+        EXPECT_FLOAT_EQ(look->shadowOffsetX, c.x) << c.json;
+        EXPECT_FLOAT_EQ(look->shadowOffsetY, c.y) << c.json;
+    }
 }
 
 // A font material's outline; properties that are missing or malformed keep the bare look.

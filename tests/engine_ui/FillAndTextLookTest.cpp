@@ -198,4 +198,45 @@ TEST(TextLookLayoutTest, OutlineWidthIsBoundedAndBadValuesDrawBare) {
 }
 
 }  // namespace
+// A drop shadow: the picture grows by the offset towards the shadow and the glyphs keep their
+// place, the shadow's colour lies beside them on that side; no colour or no offset: no shadow.
+TEST(TextLookLayoutTest, AShadowFallsByItsOffsetBehindTheGlyphs) {
+    TextSettings s;
+    s.text = "I";
+    s.fontSize = 40;
+    s.color = {255, 255, 255, 255};
+    s.horizontalOverflow = HorizontalWrapMode::Overflow;
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    const TextImage bare = TextLayout::Render(s);
+    ASSERT_FALSE(bare.pixels.empty());
+    s.shadowOffsetX = 3;
+    s.shadowOffsetY = -2;
+    EXPECT_EQ(TextLayout::Render(s).pixels.width(), bare.pixels.width()) << "a transparent shadow draws nothing";
+    s.shadowColor = {0, 0, 255, 255};
+    const TextImage shadowed = TextLayout::Render(s);
+    EXPECT_EQ(shadowed.pixels.width(), bare.pixels.width() + 3);
+    EXPECT_EQ(shadowed.pixels.height(), bare.pixels.height() + 2);
+    // Down and right: the glyphs keep the image's top-left corner.
+    EXPECT_FLOAT_EQ(shadowed.x, bare.x);
+    EXPECT_FLOAT_EQ(shadowed.y, bare.y);
+    // The rightmost column of the glyph's stroke has blue shadow three pixels right of it.
+    int blue = 0, white = 0;
+    for (int y = 0; y < shadowed.pixels.height(); ++y)
+        for (int x = 0; x < shadowed.pixels.width(); ++x) {
+            const std::uint32_t p = shadowed.pixels.At(x, y);
+            if (pixel::A(p) < 250) continue;
+            if (pixel::B(p) > 200 && pixel::R(p) < 60) ++blue;
+            if (pixel::R(p) > 240 && pixel::B(p) > 240) ++white;
+        }
+    EXPECT_GT(blue, 20);
+    EXPECT_GT(white, 20);
+    // Up and left: the image grows on those sides and its corner moves with it.
+    s.shadowOffsetX = -2;
+    s.shadowOffsetY = 4;
+    const TextImage up = TextLayout::Render(s);
+    EXPECT_EQ(up.pixels.width(), bare.pixels.width() + 2);
+    EXPECT_LT(up.x, bare.x);
+    EXPECT_LT(up.y, bare.y);
+}
+
 }  // namespace ui_test

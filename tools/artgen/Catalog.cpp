@@ -588,6 +588,36 @@ void DrawGift(cairo_t* cr, double w, double h, int id, int openStage) {
     }
 }
 
+// The two parts of a flying gift box once it opens: the open box with its glow rising out of it
+// (lid false), or the lid alone, tilted as it flies off (lid true).
+void DrawGiftPart(cairo_t* cr, double w, double h, int id, bool lid) {
+    const Rgb body = Hex(0xe0455a + static_cast<std::uint32_t>((id * 0x1f3a) % 0x3f3f));
+    if (lid) {
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.5, h * 0.36);
+        cairo_rotate(cr, -0.3);
+        RoundRectPath(cr, -w * 0.42, -h * 0.08, w * 0.84, h * 0.16, w * 0.04);
+        FillShaded(cr, Lighter(body, 0.15), -h * 0.08, h * 0.08, w * 0.03);
+        cairo_set_source_rgb(cr, 1, 0.85, 0.25);
+        cairo_rectangle(cr, -w * 0.06, -h * 0.08, w * 0.12, h * 0.16);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
+    cairo_set_source_rgba(cr, 1, 0.95, 0.55, 0.7);
+    cairo_move_to(cr, w * 0.2, h * 0.44);
+    cairo_line_to(cr, w * 0.35, h * 0.06);
+    cairo_line_to(cr, w * 0.65, h * 0.06);
+    cairo_line_to(cr, w * 0.8, h * 0.44);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    RoundRectPath(cr, w * 0.14, h * 0.42, w * 0.72, h * 0.48, w * 0.05);
+    FillShaded(cr, body, h * 0.42, h * 0.9, w * 0.03);
+    cairo_set_source_rgb(cr, 1, 0.85, 0.25);
+    cairo_rectangle(cr, w * 0.44, h * 0.42, w * 0.12, h * 0.48);
+    cairo_fill(cr);
+}
+
 // An item icon: a round badge in the item's colour with a picture of the item on it.
 void DrawItem(cairo_t* cr, double w, double h, std::string_view key, bool flag) {
     // The shop names ("item_bomb") and the flag names ("bomb") draw the same item.
@@ -1204,7 +1234,11 @@ void AddInterface(Builder& b) {
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
     });
-    for (int id = 1; id <= 10; ++id) {
+    // Gift boxes 1 to 11 (11 is the room rewards' box), each standing closed and opening in three
+    // stages, and in the two parts of its flying form: the open box and its lid.
+    for (int id = 1; id <= 11; ++id) {
+        b.Add("c_gift_" + std::to_string(id) + "_openbox", "ui", 128, 128, [id](cairo_t* cr, double w, double h) { DrawGiftPart(cr, w, h, id, false); });
+        b.Add("c_gift_" + std::to_string(id) + "_opentop", "ui", 128, 128, [id](cairo_t* cr, double w, double h) { DrawGiftPart(cr, w, h, id, true); });
         b.Add("c_gift_" + std::to_string(id), "ui", 128, 128, [id](cairo_t* cr, double w, double h) {
             DrawGift(cr, w, h, id, 0);
             VariantMark(cr, w, h, "c_gift_" + std::to_string(id));

@@ -218,7 +218,9 @@ int main(int argc, char** argv) {
         "g_bar5_1", "g_bar5_3", "a_sail0", "a_sail3", "c_moves_add3", "c_moves_add5", "progress_bg_blue",
         "progress_bg_purple", "progress_bg_red", "c_itemingame_light", "c_board_decorate1_2",
         "g_bar3_1", "g_bar3_3",
-        "g_addstepdraw_bg000", "g_addstepdraw_bg002", "g_addstepdraw_bg005", "icon_video"};
+        "g_addstepdraw_bg000", "g_addstepdraw_bg002", "g_addstepdraw_bg005", "icon_video",
+        "c_gift_3_openbox", "c_gift_3_opentop", "c_gift_11", "c_gift_11_close", "c_gift_11_open1", "c_gift_11_open3",
+        "c_gift_11_openbox", "c_gift_11_opentop", "c_diamond_1", "c_congratulations", "c_reward", "c_vipprivilege"};
     for (const char* name : required) {
         if (!names.count(name)) Fail(std::string("no sprite ") + name);
     }

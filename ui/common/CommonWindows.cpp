@@ -11,6 +11,7 @@
 #include "ui/common/UIGameTips.h"
 #include "ui/common/UIMessageBox.h"
 #include "ui/common/UIResPanel.h"
+#include "ui/economy/UINewItem.h"
 
 namespace {
 
@@ -39,4 +40,5 @@ void PlayDiamondToPanel(engine::Transform* panelParent, engine::Transform* from,
 
 void InstallCommonWindows() {
     CommonWindowLink::Install({&ShowMessageBox, &ShowTextTips, &PlayDiamondToPanel});
+    InstallRewardWindow();
 }

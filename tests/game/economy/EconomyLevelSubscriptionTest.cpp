@@ -72,7 +72,7 @@ TEST_F(EconomyLevelSubscriptionTest, FiveStepsFollowTheRewardPresentationOfASubs
     ASSERT_TRUE(RunUntil([rewards] { return rewards->Presenting(); }, 600));
     ASSERT_EQ(rewards->Presentations().size(), 1u);
     EXPECT_EQ(rewards->Presentations()[0].boxId, SubscribeManager::kBuyBoxId);
-    EXPECT_EQ(rewards->Presentations()[0].titleId, UINewItem::ETitle::Reward);
+    EXPECT_EQ(rewards->Presentations()[0].titleId, RewardTitle::Reward);
     // While the reward window is up the level's steps stay as they were.
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_EQ(logic->Board().LeftSteps(), steps);

@@ -676,7 +676,7 @@ TEST_F(OfferPurchaseTest, ASubscriptionGrantsItsRewardsAndCountsOnlyFromTheNextS
     EXPECT_TRUE(EarnedWith("Subscribe_VIP"));
     ASSERT_FALSE(rewards->Presentations().empty());
     EXPECT_EQ(rewards->Presentations().back().boxId, SubscribeManager::kBuyBoxId);
-    EXPECT_EQ(rewards->Presentations().back().titleId, UINewItem::ETitle::Reward);
+    EXPECT_EQ(rewards->Presentations().back().titleId, RewardTitle::Reward);
     EXPECT_NE(Find("GA", "Subscribe:buy"), nullptr);
     EXPECT_FALSE(s.IsSubscribed()) << "fixed for the run";
     EXPECT_EQ(HeartManager::MaxHeartCount, maxBefore);
@@ -729,7 +729,7 @@ TEST_F(OfferPurchaseTest, TheDailyRewardPaysOnceADayWithItsBox) {
     EXPECT_TRUE(EarnedWith("Subscribe_Daily"));
     ASSERT_EQ(rewards->Presentations().size(), 1u);
     EXPECT_EQ(rewards->Presentations()[0].boxId, daily.iconId);
-    EXPECT_EQ(rewards->Presentations()[0].titleId, UINewItem::ETitle::VipPrivilege);
+    EXPECT_EQ(rewards->Presentations()[0].titleId, RewardTitle::VipPrivilege);
     EXPECT_FALSE(s.NeedSendDailyReward());
     EXPECT_EQ(DB::GetLong(SubscribeManager::KEY_LAST_REWARD_DATE, 0), GlobalVars::TimeNow().Ticks);
     At(2021, 6, 2, 0, 0, 5);

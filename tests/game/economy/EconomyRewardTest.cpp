@@ -131,7 +131,7 @@ TEST_F(RewardTest, OptionsHoldUntilTheResetAndTheResetRestoresItsTable) {
     EXPECT_EQ(b.Flow(), RewardFlow::None);
     b.BoxId(7).BoxId(0).BoxId(-3);
     EXPECT_EQ(b.m_boxId, 7) << "0 and negative ids are ignored";
-    b.BoxType(1).SetTitle(UINewItem::ETitle::VipPrivilege).DisableFly().RefreshResources(false).RewardAgile("X");
+    b.BoxType(1).SetTitle(RewardTitle::VipPrivilege).DisableFly().RefreshResources(false).RewardAgile("X");
     b.AppendCoins(3, "Test").OnAllComplete([] {});
     b.Finished();
     EXPECT_EQ(b.Flow(), RewardFlow::Success);
@@ -141,7 +141,7 @@ TEST_F(RewardTest, OptionsHoldUntilTheResetAndTheResetRestoresItsTable) {
     EXPECT_FALSE(b.m_disableFly);
     EXPECT_EQ(b.m_boxId, -1);
     EXPECT_EQ(b.m_flyBox, nullptr);
-    EXPECT_EQ(b.m_titleId, UINewItem::ETitle::Default);
+    EXPECT_EQ(b.m_titleId, RewardTitle::Default);
     EXPECT_EQ(b.m_boxType, 0);
     EXPECT_TRUE(b.m_refreshRes);
     EXPECT_EQ(b.m_rewardAgile, "Reward_Jump");
