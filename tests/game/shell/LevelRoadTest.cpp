@@ -23,6 +23,7 @@
 #include "tests/game/support/ProfileTestSupport.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "ui/economy/UIShop.h"
+#include "ui/economy/UINewItem.h"
 #include "ui/level/UIAddStep.h"
 #include "ui/level/UIBuyItem.h"
 #include "ui/level/UIGameTop.h"
@@ -216,9 +217,12 @@ TEST_F(LevelRoadTest, TheShopStacksOverTheLivesWindowAndStopsTheLevelClock) {
     engine::Input::Inject(engine::InputEvent::Up(pack));
     Frame();
     ASSERT_TRUE(RunUntil([money] { return LocalUser::Current()->Money > money; }, 600)) << "the store completes the order";
-    // The reward window takes the shop's place (recorded on this build, so it ends at once) and
-    // the lives window comes back.
-    ASSERT_TRUE(RunUntil([this] { return Shown<UIGetMoreHeart>() && !UIWindowManager::IsActive<UIShop>(); }));
+    // The reward window takes the shop's place; its claim closes it and the lives window comes
+    // back.
+    ASSERT_TRUE(RunUntil([this] { return Shown<UINewItem>(); })) << "the pack's haul is shown";
+    EXPECT_FALSE(UIWindowManager::IsActive<UIShop>());
+    Touch(UINewItem::kClassName, "Board");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIGetMoreHeart>() && !UIWindowManager::IsActive<UINewItem>(); }));
     ASSERT_EQ(GameRewardManager::Instance()->Presentations().size(), 1u);
     EXPECT_EQ(GameRewardManager::Instance()->Presentations().back().moneys, LocalUser::Current()->Money - money);
     Touch(UIGetMoreHeart::kClassName, "ButtonAddHeart");
