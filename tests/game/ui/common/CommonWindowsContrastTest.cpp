@@ -1,8 +1,8 @@
 // Every text of the shell's own screens and of the shared windows that the develop runs put on
 // screen by name stands out from what lies behind it (a contrast ratio of at least 4.5 to 1),
 // measured on the drawn frame of the running game with each screen or window at rest: the boot
-// loading screen, the login screen and its start notice, the toast, and each window popped by name
-// over the login screen. Each frame is written to $HOLLOWTOP_SCREENSHOT_DIR when set.
+// loading screen, the login screen and its start notice, the state loading window, the toast, the
+// map with its HUD, and each window popped by name over the login screen. Each frame is written to $HOLLOWTOP_SCREENSHOT_DIR when set.
 //
 // The level-passed banner is not measured: it draws its title in letter images and carries no
 // text, and it never rests (its hide animation follows its show animation at once).
