@@ -1682,7 +1682,8 @@ void DrawBootPicture(cairo_t* cr, double w, double h) {
     FillShaded(cr, Hex(0x6cae5c), h * 0.545, h * 0.75, 0);
     House(cr, w * 0.5, h * 0.56, w * 0.2);
     Hill(cr, w, h, h * 0.68, h * 0.05, 2.6, Hex(0x5ea452));
-    Hill(cr, w, h, h * 0.8, h * 0.03, 4.1, Hex(0x3f8a45));
+    // The nearest hill is dark enough for the white progress line over it to read.
+    Hill(cr, w, h, h * 0.8, h * 0.03, 4.1, Hex(0x2f6d36));
     // The six pieces floating up like balloons, in two loose rows.
     const double piece = w * 0.13;
     const double spots[6][2] = {{0.12, 0.76}, {0.3, 0.84}, {0.52, 0.79}, {0.72, 0.86}, {0.88, 0.77}, {0.2, 0.93}};
