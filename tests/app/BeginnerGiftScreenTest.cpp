@@ -73,27 +73,45 @@ TEST_P(BeginnerGiftScreenTest, TheWindowComesUpOverTheMapInItsState) {
     shot.probe([&](int x, int y) { return image->GetPixel(x, image->height() - 1 - y); });
 }
 
+// The window's board is centred: its safe's left rim at (110, 1000), its progress bar from x 190
+// to 890 at y 1229, its ad button at (540, 1520); the money gift's reward rows at y 710 and 1000,
+// its buy button at (540, 1570) with the crossed-out old price's stroke at (400, 1564).
 const Shot kShots[] = {
     {"beginner_ads_normal.png", "UIBeginnerAdsGift", "pref AvailabeStage 5\npref BeginnerAdsProgress 1\n",
      [](const auto& at) {
-         EXPECT_TRUE(Blue(at(540, 1100))) << "the blue safe: " << Rgb(at(540, 1100));
-         EXPECT_TRUE(Green(at(540, 1540))) << "the green ad button: " << Rgb(at(540, 1540));
+         EXPECT_TRUE(Blue(at(110, 1000))) << "the blue safe: " << Rgb(at(110, 1000));
+         EXPECT_TRUE(Green(at(303, 1229))) << "a third of the bar filled: " << Rgb(at(303, 1229));
+         EXPECT_FALSE(Green(at(700, 1229))) << "two thirds of the bar empty: " << Rgb(at(700, 1229));
+         EXPECT_TRUE(Green(at(540, 1520))) << "the green ad button: " << Rgb(at(540, 1520));
          EXPECT_TRUE(Dark(at(540, 1880))) << "the mask below the window: " << Rgb(at(540, 1880));
      }},
     {"beginner_ads_red.png", "UIBeginnerAdsGift", "pref AvailabeStage 12\npref BeginnerAdsProgress 1\n",
      [](const auto& at) {
-         EXPECT_TRUE(Red(at(540, 1100))) << "the red safe: " << Rgb(at(540, 1100));
-         EXPECT_TRUE(Green(at(540, 1540))) << "the ad button: " << Rgb(at(540, 1540));
+         EXPECT_TRUE(Red(at(110, 1000))) << "the red safe: " << Rgb(at(110, 1000));
+         EXPECT_TRUE(Green(at(303, 1229))) << "a third of the bar filled: " << Rgb(at(303, 1229));
+         EXPECT_TRUE(Green(at(540, 1520))) << "the ad button: " << Rgb(at(540, 1520));
      }},
     {"beginner_money_5.png", "UIBeginnerMoneyGift", "pref AvailabeStage 8\npref BeginnerMoneyGift_GiftIndex 0\n",
      [](const auto& at) {
-         EXPECT_TRUE(Light(at(540, 1300))) << "the pale background: " << Rgb(at(540, 1300));
+         const engine::Color back = at(300, 1300);
+         EXPECT_TRUE(back.b > back.r + 0.05f && back.r > 0.7f) << "the pale blue background: " << Rgb(back);
+         EXPECT_TRUE(Red(at(170, 1000))) << "the fifth reward, the infinite heart: " << Rgb(at(170, 1000));
+         EXPECT_TRUE(Light(at(900, 1000))) << "no ninth row: " << Rgb(at(900, 1000));
+         EXPECT_TRUE(Red(at(400, 1564))) << "the old price's stroke: " << Rgb(at(400, 1564));
          EXPECT_TRUE(Green(at(540, 1570))) << "the buy button: " << Rgb(at(540, 1570));
      }},
     {"beginner_money_9.png", "UIBeginnerMoneyGift", "pref AvailabeStage 8\npref BeginnerMoneyGift_GiftIndex 1\n",
-     [](const auto& at) { EXPECT_TRUE(Green(at(540, 1570))) << "the buy button: " << Rgb(at(540, 1570)); }},
+     [](const auto& at) {
+         const engine::Color back = at(300, 1300);
+         EXPECT_TRUE(back.r > back.b + 0.15f) << "the second pack's warm background: " << Rgb(back);
+         EXPECT_FALSE(Light(at(900, 1000))) << "the ninth reward: " << Rgb(at(900, 1000));
+         EXPECT_TRUE(Green(at(540, 1570))) << "the buy button: " << Rgb(at(540, 1570));
+     }},
     {"beginner_money_noold.png", "UIBeginnerMoneyGift", "pref AvailabeStage 8\npref BeginnerMoneyGift_GiftIndex 2\n",
-     [](const auto& at) { EXPECT_TRUE(Green(at(540, 1570))) << "the buy button: " << Rgb(at(540, 1570)); }},
+     [](const auto& at) {
+         EXPECT_TRUE(Green(at(400, 1564))) << "no old price across the button: " << Rgb(at(400, 1564));
+         EXPECT_TRUE(Light(at(170, 1000))) << "three rewards, one line: " << Rgb(at(170, 1000));
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shots, BeginnerGiftScreenTest, ::testing::ValuesIn(kShots), [](const auto& info) {
