@@ -153,12 +153,11 @@ void UIBeginnerAdsGift::OnClickAds() {
         offers::ShowToast("UI_Btn_WaitingAds", 2.0f);
         return;
     }
-    const int before = Progress();
     std::weak_ptr<UIBeginnerAdsGift*> alive = m_alive;
     m_awaitingAd = true;
-    const bool shown = ads.ShowAds(BeginnerAdsGiftManager::kAdPlacement, [alive, before] {
+    const bool shown = ads.ShowAds(BeginnerAdsGiftManager::kAdPlacement, [alive] {
         if (auto self = alive.lock()) {
-            (*self)->OnAdAnswered(before);
+            (*self)->OnAdAnswered();
             return;
         }
         // The window is gone; the watched ad still counts.
@@ -168,13 +167,15 @@ void UIBeginnerAdsGift::OnClickAds() {
     if (!shown) m_awaitingAd = false;
 }
 
-void UIBeginnerAdsGift::OnAdAnswered(int progressBefore) {
+void UIBeginnerAdsGift::OnAdAnswered() {
     m_awaitingAd = false;
     BeginnerAdsGiftManager* gift = BeginnerAdsGiftManager::Instance();
+    const int before = Progress();
     const bool granted = gift ? gift->OnAdsComplete() : false;
     const int after = Progress();
-    // Only an answer that opened a lock plays it: a late answer leaves the progress where it was.
-    if (!granted && after > progressBefore && after >= 1 && after <= 3) PlayUnlock(after - 1);
+    // Only an answer that opened a lock plays it: an answer that arrives once the gift is complete
+    // leaves the progress where it was.
+    if (!granted && after > before && after >= 1 && after <= 3) PlayUnlock(after - 1);
     HudLink::RefreshData();
     Refresh();
 }

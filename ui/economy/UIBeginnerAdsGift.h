@@ -59,7 +59,7 @@ private:
         engine::Ref<engine::Animation> anim;
         engine::Ref<engine::GameObject> lock1, lock, boxLock, unlock1, unlock2, unlock3;
     };
-    void OnAdAnswered(int progressBefore);
+    void OnAdAnswered();
     void PlayUnlock(int index);
 
     std::array<Lock, 3> m_locks;
