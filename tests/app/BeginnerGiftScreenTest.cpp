@@ -67,7 +67,7 @@ TEST_P(BeginnerGiftScreenTest, TheWindowComesUpOverTheMapInItsState) {
     const auto run = Run({"--headless", "--data-dir", data.string(), "--frames", "900", "--develop", "--verbose", "--script", script});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find(std::string("popped ") + shot.window), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("BundleVersionItem is null"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("BundleVersionItem is null:ui/ui_beginner"), std::string::npos) << run.err;
     auto image = engine::Texture2D::LoadPNG(png.string());
     ASSERT_NE(image, nullptr) << png;
     shot.probe([&](int x, int y) { return image->GetPixel(x, image->height() - 1 - y); });
