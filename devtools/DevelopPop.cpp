@@ -18,6 +18,8 @@
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"
 #include "ui/events/UIBattlePassTicket.h"
+#include "ui/economy/UIBeginnerAdsGift.h"
+#include "ui/economy/UIBeginnerMoneyGift.h"
 #include "ui/economy/UIShop.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
@@ -70,6 +72,8 @@ const std::vector<Entry>& Table() {
         {UISettingSail::kClassName, PopPlain<UISettingSail>, "ui/ui_settingsail"},
         {UIBattlePassTicket::kClassName, PopPlain<UIBattlePassTicket>},
         {UIShop::kClassName, PopPlain<UIShop>},
+        {UIBeginnerAdsGift::kClassName, PopPlain<UIBeginnerAdsGift>, UIBeginnerAdsGift::kBundle},
+        {UIBeginnerMoneyGift::kClassName, PopPlain<UIBeginnerMoneyGift>, UIBeginnerMoneyGift::kBundle},
     };
     return table;
 }

@@ -55,6 +55,8 @@
 #include "shell/UILoading.h"
 #include "ui/common/UIMessageBox.h"
 #include "ui/common/UIPreGameTips.h"
+#include "ui/economy/UIBeginnerAdsGift.h"
+#include "ui/economy/UIBeginnerMoneyGift.h"
 #include "social/TeamManager.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
@@ -323,8 +325,11 @@ void MapState::OnLoadComplete() {
     if (!FocusBuildingCamera::HasInit) FocusBuildingCamera::Init();
     FocusBuildingCamera::RefreshFocusData();
     // 5. The engine frees assets when their last holder lets go, so there is nothing to sweep.
-    // 6. and 7. The setting-sail window is made once its bundle is in, so its pop-up entry finds it.
+    // 6. and 7. The setting-sail window and the beginner gift windows are made once their bundles
+    // are in, so their pop-up entries and the HUD's buttons find them.
     UISettingSail::Prepare();
+    UIBeginnerAdsGift::Prepare();
+    UIBeginnerMoneyGift::Prepare();
     MapPopManager::AddPopInMapState();
     App* app = App::Instance();
     if (app && app->PreState() && dynamic_cast<GameState*>(app->PreState())) MapPopManager::AddPopAfterGameState();

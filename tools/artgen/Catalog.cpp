@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "level/ElementTable.h"
+#include "tools/artgen/BeginnerGiftPictures.h"
 #include "tools/artgen/ObstaclePictures.h"
 #include "tools/artgen/Painter.h"
 
@@ -2327,6 +2328,8 @@ std::vector<SpriteSpec> BuildSprites() {
     AddRooms(b);
     AddLayerViewParts(b);
     AddBoosterEffects(b);
+    for (SpriteSpec& s : BeginnerGiftPictures())
+        if (b.names.insert(s.name).second) b.sprites.push_back(std::move(s));
     return std::move(b.sprites);
 }
 

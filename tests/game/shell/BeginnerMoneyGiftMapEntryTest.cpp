@@ -1,0 +1,102 @@
+// The beginner money gift's pop-up after a level: a won level that reaches the gift's opening
+// stage leads to a map entry that starts the chain, the map makes the gift's window once its
+// bundle is in, and the after-level queue pops it on that same arrival.
+
+#include <string>
+
+#include "economy/Economy.h"
+#include "economy/offers/BeginnerMoneyGiftManager.h"
+#include "engine/input/Input.h"
+#include "framework/bundles/GameBundleManager.h"
+#include "framework/settings/records/FeatureSettings.h"
+#include "match/GameLogic.h"
+#include "match/LevelDriver.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
+#include "shell/GameState.h"
+#include "shell/LevelLauncher.h"
+#include "shell/MapPopManager.h"
+#include "shell/MapState.h"
+#include "tests/game/support/ShellTestSupport.h"
+#include "ui/economy/UIBeginnerMoneyGift.h"
+#include "ui/level/UIGameWin.h"
+#include "ui/level/UILevelPassEffectNew.h"
+#include "ui/level/UIQuickEnd.h"
+#include "ui/level/UIStage.h"
+
+namespace shelltest {
+namespace {
+
+class BeginnerMoneyGiftMapEntryTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        StartToLevelBundles();
+        if (HasFatalFailure()) return;
+        HeartManager::hearts = 5;
+        HeartManager::MaxHeartCount = 5;
+        HeartManager::tookOnEntry = false;
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        GlobalVars::CurStageData = nullptr;
+    }
+    template <class T>
+    bool Shown() {
+        T* w = Window<T>();
+        return w && w->State() == UIWindowManager::UIWindowState::Show && w->transform() &&
+               w->transform()->gameObject()->activeInHierarchy();
+    }
+    void Touch(const std::string& window, const std::string& child) {
+        for (int i = 0; i < 30; ++i) Frame();
+        engine::Vector2 at;
+        ASSERT_EQ(LevelLauncher::ChildScreenCentre(window, child, at), "") << window << " " << child;
+        engine::Input::Inject(engine::InputEvent::Down(at));
+        Frame();
+        engine::Input::Inject(engine::InputEvent::Up(at));
+        Frame();
+    }
+    bool Playing() {
+        GameLogic* l = GameLogic::Instance();
+        return app->CurentState() && dynamic_cast<GameState*>(app->CurentState()) && l && l->Available() &&
+               l->GetGameFlow() == TGameFlow::EGameState_Playing && LevelDriver::IsStill(*l);
+    }
+};
+
+TEST_F(BeginnerMoneyGiftMapEntryTest, AWonLevelReachingTheOpeningStagePopsTheGiftOnTheMap) {
+    BeginnerGiftRewardsSettingData* packs = BeginnerGiftRewardsSettingData::Instance();
+    ASSERT_NE(packs, nullptr);
+    packs->openLevel = 3;
+    LocalUser::Current()->AvailabeStage = 2;
+    UIStage::PopStageInfo(false);
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>(); }));
+    Touch(UIStage::kClassName, "StartBtn");
+    ASSERT_TRUE(RunUntil([this] { return Playing(); }));
+
+    GameArea& board = GameLogic::Instance()->Board();
+    board.LeftSteps(5);
+    for (auto& t : board.CollectTargets) t.currentNum = t.targetNum;
+    GameLogic::Instance()->CheckStageFinish();
+    ASSERT_TRUE(RunUntil([this] { return UIQuickEnd::Shown() && Shown<UIQuickEnd>(); }));
+    Touch(UIQuickEnd::kClassName, "ButtonQuickEnd");
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIGameWin>(); }));
+    ASSERT_EQ(LocalUser::Current()->AvailabeStage, 3);
+    engine::Vector2 unused;
+    const bool adsLayout = LevelLauncher::ChildScreenCentre(UIGameWin::kClassName, "ContinueBtn", unused).empty();
+    Touch(UIGameWin::kClassName, adsLayout ? "ContinueBtn" : "NoAdsBtn");
+    ASSERT_TRUE(RunUntil([this] { return app->CurentState() && dynamic_cast<MapState*>(app->CurentState()); }, 6000));
+
+    // The first arrival's pop-up is the gift, the first after-level entry due in the queue.
+    ASSERT_TRUE(RunUntil([] { return UIWindowManager::CurrentPop() != nullptr; }, 3000));
+    EXPECT_EQ(UIWindowManager::CurrentPop()->Name(), UIBeginnerMoneyGift::kClassName);
+    EXPECT_TRUE(GameBundleManager::HasLoaded(UIBeginnerMoneyGift::kBundle));
+    const BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance();
+    ASSERT_NE(gift, nullptr);
+    EXPECT_TRUE(gift->IsActive());
+    EXPECT_EQ(BeginnerMoneyGiftManager::CurGiftIndex(), 0);
+    ASSERT_TRUE(RunUntil([this] { return Shown<UIBeginnerMoneyGift>(); }, 600));
+    EXPECT_GT(BeginnerMoneyGiftManager::LastGiftPopTime(), 0) << "the showing counts as the pop";
+}
+
+}  // namespace
+}  // namespace shelltest
