@@ -114,9 +114,7 @@ TEST_F(ShellScreensContrastTest, TheToastOverTheLoginScreen) {
 }
 
 // The map on a second start, once its loading window has gone: the room and the HUD over it.
-// Disabled while the HUD's start label is white on its bright green button (2.3 to 1); it runs
-// once the HUD's template gives that label a readable colour.
-TEST_F(ShellScreensContrastTest, DISABLED_TheMapScreenWithItsHud) {
+TEST_F(ShellScreensContrastTest, TheMapScreenWithItsHud) {
     const auto pressPlay = [this] {
         UILogin* login = Window<UILogin>();
         engine::Transform* play = login && login->transform() ? login->transform()->Find(UILogin::kPlayButton) : nullptr;
