@@ -18,6 +18,10 @@
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"
 #include "ui/events/UIBattlePassTicket.h"
+#include "ui/economy/UIPiggyBank.h"
+#include "ui/economy/UIPiggyBuy.h"
+#include "ui/economy/UIPiggyInfo.h"
+#include "ui/economy/UIPiggyUpgrade.h"
 #include "ui/economy/UIShop.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
@@ -70,6 +74,10 @@ const std::vector<Entry>& Table() {
         {UISettingSail::kClassName, PopPlain<UISettingSail>, "ui/ui_settingsail"},
         {UIBattlePassTicket::kClassName, PopPlain<UIBattlePassTicket>},
         {UIShop::kClassName, PopPlain<UIShop>},
+        {UIPiggyBank::kClassName, PopPlain<UIPiggyBank>, UIPiggyBank::kBundle},
+        {UIPiggyBuy::kClassName, PopPlain<UIPiggyBuy>, UIPiggyBank::kBundle},
+        {UIPiggyInfo::kClassName, PopPlain<UIPiggyInfo>, UIPiggyBank::kBundle},
+        {UIPiggyUpgrade::kClassName, PopPlain<UIPiggyUpgrade>, UIPiggyBank::kBundle},
     };
     return table;
 }

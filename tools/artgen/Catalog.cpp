@@ -9,6 +9,7 @@
 
 #include "level/ElementTable.h"
 #include "tools/artgen/ObstaclePictures.h"
+#include "tools/artgen/OfferPictures.h"
 #include "tools/artgen/Painter.h"
 
 namespace artgen {
@@ -2292,6 +2293,7 @@ std::vector<SpriteSpec> BuildSprites() {
     AddRooms(b);
     AddLayerViewParts(b);
     AddBoosterEffects(b);
+    AddOfferPictures([&b](const std::string& name, int w, int h, OfferDraw draw) { b.Add(name, "ui", w, h, std::move(draw)); });
     return std::move(b.sprites);
 }
 

@@ -218,7 +218,9 @@ int main(int argc, char** argv) {
         "g_bar5_1", "g_bar5_3", "a_sail0", "a_sail3", "c_moves_add3", "c_moves_add5", "progress_bg_blue",
         "progress_bg_purple", "progress_bg_red", "c_itemingame_light", "c_board_decorate1_2",
         "g_bar3_1", "g_bar3_3",
-        "g_addstepdraw_bg000", "g_addstepdraw_bg002", "g_addstepdraw_bg005", "icon_video"};
+        "g_addstepdraw_bg000", "g_addstepdraw_bg002", "g_addstepdraw_bg005", "icon_video",
+        "a_bank_piggy_pic1", "a_bank_piggy_pic3", "a_bank_piggy_upgrade1", "a_bank_piggy_upgrade3",
+        "a_bank_piggy_big1", "a_bank_piggy_big3", "bank_safe_big_1", "bank_safe_big_3"};
     for (const char* name : required) {
         if (!names.count(name)) Fail(std::string("no sprite ") + name);
     }
