@@ -20,6 +20,10 @@
 #include "ui/events/UIBattlePassTicket.h"
 #include "ui/economy/UIBeginnerAdsGift.h"
 #include "ui/economy/UIBeginnerMoneyGift.h"
+#include "ui/economy/UIPiggyBank.h"
+#include "ui/economy/UIPiggyBuy.h"
+#include "ui/economy/UIPiggyInfo.h"
+#include "ui/economy/UIPiggyUpgrade.h"
 #include "ui/economy/UIShop.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
@@ -74,6 +78,10 @@ const std::vector<Entry>& Table() {
         {UIShop::kClassName, PopPlain<UIShop>},
         {UIBeginnerAdsGift::kClassName, PopPlain<UIBeginnerAdsGift>, UIBeginnerAdsGift::kBundle},
         {UIBeginnerMoneyGift::kClassName, PopPlain<UIBeginnerMoneyGift>, UIBeginnerMoneyGift::kBundle},
+        {UIPiggyBank::kClassName, PopPlain<UIPiggyBank>, UIPiggyBank::kBundle},
+        {UIPiggyBuy::kClassName, PopPlain<UIPiggyBuy>, UIPiggyBank::kBundle},
+        {UIPiggyInfo::kClassName, PopPlain<UIPiggyInfo>, UIPiggyBank::kBundle},
+        {UIPiggyUpgrade::kClassName, PopPlain<UIPiggyUpgrade>, UIPiggyBank::kBundle},
     };
     return table;
 }

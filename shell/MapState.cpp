@@ -59,6 +59,7 @@
 #include "ui/economy/UIBeginnerMoneyGift.h"
 #include "social/TeamManager.h"
 #include "ui/social/UITeamHelp.h"
+#include "ui/economy/UIPiggyBank.h"
 #include "ui/level/UISettingSail.h"
 
 namespace {
@@ -302,6 +303,9 @@ void MapState::SyncFromServer() {
 void MapState::OnSubscribeBundleLoadComplete(const std::string& bundle, int, int) {
     if (bundle == kStageBundle) {
         FtueManager::LoadStageData();
+    } else if (bundle == UIPiggyBank::kBundle) {
+        // The bank became active after the map loaded: its windows are made now.
+        UIPiggyBank::Prepare();
     } else if (bundle == kGameDataBundle) {
         // Only subscribed again after a hot upgrade: every setting record is read again.
         UnSubscribeBundle(kGameDataBundle);
@@ -325,11 +329,12 @@ void MapState::OnLoadComplete() {
     if (!FocusBuildingCamera::HasInit) FocusBuildingCamera::Init();
     FocusBuildingCamera::RefreshFocusData();
     // 5. The engine frees assets when their last holder lets go, so there is nothing to sweep.
-    // 6. and 7. The setting-sail window and the beginner gift windows are made once their bundles
-    // are in, so their pop-up entries and the HUD's buttons find them.
+    // 6. and 7. The setting-sail, beginner gift and piggy-bank windows are made once their
+    // bundles are in, so their pop-up entries and the HUD's buttons find them.
     UISettingSail::Prepare();
     UIBeginnerAdsGift::Prepare();
     UIBeginnerMoneyGift::Prepare();
+    UIPiggyBank::Prepare();
     MapPopManager::AddPopInMapState();
     App* app = App::Instance();
     if (app && app->PreState() && dynamic_cast<GameState*>(app->PreState())) MapPopManager::AddPopAfterGameState();

@@ -10,6 +10,7 @@
 #include "level/ElementTable.h"
 #include "tools/artgen/BeginnerGiftPictures.h"
 #include "tools/artgen/ObstaclePictures.h"
+#include "tools/artgen/OfferPictures.h"
 #include "tools/artgen/Painter.h"
 
 namespace artgen {
@@ -2330,6 +2331,7 @@ std::vector<SpriteSpec> BuildSprites() {
     AddBoosterEffects(b);
     for (SpriteSpec& s : BeginnerGiftPictures())
         if (b.names.insert(s.name).second) b.sprites.push_back(std::move(s));
+    AddOfferPictures([&b](const std::string& name, int w, int h, OfferDraw draw) { b.Add(name, "ui", w, h, std::move(draw)); });
     return std::move(b.sprites);
 }
 

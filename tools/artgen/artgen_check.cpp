@@ -220,7 +220,9 @@ int main(int argc, char** argv) {
         "g_bar3_1", "g_bar3_3",
         "g_addstepdraw_bg000", "g_addstepdraw_bg002", "g_addstepdraw_bg005", "icon_video",
         "c_gift_3_openbox", "c_gift_3_opentop", "c_gift_11", "c_gift_11_close", "c_gift_11_open1", "c_gift_11_open3",
-        "c_gift_11_openbox", "c_gift_11_opentop", "c_diamond_1", "c_congratulations", "c_reward", "c_vipprivilege"};
+        "c_gift_11_openbox", "c_gift_11_opentop", "c_diamond_1", "c_congratulations", "c_reward", "c_vipprivilege",
+        "a_bank_piggy_pic1", "a_bank_piggy_pic3", "a_bank_piggy_upgrade1", "a_bank_piggy_upgrade3",
+        "a_bank_piggy_big1", "a_bank_piggy_big3", "bank_safe_big_1", "bank_safe_big_3"};
     for (const char* name : required) {
         if (!names.count(name)) Fail(std::string("no sprite ") + name);
     }

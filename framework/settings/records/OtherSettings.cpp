@@ -47,6 +47,10 @@ std::optional<T> ReadPackaged(const T& probe) {
 std::string PiggyBankConfig::ShapeError() const {
     if (maxReward.empty() || needLevel.empty()) return "has an empty maxReward or needLevel";
     if (maxReward.size() != needLevel.size()) return "has maxReward and needLevel of unequal length";
+    // The bank's windows offer the next of its three levels, so a shorter record cannot drive them.
+    constexpr std::size_t kLevels = 3;
+    if (maxReward.size() < kLevels)
+        return "holds " + std::to_string(maxReward.size()) + " levels, fewer than " + std::to_string(kLevels);
     for (std::size_t i = 0; i < maxReward.size(); ++i) {
         if (maxReward[i] < 1 || needLevel[i] < 1) return "has an entry below 1 at level " + std::to_string(i);
     }

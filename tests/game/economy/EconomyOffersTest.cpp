@@ -283,6 +283,8 @@ TEST_F(OffersTest, PiggyBankRefusesBadRecordsAndStoredCounters) {
         R"({"maxReward": [1000, 2000, 6000], "needLevel": [20, 0, 40]})",
         R"({"buyPercent": 0})",
         R"({"buyPercent": 1.5})",
+        // Fewer than three levels: the windows offer the next level from the first two.
+        R"({"maxReward": [500, 900], "needLevel": [10, 15]})",
     };
     for (const std::string& text : bad) {
         SCOPED_TRACE(text);
@@ -295,8 +297,9 @@ TEST_F(OffersTest, PiggyBankRefusesBadRecordsAndStoredCounters) {
         EXPECT_FLOAT_EQ(record->buyPercent, 0.6f);
         EXPECT_EQ(errors.Count("PiggyBankConfig"), 1);
     }
-    flags->values["PiggyBankConfig"] = R"({"openLevel": 5, "maxReward": [300], "needLevel": [3], "buyPercent": 1})";
-    EXPECT_EQ(WFSetting::RuntimeLoad<PiggyBankConfig>()->maxReward, std::vector<int>{300}) << "a good remote record holds";
+    flags->values["PiggyBankConfig"] = R"({"openLevel": 5, "maxReward": [300, 600, 900, 1200], "needLevel": [3, 4, 5, 6], "buyPercent": 1})";
+    EXPECT_EQ(WFSetting::RuntimeLoad<PiggyBankConfig>()->maxReward, (std::vector<int>{300, 600, 900, 1200}))
+        << "a good remote record holds";
     flags->values.erase("PiggyBankConfig");
 
     // A record set past the checks still never divides by zero or indexes past its arrays.
