@@ -18,7 +18,10 @@
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"
 #include "ui/events/UIBattlePassTicket.h"
+#include "ui/economy/UIEndlessRewards.h"
+#include "ui/economy/UIFirstDayGift.h"
 #include "ui/economy/UIShop.h"
+#include "ui/economy/UIVolatileGift.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
@@ -70,6 +73,9 @@ const std::vector<Entry>& Table() {
         {UISettingSail::kClassName, PopPlain<UISettingSail>, "ui/ui_settingsail"},
         {UIBattlePassTicket::kClassName, PopPlain<UIBattlePassTicket>},
         {UIShop::kClassName, PopPlain<UIShop>},
+        {UIEndlessRewards::kClassName, PopPlain<UIEndlessRewards>, UIEndlessRewards::kBundle},
+        {UIVolatileGift::kClassName, PopPlain<UIVolatileGift>},
+        {UIFirstDayGift::kClassName, PopPlain<UIFirstDayGift>},
     };
     return table;
 }

@@ -57,6 +57,9 @@
 #include "ui/common/UIPreGameTips.h"
 #include "social/TeamManager.h"
 #include "ui/social/UITeamHelp.h"
+#include "ui/economy/UIEndlessRewards.h"
+#include "ui/economy/UIFirstDayGift.h"
+#include "ui/economy/UIVolatileGift.h"
 #include "ui/level/UISettingSail.h"
 
 namespace {
@@ -325,6 +328,10 @@ void MapState::OnLoadComplete() {
     // 5. The engine frees assets when their last holder lets go, so there is nothing to sweep.
     // 6. and 7. The setting-sail window is made once its bundle is in, so its pop-up entry finds it.
     UISettingSail::Prepare();
+    UIEndlessRewards::Prepare();
+    // The gift package manager pops its windows by class name.
+    UIVolatileGift::InstallOpener();
+    UIFirstDayGift::InstallOpener();
     MapPopManager::AddPopInMapState();
     App* app = App::Instance();
     if (app && app->PreState() && dynamic_cast<GameState*>(app->PreState())) MapPopManager::AddPopAfterGameState();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "level/ElementTable.h"
+#include "tools/artgen/GiftPictures.h"
 #include "tools/artgen/ObstaclePictures.h"
 #include "tools/artgen/Painter.h"
 
@@ -2292,6 +2293,7 @@ std::vector<SpriteSpec> BuildSprites() {
     AddRooms(b);
     AddLayerViewParts(b);
     AddBoosterEffects(b);
+    for (GiftPicture& picture : GiftPictures()) b.Add(picture.name, "ui", picture.width, picture.height, std::move(picture.draw));
     return std::move(b.sprites);
 }
 
