@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,7 +58,17 @@ TEST(EndlessRewardsScreenTest, TheChainComesUpOverTheMapDuringTheAdCoolDown) {
     auto png = engine::Texture2D::LoadPNG(shot);
     ASSERT_NE(png, nullptr);
     const auto at = [&](int x, int yFromTop) { return png->GetPixel(x, png->height() - 1 - yFromTop); };
-    (void)at;
+    const engine::Color close = at(980, 150), firstBoard = at(200, 300), claim = at(720, 370), countDown = at(720, 590),
+                        lockedClaim = at(720, 820), board = at(60, 1000), below = at(540, 1900);
+    EXPECT_TRUE(close.r > close.g + 0.3f) << "the red close button";
+    EXPECT_TRUE(firstBoard.r > 0.8f && firstBoard.g > 0.6f && firstBoard.b < 0.5f) << "the first step's golden board";
+    EXPECT_TRUE(claim.g > claim.r + 0.15f && claim.g > claim.b + 0.15f) << "the first step's green claim button";
+    // The ad step counts down on a grey button, darkened by its lock like the bought step's.
+    EXPECT_TRUE(std::abs(countDown.r - countDown.g) < 0.06f && countDown.b > countDown.g && countDown.r > 0.2f)
+        << "the grey countdown button: " << countDown.r << " " << countDown.g << " " << countDown.b;
+    EXPECT_TRUE(lockedClaim.g < claim.g - 0.2f) << "a locked step is dimmed";
+    EXPECT_TRUE(board.b > board.g + 0.2f) << "the window's purple board";
+    EXPECT_TRUE(below.r < 0.15f && below.g < 0.15f && below.b < 0.15f) << "the mask over the map below the window";
 }
 
 }  // namespace
