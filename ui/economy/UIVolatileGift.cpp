@@ -102,13 +102,15 @@ void UIVolatileGift::OnPreShow() {
 void UIVolatileGift::RefreshBag() {
     const VolatileGiftManager* manager = VolatileGiftManager::Instance();
     const VolatileGiftManager::PackageItem* package = manager ? manager->GetCurrentPackage() : nullptr;
-    if (!package) LogError("there is no current gift package; the window shows no gifts");
+    if (!package) {
+        LogError("there is no current gift package; the bags keep what they showed");
+        return;
+    }
     // 1.
-    SetText(m_textTitle.get(), package && !utf8::IsBlank(package->name) ? LocalizationManager::GetLocalizationStr(package->name)
-                                                                          : std::string());
+    SetText(m_textTitle.get(), utf8::IsBlank(package->name) ? std::string() : LocalizationManager::GetLocalizationStr(package->name));
     // 2. A package of fewer than two gifts leaves a bag without a gift: that bag is hidden.
-    const std::size_t gifts = package ? package->gifts.size() : 0;
-    if (package && gifts < static_cast<std::size_t>(kBagCount))
+    const std::size_t gifts = package->gifts.size();
+    if (gifts < static_cast<std::size_t>(kBagCount))
         LogError("the gift package " + package->id + " holds " + std::to_string(gifts) + " gifts; the empty bag is hidden");
     for (std::size_t b = 0; b < m_bags.size(); ++b) {
         GiftBag& bag = m_bags[b];
