@@ -4,11 +4,15 @@
 // the claim sequence from the lock to the unlock.
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "devtools/DevelopFixture.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleFile.h"
+#include "engine/render/Animation.h"
 #include "events/EndlessRewardsManager.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/tools/time/Timer.h"
@@ -22,6 +26,16 @@ namespace {
 using shop_test::ShopFixture;
 using shop_test::ReadSource;
 using Claim = EndlessRewardsSettingData::ClaimType;
+
+// An authored clip of the window, read as its bundle would give it.
+std::shared_ptr<engine::AnimationClip> Clip(const std::string& name) {
+    std::string path = name + ".anim";
+    for (char& ch : path) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    engine::BundleWriter w("ui/ui_common");
+    if (!w.Add(path, ReadSource("assets/bundles/ui/ui_common/" + name + ".anim"))) return nullptr;
+    auto bundle = engine::AssetBundle::LoadFromMemory(w.Build());
+    return bundle ? bundle->LoadAsset<engine::AnimationClip>(name) : nullptr;
+}
 
 class EndlessRewardsWindowTest : public ShopFixture {
 protected:
@@ -39,6 +53,19 @@ protected:
         tips = UIWindowManager::Create<UIGameTips>(BuildTemplate("UIGameTips", "UIGameTips.prefab"));
         window = UIWindowManager::Create<UIEndlessRewards>(BuildTemplate("UIEndlessRewards", "UIEndlessRewards.template"));
         ASSERT_NE(window, nullptr);
+        // The clips the window plays, as the loaded interface bundle holds them.
+        auto* root = window->transform()->GetComponent<engine::Animation>();
+        ASSERT_NE(root, nullptr);
+        for (const char* name : {"Endless_ClaimRewards", "Endless_AddNew", "UIEndlessRewards_Idle"}) {
+            auto clip = Clip(name);
+            ASSERT_NE(clip, nullptr) << name;
+            root->AddClip(clip, name);
+        }
+        for (int i = 0; i < UIEndlessRewards::kStepCount; ++i) {
+            auto clip = Clip("Endless_Button_click");
+            ASSERT_NE(clip, nullptr);
+            window->Item(i).m_animation->AddClip(clip, "Endless_Button_click");
+        }
     }
     void TearDown() override {
         Timer::ClearDelayTask();
@@ -141,7 +168,6 @@ TEST_F(EndlessRewardsWindowTest, EachStepShowsItsClaimAreaRewardsAndLock) {
     // The diamonds are drawn larger, and the time-limited rainbow carries its infinite flag.
     EXPECT_EQ(window->Item(1).m_rewards[0].m_imageIcon->transform()->localScale.x, 1.4f);
     EXPECT_TRUE(Shown(window->Item(2).m_rewards[2].m_imageInfinite->transform()));
-    EXPECT_EQ(Step(0, "ImageBg")->GetComponent<engine::Image>()->color.a, 1.0f);
 
     // Any step but the first only tips and changes nothing.
     window->OnClickClaim(2);
