@@ -17,6 +17,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/ui/Controls.h"
+#include "events/EndlessRewardsManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "home/UserRoomManager.h"
@@ -200,9 +201,11 @@ TEST_F(MapStateTest, TheEndlessRewardsWindowIsMadeOnceItsEventBundleIsIn) {
     // With the event running from the start, the next map entry finds its window by name.
     DevelopFixture::Request(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/tests/game/events/fixtures/endless_six.json");
     StartToLogin(true);
+    // The fixture was applied as the managers were made; later starts run without it.
+    DevelopFixture::Request("");
+    ASSERT_TRUE(EndlessRewardsManager::Instance() && EndlessRewardsManager::Instance()->m_isActive);
     PressPlay();
     ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
-    DevelopFixture::Request("");
     EXPECT_TRUE(GameBundleManager::HasLoaded(UIEndlessRewards::kBundle));
     EXPECT_NE(UIWindowManager::Instance()->TryGetWindow(UIEndlessRewards::kClassName), nullptr);
 }
