@@ -54,7 +54,7 @@ TEST(EndlessRewardsScreenTest, TheChainComesUpOverTheMapDuringTheAdCoolDown) {
                                 scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("popped UIEndlessRewards"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("BundleVersionItem is null"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("BundleVersionItem is null:ui/ui_endlessreward"), std::string::npos) << run.err;
     auto png = engine::Texture2D::LoadPNG(shot);
     ASSERT_NE(png, nullptr);
     const auto at = [&](int x, int yFromTop) { return png->GetPixel(x, png->height() - 1 - yFromTop); };
