@@ -24,7 +24,10 @@
 #include "ui/economy/UIPiggyBuy.h"
 #include "ui/economy/UIPiggyInfo.h"
 #include "ui/economy/UIPiggyUpgrade.h"
+#include "ui/economy/UIEndlessRewards.h"
+#include "ui/economy/UIFirstDayGift.h"
 #include "ui/economy/UIShop.h"
+#include "ui/economy/UIVolatileGift.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
@@ -82,6 +85,9 @@ const std::vector<Entry>& Table() {
         {UIPiggyBuy::kClassName, PopPlain<UIPiggyBuy>, UIPiggyBank::kBundle},
         {UIPiggyInfo::kClassName, PopPlain<UIPiggyInfo>, UIPiggyBank::kBundle},
         {UIPiggyUpgrade::kClassName, PopPlain<UIPiggyUpgrade>, UIPiggyBank::kBundle},
+        {UIEndlessRewards::kClassName, PopPlain<UIEndlessRewards>, UIEndlessRewards::kBundle},
+        {UIVolatileGift::kClassName, PopPlain<UIVolatileGift>},
+        {UIFirstDayGift::kClassName, PopPlain<UIFirstDayGift>},
     };
     return table;
 }

@@ -60,6 +60,9 @@
 #include "social/TeamManager.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/economy/UIPiggyBank.h"
+#include "ui/economy/UIEndlessRewards.h"
+#include "ui/economy/UIFirstDayGift.h"
+#include "ui/economy/UIVolatileGift.h"
 #include "ui/level/UISettingSail.h"
 
 namespace {
@@ -335,6 +338,10 @@ void MapState::OnLoadComplete() {
     UIBeginnerAdsGift::Prepare();
     UIBeginnerMoneyGift::Prepare();
     UIPiggyBank::Prepare();
+    UIEndlessRewards::Prepare();
+    // The gift package manager pops its windows by class name.
+    UIVolatileGift::InstallOpener();
+    UIFirstDayGift::InstallOpener();
     MapPopManager::AddPopInMapState();
     App* app = App::Instance();
     if (app && app->PreState() && dynamic_cast<GameState*>(app->PreState())) MapPopManager::AddPopAfterGameState();

@@ -9,6 +9,7 @@
 
 #include "level/ElementTable.h"
 #include "tools/artgen/BeginnerGiftPictures.h"
+#include "tools/artgen/GiftPictures.h"
 #include "tools/artgen/ObstaclePictures.h"
 #include "tools/artgen/OfferPictures.h"
 #include "tools/artgen/Painter.h"
@@ -2332,6 +2333,7 @@ std::vector<SpriteSpec> BuildSprites() {
     for (SpriteSpec& s : BeginnerGiftPictures())
         if (b.names.insert(s.name).second) b.sprites.push_back(std::move(s));
     AddOfferPictures([&b](const std::string& name, int w, int h, OfferDraw draw) { b.Add(name, "ui", w, h, std::move(draw)); });
+    for (GiftPicture& picture : GiftPictures()) b.Add(picture.name, "ui", picture.width, picture.height, std::move(picture.draw));
     return std::move(b.sprites);
 }
 

@@ -226,6 +226,11 @@ int main(int argc, char** argv) {
     for (const char* name : required) {
         if (!names.count(name)) Fail(std::string("no sprite ") + name);
     }
+    // The gift and endless-rewards windows' pictures.
+    for (const char* name : {"sig_daze", "sig_dazhe2", "heart", "endlessgift_bg1_bg", "endlessgift_bg1_bg2", "a_safe_ad_r",
+                             "a_safe_ad_b"}) {
+        if (!names.count(name)) Fail(std::string("no sprite ") + name);
+    }
 
     // The boot screen's pictures are built-in resources too, the same bytes as in the art folder.
     for (const auto& s : sprites) {

@@ -10,12 +10,14 @@
 
 #include "account/CloudLoginManager.h"
 #include "ui/account/UILogin.h"
+#include "devtools/DevelopFixture.h"
 #include "devtools/DevelopTools.h"
 #include "devtools/UIDevelop.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/ui/Controls.h"
+#include "events/EndlessRewardsManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "home/UserRoomManager.h"
@@ -29,6 +31,7 @@
 #include "shell/MapState.h"
 #include "shell/StartState.h"
 #include "shell/UILoading.h"
+#include "ui/economy/UIEndlessRewards.h"
 #include "ui/social/UIJoinTeam.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "ui/level/LevelWindows.h"
@@ -186,6 +189,25 @@ TEST_F(MapStateTest, ASecondStartStaysOnTheMapWithTheRoomAndTheStartButton) {
     ASSERT_NE(HudManager::StartButton(), nullptr);
     HudManager::StartButton()->Press();
     EXPECT_EQ(UIWindows::Current(), "UIStage");
+}
+
+TEST_F(MapStateTest, TheEndlessRewardsWindowIsMadeOnceItsEventBundleIsIn) {
+    // Without the event the map neither loads its bundle nor makes its window.
+    SecondStartOnMap();
+    UIWindowManager* windows = UIWindowManager::Instance();
+    EXPECT_FALSE(GameBundleManager::HasLoaded(UIEndlessRewards::kBundle));
+    EXPECT_EQ(windows->TryGetWindow(UIEndlessRewards::kClassName), nullptr);
+
+    // With the event running from the start, the next map entry finds its window by name.
+    DevelopFixture::Request(std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/tests/game/events/fixtures/endless_six.json");
+    StartToLogin(true);
+    // The fixture was applied as the managers were made; later starts run without it.
+    DevelopFixture::Request("");
+    ASSERT_TRUE(EndlessRewardsManager::Instance() && EndlessRewardsManager::Instance()->m_isActive);
+    PressPlay();
+    ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
+    EXPECT_TRUE(GameBundleManager::HasLoaded(UIEndlessRewards::kBundle));
+    EXPECT_NE(UIWindowManager::Instance()->TryGetWindow(UIEndlessRewards::kClassName), nullptr);
 }
 
 TEST_F(MapStateTest, TheRoomAndTheStartButtonAreOnScreen) {
