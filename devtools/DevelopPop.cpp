@@ -19,6 +19,8 @@
 #include "ui/common/UISmallWindows.h"
 #include "ui/events/UIBattlePassTicket.h"
 #include "ui/economy/UIShop.h"
+#include "ui/economy/UISubscription.h"
+#include "ui/economy/UISubscriptionDailyReward.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
@@ -70,6 +72,8 @@ const std::vector<Entry>& Table() {
         {UISettingSail::kClassName, PopPlain<UISettingSail>, "ui/ui_settingsail"},
         {UIBattlePassTicket::kClassName, PopPlain<UIBattlePassTicket>},
         {UIShop::kClassName, PopPlain<UIShop>},
+        {UISubscription::kClassName, PopPlain<UISubscription>, UISubscription::kAtlasBundle},
+        {UISubscriptionDailyReward::kClassName, PopPlain<UISubscriptionDailyReward>},
     };
     return table;
 }

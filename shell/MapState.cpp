@@ -58,6 +58,7 @@
 #include "social/TeamManager.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
+#include "ui/economy/UISubscription.h"
 
 namespace {
 
@@ -323,8 +324,10 @@ void MapState::OnLoadComplete() {
     if (!FocusBuildingCamera::HasInit) FocusBuildingCamera::Init();
     FocusBuildingCamera::RefreshFocusData();
     // 5. The engine frees assets when their last holder lets go, so there is nothing to sweep.
-    // 6. and 7. The setting-sail window is made once its bundle is in, so its pop-up entry finds it.
+    // 6. and 7. The setting-sail and subscription windows are made once their bundles are in, so
+    // their pop-up entries find them.
     UISettingSail::Prepare();
+    UISubscription::Prepare();
     MapPopManager::AddPopInMapState();
     App* app = App::Instance();
     if (app && app->PreState() && dynamic_cast<GameState*>(app->PreState())) MapPopManager::AddPopAfterGameState();

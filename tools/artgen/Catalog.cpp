@@ -9,6 +9,7 @@
 
 #include "level/ElementTable.h"
 #include "tools/artgen/ObstaclePictures.h"
+#include "tools/artgen/SubscriptionPictures.h"
 #include "tools/artgen/Painter.h"
 
 namespace artgen {
@@ -2292,6 +2293,7 @@ std::vector<SpriteSpec> BuildSprites() {
     AddRooms(b);
     AddLayerViewParts(b);
     AddBoosterEffects(b);
+    for (SpriteSpec& sprite : SubscriptionPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
     return std::move(b.sprites);
 }
 
