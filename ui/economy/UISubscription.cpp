@@ -37,7 +37,9 @@ void SetShown(engine::GameObject* object, bool shown) {
 }  // namespace
 
 UISubscription* UISubscription::Prepare() {
-    if (!UIWindowManager::Instance() || !LevelWindowSupport::HasTemplate(kClassName)) return nullptr;
+    // The map loads the bundle only while the feature is open.
+    if (!UIWindowManager::Instance() || !GameBundleManager::HasLoaded(kAtlasBundle) || !LevelWindowSupport::HasTemplate(kClassName))
+        return nullptr;
     if (UIWindowManager::HasLoad<UISubscription>()) return nullptr;
     return UIWindowManager::Create<UISubscription>();
 }

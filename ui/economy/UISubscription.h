@@ -23,8 +23,9 @@ public:
     // "UI_store_sub1" (0: never).
     static constexpr const char* kShowFreeTimesFlag = "Subscribe_ShowFreeTimes";
 
-    // Registers the window with the current window manager once its template is loaded, so the
-    // map's pop-up queue and the HUD's button find it by name; nothing without the template.
+    // Registers the window with the current window manager once its bundle and template are
+    // loaded, so the map's pop-up queue and the HUD's button find it by name; nothing without
+    // them, or when it is registered already.
     static UISubscription* Prepare();
 
     ~UISubscription() override;
