@@ -117,7 +117,9 @@ void UISubscription::LogPopSource() {
 }
 
 void UISubscription::OnClickClose() {
-    if (IsPopFrom<UIAddStep>()) UIWindowManager::Pop<UIAddStep>();
+    UIWindowManager* manager = UIWindowManager::Instance();
+    UIWindowManager::UIWindow* addStep = manager ? manager->TryGetWindow(UIAddStep::kClassName) : nullptr;
+    if (addStep && IsPopFrom<UIAddStep>()) UIWindowManager::Pop<UIWindowManager::UIWindow>(addStep);
     else UIWindowManager::ClosePop();
 }
 

@@ -11,6 +11,7 @@
 
 #include "economy/offers/SubscribeManager.h"
 #include "engine/sdk/SdkLog.h"
+#include "presentation/agile/AgileManager.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/settings/CloudFlag.h"
 #include "framework/settings/records/FeatureSettings.h"
@@ -57,6 +58,7 @@ protected:
     }
     void TearDown() override {
         subscription.reset();
+        AgileManager::Reset();
         SubscriptionConfig::SetInstance(nullptr);
         WrenfoldPluginSetting::AndroidSetting::SetInstance(nullptr);
         CloudFlag::Reset();
@@ -73,6 +75,14 @@ protected:
         engine::GameObject* object = engine::ObjectTemplates::Build(std::string_view(text), nullptr, context, &error);
         EXPECT_NE(object, nullptr) << error;
         return object ? UIWindowManager::Create<W>(object) : nullptr;
+    }
+    // Frames with the window manager and the animations ticked.
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+            engine::Engine::Step(kFrame);
+            AgileManager::Update();
+            manager->Update();
+        }
     }
     // A press, then time for the window's fast-click guard to let the next one through.
     void Press(engine::Transform* root, const std::string& name) {
@@ -212,10 +222,10 @@ TEST_F(SubscriptionWindowsTest, TheDailyBoxPaysOnceHoweverOftenItIsPressed) {
     ASSERT_NE(w, nullptr);
     UIWindowManager::Pop<UISubscriptionDailyReward>(w);
     // The button waits for the box to land.
-    RunWindows(0.3f);
+    Run(0.3f);
     ASSERT_NE(w->getRewardButton(), nullptr);
     EXPECT_FALSE(w->getRewardButton()->interactable);
-    RunWindows(1.5f);
+    Run(1.5f);
     EXPECT_TRUE(w->getRewardButton()->interactable);
     EXPECT_TRUE(Shown(w->rewardBox() ? w->rewardBox()->transform() : nullptr));
 
@@ -223,11 +233,11 @@ TEST_F(SubscriptionWindowsTest, TheDailyBoxPaysOnceHoweverOftenItIsPressed) {
     GameRewardManager::Instance()->ClearPresentations();
     // A second press while the box opens, and a late one after it.
     w->getRewardButton()->Press();
-    RunWindows(0.4f);
+    Run(0.4f);
     w->getRewardButton()->Press();
-    RunWindows(2.0f);
+    Run(2.0f);
     w->OnClickGetReward();
-    RunWindows(2.0f);
+    Run(2.0f);
     EXPECT_EQ(Money() - money, 250);
     EXPECT_FALSE(subscription->NeedSendDailyReward());
     EXPECT_EQ(GameRewardManager::Instance()->Presentations().size(), 1u);
@@ -239,10 +249,10 @@ TEST_F(SubscriptionWindowsTest, TheDailyBoxPaysNothingOnceTodaysRewardIsPaidAndC
     UISubscriptionDailyReward* w = Build<UISubscriptionDailyReward>();
     ASSERT_NE(w, nullptr);
     UIWindowManager::Pop<UISubscriptionDailyReward>(w);
-    RunWindows(2.0f);
+    Run(2.0f);
     const int money = Money();
     w->getRewardButton()->Press();
-    RunWindows(2.0f);
+    Run(2.0f);
     EXPECT_EQ(Money(), money);
     EXPECT_EQ(UIWindowManager::CurrentPop(), nullptr) << "the box closes";
 }
