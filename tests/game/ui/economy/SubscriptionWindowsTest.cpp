@@ -11,6 +11,7 @@
 
 #include "economy/offers/SubscribeManager.h"
 #include "engine/sdk/SdkLog.h"
+#include "framework/tools/time/Timer.h"
 #include "presentation/agile/AgileManager.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/settings/CloudFlag.h"
@@ -80,6 +81,7 @@ protected:
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
             engine::Engine::Step(kFrame);
+            Timer::Tick(kFrame);
             AgileManager::Update();
             manager->Update();
         }
