@@ -28,6 +28,8 @@
 #include "ui/economy/UIFirstDayGift.h"
 #include "ui/economy/UIShop.h"
 #include "ui/economy/UIVolatileGift.h"
+#include "ui/economy/UISubscription.h"
+#include "ui/economy/UISubscriptionDailyReward.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
@@ -88,6 +90,8 @@ const std::vector<Entry>& Table() {
         {UIEndlessRewards::kClassName, PopPlain<UIEndlessRewards>, UIEndlessRewards::kBundle},
         {UIVolatileGift::kClassName, PopPlain<UIVolatileGift>},
         {UIFirstDayGift::kClassName, PopPlain<UIFirstDayGift>},
+        {UISubscription::kClassName, PopPlain<UISubscription>, UISubscription::kAtlasBundle},
+        {UISubscriptionDailyReward::kClassName, PopPlain<UISubscriptionDailyReward>},
     };
     return table;
 }

@@ -12,6 +12,7 @@
 #include "tools/artgen/GiftPictures.h"
 #include "tools/artgen/ObstaclePictures.h"
 #include "tools/artgen/OfferPictures.h"
+#include "tools/artgen/SubscriptionPictures.h"
 #include "tools/artgen/Painter.h"
 
 namespace artgen {
@@ -2334,6 +2335,7 @@ std::vector<SpriteSpec> BuildSprites() {
         if (b.names.insert(s.name).second) b.sprites.push_back(std::move(s));
     AddOfferPictures([&b](const std::string& name, int w, int h, OfferDraw draw) { b.Add(name, "ui", w, h, std::move(draw)); });
     for (GiftPicture& picture : GiftPictures()) b.Add(picture.name, "ui", picture.width, picture.height, std::move(picture.draw));
+    for (SpriteSpec& sprite : SubscriptionPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
     return std::move(b.sprites);
 }
 

@@ -217,6 +217,7 @@ int main(int argc, char** argv) {
         "g_pass_bg", "g_pass_l1_1", "g_pass_v_2", "g_pass_ribbon_2", "g_pass_complete_1", "g_pass_underflag",
         "g_bar5_1", "g_bar5_3", "a_sail0", "a_sail3", "c_moves_add3", "c_moves_add5", "progress_bg_blue",
         "progress_bg_purple", "progress_bg_red", "c_itemingame_light", "c_board_decorate1_2",
+        "Effect_VIPGlow",
         "g_bar3_1", "g_bar3_3",
         "g_addstepdraw_bg000", "g_addstepdraw_bg002", "g_addstepdraw_bg005", "icon_video",
         "c_gift_3_openbox", "c_gift_3_opentop", "c_gift_11", "c_gift_11_close", "c_gift_11_open1", "c_gift_11_open3",

@@ -1,0 +1,69 @@
+// The subscription offer at the map's entries: with the feature open, the map makes the offer
+// once its bundle is in, and the pop-up queue opens it by itself at one entry of the run (the
+// analytics event "Subscribe:pop"); later entries do not open it again.
+
+#include <memory>
+
+#include "economy/offers/SubscribeManager.h"
+#include "framework/data/DB.h"
+#include "framework/bundles/GameBundleManager.h"
+#include "shell/GameState.h"
+#include "shell/MapPopManager.h"
+#include "shell/MapState.h"
+#include "tests/game/support/ShellTestSupport.h"
+#include "ui/account/UILogin.h"
+#include "ui/economy/UISubscription.h"
+
+namespace shelltest {
+namespace {
+
+class SubscriptionMapEntryTest : public ShellTest {
+protected:
+    void TearDown() override {
+        MapPopManager::Reset();
+        ShellTest::TearDown();
+    }
+    static UILogin* Login() { return Window<UILogin>(); }
+    void ToLogin(bool again) {
+        if (again) {
+            Restart();
+            engine::RenderSystem::SetBackend(backend.get());
+        } else {
+            Start();
+        }
+        ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
+        engine::Transform* t = Login()->transform()->Find(UILogin::kPlayButton);
+        ASSERT_NE(t, nullptr);
+        t->GetComponent<engine::Button>()->Press();
+    }
+    bool MapShown() {
+        auto* map = app->GetState<MapState>();
+        return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad && !Loading();
+    }
+};
+
+// Not passing yet: the second start does not reach the shown map in this fixture (see report).
+TEST_F(SubscriptionMapEntryTest, DISABLED_AMapEntryWithTheSubscriptionOpenPopsTheOfferOnce) {
+    // A first run plays into stage 1; the second start stays on the map.
+    ToLogin(false);
+    ASSERT_TRUE(RunUntil([&] { return app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>(); }));
+    ToLogin(true);
+    ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
+    ASSERT_TRUE(SubscribeManager::Instance() && SubscribeManager::Instance()->IsActive());
+    EXPECT_TRUE(GameBundleManager::HasLoaded(UISubscription::kAtlasBundle));
+    ASSERT_NE(Window<UISubscription>(), nullptr) << "the map makes the offer once its bundle is in";
+    ASSERT_TRUE(RunUntil([] { return Window<UISubscription>()->Activite(); }, 600));
+    EXPECT_EQ(CountEvent("GA", "Subscribe:pop"), 1);
+    EXPECT_EQ(DB::GetInt(SubscribeManager::kPopTipKey, 0), 1);
+
+    // Closed, and the map entered again in the same run: the offer stays closed.
+    UIWindowManager::ClosePop();
+    app->ChangeState(std::make_unique<MapState>(-1));
+    ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_FALSE(Window<UISubscription>() && Window<UISubscription>()->Activite());
+    EXPECT_EQ(CountEvent("GA", "Subscribe:pop"), 1);
+}
+
+}  // namespace
+}  // namespace shelltest
