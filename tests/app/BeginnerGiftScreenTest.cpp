@@ -104,7 +104,7 @@ const Shot kShots[] = {
      [](const auto& at) {
          const engine::Color back = at(300, 1300);
          EXPECT_TRUE(back.r > back.b + 0.15f) << "the second pack's warm background: " << Rgb(back);
-         EXPECT_FALSE(Light(at(900, 1000))) << "the ninth reward: " << Rgb(at(900, 1000));
+         EXPECT_TRUE(Red(at(910, 1030))) << "the ninth reward, the timed heart: " << Rgb(at(910, 1030));
          EXPECT_TRUE(Green(at(540, 1570))) << "the buy button: " << Rgb(at(540, 1570));
      }},
     {"beginner_money_noold.png", "UIBeginnerMoneyGift", "pref AvailabeStage 8\npref BeginnerMoneyGift_GiftIndex 2\n",
