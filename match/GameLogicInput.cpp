@@ -6,6 +6,8 @@
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
 #include "engine/input/GestureService.h"
+#include "engine/render/Camera.h"
+#include "player/GlobalVars.h"
 #include "board/GameArea.h"
 #include "match/GameLogic.h"
 #include "match/views/BoardView.h"
@@ -45,7 +47,13 @@ engine::Vector2 GameLogic::CellToScreen(const Position& cell) {
             kScreenHeight * 0.5f - kCameraAboveBoard - GetYPos(static_cast<float>(cell.y))};
 }
 
-Position GameLogic::GetBlockByTouch(const engine::Vector2& screen) const {
+Position GameLogic::GetBlockByTouch(const engine::Vector2& touch) const {
+    // A window of another size than the design screen shows the board through a camera the screen
+    // adaptation has fitted to it, so a touch reaches the board's world through that camera and is
+    // measured from there as a point of the design screen.
+    engine::Vector2 screen = touch;
+    if (const engine::Camera* camera = GlobalVars::cameraGame)
+        screen = WorldToScreen(camera->ScreenToWorldPoint(engine::Vector3(touch.x, touch.y, 0.0f)));
     // Screen y grows upward (the engine's input); board rows grow downward.
     const float wx = GameAreaOffetset.x + screen.x - kScreenWidth * 0.5f;
     const float wy = GameAreaOffetset.y + kCameraAboveBoard + (screen.y - kScreenHeight * 0.5f);

@@ -238,6 +238,33 @@ TEST_F(GameStateSceneTest, TheLevelIsOnScreenTakesAMoveAndGoesWithTheState) {
     EXPECT_EQ(GameLogic::Instance(), nullptr);
 }
 
+// A window smaller than the design screen shows the board through the refitted camera: a touch
+// where a cell is drawn picks that cell, not the cell at the same design-screen pixel.
+TEST_F(GameStateSceneTest, ATouchOnAWindowOfAnotherSizePicksTheCellDrawnThere) {
+    GameState* game = EnterLevel();
+    ASSERT_NE(game, nullptr);
+    GameLogic* logic = game->Logic();
+    const engine::Camera* camera = GlobalVars::cameraGame;
+    ASSERT_NE(camera, nullptr);
+    const std::vector<Position> cells = {Position(1, 2), Position(4, 5), Position(6, 8)};
+    std::vector<engine::Vector3> worlds;
+    for (const Position& cell : cells) {
+        const engine::Vector2 s = GameLogic::CellToScreen(cell);
+        ASSERT_EQ(logic->GetBlockByTouch(s), cell) << "on the design screen";
+        worlds.push_back(camera->ScreenToWorldPoint(engine::Vector3(s.x, s.y, 0.0f)));
+    }
+    engine::HeadlessBackend half(540, 960, false);
+    engine::RenderSystem::SetBackend(&half);
+    for (int i = 0; i < 3; ++i) Frame();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const engine::Vector3 at = camera->WorldToScreenPoint(worlds[i]);
+        EXPECT_EQ(logic->GetBlockByTouch(engine::Vector2(at.x, at.y)), cells[i]) << "cell " << i << " at 540 x 960";
+    }
+    engine::RenderSystem::SetBackend(backend.get());
+    Frame();
+    LeaveLevel();
+}
+
 // The map's picture, captured as the map goes, is the level's backdrop; without one the board
 // camera's own colour is.
 TEST_F(GameStateSceneTest, TheBackdropIsTheMapsCaptureOrTheBoardCamerasColour) {
