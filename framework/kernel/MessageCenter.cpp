@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+// The listener tables are never destroyed: objects held by other statics (a window page kept
+// by the HUD, say) remove their listeners while the program's statics are destroyed at exit,
+// after a table destroyed in turn would be gone.
 MessageCenter::ChainMap<MessageCenter::Message>& MessageCenter::dictMessage() {
-    static ChainMap<Message> map;
-    return map;
+    static ChainMap<Message>* map = new ChainMap<Message>();
+    return *map;
 }
 
 MessageCenter::ChainMap<MessageCenter::MessageNoParam>& MessageCenter::dictMessageNoParam() {
-    static ChainMap<MessageNoParam> map;
-    return map;
+    static ChainMap<MessageNoParam>* map = new ChainMap<MessageNoParam>();
+    return *map;
 }
 
 template <class H>
