@@ -29,95 +29,39 @@
 #include <string>
 
 #include "app/ProgramSettings.h"
-#include "engine/core/Engine.h"
+#include "bench/GameRoad.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/render/FrameChanges.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PlayerPrefs.h"
-#include "engine/ui/Controls.h"
-#include "engine/ui/EventSystem.h"
-#include "framework/kernel/App.h"
-#include "framework/kernel/State.h"
-#include "presentation/windows/UIWindowManager.h"
-#include "shell/GameState.h"
-#include "shell/HollowetopApp.h"
-#include "shell/HollowtopLoader.h"
 #include "shell/LevelLauncher.h"
-#include "shell/MapState.h"
-#include "shell/UILoading.h"
-#include "ui/account/UILogin.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kMaxFrames = 3000;
+using bench::InGame;
+using bench::kFrame;
+using bench::Login;
+using bench::LoadingUp;
+using bench::MapShown;
+using bench::PressPlay;
+
 // Game time a scene is left to settle before its frames are counted.
 constexpr int kSettleFrames = 300;
 
-std::filesystem::path TempDataDir() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "idle-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return std::filesystem::path();
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
-}
-
-UILogin* Login() {
-    UIWindowManager* manager = UIWindowManager::Instance();
-    return manager ? dynamic_cast<UILogin*>(manager->TryGetWindow(UILogin::kClassName)) : nullptr;
-}
-
-bool LoadingUp() {
-    UIWindowManager* manager = UIWindowManager::Instance();
-    return manager && manager->IsActive(UILoading::kClassName);
-}
-
-App* Game() { return HollowetopApp::RealInstance(); }
-
-bool MapShown() {
-    App* app = Game();
-    auto* map = app ? app->GetState<MapState>() : nullptr;
-    return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad && !LoadingUp();
-}
-
-bool InGame() {
-    App* app = Game();
-    return app && app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>();
-}
-
 template <class Done>
 bool StepUntil(Done done) {
-    for (int frame = 0; frame < kMaxFrames; ++frame) {
-        if (done()) return true;
-        engine::Engine::Step(kFrame);
-    }
-    return done();
+    return bench::StepUntil(done) >= 0;
 }
 
 void Settle() {
     for (int i = 0; i < kSettleFrames; ++i) engine::Engine::Step(kFrame);
 }
 
-bool PressPlay() {
-    UILogin* login = Login();
-    engine::Transform* t = login && login->transform() ? login->transform()->Find(UILogin::kPlayButton) : nullptr;
-    auto* play = t ? t->GetComponent<engine::Button>() : nullptr;
-    if (!play) return false;
-    play->Press();
-    return true;
-}
-
 void Boot(const HollowtopLoader::BuildSettings& settings) {
-    engine::Input::Install();
-    engine::EventSystem::Install();
     engine::RenderSystem::InstallFrameHook();
-    HollowtopLoader::BuildBootScene();
-    HollowtopLoader::Start(settings);
+    bench::Boot(settings);
 }
 
 bool StartToLogin() {
@@ -181,7 +125,7 @@ struct RunningGame {
 
 RunningGame& TheGame() {
     static RunningGame game = [] {
-        engine::EngineSettings::Set(hollowtop::ProgramEngineSettings(TempDataDir()));
+        engine::EngineSettings::Set(hollowtop::ProgramEngineSettings(bench::TempDataDir("idle-bench")));
         engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
         App::SetProbeEndpoints({});
         return RunningGame{};

@@ -18,96 +18,33 @@
 #include <filesystem>
 #include <string>
 
-#include "ui/account/UILogin.h"
 #include "app/ProgramSettings.h"
-#include "engine/core/Engine.h"
+#include "bench/GameRoad.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PlayerPrefs.h"
-#include "engine/ui/Controls.h"
-#include "engine/ui/EventSystem.h"
-#include "framework/kernel/App.h"
-#include "framework/kernel/State.h"
-#include "presentation/windows/UIWindowManager.h"
-#include "shell/GameState.h"
-#include "shell/HollowetopApp.h"
-#include "shell/HollowtopLoader.h"
-#include "shell/MapState.h"
-#include "shell/UILoading.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kMaxFrames = 3000;
-
-std::filesystem::path TempDataDir() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "map-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return std::filesystem::path();
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
-}
-
-UILogin* Login() {
-    UIWindowManager* manager = UIWindowManager::Instance();
-    return manager ? dynamic_cast<UILogin*>(manager->TryGetWindow(UILogin::kClassName)) : nullptr;
-}
-
-bool LoadingUp() {
-    UIWindowManager* manager = UIWindowManager::Instance();
-    return manager && manager->IsActive(UILoading::kClassName);
-}
-
-App* Game() { return HollowetopApp::RealInstance(); }
-
-bool MapShown() {
-    App* app = Game();
-    auto* map = app ? app->GetState<MapState>() : nullptr;
-    return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad && !LoadingUp();
-}
-
-bool InGame() {
-    App* app = Game();
-    return app && app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>();
-}
-
-// Steps frames until `done` holds; the frames it took, or -1.
-template <class Done>
-int StepUntil(Done done) {
-    for (int frame = 0; frame < kMaxFrames; ++frame) {
-        if (done()) return frame;
-        engine::Engine::Step(kFrame);
-    }
-    return done() ? kMaxFrames : -1;
-}
-
-bool PressPlay() {
-    UILogin* login = Login();
-    engine::Transform* t = login && login->transform() ? login->transform()->Find(UILogin::kPlayButton) : nullptr;
-    auto* play = t ? t->GetComponent<engine::Button>() : nullptr;
-    if (!play) return false;
-    play->Press();
-    return true;
-}
+using bench::InGame;
+using bench::kFrame;
+using bench::Login;
+using bench::MapShown;
+using bench::PressPlay;
+using bench::StepUntil;
 
 // One start of the program up to the shown play button.
 bool StartToLogin() {
-    engine::Input::Install();
-    engine::EventSystem::Install();
-    HollowtopLoader::BuildBootScene();
-    HollowtopLoader::Start(HollowtopLoader::BuildSettings{});
+    bench::Boot(HollowtopLoader::BuildSettings{});
     return StepUntil([] { return Login() && Login()->PlayButtonShown(); }) >= 0;
 }
 
 struct Run {
     engine::HeadlessBackend backend{1080, 1920, false};
     Run() {
-        engine::EngineSettings::Set(hollowtop::ProgramEngineSettings(TempDataDir()));
+        engine::EngineSettings::Set(hollowtop::ProgramEngineSettings(bench::TempDataDir("map-bench")));
         engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
         engine::RenderSystem::SetBackend(&backend);
         App::SetProbeEndpoints({});
