@@ -21,6 +21,7 @@
 #include "shell/MapState.h"
 #include "tests/game/support/GameTestSupport.h"
 #include "tests/game/support/ProfileTestSupport.h"
+#include "tests/game/support/LevelTestSupport.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "ui/economy/UIShop.h"
 #include "ui/economy/UINewItem.h"
@@ -38,45 +39,8 @@
 namespace shelltest {
 namespace {
 
-class LevelRoadTest : public ShellTest {
+class LevelRoadTest : public LevelTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        StartToLevelBundles();
-        if (HasFatalFailure()) return;
-        HeartManager::hearts = 5;
-        HeartManager::MaxHeartCount = 5;
-        HeartManager::tookOnEntry = false;
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        GlobalVars::CurStageData = nullptr;
-    }
-
-    template <class T>
-    bool Shown() {
-        T* w = Window<T>();
-        return w && w->State() == UIWindowManager::UIWindowState::Show && w->transform() &&
-               w->transform()->gameObject()->activeInHierarchy();
-    }
-    // A touch at the centre of the named child of a shown window: down in one frame, up in the
-    // next, after the window's guard against repeated presses has passed.
-    void Touch(const std::string& window, const std::string& child) {
-        for (int i = 0; i < 30; ++i) Frame();
-        engine::Vector2 at;
-        const std::string error = LevelLauncher::ChildScreenCentre(window, child, at);
-        ASSERT_EQ(error, "") << window << " " << child;
-        engine::Input::Inject(engine::InputEvent::Down(at));
-        Frame();
-        engine::Input::Inject(engine::InputEvent::Up(at));
-        Frame();
-    }
-    GameLogic* Level() { return GameLogic::Instance(); }
-    bool Playing() {
-        GameLogic* l = Level();
-        return app->CurentState() && dynamic_cast<GameState*>(app->CurentState()) && l && l->Available() &&
-               l->GetGameFlow() == TGameFlow::EGameState_Playing && LevelDriver::IsStill(*l);
-    }
     // The level runs out of steps: the warning shows, then the offer.
     void RunOutOfSteps() {
         ASSERT_TRUE(RunUntil([this] { return Playing(); }));

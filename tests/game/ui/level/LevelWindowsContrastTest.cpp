@@ -18,6 +18,7 @@
 #include "player/LocalUser.h"
 #include "shell/GameState.h"
 #include "shell/LevelLauncher.h"
+#include "tests/game/support/LevelTestSupport.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "tests/game/support/TextContrast.h"
 #include "tests/support/TempDir.h"
@@ -34,46 +35,9 @@
 namespace shelltest {
 namespace {
 
-class LevelWindowsContrastTest : public ShellTest {
+class LevelWindowsContrastTest : public LevelTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        backend = std::make_unique<engine::HeadlessBackend>(1080, 1920, true);
-        engine::RenderSystem::SetBackend(backend.get());
-        StartToLevelBundles();
-        if (HasFatalFailure()) return;
-        HeartManager::hearts = 5;
-        HeartManager::MaxHeartCount = 5;
-        HeartManager::tookOnEntry = false;
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        GlobalVars::CurStageData = nullptr;
-    }
-
-    template <class T>
-    bool Shown() {
-        T* w = Window<T>();
-        return w && w->State() == UIWindowManager::UIWindowState::Show && w->transform() &&
-               w->transform()->gameObject()->activeInHierarchy();
-    }
-    // A touch at the centre of the named child of a shown window, past its guard against
-    // repeated presses.
-    void Touch(const std::string& window, const std::string& child) {
-        for (int i = 0; i < 30; ++i) Frame();
-        engine::Vector2 at;
-        ASSERT_EQ(LevelLauncher::ChildScreenCentre(window, child, at), "") << window << " " << child;
-        engine::Input::Inject(engine::InputEvent::Down(at));
-        Frame();
-        engine::Input::Inject(engine::InputEvent::Up(at));
-        Frame();
-    }
-    GameLogic* Level() { return GameLogic::Instance(); }
-    bool Playing() {
-        GameLogic* l = Level();
-        return app->CurentState() && dynamic_cast<GameState*>(app->CurentState()) && l && l->Available() &&
-               l->GetGameFlow() == TGameFlow::EGameState_Playing && LevelDriver::IsStill(*l);
-    }
+    LevelWindowsContrastTest() : LevelTest(true) {}
     // From the map into the reached stage, played until the board is still.
     void EnterStage(int stage) {
         LocalUser::Current()->AvailabeStage = stage;

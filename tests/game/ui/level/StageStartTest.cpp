@@ -21,6 +21,7 @@
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "tests/game/support/GameTestSupport.h"
+#include "tests/game/support/LevelTestSupport.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "tests/game/support/TextContrast.h"
 #include "tests/support/TempDir.h"
@@ -31,23 +32,10 @@
 namespace shelltest {
 namespace {
 
-class StageStartTest : public ShellTest {
+class StageStartTest : public LevelTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        // Frames are drawn only when a test photographs one.
-        backend = std::make_unique<engine::HeadlessBackend>(1080, 1920, true);
-        engine::RenderSystem::SetBackend(backend.get());
-        StartToLevelBundles();
-        if (HasFatalFailure()) return;
-        HeartManager::hearts = 5;
-        HeartManager::MaxHeartCount = 5;
-        HeartManager::tookOnEntry = false;
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        GlobalVars::CurStageData = nullptr;
-    }
+    // Frames are drawn only when a test photographs one.
+    StageStartTest() : LevelTest(true) {}
 
     template <class T>
     bool ShownSettled() {
