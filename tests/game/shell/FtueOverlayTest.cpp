@@ -91,35 +91,10 @@ protected:
         UIWindows::Reset();
         ShellTest::TearDown();
     }
-    static UILogin* Login() {
-        UIWindowManager* manager = UIWindowManager::Instance();
-        return manager ? dynamic_cast<UILogin*>(manager->TryGetWindow(UILogin::kClassName)) : nullptr;
-    }
-    static bool LoadingUp() {
-        UIWindowManager* manager = UIWindowManager::Instance();
-        return manager && manager->IsActive(UILoading::kClassName);
-    }
-    void PressPlay() {
-        UILogin* login = Login();
-        engine::Transform* t = login && login->transform() ? login->transform()->Find(UILogin::kPlayButton) : nullptr;
-        ASSERT_NE(t, nullptr);
-        t->GetComponent<engine::Button>()->Press();
-    }
-    bool InLevel() { return app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>() && GameLogic::Instance(); }
     // A first run goes on to stage 1; the second start stays on the map.
     void ToMap() {
-        Start();
-        ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
-        PressPlay();
-        ASSERT_TRUE(RunUntil([&] { return InLevel(); }));
-        Restart();
-        engine::RenderSystem::SetBackend(backend.get());
-        ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
-        PressPlay();
-        ASSERT_TRUE(RunUntil([&] {
-            auto* map = app->GetState<MapState>();
-            return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad && !LoadingUp();
-        }));
+        ToMapOnSecondStart();
+        if (HasFatalFailure()) return;
         overlay = dynamic_cast<UIFtue*>(FtueManager::GetAdapter());
         ASSERT_NE(overlay, nullptr) << "the map installs the overlay as the tutorial's adapter";
     }

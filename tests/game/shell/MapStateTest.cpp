@@ -39,16 +39,6 @@
 namespace shelltest {
 namespace {
 
-UILogin* Login() {
-    UIWindowManager* manager = UIWindowManager::Instance();
-    return manager ? dynamic_cast<UILogin*>(manager->TryGetWindow(UILogin::kClassName)) : nullptr;
-}
-
-bool LoadingUp() {
-    UIWindowManager* manager = UIWindowManager::Instance();
-    return manager && manager->IsActive(UILoading::kClassName);
-}
-
 // Exposes the hand-over hook the kernel calls.
 class HandOver : public MapState {
 public:
@@ -91,16 +81,6 @@ protected:
         UILogin* login = Login();
         engine::Transform* t = login && login->transform() ? login->transform()->Find(UILogin::kPlayButton) : nullptr;
         return t ? t->GetComponent<engine::Button>() : nullptr;
-    }
-    void PressPlay() {
-        engine::Button* play = PlayButton();
-        ASSERT_NE(play, nullptr) << "the login window has no play button";
-        play->Press();
-    }
-    // The map is current, its load complete and the loading window gone.
-    bool MapShown() {
-        auto* map = app->GetState<MapState>();
-        return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad && !LoadingUp();
     }
     // Plays a first run up to the game state, then starts again and presses play.
     void SecondStartOnMap() {

@@ -22,6 +22,7 @@
 #include "engine/sdk/SdkLog.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
@@ -38,7 +39,10 @@
 #include "services/Analytics.h"
 #include "services/WrenfoldPlugin.h"
 #include "shell/HollowetopApp.h"
+#include "match/GameLogic.h"
+#include "shell/GameState.h"
 #include "shell/HollowtopLoader.h"
+#include "shell/MapState.h"
 #include "shell/UIMainLoading.h"
 #include "shell/UILoading.h"
 #include "ui/account/UILogin.h"
@@ -126,6 +130,43 @@ protected:
     static T* Window() {
         UIWindowManager* m = UIWindowManager::Instance();
         return m ? dynamic_cast<T*>(m->TryGetWindow(T::kClassName)) : nullptr;
+    }
+
+    static UILogin* Login() {
+        UIWindowManager* manager = UIWindowManager::Instance();
+        return manager ? dynamic_cast<UILogin*>(manager->TryGetWindow(UILogin::kClassName)) : nullptr;
+    }
+    static bool LoadingUp() {
+        UIWindowManager* manager = UIWindowManager::Instance();
+        return manager && manager->IsActive(UILoading::kClassName);
+    }
+    // Presses the login window's play button.
+    void PressPlay() {
+        UILogin* login = Login();
+        engine::Transform* t = login && login->transform() ? login->transform()->Find(UILogin::kPlayButton) : nullptr;
+        ASSERT_NE(t, nullptr);
+        t->GetComponent<engine::Button>()->Press();
+    }
+    bool InLevel() {
+        return app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>() && GameLogic::Instance();
+    }
+    // The map state is current, its load complete and the loading window gone.
+    bool MapShown() {
+        auto* map = app->GetState<MapState>();
+        return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad && !LoadingUp();
+    }
+    // A first run presses play and goes on to stage 1; the second start presses play again and
+    // stays on the map, which has loaded.
+    void ToMapOnSecondStart() {
+        Start();
+        ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
+        PressPlay();
+        ASSERT_TRUE(RunUntil([&] { return InLevel(); }));
+        Restart();
+        engine::RenderSystem::SetBackend(backend.get());
+        ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
+        PressPlay();
+        ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
     }
 
     // Builds the boot scene and puts the game's loader on it (the application starts there).

@@ -21,34 +21,10 @@ namespace {
 
 class RewardWindowScreensTest : public ShellTest {
 protected:
-    static UILogin* Login() {
-        UIWindowManager* manager = UIWindowManager::Instance();
-        return manager ? dynamic_cast<UILogin*>(manager->TryGetWindow(UILogin::kClassName)) : nullptr;
-    }
-    static bool LoadingUp() {
-        UIWindowManager* manager = UIWindowManager::Instance();
-        return manager && manager->IsActive(UILoading::kClassName);
-    }
-    void PressPlay() {
-        UILogin* login = Login();
-        engine::Transform* t = login && login->transform() ? login->transform()->Find(UILogin::kPlayButton) : nullptr;
-        ASSERT_NE(t, nullptr);
-        t->GetComponent<engine::Button>()->Press();
-    }
-    bool InLevel() { return app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>() && GameLogic::Instance(); }
     // A first run goes on to stage 1; the second start stays on the map with its HUD.
     void ToMap() {
-        Start();
-        ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
-        PressPlay();
-        ASSERT_TRUE(RunUntil([&] { return InLevel(); }));
-        Restart();
-        ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
-        PressPlay();
-        ASSERT_TRUE(RunUntil([&] {
-            auto* map = app->GetState<MapState>();
-            return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad && !LoadingUp();
-        }));
+        ToMapOnSecondStart();
+        if (HasFatalFailure()) return;
         for (int i = 0; i < 60; ++i) Frame();
         // A map pop-up that came up on arrival is closed, so the reward window shows alone.
         while (UIWindowManager::CurrentPop()) {
