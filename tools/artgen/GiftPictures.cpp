@@ -5,8 +5,6 @@
 namespace artgen {
 namespace {
 
-void SetColor(cairo_t* cr, Rgb c, double alpha = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
-
 // A step board: a rounded plate with an inner panel on the left where the rewards stand.
 void DrawStepBoard(cairo_t* cr, double w, double h, Rgb face, Rgb panel, Rgb rim) {
     const double corner = h * 0.16;

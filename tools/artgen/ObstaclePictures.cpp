@@ -13,51 +13,7 @@ constexpr double kRim = 0.025;
 
 // Every picture is drawn on the unit square (the canvas scaled to 1 x 1), y downwards.
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-}
-
-void Disc(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-}
-
-void Solid(cairo_t* cr, Rgb c, double alpha = 1.0) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-    cairo_fill(cr);
-}
-
 void Shade(cairo_t* cr, Rgb c, double top, double bottom, double rim = kRim) { FillShaded(cr, c, top, bottom, rim); }
-
-void Line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb c, double alpha = 1.0) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, width);
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_stroke(cr);
-}
-
-void Stroke(cairo_t* cr, double width, Rgb c, double alpha = 1.0) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, width);
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-    cairo_stroke(cr);
-}
-
-// Punches a hole through what is drawn so far.
-void Punch(cairo_t* cr) {
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_fill(cr);
-    cairo_restore(cr);
-}
 
 const Rgb kInk{0.16, 0.1, 0.12};
 const Rgb kWhite{1, 1, 1};

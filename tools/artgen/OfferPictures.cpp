@@ -13,20 +13,6 @@ constexpr double kRim = 0.02;
 
 // Every picture is drawn on the unit square (the canvas scaled to 1 x 1), y downwards.
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-}
-
-void Solid(cairo_t* cr, Rgb c) {
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-    cairo_fill(cr);
-}
-
 // The body colour of the bank at level 1 to 3: pink, rose gold, violet.
 Rgb PiggyColour(int level) {
     static const std::array<Rgb, 3> colours = {Hex(0xF48FB1), Hex(0xF0A868), Hex(0xB388EB)};

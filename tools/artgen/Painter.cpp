@@ -11,12 +11,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Strokes of one glyph on a 4 x 6 grid (x to the right, y upwards from the baseline).
-struct Stroke {
+struct GlyphStroke {
     double x0, y0, x1, y1;
 };
 
-const std::map<char, std::vector<Stroke>>& Glyphs() {
-    static const std::map<char, std::vector<Stroke>> glyphs = {
+const std::map<char, std::vector<GlyphStroke>>& Glyphs() {
+    static const std::map<char, std::vector<GlyphStroke>> glyphs = {
         {'0', {{0, 0, 4, 0}, {4, 0, 4, 6}, {4, 6, 0, 6}, {0, 6, 0, 0}, {0, 0, 4, 6}}},
         {'1', {{2, 0, 2, 6}, {2, 6, 1, 5}, {1, 0, 3, 0}}},
         {'2', {{0, 6, 4, 6}, {4, 6, 4, 3}, {4, 3, 0, 3}, {0, 3, 0, 0}, {0, 0, 4, 0}}},
@@ -63,7 +63,7 @@ const std::map<char, std::vector<Stroke>>& Glyphs() {
     return glyphs;
 }
 
-void SetRgb(cairo_t* cr, Rgb c, double alpha = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void SetRgb(cairo_t* cr, Rgb c, double alpha = 1.0) { SetColor(cr, c, alpha); }
 
 }  // namespace
 
@@ -222,7 +222,7 @@ double StrokeText(cairo_t* cr, const std::string& text, double x, double y, doub
     for (char ch : text) {
         const auto it = Glyphs().find(ch);
         if (it != Glyphs().end()) {
-            for (const Stroke& s : it->second) {
+            for (const GlyphStroke& s : it->second) {
                 cairo_move_to(cr, pen + s.x0 * unit, y - s.y0 * unit);
                 cairo_line_to(cr, pen + s.x1 * unit, y - s.y1 * unit);
             }
@@ -262,6 +262,51 @@ void HpPips(cairo_t* cr, double w, double y, int filled, int total) {
         cairo_set_line_width(cr, r * 0.35);
         cairo_stroke(cr);
     }
+}
+
+void SetColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+}
+
+void Disc(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+}
+
+void Solid(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+    cairo_fill(cr);
+}
+
+void Line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb c, double alpha) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, width);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_stroke(cr);
+}
+
+void Stroke(cairo_t* cr, double width, Rgb c, double alpha) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, width);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+    cairo_stroke(cr);
+}
+
+void Punch(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 }  // namespace artgen

@@ -23,6 +23,18 @@ Rgb Darker(Rgb c, double t);   // towards black
 enum class Shape { Circle, Diamond, Hexagon, Heart, Star, Drop, RoundSquare, Triangle, Square, Egg, Octagon };
 
 // Adds the outline of `shape` filling the box centred at (cx, cy) with half-size r to the path.
+// Small drawing steps the picture files share. Paths are added to the current path; the fill and
+// stroke steps paint it in one colour and consume it.
+void SetColor(cairo_t* cr, Rgb c, double alpha = 1.0);
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+void Disc(cairo_t* cr, double cx, double cy, double r);
+void Solid(cairo_t* cr, Rgb c, double alpha = 1.0);
+void Line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb c, double alpha = 1.0);
+// Strokes the current path with round caps and joins.
+void Stroke(cairo_t* cr, double width, Rgb c, double alpha = 1.0);
+// Punches a hole through what is drawn so far, the shape of the current path.
+void Punch(cairo_t* cr);
+
 void ShapePath(cairo_t* cr, Shape shape, double cx, double cy, double r);
 void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double radius);
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation);
