@@ -8,12 +8,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/ImageMaterial.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class RectTransform;
 
@@ -31,6 +33,8 @@ public:
     Color color = Color::white();
     // The colour of the graphic's material, multiplied into `color` when drawn.
     Color materialColor = Color::white();
+    // How the picture is drawn besides its colour (null: as it is); see ImageMaterial.
+    std::shared_ptr<const ImageMaterial> material;
     bool raycastTarget = true;
 
     RectTransform* rectTransform() const;
@@ -41,6 +45,16 @@ public:
     virtual void DrawGraphic(UiDrawContext& context);
     // Size the graphic would like (a sprite's or a text's natural size), for layout; 0 when none.
     virtual Vector2 preferredSize() const { return Vector2::zero(); }
+    // Whether a touch at this screen point (pixels from the bottom-left) counts for the graphic.
+    // The event system asks once the point lies in the graphic's rectangle, with the camera of
+    // the graphic's canvas (null for an overlay canvas); a graphic that refuses lets the touch
+    // through to what lies below. Shapes other than the rectangle answer here; the default
+    // accepts every point.
+    virtual bool IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera) {
+        (void)screenPoint;
+        (void)eventCamera;
+        return true;
+    }
 
     // Unity-style helpers.
     void SetAlpha(float a) { color.a = a; }
@@ -92,6 +106,7 @@ private:
     };
     const PixelBuffer* RadialPicture(Rasterizer& raster, const PixelBuffer& source, int x0, int y0, int w, int h);
     RadialCache m_radial;
+    MaterialSprite m_materialSprite;
 };
 
 class RawImage : public Graphic {

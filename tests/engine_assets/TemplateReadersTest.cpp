@@ -13,11 +13,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageMaterial.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
@@ -133,6 +135,46 @@ TEST_F(TemplateReaders, AScrollViewFindsItsScrollBarsAndABarItsHandle) {
     EXPECT_FLOAT_EQ(loose->size(), 1.0f);
 }
 
+TEST_F(TemplateReaders, ARecyclingListFindsItsCellAndScrollViewAndACopyKeepsItsOwn) {
+    GameObject* root = Build(R"({"name": "List", "rect": {"sizeDelta": [400, 400]}, "components": [
+        {"type": "RecyclingListView", "cellTemplate": "View/Content/Cell", "scrollRect": "View", "spacing": 12,
+         "padding": {"top": 8, "bottom": 4}}],
+      "children": [
+        {"name": "View", "rect": {"sizeDelta": [400, 400]}, "components": [{"type": "ScrollRect", "content": "Content"}],
+         "children": [{"name": "Content", "rect": {"sizeDelta": [400, 0]},
+                       "children": [{"name": "Cell", "rect": {"sizeDelta": [400, 90]}}]}]},
+        {"name": "Bad", "rect": {}, "components": [
+          {"type": "RecyclingListView", "cellTemplate": "Nowhere", "scrollRect": "Missing", "padding": 3}]}]})");
+    ASSERT_TRUE(root);
+    auto* list = root->GetComponent<RecyclingListView>();
+    ASSERT_TRUE(list);
+    GameObject* cell = root->transform()->Find("View/Content/Cell")->gameObject();
+    EXPECT_EQ(list->cellTemplate.get(), cell);
+    EXPECT_FALSE(cell->activeSelf()) << "the template is kept out of sight";
+    EXPECT_EQ(list->scrollRect.get(), root->transform()->Find("View")->gameObject()->GetComponent<ScrollRect>());
+    EXPECT_FLOAT_EQ(list->spacing, 12.0f);
+    EXPECT_EQ(list->padding.top, 8);
+    EXPECT_EQ(list->padding.bottom, 4);
+    EXPECT_TRUE(ErrorMentions("cellTemplate Nowhere"));
+    EXPECT_TRUE(ErrorMentions("scrollRect Missing"));
+    EXPECT_TRUE(ErrorMentions("padding of the recycling list on Bad"));
+    // A window made from the template fills its own content from its own cell.
+    GameObject* copy = GameObject::Instantiate(root);
+    auto* copied = copy->GetComponent<RecyclingListView>();
+    GameObject* copiedCell = copy->transform()->Find("View/Content/Cell")->gameObject();
+    EXPECT_EQ(copied->cellTemplate.get(), copiedCell);
+    EXPECT_EQ(copied->scrollRect.get(), copy->transform()->Find("View")->gameObject()->GetComponent<ScrollRect>());
+    std::vector<int> rows;
+    copied->onFillCell = [&](Transform* c, int row) {
+        rows.push_back(row);
+        EXPECT_EQ(c->parent(), copiedCell->transform()->parent());
+    };
+    copied->SetTotalCount(3);
+    copied->RefillCells(0);
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(copied->RowTop(2), 8.0f + 2 * (90.0f + 12.0f));
+}
+
 TEST_F(TemplateReaders, FilledImagesAndBadNamesOfValues) {
     GameObject* root = Build(R"({"name": "Bar", "rect": {}, "children": [
         {"name": "Progress", "rect": {}, "components": [{"type": "Image", "imageType": "Filled",
@@ -188,6 +230,32 @@ TEST_F(TemplateReaders, ASizeFitterTakesItsFitsByName) {
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->verticalFit, ContentSizeFitter::FitMode::Unconstrained);
     EXPECT_TRUE(ErrorMentions("field verticalFit is not one of its names"));
+}
+
+// An image material is grey exactly when its "grey" property is true; anything else there is
+// logged and leaves the picture as it is.
+TEST_F(TemplateReaders, AnImageMaterialIsGreyByItsProperty) {
+    struct Case {
+        const char* json;
+        bool grey;
+        bool logged;
+    };
+    const Case cases[] = {
+        {R"({"name": "greyed", "properties": {"grey": true}})", true, false},
+        {R"({"properties": {"grey": false}})", false, false},
+        {R"({"properties": {}})", false, false},
+        {R"({"properties": {"grey": 1}})", false, true},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        auto material = Material::FromJson("fallback", c.json);
+        ASSERT_TRUE(material) << c.json;
+        auto look = material->AsImageMaterial();
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->grey, c.grey) << c.json;
+        EXPECT_EQ(!errors.empty(), c.logged) << c.json;
+        EXPECT_EQ(look->name, material->name());
+    }
 }
 
 // A font material's shadow: its colour and its [x, y] offset; malformed values keep no shadow.
