@@ -91,7 +91,9 @@ Level MakeLevel(int layerId, int order, float z, std::uint32_t serial) {
     return {SortingLayer::GetLayerValueFromID(layerId), order, z, serial};
 }
 
-void Walk(Transform* t, const Matrix4x4& parent, const Level* groups, int groupCount, bool owned, int depth) {
+// `owner` is the drawable that draws this subtree itself (a canvas), null outside one.
+void Walk(Transform* t, const Matrix4x4& parent, const Level* groups, int groupCount, const Drawable* owner, int depth) {
+    const bool owned = owner != nullptr;
     State& s = S();
     GameObject* go = t->gameObject();
     if (!go || !go->activeSelf() || depth > kMaxDepth) return;
@@ -110,7 +112,7 @@ void Walk(Transform* t, const Matrix4x4& parent, const Level* groups, int groupC
             }
         }
     }
-    bool ownedBelow = owned;
+    const Drawable* ownerBelow = owner;
     for (int i = 0; i < n; ++i) {
         Component* c = go->GetComponentAtIndex(i);
         if (!c) continue;
@@ -130,14 +132,21 @@ void Walk(Transform* t, const Matrix4x4& parent, const Level* groups, int groupC
         item.layer = go->layer;
         item.target = d->drawTarget();
         item.camera = d->drawCamera();
+        if (owned && item.target == DrawTarget::World) {
+            // A world drawable inside a canvas (a particle effect in a window) draws where the
+            // canvas draws: over the screen with an overlay canvas, with the canvas's camera
+            // otherwise, sorted against the canvases by its own sorting layer and order.
+            item.target = owner->drawTarget();
+            item.camera = owner->drawCamera();
+        }
         if (item.target == DrawTarget::Camera && !item.camera) item.target = DrawTarget::Overlay;
         item.levelCount = count + 1;
         std::copy(levels, levels + count, item.levels);
         item.levels[count] = MakeLevel(d->drawSortingLayerID(), d->drawSortingOrder(), z, s.serial++);
         s.items.push_back(item);
-        if (d->DrawsSubtree()) ownedBelow = true;
+        if (d->DrawsSubtree() && !ownerBelow) ownerBelow = d;
     }
-    for (Transform* child : t->children()) Walk(child, world, levels, count, ownedBelow, depth + 1);
+    for (Transform* child : t->children()) Walk(child, world, levels, count, ownerBelow, depth + 1);
 }
 
 void Collect() {
@@ -147,7 +156,7 @@ void Collect() {
     s.serial = 0;
     const Matrix4x4 identity;
     for (Transform* root : Engine::rootTransforms())
-        if (root) Walk(root, identity, nullptr, 0, false, 0);
+        if (root) Walk(root, identity, nullptr, 0, nullptr, 0);
     // Cameras by depth, then scene order (the walk order is kept by the stable sort).
     std::stable_sort(s.cameras.begin(), s.cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

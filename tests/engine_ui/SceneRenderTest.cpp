@@ -138,5 +138,36 @@ TEST_F(SceneRenderTest, HeadlessFrameWithEveryKindOfDrawingIsWrittenAsPng) {
     EXPECT_GT(white, 20);
 }
 
+// A sprite or particle effect placed inside a window draws with the window's canvas, sorted by its
+// own order above the window's images, not behind the overlay by the world camera.
+TEST_F(SceneRenderTest, AWorldDrawableInsideAnOverlayCanvasDrawsOverTheWindow) {
+    GameObject* camObj = GameObject::Create("SceneCamera");
+    camObj->transform()->localPosition = {0, 0, -10};
+    camObj->AddComponent<Camera>()->orthographicSize = 4.8f;
+
+    Image* window = Box("window", {0, 0}, {1080, 1920}, Color::white());
+    GameObject* burst = GameObject::Create("burst", window->transform());
+    // On an overlay canvas a world unit is a screen pixel: 0.6 units scaled by 100 are 60 canvas
+    // units, 30 pixels on this half-size screen.
+    burst->transform()->localScale = {100, 100, 1};
+    auto* sr = burst->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(SolidTexture(60, 60, kRed), Rect(0, 0, 60, 60));
+    sr->sortingOrder = 1;
+
+    Engine::Step(1.0f / 60.0f);
+    RenderSystem::RenderFrame();
+    test_support::TempDir dir("canvas-sprite-png");
+    const std::string path = dir.File("canvas_sprite.png");
+    ASSERT_TRUE(RenderSystem::SaveScreenshot(path));
+    auto png = Texture2D::LoadPNG(path);
+    ASSERT_TRUE(png);
+    auto at = [&](int x, int y) { return png->GetPixel(x, kH - 1 - y).ToRGBA32(); };
+    auto rgba = [](std::uint32_t argb) { return (argb << 8) | (argb >> 24); };
+    EXPECT_EQ(at(270, 480), rgba(kRed)) << "the sprite shows over the window";
+    EXPECT_EQ(at(270 + 12, 480 - 12), rgba(kRed));
+    EXPECT_EQ(at(270 + 20, 480), rgba(kWhite)) << "30 pixels wide at the window's centre";
+    EXPECT_EQ(at(100, 100), rgba(kWhite));
+}
+
 }  // namespace
 }  // namespace ui_test
