@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "economy/offers/SubscribeManager.h"
 #include "ui/account/UILogin.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/render/Renderer.h"
@@ -112,6 +113,8 @@ protected:
         ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
         PressPlay();
         ASSERT_TRUE(RunUntil([&] { return InLevel(); }));
+        // The player saw the subscription offer on an earlier start, so no offer covers the map.
+        DB::SetInt(SubscribeManager::kPopTipKey, 1);
         Restart();
         engine::RenderSystem::SetBackend(backend.get());
         ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
