@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "devtools/UIDevelop.h"
+#include "economy/offers/VolatileGiftManager.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/StateWindows.h"
@@ -50,6 +51,18 @@ void PopPlain(StateUI& ui) {
     ui.Pop<UIWindowManager, T>();
 }
 
+// The gift windows show the package the manager finds current. The map's first load of a run
+// makes the manager ready only after its activity and package check, so both run again here
+// before the window shows.
+template <class T>
+void PopGift(StateUI& ui) {
+    if (VolatileGiftManager* gifts = VolatileGiftManager::Instance(); gifts && !gifts->GetCurrentPackage()) {
+        gifts->DetectActive();
+        gifts->RefreshGiftPackage();
+    }
+    ui.Pop<UIWindowManager, T>();
+}
+
 struct Entry {
     const char* name;
     std::function<void(StateUI&)> pop;
@@ -88,8 +101,8 @@ const std::vector<Entry>& Table() {
         {UIPiggyInfo::kClassName, PopPlain<UIPiggyInfo>, UIPiggyBank::kBundle},
         {UIPiggyUpgrade::kClassName, PopPlain<UIPiggyUpgrade>, UIPiggyBank::kBundle},
         {UIEndlessRewards::kClassName, PopPlain<UIEndlessRewards>, UIEndlessRewards::kBundle},
-        {UIVolatileGift::kClassName, PopPlain<UIVolatileGift>},
-        {UIFirstDayGift::kClassName, PopPlain<UIFirstDayGift>},
+        {UIVolatileGift::kClassName, PopGift<UIVolatileGift>},
+        {UIFirstDayGift::kClassName, PopGift<UIFirstDayGift>},
         {UISubscription::kClassName, PopPlain<UISubscription>, UISubscription::kAtlasBundle},
         {UISubscriptionDailyReward::kClassName, PopPlain<UISubscriptionDailyReward>},
     };

@@ -60,6 +60,7 @@
 #include "social/TeamManager.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/economy/UIPiggyBank.h"
+#include "ui/economy/UISubscription.h"
 #include "ui/economy/UIEndlessRewards.h"
 #include "ui/economy/UIFirstDayGift.h"
 #include "ui/economy/UIVolatileGift.h"
@@ -332,9 +333,10 @@ void MapState::OnLoadComplete() {
     if (!FocusBuildingCamera::HasInit) FocusBuildingCamera::Init();
     FocusBuildingCamera::RefreshFocusData();
     // 5. The engine frees assets when their last holder lets go, so there is nothing to sweep.
-    // 6. and 7. The setting-sail, beginner gift and piggy-bank windows are made once their
-    // bundles are in, so their pop-up entries and the HUD's buttons find them.
+    // 6. and 7. The setting-sail, subscription, beginner gift and piggy-bank windows are made
+    // once their bundles are in, so their pop-up entries and the HUD's buttons find them.
     UISettingSail::Prepare();
+    UISubscription::Prepare();
     UIBeginnerAdsGift::Prepare();
     UIBeginnerMoneyGift::Prepare();
     UIPiggyBank::Prepare();

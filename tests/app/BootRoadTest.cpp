@@ -140,14 +140,17 @@ TEST_F(BootRoadTest, ARecordedFirstRunWinsStageOneAndComesBackToTheMap) {
                              << "950 down 0 429 641 0 0 -\n952 move 0 429 750 0 0 -\n954 up 0 429 750 0 0 -\n"
                              // the skip button, then the result window's continue
                              << "1220 down 0 540 193 0 0 -\n1222 up 0 540 193 0 0 -\n"
-                             << "1620 down 0 540 845 0 0 -\n1622 up 0 540 845 0 0 -\n";
+                             << "1620 down 0 540 845 0 0 -\n1622 up 0 540 845 0 0 -\n"
+                             // back on the map the subscription offer pops: its close button
+                             << "1900 down 0 969 1650 0 0 -\n1902 up 0 969 1650 0 0 -\n";
     const std::string map = scratch.File("map_after_the_level.png");
-    const ProgramRun run = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "2000", "--replay", recording,
+    const ProgramRun run = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "2100", "--replay", recording,
                                        "--screenshot", map},
                                scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("progression status=Complete stage=NormalStage0001"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Show:UIGameWin"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Subscribe:pop"), std::string::npos) << run.err;
     std::size_t mapLoads = 0;
     std::istringstream lines(run.err);
     for (std::string line; std::getline(lines, line);)

@@ -168,8 +168,10 @@ TEST_F(ScriptRunnerTest, BoardCommandsWaitForALevelEnteredFromTheMap) {
     ASSERT_EQ(idle.status, 0) << idle.err;
     EXPECT_FALSE(fs::exists(level));
 
-    // The map takes its first seconds for its arrival (the HUD is locked meanwhile).
-    const std::string enter = "click UILogin BtnLogin\n"
+    // The map takes its first seconds for its arrival (the HUD is locked meanwhile). The player
+    // saw the subscription offer on an earlier start, so no pop-up covers the start button.
+    const std::string enter = "pref Subscribe_PopTip 1\n"
+                              "click UILogin BtnLogin\n"
                               "wait 6\n"
                               "click HUD ButtonStart\n"
                               "click UIStage StartBtn\n"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "economy/offers/SubscribeManager.h"
 #include "ui/account/UILogin.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/render/Renderer.h"
@@ -93,7 +94,8 @@ protected:
     }
     // A first run goes on to stage 1; the second start stays on the map.
     void ToMap() {
-        ToMapOnSecondStart();
+        // The player saw the subscription offer on an earlier start, so no offer covers the map.
+        ToMapOnSecondStart([] { DB::SetInt(SubscribeManager::kPopTipKey, 1); });
         if (HasFatalFailure()) return;
         overlay = dynamic_cast<UIFtue*>(FtueManager::GetAdapter());
         ASSERT_NE(overlay, nullptr) << "the map installs the overlay as the tutorial's adapter";

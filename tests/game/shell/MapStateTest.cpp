@@ -17,6 +17,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/ui/Controls.h"
+#include "economy/offers/SubscribeManager.h"
 #include "events/EndlessRewardsManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/records/OtherSettings.h"
@@ -82,11 +83,13 @@ protected:
         engine::Transform* t = login && login->transform() ? login->transform()->Find(UILogin::kPlayButton) : nullptr;
         return t ? t->GetComponent<engine::Button>() : nullptr;
     }
-    // Plays a first run up to the game state, then starts again and presses play.
+    // Plays a first run up to the game state, then starts again and presses play. The player has
+    // seen the subscription offer on an earlier start, so the map opens no offer by itself.
     void SecondStartOnMap() {
         StartToLogin();
         PressPlay();
         ASSERT_TRUE(RunUntil([&] { return app->CurentState() == app->GetState<GameState>() && app->GetState<GameState>(); }));
+        DB::SetInt(SubscribeManager::kPopTipKey, 1);
         StartToLogin(true);
         PressPlay();
         ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
@@ -298,6 +301,8 @@ TEST_F(MapStateTest, AfterALevelTheHudOpensTheRatingRequestAtMapEntry) {
     PressPlay();
     ASSERT_TRUE(RunUntil([&] { return app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>(); }));
     LocalUser::Current()->passOnceTimeCount = 5;
+    // The subscription offer was seen before; it would take this arrival's one pop-up.
+    SubscribeManager::Instance()->PopedTipWindow(true);
     app->ChangeState(std::make_unique<MapState>(-1));
     ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
     EXPECT_TRUE(GlobalVars::m_needPopRateUsFirst || GlobalVars::m_needPopRateUsSecond);

@@ -156,12 +156,13 @@ protected:
         return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad && !LoadingUp();
     }
     // A first run presses play and goes on to stage 1; the second start presses play again and
-    // stays on the map, which has loaded.
-    void ToMapOnSecondStart() {
+    // stays on the map, which has loaded. `between` runs after the first run, before the restart.
+    void ToMapOnSecondStart(const std::function<void()>& between = {}) {
         Start();
         ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
         PressPlay();
         ASSERT_TRUE(RunUntil([&] { return InLevel(); }));
+        if (between) between();
         Restart();
         engine::RenderSystem::SetBackend(backend.get());
         ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));

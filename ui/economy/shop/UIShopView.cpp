@@ -28,8 +28,6 @@
 namespace {
 
 constexpr const char* kTag = "UIShopView";
-// The shop entry of the battle pass ticket.
-constexpr int kBattlePassShopItemId = 18;
 constexpr const char* kBattlePassTicketWindow = "UIBattlePassTicket";
 
 template <class T>
@@ -194,8 +192,13 @@ UIShopView::BattlePassItem::BattlePassItem(engine::Transform* trans) : transform
 }
 
 void UIShopView::BattlePassItem::Refresh() {
-    if (const ShopItemConfig::ShopItem* ticket = ShopItemConfig::GetShopItem(kBattlePassShopItemId))
+    // The pass names its ticket's entry (a purchase test gives some players another one).
+    if (const ShopItemConfig::ShopItem* ticket = BattlePassManager::GetShopItem()) {
         SetText(textPrice.get(), StorePrice(ticket->purchaseCode));
+    } else {
+        GameDebug::LogError(kTag, "the catalogue has no battle pass ticket entry " + std::to_string(BattlePassManager::GetShopItemId()));
+        SetText(textPrice.get(), std::string());
+    }
     SetShown(transform.get() ? transform->gameObject() : nullptr, true);
 }
 

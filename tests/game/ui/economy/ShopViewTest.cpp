@@ -10,7 +10,9 @@
 
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
+#include "framework/settings/CloudFlag.h"
 #include "tests/game/support/ShopTestSupport.h"
+#include "tests/game/support/TableFlags.h"
 
 namespace {
 
@@ -194,6 +196,51 @@ TEST_F(ShopViewTest, CatalogueFaultsAreLoggedAndThePageStillWorks) {
     EXPECT_EQ(dropped, 1);
     page.Refresh(true);
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [](const std::string& l) { return l.find("shop entry 21") != std::string::npos; }), 1);
+}
+
+TEST_F(ShopViewTest, TheTicketShowsThePriceOfTheEntryThePassNames) {
+    auto flags = std::make_unique<test_flags::TableFlags>();
+    test_flags::TableFlags* remote = flags.get();
+    CloudFlag::Install(std::move(flags));
+    BattlePassManager::active = true;
+    GlobalVars::PurchaseSource = "Default";
+    UIShopView& page = MakeView(From::UIShop);
+    auto cost = [&] {
+        page.Refresh(false);
+        auto* t = Find<engine::Text>(page.content.get(), "BattlePassItem/Cost");
+        return t ? t->text : std::string("<none>");
+    };
+    struct Case {
+        const char* name;
+        float spent;
+        const char* flag;  // null: not set
+        const char* price;
+    };
+    // Entry 18 is the ticket's own product; entry 9 is sold at the second diamond pack's price.
+    const Case cases[] = {
+        {"a new player", 0.0f, nullptr, "$7.99"},
+        {"the purchase test needs 4.99 spent", 4.0f, "1", "$7.99"},
+        {"spent enough, outside the test", 5.0f, "0", "$7.99"},
+        {"spent enough, in the test", 5.0f, "1", "$9.99"},
+        {"flag unset", 5.0f, nullptr, "$7.99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        purchase_test::SetTotal(c.spent);
+        remote->values.erase("BattlePassPurchaseABTest");
+        if (c.flag) remote->values["BattlePassPurchaseABTest"] = c.flag;
+        EXPECT_EQ(cost(), c.price);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    // A catalogue without the ticket's entry leaves the price empty, logged; the ticket still shows.
+    remote->values["BattlePassPurchaseABTest"] = "1";
+    auto& items = ShopItemConfig::Instance()->ShopItems;
+    items.erase(std::remove_if(items.begin(), items.end(), [](const auto& i) { return i.shopItemId == 9; }), items.end());
+    EXPECT_EQ(cost(), "");
+    EXPECT_TRUE(LoggedError("no battle pass ticket entry 9"));
+    EXPECT_TRUE(Shown(Find(page.content.get(), "BattlePassItem")));
+    CloudFlag::Reset();
 }
 
 TEST_F(ShopViewTest, ResetContentScrollsTheListBackToItsTop) {
