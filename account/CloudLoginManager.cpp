@@ -11,6 +11,7 @@
 #include "economy/EconomyLink.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/SecretBytes.h"
+#include "engine/sdk/SignInService.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/MessageCenter.h"
@@ -34,6 +35,12 @@ float Now() {
     // Never 0: 0 marks an unarmed upload.
     const float t = engine::Time::realtimeSinceStartup();
     return t > 0.0f ? t : 1e-6f;
+}
+
+// A login name of the platform form: "g" and 20 digits.
+bool IsPlatformName(const std::string& name) {
+    if (name.size() != 21 || name[0] != 'g') return false;
+    return std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A refused request (the server answered and said no), as against no reply or a server fault.
@@ -205,10 +212,24 @@ void CloudLoginManager::RegisterToLogin() {
         Fail(state);
         return;
     }
+    // A platform account is registered and logged in only with the platform's proof of the
+    // sign-in; without a sign-in of that id the install stays offline.
+    std::optional<std::string> proof;
+    if (IsPlatformName(name)) {
+        if (engine::SignInService::UserId() == name) proof = engine::SignInService::PlatformToken();
+        if (!proof) {
+            GameDebug::LogError(kTag, "the account is a platform account and no sign-in of it is active; offline until a sign-in");
+            CloudRequestState state;
+            state.Result = CloudRequestResult::DataProcessingError;
+            Fail(state);
+            return;
+        }
+    }
     m_user = CloudGameUser::Create();
     m_user->SetAccount(name);
     m_user->SetPassward(*secret);
     m_user->SetDisplayName("User001");
+    if (proof) m_user->PlatformProof = *proof;
     if (CloudSyncManager* sync = CloudSyncManager::Instance())
         for (auto& [key, value] : sync->GetNeedSyncDataInOrder()) m_user->SetItem(key, value);
     m_user->SetItem("Device", CloudGameUser::DeviceName());
@@ -218,8 +239,10 @@ void CloudLoginManager::RegisterToLogin() {
     const std::int64_t note = CloudBalance::Note(balances, *m_user, name, "");
     GameDebug::Log(kTag, " try to register with:" + name);
     auto user = m_user;
-    m_user->Register([this, user, name, note, secret = *secret](const CloudRequestState& state) {
+    const std::string password = proof ? *proof : *secret;
+    m_user->Register([this, user, name, note, secret = password](const CloudRequestState& state) {
         if (user != m_user) return;
+        user->PlatformProof.clear();
         if (state.Result == CloudRequestResult::Success) {
             CloudBalance::Confirm(note);
             m_registeredAccount = name;
@@ -256,7 +279,7 @@ void CloudLoginManager::Login(const std::string& name, const std::string& passwo
         }
         // A taken device name whose password this install does not hold belongs to another
         // install: this install registers once under a generated id of its own.
-        if (Refused(state) && CurrLoginFlow == CloudLoginFlow::TryLoginAccount && name == m_account &&
+        if (Refused(state) && CurrLoginFlow == CloudLoginFlow::TryLoginAccount && name == m_account && !IsPlatformName(name) &&
             name == m_accountName && !m_triedGeneratedId && m_registeredAccount != name) {
             m_triedGeneratedId = true;
             const std::string generated = GeneratedId();

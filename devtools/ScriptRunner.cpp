@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "account/CloudLoginManager.h"
+#include "account/SocialLoginManager.h"
 #include "board/BoardSim.h"
 #include "devtools/DevelopPop.h"
 #include "economy/GameRewardManager.h"
@@ -281,7 +282,8 @@ bool ScriptRunner::Run(const Command& c) {
     if (IsBoardVerb(c.verb)) return RunBoard(c);
     if (c.verb == "click") return RunClick(c);
     if (c.verb == "pop") return RunPop(c);
-    if (c.verb == "waitlogin" || c.verb == "upload" || c.verb == "earn" || c.verb == "reach" || c.verb == "dump")
+    if (c.verb == "waitlogin" || c.verb == "waitsignin" || c.verb == "signin" || c.verb == "upload" ||
+        c.verb == "earn" || c.verb == "reach" || c.verb == "dump")
         return RunAccount(c);
     if (c.verb == "frames" && a.size() == 1 && Number(a[0]) >= 0) {
         m_waitFrames = Number(a[0]);
@@ -363,6 +365,28 @@ bool ScriptRunner::RunAccount(const Command& c) {
         if (now - *m_waitSince < std::chrono::duration<double>(limit)) return false;
         m_waitSince.reset();
         Fail(c, "the cloud login did not end within " + (a.empty() ? std::string("20") : a[0]) + " s");
+    } else if (c.verb == "waitsignin" && a.size() <= 1 && (a.empty() || (ParseDouble(a[0]) && *ParseDouble(a[0]) >= 0))) {
+        const double limit = a.empty() ? 20.0 : *ParseDouble(a[0]);
+        SocialLoginManager* social = SocialLoginManager::Instance();
+        const auto state = social ? social->State() : SocialLoginManager::SDKLoginState::Failed;
+        if (state == SocialLoginManager::SDKLoginState::Success || state == SocialLoginManager::SDKLoginState::Failed) {
+            m_waitSince.reset();
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_waitSince) m_waitSince = now;
+        if (now - *m_waitSince < std::chrono::duration<double>(limit)) return false;
+        m_waitSince.reset();
+        Fail(c, "the sign-in did not end within " + (a.empty() ? std::string("20") : a[0]) + " s");
+    } else if (c.verb == "signin" && a.size() == 1 && Number(a[0]) >= 0) {
+        if (SocialLoginManager* social = SocialLoginManager::Instance()) {
+            const int line = c.line;
+            social->Login(Number(a[0]), [line](bool ok) {
+                GameDebug::Log("ScriptRunner", "line " + std::to_string(line) + ": signin " + (ok ? "succeeded" : "failed"));
+            });
+        } else {
+            Fail(c, "there is no sign-in");
+        }
     } else if (c.verb == "upload" && a.empty()) {
         if (login) login->UploadUserData(nullptr, nullptr);
         else Fail(c, "there is no cloud login");
@@ -390,6 +414,8 @@ bool ScriptRunner::RunAccount(const Command& c) {
         out["CurrLoginState"] = login ? ToString(login->CurrLoginState) : "UnLogin";
         out["CurrLoginFlow"] = login ? ToString(login->CurrLoginFlow) : "None";
         out["Account"] = CloudLoginManager::Account();
+        const SocialLoginManager* social = SocialLoginManager::Instance();
+        out["SignIn"] = social ? static_cast<int>(social->State()) : 0;
         out["kiitoken"] = DB::HasKey("kiitoken") ? "present" : "absent";
         const std::string name = CloudLoginManager::Account().empty() && login ? login->GenerateAccount()
                                                                             : CloudLoginManager::Account();
@@ -399,6 +425,8 @@ bool ScriptRunner::RunAccount(const Command& c) {
     } else {
         static const std::pair<const char*, const char*> kUsage[] = {
             {"waitlogin", "waitlogin takes a number of seconds, 0 or more, or nothing"},
+            {"waitsignin", "waitsignin takes a number of seconds, 0 or more, or nothing"},
+            {"signin", "signin takes a platform number"},
             {"upload", "upload takes nothing"},
             {"earn", "earn takes coins or money and a whole number above 0"},
             {"reach", "reach takes a stage number from 1"},
