@@ -43,6 +43,28 @@ TEST_F(AccountTest, AFreshInstallRegistersWithASecretOfItsOwnAndKeepsItOutOfEver
     EXPECT_NE(other, secret);
 }
 
+TEST_F(AccountTest, TheAccountNameIsTheDeviceIdAGeneratedIdOrTheStoredOne) {
+    // An all-zero identifier: a generated id, kept for the next start.
+    CloudLoginManager::HighProbableLoseAccount = false;
+    NewInstall(std::string(32, '0'));
+    const std::string generated = login->GenerateAccount();
+    EXPECT_EQ(generated.size(), 36u);
+    EXPECT_EQ(DB::GetString("AutoGenDevicesId"), generated);
+    EXPECT_TRUE(CloudLoginManager::HighProbableLoseAccount);
+    DB::SetString("CloudAccount", "");
+    Restart();
+    EXPECT_EQ(login->GenerateAccount(), generated) << "a blank stored account: the same generated id";
+
+    // A stored account that differs from the device, no sign-in: the stored one, with its alert.
+    CloudLoginManager::HighProbableLoseAccount = false;
+    DB::SetString("CloudAccount", "older-device");
+    Restart();
+    EXPECT_EQ(login->GenerateAccount(), "older-device");
+    EXPECT_EQ(DB::GetInt("CloudAccountAlert", 0), 2);
+    EXPECT_TRUE(CloudLoginManager::HighProbableLoseAccount);
+    CloudLoginManager::HighProbableLoseAccount = false;
+}
+
 TEST_F(AccountTest, TheNextStartLogsInWithTheSavedTokenAndSyncsOncePerLogin) {
     LoginAndSync();
     const std::string userId = login->CurrentUser().UserId().value_or("");
@@ -199,6 +221,57 @@ TEST_F(AccountTest, AnUploadArmedBeforeALogOutReleasesThePump) {
     login->Update();
     EXPECT_FALSE(login->IsUploadingUserData);
     EXPECT_EQ(errorsSeen, 1);
+}
+
+TEST_F(AccountTest, ARegistrationWhoseReplyWasLostIsFoundAgainWithoutCountingItsCoinsTwice) {
+    LocalUser* user = LocalUser::Current();
+    user->AddCoin(30, "Dev", false);
+    const int coins = user->Coins;
+    // The server stores the registration and drops the connection before its answer.
+    SetFaults(std::string(R"({"rules": [{"prefix": "/api/apps/)") + cloud_test::kAppId +
+              R"(/users", "kind": "apply-then-drop"}]})");
+    EXPECT_EQ(LoginNow(), CloudLoginState::UnLogin);
+    SetFaults(R"({"rules": []})");
+    Restart();
+    ASSERT_EQ(LoginNow(), CloudLoginState::LoginSuccess);
+    ASSERT_TRUE(login->SyncDataToClient());
+    EXPECT_EQ(user->Coins, coins);
+    EXPECT_EQ(CloudBalance::Change("UserCoin"), 0) << "the stored registration carried the 30 coins";
+    FinishUpload();
+    EXPECT_EQ(ServerRecord()->Get<int>("UserCoin"), coins);
+}
+
+TEST_F(AccountTest, TheShareDataLoadTakesItsRecordsAndDeletesOnlyMalformedOnes) {
+    ASSERT_EQ(LoginNow(), CloudLoginState::LoginSuccess);
+    auto bucket = CloudBucket::Create("GameUserShareData", BucketScope::Application);
+    auto save = [&](engine::OrderedJson type, int value) {
+        auto record = bucket->CreateNewObj();
+        record->SetItem("DataType", type);
+        record->SetItem("Value1", value);
+        auto [saved, state] = Await([&](auto cb) { record->Save(cb); });
+        EXPECT_EQ(state.Result, CloudRequestResult::Success);
+        return record->Id();
+    };
+    save(6, 3);
+    save(6, 5);
+    const std::string friends = save(7, 1);
+    const std::string broken = save("", 0);
+    bool done = false;
+    store->RefreshPublicData(login->CurrentUserPtr(), [&] { done = true; }, [&] { ADD_FAILURE() << "the load failed"; });
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    ASSERT_TRUE(login->CurrentUser().PublicData);
+    EXPECT_EQ(login->CurrentUser().PublicData->Sentiment(), 5) << "the later record laid over the earlier";
+    // The deletion is not awaited; the malformed record goes, the type-7 record stays.
+    ASSERT_TRUE(PumpUntil([&] {
+        auto records = QueryAll(bucket, nullptr);
+        if (!records) return false;
+        bool hasBroken = false, hasFriends = false;
+        for (const auto& r : *records) {
+            hasBroken |= r->Id() == broken;
+            hasFriends |= r->Id() == friends;
+        }
+        return !hasBroken && hasFriends;
+    }));
 }
 
 // Device A reaches stage 40 with 500 coins and binds to platform id P; device B, at stage 3 with
