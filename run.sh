@@ -31,7 +31,14 @@ fi
 mkdir -p "$data_dir/cloud-server"
 
 server_out="$(mktemp)"
-build/release/tools/cloud-server/cloud-server --port 0 --data "$data_dir/cloud-server" >"$server_out" &
+# The platform sign-in's key pair, made once: the sign-in stand-in signs its tokens with the
+# private half (in the game's data folder), the server checks them with the public half.
+if [ ! -f "$data_dir/platform-key.pem" ]; then
+  (umask 077 && openssl genpkey -algorithm ed25519 -out "$data_dir/platform-key.pem")
+  openssl pkey -in "$data_dir/platform-key.pem" -pubout -out "$data_dir/platform-key.pub.pem"
+fi
+build/release/tools/cloud-server/cloud-server --port 0 --data "$data_dir/cloud-server" \
+  --platform-key "$data_dir/platform-key.pub.pem" >"$server_out" &
 server_pid=$!
 stop_server() {
   kill "$server_pid" 2>/dev/null || true

@@ -33,6 +33,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
+#include "engine/sdk/SignInService.h"
 #include "engine/input/SdlInput.h"
 #include "engine/net/WebRequests.h"
 #include "engine/render/FrameChanges.h"
@@ -149,6 +150,7 @@ int Run(const hollowtop::ProgramOptions& options) {
     const std::filesystem::path settings = dataDir / kSettingsFileName;
     std::error_code ec;
     if (std::filesystem::exists(settings, ec)) engine::SdkSettings::LoadFile(settings.string());
+    engine::SignInService::SetDataFolder(dataDir);
 
     if (!options.cloudUrl.empty()) CloudSettings::SetOverrideUrl(options.cloudUrl);
 

@@ -208,6 +208,7 @@ void CloudUser::Register(StateCallback callback) {
     const std::string body = RequestHelper::BodyText(m_userData);
     auto request = RequestHelper::POST(BaseUsers(), body);
     HeadLoader::Instance()->SetRegisterHead(*request, HeadPars);
+    if (!PlatformProof.empty()) request->SetRequestHeader("X-Platform-Token", PlatformProof);
     CloudFrame frame;
     frame.body = body;
     frame.secret = true;
@@ -328,6 +329,7 @@ void CloudUser::Update(UserCallback callback) {
     const std::string body = RequestHelper::BodyText(difference);
     auto request = RequestHelper::POST(BaseUsers() + "/" + *id, body);
     HeadLoader::Instance()->SetUpdateUserHead(*request, HeadPars);
+    if (!PlatformProof.empty()) request->SetRequestHeader("X-Platform-Token", PlatformProof);
     CloudFrame frame;
     frame.body = body;
     frame.readsReply = false;

@@ -33,6 +33,9 @@ public:
     std::vector<std::function<void(const std::string&)>> OnFieldsChange;
     std::chrono::system_clock::duration m_serverTimeSpan{0};
     std::string Token;
+    // A platform sign-in's proof, sent as "X-Platform-Token" with the registration and the
+    // update of an account that takes a platform id as its login name. Held in memory only.
+    std::string PlatformProof;
 
     // ---- Requests --------------------------------------------------------------------------
     void Register(StateCallback callback);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "account/CloudLoginManager.h"
+#include "account/SocialLoginManager.h"
 #include "board/BoardSim.h"
 #include "devtools/DevelopPop.h"
 #include "economy/GameRewardManager.h"
@@ -22,6 +25,7 @@
 #include "framework/data/DB.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/text/DotNet.h"
+#include "player/LocalUser.h"
 #include "hud/HudManager.h"
 #include "match/AutoPlayer.h"
 #include "match/GameLogic.h"
@@ -278,6 +282,9 @@ bool ScriptRunner::Run(const Command& c) {
     if (IsBoardVerb(c.verb)) return RunBoard(c);
     if (c.verb == "click") return RunClick(c);
     if (c.verb == "pop") return RunPop(c);
+    if (c.verb == "waitlogin" || c.verb == "waitsignin" || c.verb == "signin" || c.verb == "upload" ||
+        c.verb == "earn" || c.verb == "reach" || c.verb == "dump")
+        return RunAccount(c);
     if (c.verb == "frames" && a.size() == 1 && Number(a[0]) >= 0) {
         m_waitFrames = Number(a[0]);
     } else if (c.verb == "wait" && a.size() == 1 && *ParseDouble(a[0]) >= 0.0) {
@@ -339,6 +346,94 @@ bool ScriptRunner::Run(const Command& c) {
             if (c.verb == verb) Fail(c, usage);
     } else {
         Fail(c, "unknown command " + c.verb);
+    }
+    return true;
+}
+
+bool ScriptRunner::RunAccount(const Command& c) {
+    const std::vector<std::string>& a = c.args;
+    CloudLoginManager* login = CloudLoginManager::Instance();
+    LocalUser* user = LocalUser::Current();
+    if (c.verb == "waitlogin" && a.size() <= 1 && (a.empty() || (ParseDouble(a[0]) && *ParseDouble(a[0]) >= 0))) {
+        const double limit = a.empty() ? 20.0 : *ParseDouble(a[0]);
+        if (login && login->LoginEnded()) {
+            m_waitSince.reset();
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_waitSince) m_waitSince = now;
+        if (now - *m_waitSince < std::chrono::duration<double>(limit)) return false;
+        m_waitSince.reset();
+        Fail(c, "the cloud login did not end within " + (a.empty() ? std::string("20") : a[0]) + " s");
+    } else if (c.verb == "waitsignin" && a.size() <= 1 && (a.empty() || (ParseDouble(a[0]) && *ParseDouble(a[0]) >= 0))) {
+        const double limit = a.empty() ? 20.0 : *ParseDouble(a[0]);
+        SocialLoginManager* social = SocialLoginManager::Instance();
+        const auto state = social ? social->State() : SocialLoginManager::SDKLoginState::Failed;
+        if (state == SocialLoginManager::SDKLoginState::Success || state == SocialLoginManager::SDKLoginState::Failed) {
+            m_waitSince.reset();
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_waitSince) m_waitSince = now;
+        if (now - *m_waitSince < std::chrono::duration<double>(limit)) return false;
+        m_waitSince.reset();
+        Fail(c, "the sign-in did not end within " + (a.empty() ? std::string("20") : a[0]) + " s");
+    } else if (c.verb == "signin" && a.size() == 1 && Number(a[0]) >= 0) {
+        if (SocialLoginManager* social = SocialLoginManager::Instance()) {
+            const int line = c.line;
+            social->Login(Number(a[0]), [line](bool ok) {
+                GameDebug::Log("ScriptRunner", "line " + std::to_string(line) + ": signin " + (ok ? "succeeded" : "failed"));
+            });
+        } else {
+            Fail(c, "there is no sign-in");
+        }
+    } else if (c.verb == "upload" && a.empty()) {
+        if (login) login->UploadUserData(nullptr, nullptr);
+        else Fail(c, "there is no cloud login");
+    } else if (c.verb == "earn" && a.size() == 2 && (a[0] == "coins" || a[0] == "money") && Number(a[1]) > 0) {
+        if (a[0] == "coins") user->AddCoin(Number(a[1]), "Dev", true);
+        else user->AddMoney(Number(a[1]), "Dev");
+    } else if (c.verb == "reach" && a.size() == 1 && Number(a[0]) >= 1) {
+        // The stage the player has reached, as a won stage sets it.
+        user->SetAvailabeStage(Number(a[0]));
+    } else if (c.verb == "dump" && a.empty()) {
+        // A command's answer on standard output: the synced fields, the login's state and the
+        // account keys only as present or absent, never a value.
+        engine::OrderedJson out = engine::OrderedJson::object();
+        engine::OrderedJson fields = engine::OrderedJson::object();
+        for (const CloudSyncTag& tag : user->SyncFields()) {
+            std::visit(
+                [&](auto field) {
+                    if constexpr (!std::is_same_v<decltype(field), std::monostate>) {
+                        if (field) fields[tag.Key] = *field;
+                    }
+                },
+                tag.CacheField);
+        }
+        out["fields"] = fields;
+        out["CurrLoginState"] = login ? ToString(login->CurrLoginState) : "UnLogin";
+        out["CurrLoginFlow"] = login ? ToString(login->CurrLoginFlow) : "None";
+        out["Account"] = CloudLoginManager::Account();
+        const SocialLoginManager* social = SocialLoginManager::Instance();
+        out["SignIn"] = social ? static_cast<int>(social->State()) : 0;
+        out["kiitoken"] = DB::HasKey("kiitoken") ? "present" : "absent";
+        const std::string name = CloudLoginManager::Account().empty() && login ? login->GenerateAccount()
+                                                                            : CloudLoginManager::Account();
+        out["CloudSecret"] = CloudLoginManager::AccountSecret(name, false) ? "present" : "absent";
+        std::printf("%s\n", out.dump().c_str());
+        std::fflush(stdout);
+    } else {
+        static const std::pair<const char*, const char*> kUsage[] = {
+            {"waitlogin", "waitlogin takes a number of seconds, 0 or more, or nothing"},
+            {"waitsignin", "waitsignin takes a number of seconds, 0 or more, or nothing"},
+            {"signin", "signin takes a platform number"},
+            {"upload", "upload takes nothing"},
+            {"earn", "earn takes coins or money and a whole number above 0"},
+            {"reach", "reach takes a stage number from 1"},
+            {"dump", "dump takes nothing"},
+        };
+        for (const auto& [verb, usage] : kUsage)
+            if (c.verb == verb) Fail(c, usage);
     }
     return true;
 }

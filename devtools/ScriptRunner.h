@@ -36,6 +36,7 @@
 // A line that cannot run is one error line naming its line number and the script goes on; a
 // malformed number stops the whole script before it starts.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,7 @@ private:
     void StepLines();
     void WritePrefs();
     void Fail(const Command& c, const std::string& why);
+    bool RunAccount(const Command& c);
     // Runs the current line; false while it waits (the line stays current).
     bool Run(const Command& c);
     bool RunBoard(const Command& c);
@@ -109,6 +111,8 @@ private:
     engine::Vector2 m_clickPoint{};
     // Frames the current line has waited for what it needs (a window, a state, a level).
     int m_lineWait = 0;
+    // When the current waitlogin line began to wait (wall clock: the answers come from outside).
+    std::optional<std::chrono::steady_clock::time_point> m_waitSince;
     // The auto-player the script started, and the level it plays.
     std::unique_ptr<AutoPlayer> m_autoPlayer;
     GameLogic* m_autoLevel = nullptr;

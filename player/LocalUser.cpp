@@ -72,6 +72,14 @@ void Spend(const char* currency, int count) {
     GA::LogResource(false, currency, count, currency, currency);
 }
 
+// Stores a balance. Every change but the defaults a fresh profile grants is first added to the
+// key's unconfirmed change (key + "_Change"), which the cloud merge adds to the server's value
+// until the server has confirmed it.
+void StoreBalance(const char* key, int value, std::string_view source) {
+    if (source != "Default") DB::SaveIntChanges(key, value);
+    DB::SetInt(key, value);
+}
+
 }  // namespace
 
 LocalUser* LocalUser::Current() {
@@ -90,7 +98,7 @@ const std::vector<CloudSyncTag>& LocalUser::SyncTags() {
             {"AvailabeStage", Mode::Customer, Mode::Customer},
             {"PiggyLevel", Mode::UseBetter, Mode::UseBetter},
             {"PiggyPassStage", Mode::UseClient, Mode::UseBetter},
-            {"SevenDayProgress", Mode::UseBetter, Mode::UseBetter},
+            {"SevenDayProgress", Mode::UseBetter, Mode::UseBetter, {}, "7DayRewardProgress"},
             {"UserCoin", Mode::UseClient, Mode::Mix},
             {"UserMoney", Mode::UseClient, Mode::Mix},
             {"AchievementPoint", Mode::UseClient, Mode::UseBetter},
@@ -108,6 +116,18 @@ const std::vector<CloudSyncTag>& LocalUser::SyncTags() {
         for (int i = 1; i <= 11; ++i) t.push_back({"RoomGroup" + std::to_string(i), Mode::Customer, Mode::Customer});
         return t;
     }();
+    return tags;
+}
+
+std::vector<CloudSyncTag> LocalUser::SyncFields() {
+    std::vector<CloudSyncTag> tags = SyncTags();
+    std::vector<CloudSyncField> fields{&HeadUrl,       &HeadFrame,      &NickName,         &AvailabeStage,
+                                       &PiggyLevel,    &PiggyPassStage, &SevenDayProgress, &Coins.m_value,
+                                       &Money.m_value, &AchievementPoint, &StoryId,        &RemoveADS,
+                                       &teamId,        &UserItemData,   &FinishedFtue,     &GotLoginCoin,
+                                       &UserBattlePassData, &AvailableRoomIndex, &DevUser};
+    for (std::string& group : RoomGroups) fields.push_back(&group);
+    for (std::size_t i = 0; i < tags.size() && i < fields.size(); ++i) tags[i].CacheField = fields[i];
     return tags;
 }
 
@@ -253,7 +273,7 @@ void LocalUser::RefreshTodayAdsCount() {
 void LocalUser::AddCoin(int count, std::string_view source, bool refresh) {
     if (count < 1) return;
     Coins = SaturatingAdd(Coins, count);
-    DB::SetInt(kCoinKey, Coins);
+    StoreBalance(kCoinKey, Coins, source);
     if (refresh) MessageCenter::SendMessage(MessageName::ON_COIN_ADD, {0});
     Earn("Coins", count);
     GA::LogEvent("Resources:Get:TotalCoins", count);
@@ -265,7 +285,7 @@ void LocalUser::AddCoin(int count, std::string_view source, bool refresh) {
 void LocalUser::AddMoney(int count, std::string_view source) {
     if (count < 1) return;
     Money = SaturatingAdd(Money, count);
-    DB::SetInt(kMoneyKey, Money);
+    StoreBalance(kMoneyKey, Money, source);
     Earn("Money", count);
     GA::LogEvent("Resources:Get:TotalMoney", count);
     GA::LogEvent("Resources:Get:Money:" + SourceOrEmpty(source), count);
@@ -276,7 +296,7 @@ void LocalUser::AddMoney(int count, std::string_view source) {
 bool LocalUser::UseMoney(int count, std::string_view source) {
     if (count < 0 || count > Money) return false;
     Money = Money - count;
-    DB::SetInt(kMoneyKey, Money);
+    StoreBalance(kMoneyKey, Money, source);
     Spend("Money", count);
     GA::LogEvent("Resources:Cost:TotalMoney", count);
     GA::LogEvent("Resources:Cost:Money:" + SourceOrEmpty(source), count);
@@ -290,7 +310,7 @@ bool LocalUser::UseCoin(int count, std::string_view source) {
     // A negative count adds coins, for the developer panel only.
     if (count < 0 && !App::DevelopMode()) return false;
     Coins = count < 0 ? SaturatingAdd(Coins, count == INT_MIN ? INT_MAX : -count) : Coins - count;
-    DB::SetInt(kCoinKey, Coins);
+    StoreBalance(kCoinKey, Coins, source);
     Spend("Coins", count);
     GA::LogEvent("Resources:Cost:TotalCoins", count);
     MessageCenter::SendMessage(MessageName::ON_COIN_USE, {0});

@@ -82,6 +82,8 @@ public:
 
     // The synced fields: record key and merge modes.
     static const std::vector<CloudSyncTag>& SyncTags();
+    // The same table with each tag bound to its field on this profile, for the cloud merge.
+    std::vector<CloudSyncTag> SyncFields();
 
     void LoadUserDatas();
     // Takes coins and money as the store holds them ("UserCoin", "UserMoney"), as LoadUserDatas

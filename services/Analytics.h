@@ -75,6 +75,10 @@ public:
     // The A/B groups as "name_group" texts; the property's value is the list as a JSON array.
     static void SetUser_ab_user_text(const std::vector<std::string>& groups) { UserProperty("ab_user_text", TextList(groups)); }
     static void SetUser_ab_event_text(const std::vector<std::string>& groups) { UserProperty("ab_event_text", TextList(groups)); }
+    static void SetUser_player_id(std::string_view id) { UserProperty("player_id", std::string(id)); }
+    static void SetUser_player_uid(std::string_view id) { UserProperty("player_uid", std::string(id)); }
+    // The analytics user is logged in under the account's number id.
+    static void Track_first_check_id(std::string_view id) { Track("first_check_id", {{"id", std::string(id)}}); }
     static void OnLogin() { Track("login"); }
     static void Track_logout() { Track("logout"); }
     static void Track_champion_progress(int stage, std::string_view type, std::string_view item) {

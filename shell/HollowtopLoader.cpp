@@ -1,4 +1,6 @@
 #include "shell/HollowtopLoader.h"
+
+#include "account/CloudSyncManager.h"
 #include "shell/GameState.h"
 
 #include <vector>
@@ -133,6 +135,7 @@ void HollowtopLoader::ResetProcess() {
     LocalizationManager::Reset();
     CloudFlag::Reset();
     CloudInitializing::Reset();
+    CloudSyncManager::ResetForTests();
     ScreenAdaption::Reset();
     AgileDB::ResetForTests();
     AgileManager::Reset();

@@ -2,7 +2,13 @@
 
 #include <memory>
 
+#include "account/AccountLink.h"
+#include "account/CloudSyncManager.h"
 #include "economy/LevelLink.h"
+#include "events/LiveEvents.h"
+#include "framework/data/DB.h"
+#include "home/UserRoomManager.h"
+#include "shell/FtueManager.h"
 #include "framework/kernel/App.h"
 #include "home/MapLink.h"
 #include "match/GameLogic.h"
@@ -45,9 +51,30 @@ void Enter(int roomIndex) {
     if (App* app = App::Instance()) app->ChangeState(std::make_unique<MapState>(roomIndex));
 }
 
+void LoadFinishId(std::string_view text) { FtueManager::LoadFinishId(text); }
+
+// The pass manager takes the stored pass record's level and paid mark.
+void ReloadBattlePass() {
+    BattlePassManager* pass = BattlePassManager::Instance();
+    if (!pass) return;
+    const engine::OrderedJson record = engine::OrderedJson::parse(DB::GetString("UserBattlePassData", ""), nullptr, false);
+    if (!record.is_object()) return;
+    try {
+        pass->CurrentData.level = record.value("level", pass->CurrentData.level);
+        pass->CurrentData.paid = record.value("paid", pass->CurrentData.paid);
+    } catch (const std::exception&) {
+        // A record of the wrong shape was refused by the merge already; the pass keeps its own.
+    }
+}
+
+void ReloadUserRoomIndex() {
+    if (UserRoomManager* rooms = UserRoomManager::Instance()) rooms->LoadUserRoomData();
+}
+
 }  // namespace
 
 void InstallModelLinks() {
+    AccountLink::Install(&LoadFinishId, &ReloadBattlePass, &ReloadUserRoomIndex);
     LevelLink::Install({&InLevel, &PauseRewardTime, &ResumeRewardTime, &AddStepExtras});
     MapLink::Install({&Map, &LoadFtue, &Enter});
 }

@@ -104,6 +104,7 @@ protected:
         options.appId = kAppId;
         options.appKey = kAppKey;
         options.faultsFile = dir.Path() / "faults.json";
+        options.platformKeyFile = platformKeyFile;
         server = std::make_unique<cloudserver::CloudServer>(options);
         std::string error;
         ASSERT_TRUE(server->Start(port, &error)) << error;
@@ -217,6 +218,8 @@ protected:
     std::vector<std::string> logLines;
     std::vector<std::string> errors;
     int faultTick = 0;
+    // The public key of platform sign-in tokens the server checks (none: platform names refused).
+    std::filesystem::path platformKeyFile;
 };
 
 }  // namespace cloud_test

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "cloud/CloudServerCodeEntry.h"
 #include "cloud/CloudUser.h"
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/net/WebRequests.h"
 #include "engine/store/PlayerPrefs.h"
 #include "framework/settings/WFProject.h"
@@ -176,6 +178,13 @@ int main(int argc, char** argv) {
     engine::PlayerPrefs::OpenInMemory();
     if (appId.empty()) {
         if (const WFProject* project = MasterProjectSetting::GetCurrent()) appId = project->GetServerAppId();
+    }
+    if (appId.empty()) {
+        // Without content folders there is no current project: the built-in one's file names it.
+        std::ifstream in(HOLLOWTOP_PROJECT_FILE);
+        const engine::Json project = engine::Json::parse(in, nullptr, false);
+        if (project.is_object() && project.contains("logicServerGPId") && project["logicServerGPId"].is_string())
+            appId = project["logicServerGPId"].get<std::string>();
     }
     if (appId.empty()) {
         std::fprintf(stderr, "cloud-cli: no built-in project; give --app-id\n");

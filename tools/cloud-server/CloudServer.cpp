@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
 
@@ -260,6 +261,40 @@ struct Record {
 
 using Bucket = std::map<std::string, Record>;
 
+// The application buckets whose records are private to their owner: a query answers only the
+// caller's own, and another's record reads as absent.
+bool PrivateBucket(const std::string& space, const std::string& bucket) {
+    return space == "app" && bucket == "GameUserShareData";
+}
+
+// A login name of the platform form: "g" and 20 digits.
+bool IsPlatformName(const std::string& name) {
+    if (name.size() != 21 || name[0] != 'g') return false;
+    return std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<std::string> Base64UrlDecode(const std::string& text) {
+    std::string out;
+    int bits = 0;
+    unsigned value = 0;
+    for (char c : text) {
+        int d;
+        if (c >= 'A' && c <= 'Z') d = c - 'A';
+        else if (c >= 'a' && c <= 'z') d = c - 'a' + 26;
+        else if (c >= '0' && c <= '9') d = c - '0' + 52;
+        else if (c == '-') d = 62;
+        else if (c == '_') d = 63;
+        else return std::nullopt;
+        value = (value << 6) | static_cast<unsigned>(d);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((value >> bits) & 0xff));
+        }
+    }
+    return out;
+}
+
 struct Caller {
     std::string userId;
     std::string loginName;
@@ -302,6 +337,8 @@ struct CloudServer::Impl {
     std::mutex stopMutex;
     bool stopping = false;
 
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> platformKey{nullptr, &EVP_PKEY_free};
+
     // ---- Start-up ----------------------------------------------------------------------------
     bool Open(std::string* error);
     void LoadRecords();
@@ -335,6 +372,8 @@ struct CloudServer::Impl {
                       const std::string& bucket, const std::string& id, bool publish);
     Reply ServerCode(const httplib::Request& req, const Caller& caller, const std::string& entry);
     Reply Published(const std::string& token);
+    // A platform sign-in token that this server's key signed, not expired, naming `name`.
+    bool PlatformTokenValid(const std::string& token, const std::string& name);
 
     // ---- Faults ------------------------------------------------------------------------------
     std::optional<FaultRule> FindFault(const std::string& path);
@@ -366,9 +405,44 @@ bool CloudServer::Impl::Open(std::string* error) {
             SetMeta("appKey", appKey);
         }
     }
+    if (!options.platformKeyFile.empty()) {
+        FILE* file = std::fopen(options.platformKeyFile.c_str(), "r");
+        if (file) {
+            platformKey.reset(PEM_read_PUBKEY(file, nullptr, nullptr, nullptr));
+            std::fclose(file);
+        }
+        if (!platformKey || EVP_PKEY_id(platformKey.get()) != EVP_PKEY_ED25519) {
+            platformKey.reset();
+            if (error) *error = "the platform key " + options.platformKeyFile.string() + " is not an Ed25519 public key";
+            return false;
+        }
+    }
     LoadRecords();
     opened = true;
     return true;
+}
+
+bool CloudServer::Impl::PlatformTokenValid(const std::string& token, const std::string& name) {
+    if (!platformKey || token.size() > 4096 || token.rfind("v1.", 0) != 0) return false;
+    const auto dot = token.rfind('.');
+    if (dot <= 3) return false;
+    const std::string signedText = token.substr(0, dot);
+    const auto payload = Base64UrlDecode(token.substr(3, dot - 3));
+    const auto signature = Base64UrlDecode(token.substr(dot + 1));
+    if (!payload || !signature || signature->size() != 64) return false;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, platformKey.get()) != 1) return false;
+    if (EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
+                         reinterpret_cast<const unsigned char*>(signedText.data()), signedText.size()) != 1)
+        return false;
+    J claims = J::parse(*payload, nullptr, false);
+    if (!claims.is_object()) return false;
+    auto user = claims.find("userId");
+    auto expires = claims.find("expires");
+    if (user == claims.end() || !user->is_string() || user->get<std::string>() != name) return false;
+    if (expires == claims.end() || !expires->is_number_integer()) return false;
+    const std::int64_t now = NowMs() / 1000;
+    return expires->get<std::int64_t>() > now;
 }
 
 void CloudServer::Impl::LogServer(const std::string& line) {
@@ -500,7 +574,8 @@ std::optional<FaultRule> CloudServer::Impl::FindFault(const std::string& path) {
             std::ifstream in(options.faultsFile);
             std::stringstream text;
             text << in.rdbuf();
-            static const std::set<std::string> kinds = {"error500", "garbage", "multiline", "oversize", "drip", "silent"};
+            static const std::set<std::string> kinds = {"error500", "garbage", "multiline", "oversize", "drip", "silent",
+                                                           "apply-then-drop"};
             J json = J::parse(text.str(), nullptr, false);
             bool ok = json.is_object() && json.contains("rules") && json["rules"].is_array();
             std::vector<FaultRule> rules;
@@ -549,7 +624,8 @@ void CloudServer::Impl::WriteLog(const httplib::Request& req, int status) {
     for (const auto& [name, value] : req.headers) {
         const std::string lower = Lower(name);
         if (lower == "remote_addr" || lower == "remote_port" || lower == "local_addr" || lower == "local_port") continue;
-        const bool secret = lower == "wrenfold-token" || lower == "authorization" || lower == "x-kii-appkey";
+        const bool secret = lower == "wrenfold-token" || lower == "authorization" || lower == "x-kii-appkey" ||
+                            lower == "x-platform-token";
         headers[name] = secret ? std::string("***") : value;
     }
     J body;
@@ -682,6 +758,8 @@ Reply CloudServer::Impl::Register(const httplib::Request& req, Dialect dialect) 
         password->get<std::string>().size() > 256)
         return Error(400, "INVALID_INPUT_DATA", "password is missing or malformed");
     const std::string name = login->get<std::string>();
+    if (IsPlatformName(name) && !PlatformTokenValid(req.get_header_value("X-Platform-Token"), name))
+        return Error(403, "ACCESS_DENIED", "a platform account needs its platform's proof");
     if (name == kFileServerLogin || UserIdByLogin(name)) return Error(409, "USER_ALREADY_EXISTS", "the login name is taken");
 
     std::int64_t numid = AsInt(J(Meta("numid").empty() ? "0" : Meta("numid"))).value_or(0) + 1;
@@ -719,10 +797,17 @@ Reply CloudServer::Impl::Login(const httplib::Request& req, Dialect dialect) {
         if (!value || *value < 0) return Error(400, "invalid_request", "expiresAt is not a time");
         expires = *value;
     }
-    auto rows = store.Rows("SELECT id,salt,hash FROM users WHERE login_name=?", {username->get<std::string>()});
-    if (rows.empty() || username->get<std::string>() == kFileServerLogin ||
-        !SameSecret(PasswordHash(password->get<std::string>(), *rows[0][1]), *rows[0][2]))
+    const std::string name = username->get<std::string>();
+    auto rows = store.Rows("SELECT id,salt,hash FROM users WHERE login_name=?", {name});
+    if (IsPlatformName(name)) {
+        // A platform account logs in with its platform's proof in place of a password.
+        if (!PlatformTokenValid(password->get<std::string>(), name))
+            return Error(403, "ACCESS_DENIED", "a platform account needs its platform's proof");
+        if (rows.empty()) return Error(400, "invalid_grant", "the user name or the password is wrong");
+    } else if (rows.empty() || name == kFileServerLogin ||
+               !SameSecret(PasswordHash(password->get<std::string>(), *rows[0][1]), *rows[0][2])) {
         return Error(400, "invalid_grant", "the user name or the password is wrong");
+    }
     const std::string id = *rows[0][0];
     const std::string token = IssueToken(id, expires);
     const std::int64_t expiresIn = expires == 0 ? 2147483647 : std::max<std::int64_t>(0, (expires - NowMs()) / 1000);
@@ -755,6 +840,13 @@ Reply CloudServer::Impl::UserRequest(const httplib::Request& req, Dialect dialec
 
     if (method == "GET") {
         J reply = *record;
+        if (id != caller.userId) {
+            // Another account reads only what a team or leaderboard row shows of a player.
+            J shown = J::object();
+            for (const char* field : {"_id", "userID", "internalUserID", "loginName", "numid", "DisplayName", "HeadUrl", "HeadFrame"})
+                if (auto it = record->find(field); it != record->end()) shown[field] = *it;
+            return Json(200, shown);
+        }
         // The token login measures the server clock; other reads carry only the record.
         if (dialect == Dialect::Maker && who == "me") reply["_time"] = GeneralDateUtc();
         return Json(200, reply);
@@ -769,6 +861,9 @@ Reply CloudServer::Impl::UserRequest(const httplib::Request& req, Dialect dialec
             if (!login->is_string() || !IsLoginName(login->get<std::string>()))
                 return Error(400, "INVALID_INPUT_DATA", "loginName is malformed");
             newLogin = login->get<std::string>();
+            if (newLogin != (*record)["loginName"].get<std::string>() && IsPlatformName(newLogin) &&
+                !PlatformTokenValid(req.get_header_value("X-Platform-Token"), newLogin))
+                return Error(403, "ACCESS_DENIED", "a platform account needs its platform's proof");
             auto holder = UserIdByLogin(newLogin);
             if ((holder && *holder != id) || newLogin == kFileServerLogin)
                 return Error(409, "USER_ALREADY_EXISTS", "the login name is taken");
@@ -839,6 +934,8 @@ Reply CloudServer::Impl::BucketRequest(const httplib::Request& req, Dialect dial
         auto found = records.find(id);
         if (found == records.end()) return Error(404, "OBJECT_NOT_FOUND", "no such record");
         if (method == "GET") {
+            if (PrivateBucket(space, bucket) && found->second.owner != caller.userId)
+                return Error(404, "OBJECT_NOT_FOUND", "no such record");
             Reply reply = Json(200, found->second.ToJson());
             reply.headers.emplace_back("ETag", std::to_string(found->second.version));
             return reply;
@@ -860,7 +957,7 @@ Reply CloudServer::Impl::BucketRequest(const httplib::Request& req, Dialect dial
     return Error(404, "NOT_FOUND", "no such address");
 }
 
-Reply CloudServer::Impl::Query(const httplib::Request& req, const Caller&, const std::string& space,
+Reply CloudServer::Impl::Query(const httplib::Request& req, const Caller& caller, const std::string& space,
                                const std::string& bucket) {
     if (req.body.size() > kMaxJsonBody) return Error(413, "BODY_TOO_LARGE", "the body is too large");
     J body = J::parse(req.body, nullptr, false);
@@ -904,8 +1001,11 @@ Reply CloudServer::Impl::Query(const httplib::Request& req, const Caller&, const
     auto found = buckets.find({space, bucket});
     if (found != buckets.end()) {
         hits.reserve(found->second.size());
-        for (const auto& [id, r] : found->second)
+        const bool onlyOwn = PrivateBucket(space, bucket);
+        for (const auto& [id, r] : found->second) {
+            if (onlyOwn && r.owner != caller.userId) continue;
             if (matcher->Matches(r.fields, r.id, r.owner, r.created, r.modified)) hits.push_back(&r);
+        }
     }
 
     if (bucketQuery.contains("aggregations")) {
@@ -1200,6 +1300,15 @@ bool CloudServer::Start(int port, std::string* error) {
                 impl.WaitStop(std::chrono::milliseconds(500));
                 if (impl.stopping) return false;
                 return sink.write(offset == 0 ? "{" : " ", 1);
+            });
+        } else if (kind == "apply-then-drop") {
+            // A server that fails mid-save: the request is carried out and stored, then the
+            // connection closes before the answer is complete.
+            const Reply applied = impl.Handle(req);
+            res.status = applied.status;
+            res.set_chunked_content_provider("application/json", [](std::size_t, httplib::DataSink& sink) {
+                sink.write("{", 1);
+                return false;
             });
         } else if (kind == "silent") {
             impl.WaitStop(std::chrono::seconds(120));

@@ -27,6 +27,9 @@ struct Options {
     std::optional<std::string> appId;   // default: the built-in project's application id
     std::optional<std::string> appKey;  // default: a random key made at the first start, kept in the folder
     std::filesystem::path faultsFile;   // empty: no faults
+    // The Ed25519 public key (PEM) that platform sign-in tokens are signed for; empty: every
+    // login name of the platform form is refused.
+    std::filesystem::path platformKeyFile;
 };
 
 class CloudServer {

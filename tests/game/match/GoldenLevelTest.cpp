@@ -20,8 +20,10 @@ namespace {
 // (a start callback now runs inside Play, a delayed play starts on the first frame past its time,
 // waiting plays no longer count as moving, and a time scale multiplies a play's length), when the
 // hearts became real (the heart taken at the start and given back by the win now report their
-// resource events), and when the report's stored keys became every key the level wrote.
-constexpr const char* kPinnedHash = "a2ee8f3339c5963a3d5d73980bdef490";
+// resource events), when the report's stored keys became every key the level wrote, and when the
+// profile began to keep the balances' unconfirmed changes for the cloud merge (the won coins and
+// money now also write "UserCoin_Change" and "UserMoney_Change").
+constexpr const char* kPinnedHash = "5e6b15232b63d55dc9ac9625c88a670e";
 
 TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
     const StageData stage = gametest::AuthoredStage(5);

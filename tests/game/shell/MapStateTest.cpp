@@ -4,11 +4,17 @@
 // index hand-over of a later MapState, a reload in place, the pop-ups registered after a level
 // and after a server sync, and the per-day resets.
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <stdexcept>
 #include <typeinfo>
 
 #include "account/CloudLoginManager.h"
+#include "cloud/CloudSettings.h"
+#include "engine/net/WebRequests.h"
+#include "tests/support/TempDir.h"
+#include "tools/cloud-server/CloudServer.h"
 #include "ui/account/UILogin.h"
 #include "devtools/DevelopFixture.h"
 #include "devtools/DevelopTools.h"
@@ -350,16 +356,34 @@ TEST_F(MapStateTest, ThePreDownloadRuleListsRoomsThatDoNotShip) {
 }
 
 TEST_F(MapStateTest, ASyncThatMovedTheRoomTellsThePlayer) {
+    // The game's cloud login runs against a local cloud server.
+    test_support::TempDir data{"hollowtop-mapsync"};
+    cloudserver::Options options;
+    options.dataDir = data.Path();
+    cloudserver::CloudServer cloud(options);
+    ASSERT_TRUE(cloud.Start(0));
+    CloudSettings::SetOverrideUrl(cloud.BaseUrl());
     StartToLogin();
-    CloudLoginManager::Instance()->serverSync = [] {
-        LocalUser::Current()->AvailableRoomIndex = 1;
-        return true;
-    };
+    CloudLoginManager* login = CloudLoginManager::Instance();
+    // The answers come from the server's threads: frames run until they are in.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (login->CurrLoginState == CloudLoginState::Logining && std::chrono::steady_clock::now() < deadline) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(login->CurrLoginState, CloudLoginState::LoginSuccess);
+    UseFourRooms();
+    GlobalVars::CurrentStageToRoomConfig.MaxRoomCount = 4;
+    // The account's record as the server answered it holds a room further on.
+    login->CurrentUser().SetItem("AvailableRoomIndex", 1);
     Lines lines;
     PressPlay();
     ASSERT_TRUE(RunUntil([] { return MapPopManager::IsRegistered("RoomSyncMessage"); }));
+    EXPECT_EQ(LocalUser::Current()->AvailableRoomIndex, 1);
     EXPECT_EQ(lines.Count("server data has sync to client!"), 1);
-    EXPECT_EQ(CloudLoginManager::Instance()->serverSync, nullptr) << "a sync applies once";
+    EXPECT_FALSE(login->SyncDataToClient()) << "a sync applies once per login";
+    engine::WebRequests::Shutdown();
+    CloudSettings::SetOverrideUrl(std::nullopt);
 }
 
 TEST_F(MapStateTest, TheDailyKeysResetOncePerDay) {

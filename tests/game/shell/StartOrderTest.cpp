@@ -24,17 +24,16 @@ TEST_F(StartOrderTest, ManagersAreMadeOnceInTheirOrderAndTheProfileIsLoaded) {
     Start();
     ASSERT_TRUE(RunUntil([] { return App::Flow() == App::AppFlow::Normal && LocalUser::Current()->Coins > 0; }));
     const std::vector<std::string> want{
-        "CloudStore",          "CloudLoginManager",     "SubscribeManager",     "VerovArozizizAnalytics",
+        "CloudStore",          "CloudLoginManager",     "CloudSyncManager",     "SocialLoginManager",
+        "SubscribeManager",    "VerovArozizizAnalytics",
         "HollowtopSyncAdapter",
         "GameUserItemManager", "UserRoomManager",       "EndlessRewardsManager", "BeginnerMoneyGiftManager",
         "BeginnerAdsGiftManager", "GameRewardManager",  "ChampionLeagueManager", "PiggyBankManager",
         "SettingSailManager",  "BattlePassManager",    "VolatileGiftManager",
         "TeamManager",         "RankManager",           "CollectElementManager", "ShopDailyGiftManager",
         "SevenDayRewardManager", "StageRaceManager",    "AchievementPointManager"};
-    // The sync manager is made at its first use, when the profile is registered with it.
-    std::vector<std::string> first = want;
-    first.push_back("CloudSyncManager");
-    EXPECT_EQ(CreationLog::Names(), first);
+    // The login manager makes the sync manager and the social login manager.
+    EXPECT_EQ(CreationLog::Names(), want);
     // The packaged settings give a first run its coins and money and release stages 1 to 48.
     EXPECT_EQ(LocalUser::Current()->Coins, 1000);
     EXPECT_EQ(LocalUser::Current()->Money, 1000);
@@ -49,8 +48,7 @@ TEST_F(StartOrderTest, ManagersAreMadeOnceInTheirOrderAndTheProfileIsLoaded) {
     ASSERT_NE(CloudSyncManager::Instance(), nullptr);
     EXPECT_EQ(CloudSyncManager::Instance()->Fields().at("UserCoin").ToClient, CloudSyncManager::SyncMode::Mix);
 
-    // A second start makes each manager once more (the sync manager lives on in this process),
-    // and gives no second gift.
+    // A second start makes each manager once more, and gives no second gift.
     CreationLog::Reset();
     LocalUser::ResetForTests();
     Restart();
