@@ -123,7 +123,8 @@ void CloudBattlePass::MergeFrom(const CloudBattlePass& s) {
 
 int HollowtopSyncAdapter::RoomGroupCount(int maxRoomCount) {
     if (maxRoomCount <= 0) return 0;
-    return maxRoomCount / 3 + (maxRoomCount % 3 > 0 ? 1 : 0);
+    // The profile declares the fields "RoomGroup1" to "RoomGroup11": the first 33 rooms travel.
+    return std::min(11, maxRoomCount / 3 + (maxRoomCount % 3 > 0 ? 1 : 0));
 }
 
 void HollowtopSyncAdapter::Register(const std::string& key, CloudSyncManager::Converter toClient,
@@ -278,15 +279,15 @@ HollowtopSyncAdapter::~HollowtopSyncAdapter() {
 }
 
 void HollowtopSyncAdapter::RegisterRoomGroup(int n) {
-    // Until the room manager keeps group records: nothing goes up (never an empty record over the
-    // server's), and the server's text is kept under the group's key for the rooms to apply.
+    // The rooms merge the server's group into their records; up goes the rooms' compact record of
+    // the group, never an empty text over the server's when no room manager answers.
     Register(
         "RoomGroup" + std::to_string(n),
-        [](const std::string& key) {
-            const std::string server = ServerText(key);
-            if (!server.empty()) DB::SetString(key, server);
-        },
-        [](const std::string&) {});
+        [this](const std::string& key) { RoomGroupToClient(key, ServerText(key)); },
+        [this](const std::string& key) {
+            const std::string text = RoomGroupToCloud(key);
+            if (!text.empty()) SetServer(key, text);
+        });
 }
 
 std::string HollowtopSyncAdapter::UserItemDataToCloud() const {

@@ -68,7 +68,14 @@ void ReloadBattlePass() {
 }
 
 void ReloadUserRoomIndex() {
-    if (UserRoomManager* rooms = UserRoomManager::Instance()) rooms->LoadUserRoomData();
+    if (UserRoomManager* rooms = UserRoomManager::Instance()) rooms->ReloadUserRoomIndex();
+}
+
+bool Reload(int roomIndex) {
+    App* app = App::Instance();
+    if (!app) return false;
+    app->ReloadState(std::make_unique<MapState>(roomIndex));
+    return true;
 }
 
 }  // namespace
@@ -76,5 +83,5 @@ void ReloadUserRoomIndex() {
 void InstallModelLinks() {
     AccountLink::Install(&LoadFinishId, &ReloadBattlePass, &ReloadUserRoomIndex);
     LevelLink::Install({&InLevel, &PauseRewardTime, &ResumeRewardTime, &AddStepExtras});
-    MapLink::Install({&Map, &LoadFtue, &Enter});
+    MapLink::Install({&Map, &LoadFtue, &Enter, &Reload});
 }
