@@ -1,6 +1,7 @@
 #include "home/FocusBuildingCamera.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
@@ -15,11 +16,25 @@ namespace {
 
 constexpr const char* kTag = "FocusBuildingCamera";
 
+engine::Ref<engine::Camera>& BoundCamera() {
+    static engine::Ref<engine::Camera> camera;
+    return camera;
+}
+
+engine::Ref<CameraFocusCurve>& BoundCurve() {
+    static engine::Ref<CameraFocusCurve> curve;
+    return curve;
+}
+
 void Finish(const std::function<void()>& onFinish) {
     if (onFinish) onFinish();
 }
 
 }  // namespace
+
+engine::Camera* FocusBuildingCamera::camera() { return BoundCamera().get(); }
+
+CameraFocusCurve* FocusBuildingCamera::cameraFocusCurve() { return BoundCurve().get(); }
 
 void FocusBuildingCamera::Init() {
     if (HasInit) return;
@@ -28,18 +43,19 @@ void FocusBuildingCamera::Init() {
 }
 
 void FocusBuildingCamera::Reset() {
-    camera = nullptr;
-    cameraFocusCurve = nullptr;
+    BoundCamera() = nullptr;
+    BoundCurve() = nullptr;
     defaultCameraSize = 0.0f;
     focusZoom = 0.8f;
     cameraLimitTop = cameraLimitBottom = cameraLimitLeft = cameraLimitRight = 0.0f;
     isFocusing = false;
+    HasInit = false;
 }
 
 void FocusBuildingCamera::RefreshFocusData() {
-    camera = GlobalVars::cameraMap;
-    engine::Camera* cam = camera.get();
-    cameraFocusCurve = cam ? cam->gameObject()->GetComponent<CameraFocusCurve>() : nullptr;
+    BoundCamera() = GlobalVars::cameraMap;
+    engine::Camera* cam = camera();
+    BoundCurve() = cam ? cam->gameObject()->GetComponent<CameraFocusCurve>() : nullptr;
     if (!cam) {
         GameDebug::LogError(kTag, "no map camera to focus");
         return;
@@ -75,8 +91,8 @@ engine::Vector2 FocusBuildingCamera::Clamp(engine::Vector2 p) {
 }
 
 void FocusBuildingCamera::FocusFurniture(const FurnitureData& furniture, float delay, std::function<void()> onFinish) {
-    CameraFocusCurve* curve = cameraFocusCurve.get();
-    engine::Camera* cam = camera.get();
+    CameraFocusCurve* curve = cameraFocusCurve();
+    engine::Camera* cam = camera();
     if (!curve || !cam || isFocusing) {
         Finish(onFinish);
         return;
@@ -111,8 +127,8 @@ void FocusBuildingCamera::FocusFurniture(const FurnitureData& furniture, float d
 }
 
 void FocusBuildingCamera::FocusRoomCenter(std::function<void()> onFinish) {
-    CameraFocusCurve* curve = cameraFocusCurve.get();
-    engine::Camera* cam = camera.get();
+    CameraFocusCurve* curve = cameraFocusCurve();
+    engine::Camera* cam = camera();
     if (!curve || !cam || defaultCameraSize == 0.0f || cam->orthographicSize == defaultCameraSize || !isFocusing) {
         Finish(onFinish);
         return;

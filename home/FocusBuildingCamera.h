@@ -10,7 +10,6 @@
 #include <functional>
 
 #include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 
 namespace engine {
 class Camera;
@@ -25,8 +24,9 @@ public:
     // The room's sizes are design units; the camera's are world units, 100 design units each.
     static constexpr float kDesignUnitsPerWorldUnit = 100.0f;
 
-    static inline engine::Ref<engine::Camera> camera;
-    static inline engine::Ref<CameraFocusCurve> cameraFocusCurve;
+    // The map camera and its timing component as the last refresh bound them; null when gone.
+    static engine::Camera* camera();
+    static CameraFocusCurve* cameraFocusCurve();
     static inline float defaultCameraSize = 0.0f;
     static inline const engine::Vector3 defaultCameraPosition{0.0f, 0.0f, -10.0f};
     static inline float focusZoom = 0.8f;
@@ -50,6 +50,6 @@ public:
     // The framed point for a target, clamped to the limits (the right and bottom ones winning
     // when they cross).
     static engine::Vector2 Clamp(engine::Vector2 target);
-    // Forgets everything (tests, a new run); the screen listener stays registered.
+    // Forgets everything (a new run, whose screen adaptation starts without listeners).
     static void Reset();
 };

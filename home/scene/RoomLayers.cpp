@@ -152,5 +152,5 @@ void RoomManager::AdaptationRoom(const RoomData& room) {
 void RoomManager::ResetScene() {
     Layers& l = L();
     l = Layers{};
-    for (auto& slot : Slots()) slot = nullptr;
+    ClearSlots();
 }

@@ -171,7 +171,7 @@ void UserRoomManager::RefreshStaticRes(int roomIndex) {
             DestroyObject(child->gameObject());
     }
     if (!room) return;
-    if (bg && !IsBlank(room->room_bg.resName)) {
+    if (bg && !utf8::IsBlank(room->room_bg.resName)) {
         if (engine::GameObject* obj = CreateFromPool(room->room_bg.resName, bg->transform())) {
             Place(obj, room->room_bg);
             obj->SetName("ObjBg");
@@ -182,7 +182,7 @@ void UserRoomManager::RefreshStaticRes(int roomIndex) {
         for (engine::Transform* child : std::vector<engine::Transform*>(custom->children().begin(), custom->children().end()))
             if (child->gameObject()->name().find("Effect_") != std::string::npos) DestroyObject(child->gameObject());
         for (const ViewData& effect : room->room_effect) {
-            if (IsBlank(effect.resName)) continue;
+            if (utf8::IsBlank(effect.resName)) continue;
             if (engine::GameObject* obj = CreateFromPool(effect.resName, custom)) Place(obj, effect);
         }
     }
