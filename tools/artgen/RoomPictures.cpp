@@ -631,7 +631,7 @@ void Skirting(cairo_t* cr, double w, double floorTop, Rgb c) { Rect(cr, 0, floor
 void DrawLivingRoom(cairo_t* cr, double w, double h) {
     const double floorTop = WY(-2.3);
     cairo_rectangle(cr, 0, 0, w, floorTop);
-    FillShaded(cr, Hex(0xe9a66b), 0, floorTop, 0);
+    FillShaded(cr, Hex(0xe99f78), 0, floorTop, 0);
     for (int i = 0; i < 16; ++i) {
         cairo_rectangle(cr, w * (i + 0.35) / 16.0, 0, w * 0.02, floorTop);
         cairo_set_source_rgba(cr, 1, 0.9, 0.75, 0.25);

@@ -237,7 +237,7 @@ TEST_F(MapStateTest, TheRoomAndTheStartButtonAreOnScreen) {
     };
     const Probe probes[] = {
         {"the room's warm wall", 80, 200, [](int r, int g, int b) { return r > 180 && r > g + 30 && g > b + 20; }},
-        {"the window's sky", 700, 600, [](int r, int g, int b) { return b > 170 && b > r + 60; }},
+        {"the window's sky", 930, 560, [](int r, int g, int b) { return b > 170 && b > r + 60; }},
         {"the wooden floor", 60, 1500, [](int r, int g, int b) { return r > 90 && r < 200 && r > g + 25 && g > b; }},
         {"the start button", 330, 1620, [](int r, int g, int b) { return g > r + 25 && g > b - 40; }},
         {"the start button's right end", 760, 1660, [](int r, int g, int b) { return g > r + 25 && g > b - 40; }},
