@@ -215,7 +215,7 @@ void UserRoomManager::UnlockNewRoom() {
     if (reached >= rooms_detail::MaxRoomCount() - 1) return;
     const int next = reached + 1;
     user->SetAvailableRoomIndex(next, true);
-    UserRoom record{rooms_detail::RoomIdOf(next), {}};
+    UserRoom record{rooms_detail::RecordRoomId(next), {}};
     record.Save();
     m_userRooms[next] = std::move(record);
     VerovArozizizAnalytics::Track_Unlock_room(next);

@@ -133,7 +133,7 @@ void UserRoomManager::FinishCloudMerge() {
     const int reached = rooms_detail::ReachedIndex();
     for (int index = 0; index <= reached; ++index) {
         if (std::find(m_cloudFilled.begin(), m_cloudFilled.end(), index) != m_cloudFilled.end()) continue;
-        UserRoom record{rooms_detail::RoomIdOf(index), {}};
+        UserRoom record{rooms_detail::RecordRoomId(index), {}};
         if (std::optional<UserRoom> stored = ReadStoredRoom(index)) record = std::move(*stored);
         UserRoom& placed = m_userRooms[index] = std::move(record);
         CheckUserRoom(index, placed);

@@ -37,4 +37,10 @@ inline bool InOrder(int roomIndex) {
     return order && order->HasRoomIndex(roomIndex);
 }
 
+// The room id a new record of an index carries: the order's id, or 0 (no room) for an index
+// past the order or the released rooms. Such a record is never stored: its room id has no
+// position, so it cannot overwrite the record of the order's first room, which GetRoomId would
+// answer for it.
+inline int RecordRoomId(int roomIndex) { return InOrder(roomIndex) ? RoomIdOf(roomIndex) : 0; }
+
 }  // namespace rooms_detail

@@ -173,7 +173,7 @@ void UserRoomManager::LoadUserRoomData() {
     m_cloudReloaded = false;
     const int reached = rooms_detail::ReachedIndex();
     for (int index = 0; index <= reached; ++index) {
-        UserRoom record{rooms_detail::RoomIdOf(index), {}};
+        UserRoom record{rooms_detail::RecordRoomId(index), {}};
         if (std::optional<UserRoom> stored = ReadStoredRoom(index)) record = std::move(*stored);
         UserRoom& placed = m_userRooms[index] = std::move(record);
         CheckUserRoom(index, placed);
@@ -185,7 +185,7 @@ void UserRoomManager::ReloadUserRoomIndex() {
     m_cloudFilled.clear();
     m_cloudReloaded = true;
     const int reached = rooms_detail::ReachedIndex();
-    for (int index = 0; index <= reached; ++index) m_userRooms[index] = UserRoom{rooms_detail::RoomIdOf(index), {}};
+    for (int index = 0; index <= reached; ++index) m_userRooms[index] = UserRoom{rooms_detail::RecordRoomId(index), {}};
 }
 
 UserRoom* UserRoomManager::GetUserRoom(int roomIndex) {
@@ -234,6 +234,9 @@ void UserRoomManager::CheckUserRoom(int roomIndex, UserRoom& record) {
     const RoomData* config = rooms_detail::InOrder(roomIndex) ? RoomManager::GetRoomByIndex(roomIndex) : nullptr;
     if (!config) {
         GameDebug::LogError(kTag, "获取房间配置数据出错，请检查房间配置，索引：" + std::to_string(roomIndex));
+        // A record of an index without a room of its own is never stored, so it cannot land on
+        // another index's key.
+        if (!rooms_detail::InOrder(roomIndex)) record.roomId = 0;
         return;
     }
     bool changed = false;

@@ -100,6 +100,21 @@ TEST_F(UserRoomsTest, AStoredRecordThatDoesNotParseIsAbsentAndKeptUntilSaved) {
     EXPECT_EQ(Stored(0), R"({"roomId":12,"furnitures":[{"furnitureId":1,"currentObjId":1},{"furnitureId":2,"currentObjId":1}]})");
 }
 
+TEST_F(UserRoomsTest, AnIndexPastAShortOrderNeverWritesTheFirstRoomsRecord) {
+    // Three rooms released but only room 12 configured: index 1 reads room 12 in the scene, but
+    // its builds must not land on "UserRoomData0".
+    Configure({RoomJson(12, Pieces(2))}, 3);
+    Reach(1);
+    Store(1, R"({"roomId":12,"furnitures":[]})");
+    Rooms().LoadUserRoomData();
+    const std::string first = Stored(0);
+    Rooms().UnlockFurniture(1, 2);
+    Rooms().UnlockNewRoom();
+    EXPECT_EQ(Stored(0), first);
+    EXPECT_EQ(Stored(1), R"({"roomId":12,"furnitures":[]})");
+    EXPECT_FALSE(DB::HasKey("UserRoomData2"));
+}
+
 TEST_F(UserRoomsTest, TheOldStorageFormMovesToItsIndexKey) {
     Configure({RoomJson(12, Pieces(2)), RoomJson(7, Pieces(2))});
     Reach(1);
