@@ -143,7 +143,10 @@ TEST_F(ScriptRunnerTest, TheDevelopCommandsRunOnTheMapAndBadLinesAreToldAndPasse
     EXPECT_TRUE(Yellow(At(ticket, 250, 900))) << "the ticket";
     EXPECT_TRUE(Purple(At(ticket, 150, 1000))) << "the window's board";
     ASSERT_TRUE(fs::exists(closed));
-    EXPECT_FALSE(Yellow(At(closed, 250, 900))) << "the ticket is closed";
+    // The room's wall behind it is warm too: the ticket is gone when the point changed colour.
+    const engine::Color onTicket = At(ticket, 250, 900), afterClose = At(closed, 250, 900);
+    EXPECT_GT(std::abs(onTicket.r - afterClose.r) + std::abs(onTicket.g - afterClose.g) + std::abs(onTicket.b - afterClose.b), 0.15f)
+        << "the ticket is closed";
     // Nothing runs after quit.
     EXPECT_FALSE(fs::exists(never));
 

@@ -137,21 +137,21 @@ TEST_F(BootContentTest, ASecondInitAppReloadsDataAndTheTutorialSwitchOnly) {
     EXPECT_EQ(DB::GetLong("LastCheckPlayTimeTime", 0), stamp) << "the play-time stamp is kept";
 }
 
-// The map camera's focus follows screen changes once it is set up.
+// The map camera's focus data follow screen changes once it is set up.
 TEST_F(BootContentTest, TheBuildingFocusFollowsScreenChangesOnceInitialised) {
+    FocusBuildingCamera::Reset();
     auto* object = engine::GameObject::Create("TestMapCamera");
     auto* camera = object->AddComponent<engine::Camera>();
-    object->transform()->localPosition = {5.0f, 4.0f, -10.0f};
+    camera->orthographicSize = 7.0f;
     GlobalVars::cameraMap = camera;
     ScreenAdaption::Instance()->RefreshScreen();
-    EXPECT_EQ(object->transform()->localPosition.x, 5.0f) << "nothing listens before Init";
+    EXPECT_EQ(FocusBuildingCamera::defaultCameraSize, 0.0f) << "nothing listens before Init";
     FocusBuildingCamera::Init();
     FocusBuildingCamera::Init();
     EXPECT_TRUE(FocusBuildingCamera::HasInit);
     ScreenAdaption::Instance()->RefreshScreen();
-    EXPECT_EQ(object->transform()->localPosition.x, 0.0f);
-    EXPECT_EQ(object->transform()->localPosition.y, 0.0f);
-    EXPECT_EQ(object->transform()->localPosition.z, -10.0f);
+    EXPECT_EQ(FocusBuildingCamera::defaultCameraSize, 7.0f);
+    EXPECT_EQ(FocusBuildingCamera::camera(), camera);
     GlobalVars::cameraMap = nullptr;
 }
 

@@ -44,7 +44,7 @@ protected:
         RoomManager::Reset();
         scene = engine::GameObject::Create("Scene");
         engine::GameObject* room = engine::GameObject::Create("Room", scene->transform());
-        for (int i = 1; i <= 20; ++i) {
+        for (int i = 1; i <= 30; ++i) {
             engine::GameObject* depth = engine::GameObject::Create("Depth" + std::to_string(i), room->transform());
             depth->AddComponent<engine::SortingGroup>()->sortingOrder = i;
         }
@@ -76,10 +76,13 @@ TEST_F(FtueRoomLightTest, OneLayerIsRaisedAtATimeAndGetsItsOrderBack) {
     RoomManager::HideFTUELight();
     EXPECT_EQ(Order(8), 8);
 
+    // Every one of the 30 layers can be raised; a layer outside them is logged and raises none.
+    EXPECT_NE(RoomManager::ShowFTUELight(21), nullptr);
+    RoomManager::HideFTUELight();
     const boardtest::CapturedLog log;
-    EXPECT_EQ(RoomManager::ShowFTUELight(21), nullptr);
+    EXPECT_EQ(RoomManager::ShowFTUELight(31), nullptr);
     EXPECT_EQ(RoomManager::ShowFTUELight(0), nullptr);
-    EXPECT_EQ(log.Count("outside 1 to 20"), 2);
+    EXPECT_EQ(log.Count("outside 1 to 30"), 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // and after a server sync, and the per-day resets.
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <stdexcept>
@@ -27,6 +28,7 @@
 #include "events/EndlessRewardsManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/records/OtherSettings.h"
+#include "home/RoomManager.h"
 #include "home/UserRoomManager.h"
 #include "hud/HudManager.h"
 #include "level/StageData.h"
@@ -59,8 +61,6 @@ void UseFourRooms() {
     ASSERT_NE(order, nullptr);
     order->roomIndexA = {1};
     order->localRoomOrder.orders = {1, 2, 3, 4};
-    // Room indexes past the released rooms read the first room: all four are released.
-    GlobalVars::CurrentStageToRoomConfig.MaxRoomCount = 4;
 }
 
 class MapStateTest : public ShellTest {
@@ -134,7 +134,14 @@ TEST_F(MapStateTest, AFirstRunAtStageOneGoesOnToTheGameStateOnce) {
     // Coming from the start state registers none of the after-level entries.
     for (const char* name : {"PopUIBuild", "PopUIRateUs", "UIBeginnerMoneyGift"}) EXPECT_FALSE(MapPopManager::IsRegistered(name)) << name;
     // The map went with its room and HUD once the level's window covered the screen.
-    ASSERT_TRUE(RunUntil([] { return UserRoomManager::Instance() && UserRoomManager::Instance()->Picture() == nullptr; }, 30));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            if (!UserRoomManager::Instance()) return false;
+            for (int i = 0; i < 30; ++i)
+                if (RoomManager::GetSlot(i)) return false;
+            return true;
+        },
+        30));
     EXPECT_FALSE(HudManager::IsAcitve());
     EXPECT_EQ(lines.Count("Can't change"), 0) << "the map hands over to the level without a refused change";
     EXPECT_NE(MapState::Background(), nullptr) << "the map was captured as the level's background";
@@ -160,7 +167,8 @@ TEST_F(MapStateTest, ASecondStartStaysOnTheMapWithTheRoomAndTheStartButton) {
     ASSERT_NE(GlobalVars::CurStageData, nullptr);
     EXPECT_EQ(GlobalVars::CurStageData->StageNum, LocalUser::Current()->AvailabeStage);
 
-    // The room is shown and drawn by the map camera; the HUD arrived once the window hid.
+    // The room is shown and drawn by the map camera (its background, and its base forms before
+    // anything is built); the HUD arrived once the window hid.
     engine::GameObject* picture = UserRoomManager::Instance()->Picture();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->layer, UserRoomManager::kRoomLayer);
@@ -217,7 +225,9 @@ TEST_F(MapStateTest, TheRoomAndTheStartButtonAreOnScreen) {
     };
     const Probe probes[] = {
         {"the room's warm wall", 80, 200, [](int r, int g, int b) { return r > 180 && r > g + 30 && g > b + 20; }},
-        {"the window's sky", 700, 600, [](int r, int g, int b) { return b > 170 && b > r + 60; }},
+        {"the window's sky", 800, 600, [](int r, int g, int b) { return b > 170 && b > r + 60; }},
+        {"the sofa's base form, its grey cover", 554, 1108, [](int r, int g, int b) { return r > 110 && r < 200 && std::abs(r - g) < 12 && std::abs(g - b) < 12; }},
+        {"the shelf's base form, its grey rail", 240, 876, [](int r, int g, int b) { return r > 90 && r < 200 && std::abs(r - b) < 25; }},
         {"the wooden floor", 60, 1500, [](int r, int g, int b) { return r > 90 && r < 200 && r > g + 25 && g > b; }},
         {"the start button", 330, 1620, [](int r, int g, int b) { return g > r + 25 && g > b - 40; }},
         {"the start button's right end", 760, 1660, [](int r, int g, int b) { return g > r + 25 && g > b - 40; }},
@@ -246,24 +256,27 @@ TEST_F(MapStateTest, ALaterMapStateHandsOverItsRoomIndex) {
 TEST_F(MapStateTest, AReloadInPlaceReleasesTheOldRoomBeforeSubscribingTheNew) {
     SecondStartOnMap();
     UseFourRooms();
+    // Three rooms released, so index 2 is a room of the order.
+    GlobalVars::CurrentStageToRoomConfig.MaxRoomCount = 3;
+    HollowtopSettingData::CurrentStageToRoomConfig = [] { return &GlobalVars::CurrentStageToRoomConfig; };
     auto* map = app->GetState<MapState>();
     ASSERT_TRUE(GameBundleManager::HasLoaded("room/room1"));
-    app->ReloadState(std::make_unique<MapState>(3));
+    app->ReloadState(std::make_unique<MapState>(2));
     const auto subscribed = [&](const std::string& name) {
         for (const auto& b : map->State::SubscribeBundles())
             if (b.bundle == name) return true;
         return false;
     };
-    // Room 1 goes in the show-over callback; room 4 (index 3) is subscribed in the same call.
-    bool room1WhileRoom4 = false;
+    // Room 1 goes in the show-over callback; room 3 (index 2, the last of the three released) is subscribed in the same call.
+    bool room1WhileRoom3 = false;
     ASSERT_TRUE(RunUntil([&] {
-        if (subscribed("room/room4") && (subscribed("room/room1") || GameBundleManager::HasLoaded("room/room1"))) room1WhileRoom4 = true;
-        return subscribed("room/room4");
+        if (subscribed("room/room3") && (subscribed("room/room1") || GameBundleManager::HasLoaded("room/room1"))) room1WhileRoom3 = true;
+        return subscribed("room/room3");
     }));
-    EXPECT_FALSE(room1WhileRoom4);
+    EXPECT_FALSE(room1WhileRoom3);
     EXPECT_FALSE(GameBundleManager::HasLoaded("room/room1"));
     EXPECT_EQ(map->GetOldRoomIndex(), 0);
-    EXPECT_EQ(map->GetCurrentRoomIndex(), 3);
+    EXPECT_EQ(map->GetCurrentRoomIndex(), 2);
     EXPECT_EQ(map->PreLoads(), 1) << "a reload in place does not refresh the feature flags";
 }
 

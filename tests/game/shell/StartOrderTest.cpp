@@ -40,11 +40,14 @@ TEST_F(StartOrderTest, ManagersAreMadeOnceInTheirOrderAndTheProfileIsLoaded) {
     EXPECT_EQ(GlobalVars::CurrentStageToRoomConfig.MaxStageCount, 48);
     EXPECT_EQ(DB::GetInt("LastMaxStageNum", 0), 48);
     EXPECT_NE(DB::GetLong("LastCheckPlayTimeTime", 0), 0);
-    // The packaged room table and order hold the one released room.
-    ASSERT_EQ(RoomManager::Rooms().size(), 1u);
+    // The packaged room table holds three rooms. The fixture's clock stands before the release
+    // schedule, so the default step releases one room and the order is the packaged one, with
+    // nothing to top up.
+    ASSERT_EQ(RoomManager::Rooms().size(), 3u);
     EXPECT_EQ(RoomManager::Rooms()[0].id, 1);
+    EXPECT_EQ(GlobalVars::CurrentStageToRoomConfig.MaxRoomCount, 1);
     ASSERT_NE(RoomOrderConfig::Instance(), nullptr);
-    EXPECT_EQ(RoomOrderConfig::Instance()->localRoomOrder.orders, std::vector<int>{1});
+    EXPECT_EQ(RoomOrderConfig::Instance()->localRoomOrder.orders, (std::vector<int>{1, 2}));
     ASSERT_NE(CloudSyncManager::Instance(), nullptr);
     EXPECT_EQ(CloudSyncManager::Instance()->Fields().at("UserCoin").ToClient, CloudSyncManager::SyncMode::Mix);
 
