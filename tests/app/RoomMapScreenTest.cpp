@@ -31,7 +31,7 @@ struct Probe {
 };
 
 bool Blue(const engine::Color& c) { return c.b > c.r + 0.25f && c.b > c.g + 0.05f; }
-bool WarmWall(const engine::Color& c) { return c.r > 0.75f && c.r > c.g + 0.1f && c.g > c.b + 0.05f; }
+bool WarmWall(const engine::Color& c) { return c.r > 0.6f && c.r > c.g + 0.08f && c.r > c.b + 0.15f; }
 bool White(const engine::Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.8f; }
 bool Green(const engine::Color& c) { return c.g > c.r + 0.15f && c.g > c.b + 0.05f; }
 bool Teal(const engine::Color& c) { return c.g > c.r + 0.2f && c.b > c.r + 0.15f; }

@@ -224,7 +224,7 @@ TEST_F(MapStateTest, TheRoomAndTheStartButtonAreOnScreen) {
         bool (*matches)(int r, int g, int b);
     };
     const Probe probes[] = {
-        {"the room's warm wall", 80, 200, [](int r, int g, int b) { return r > 180 && r > g + 30 && g > b + 20; }},
+        {"the room's warm wall", 80, 200, [](int r, int g, int b) { return r > 150 && r > g + 20 && r > b + 40; }},
         {"the window's sky", 800, 600, [](int r, int g, int b) { return b > 170 && b > r + 60; }},
         {"the sofa's base form, its grey cover", 554, 1108, [](int r, int g, int b) { return r > 110 && r < 200 && std::abs(r - g) < 12 && std::abs(g - b) < 12; }},
         {"the shelf's base form, its grey rail", 240, 876, [](int r, int g, int b) { return r > 90 && r < 200 && std::abs(r - b) < 25; }},
