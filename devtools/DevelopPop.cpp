@@ -33,6 +33,7 @@
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
+#include "ui/home/UIBuild.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ const std::vector<Entry>& Table() {
         {UIFirstDayGift::kClassName, PopPlain<UIFirstDayGift>},
         {UISubscription::kClassName, PopPlain<UISubscription>, UISubscription::kAtlasBundle},
         {UISubscriptionDailyReward::kClassName, PopPlain<UISubscriptionDailyReward>},
+        {UIBuild::kClassName, PopPlain<UIBuild>},
     };
     return table;
 }
