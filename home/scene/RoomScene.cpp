@@ -266,7 +266,10 @@ void UserRoomManager::EffectMakerPlay(engine::Transform* trans) {
     if (!obj || !layer) return;
     effect->SetTarget(layer, true, false);
     obj->transform()->localScale = {100.0f, 100.0f, 0.0f};
-    obj->transform()->localPosition = trans->localPosition;
+    // At the furniture's place. The effect layer is scaled so that effects made for the world
+    // draw at their size at the scale 100 given here; the place is therefore taken through it
+    // (where the layers share one space this is the object's local position).
+    obj->transform()->localPosition = layer->InverseTransformPoint(trans->position());
     effect->SetAudio("sound_furaudiowithpartical");
     effect->Play();
 }

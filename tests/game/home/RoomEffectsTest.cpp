@@ -57,25 +57,41 @@ TEST_F(RoomEffectsTest, SmokePuffsSitOnTheirPartAndDrawOnTheEffectLayer) {
     engine::GameObject* top = engine::GameObject::Create("Top", engine::GameObject::Create("Body", sofa->transform())->transform());
     top->transform()->localPosition = {0.0f, 1.0f, 0.0f};
     auto* maker = sofa->AddComponent<BuildEffectMaker>();
-    maker->effectList = {{"", {2.0f, 3.0f}, 100.0f, {0.5f, 0.0f}}, {"Top", {1.0f, 1.0f}, 50.0f, {0.0f, 0.0f}},
-                         {"Sofa", {1.0f, 1.0f}, 80.0f, {0.0f, 0.25f}}};
+    maker->effectList = {{"", {2.0f, 3.0f}, 1.0f, {0.5f, 0.0f}}, {"Top", {1.0f, 1.0f}, 0.5f, {0.0f, 0.0f}},
+                         {"Sofa", {1.0f, 1.0f}, 0.8f, {0.0f, 0.25f}}};
     maker->PlayEffect();
     engine::Transform* layer = RoomManager::GetEffectDepthLayer();
     ASSERT_EQ(layer->childCount(), 3);
     const engine::Vector3 want[] = {{2.5f, -1.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, {2.0f, -0.75f, 0.0f}};
-    const float scales[] = {100.0f, 50.0f, 80.0f};
+    const float scales[] = {1.0f, 0.5f, 0.8f};
     for (int i = 0; i < 3; ++i) {
         engine::Transform* puff = layer->GetChild(i);
-        EXPECT_EQ(puff->gameObject()->name(), "Effect_RoomBuild");
+        EXPECT_EQ(puff->gameObject()->name().rfind("Effect_RoomBuild", 0), 0u);
         EXPECT_NEAR(puff->position().x, want[i].x, 1e-4f) << i;
         EXPECT_NEAR(puff->position().y, want[i].y, 1e-4f) << i;
-        EXPECT_NEAR(puff->lossyScale().x, scales[i], 1e-3f) << i;
+        EXPECT_NEAR(puff->lossyScale().x, scales[i], 1e-4f) << i;
+        EXPECT_EQ(puff->lossyScale().z, 0.0f);
         EXPECT_TRUE(puff->gameObject()->activeSelf()) << "played";
     }
     // The first puff's emitters were shaped by its size.
     engine::Transform* smokeB = layer->GetChild(0)->Find("SmokeB");
     ASSERT_NE(smokeB, nullptr) << "the authored smoke has an emitter SmokeB";
     EXPECT_NEAR(smokeB->GetComponent<engine::ParticleSystem>()->shape.scale.y, 3.6f, 1e-5f);
+}
+
+TEST_F(RoomEffectsTest, AFurnitureWithoutSmokeListGetsOnePuffAtItsPlace) {
+    LoadEffectBundle();
+    engine::GameObject* lamp = engine::GameObject::Create("Lamp", RoomManager::GetDepthLayer(7, false));
+    lamp->transform()->localPosition = {-3.0f, 1.5f, 0.0f};
+    rooms->EffectMakerPlay(lamp->transform());
+    engine::Transform* layer = RoomManager::GetEffectDepthLayer();
+    ASSERT_EQ(layer->childCount(), 1);
+    engine::Transform* puff = layer->GetChild(0);
+    EXPECT_EQ(puff->localScale.x, 100.0f);
+    EXPECT_NEAR(puff->lossyScale().x, 1.0f, 1e-4f) << "the effect layer takes the 100 back";
+    EXPECT_NEAR(puff->position().x, -3.0f, 1e-4f);
+    EXPECT_NEAR(puff->position().y, 1.5f, 1e-4f);
+    EXPECT_EQ(puff->gameObject()->layer, UserRoomManager::kRoomLayer);
 }
 
 TEST_F(RoomEffectsTest, SelectorsAppearInDrawingOrderAQuarterSecondApart) {
@@ -113,7 +129,7 @@ TEST_F(RoomEffectsTest, SelectorsAppearInDrawingOrderAQuarterSecondApart) {
     EXPECT_EQ(calls[1].substr(0, 9), "complete@");
     EXPECT_NEAR(std::stoi(calls[1].substr(9)) / 100.0f, 1.5f + kGrowSeconds, 3 * kFrame);
     // The end sparkle followed the completion, on the furniture.
-    EXPECT_NE(obj->transform()->Find("Effect_RoomBuildEnd"), nullptr);
+    EXPECT_EQ(Named(obj->transform(), "Effect_RoomBuildEnd"), 1);
 }
 
 TEST_F(RoomEffectsTest, ASelectorWithNoChannelIsLoggedAndStillPlays) {
@@ -171,7 +187,10 @@ protected:
     }
     static FurnitureData At(engine::Vector3 variant, engine::Vector3 base = {}) {
         FurnitureData f;
-        f.iconDatas.push_back({1, ViewData{"p", variant}});
+        ViewData view;
+        view.resName = "p";
+        view.pos = variant;
+        f.iconDatas.push_back({1, view});
         f.baseView.pos = base;
         return f;
     }

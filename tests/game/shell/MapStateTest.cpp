@@ -4,6 +4,7 @@
 // index hand-over of a later MapState, a reload in place, the pop-ups registered after a level
 // and after a server sync, and the per-day resets.
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <typeinfo>
@@ -235,7 +236,9 @@ TEST_F(MapStateTest, TheRoomAndTheStartButtonAreOnScreen) {
     };
     const Probe probes[] = {
         {"the room's warm wall", 80, 200, [](int r, int g, int b) { return r > 180 && r > g + 30 && g > b + 20; }},
-        {"the window's sky", 700, 600, [](int r, int g, int b) { return b > 170 && b > r + 60; }},
+        {"the window's sky", 800, 600, [](int r, int g, int b) { return b > 170 && b > r + 60; }},
+        {"the sofa's base form, its grey cover", 554, 1108, [](int r, int g, int b) { return r > 110 && r < 200 && std::abs(r - g) < 12 && std::abs(g - b) < 12; }},
+        {"the shelf's base form, its grey rail", 240, 876, [](int r, int g, int b) { return r > 90 && r < 200 && std::abs(r - b) < 25; }},
         {"the wooden floor", 60, 1500, [](int r, int g, int b) { return r > 90 && r < 200 && r > g + 25 && g > b; }},
         {"the start button", 330, 1620, [](int r, int g, int b) { return g > r + 25 && g > b - 40; }},
         {"the start button's right end", 760, 1660, [](int r, int g, int b) { return g > r + 25 && g > b - 40; }},
@@ -264,24 +267,27 @@ TEST_F(MapStateTest, ALaterMapStateHandsOverItsRoomIndex) {
 TEST_F(MapStateTest, AReloadInPlaceReleasesTheOldRoomBeforeSubscribingTheNew) {
     SecondStartOnMap();
     UseFourRooms();
+    // Three rooms released, so index 2 is a room of the order.
+    GlobalVars::CurrentStageToRoomConfig.MaxRoomCount = 3;
+    HollowtopSettingData::CurrentStageToRoomConfig = [] { return &GlobalVars::CurrentStageToRoomConfig; };
     auto* map = app->GetState<MapState>();
     ASSERT_TRUE(GameBundleManager::HasLoaded("room/room1"));
-    app->ReloadState(std::make_unique<MapState>(3));
+    app->ReloadState(std::make_unique<MapState>(2));
     const auto subscribed = [&](const std::string& name) {
         for (const auto& b : map->State::SubscribeBundles())
             if (b.bundle == name) return true;
         return false;
     };
-    // Room 1 goes in the show-over callback; room 4 (index 3) is subscribed in the same call.
-    bool room1WhileRoom4 = false;
+    // Room 1 goes in the show-over callback; room 3 (index 2, the last of the three released) is subscribed in the same call.
+    bool room1WhileRoom3 = false;
     ASSERT_TRUE(RunUntil([&] {
-        if (subscribed("room/room4") && (subscribed("room/room1") || GameBundleManager::HasLoaded("room/room1"))) room1WhileRoom4 = true;
-        return subscribed("room/room4");
+        if (subscribed("room/room3") && (subscribed("room/room1") || GameBundleManager::HasLoaded("room/room1"))) room1WhileRoom3 = true;
+        return subscribed("room/room3");
     }));
-    EXPECT_FALSE(room1WhileRoom4);
+    EXPECT_FALSE(room1WhileRoom3);
     EXPECT_FALSE(GameBundleManager::HasLoaded("room/room1"));
     EXPECT_EQ(map->GetOldRoomIndex(), 0);
-    EXPECT_EQ(map->GetCurrentRoomIndex(), 3);
+    EXPECT_EQ(map->GetCurrentRoomIndex(), 2);
     EXPECT_EQ(map->PreLoads(), 1) << "a reload in place does not refresh the feature flags";
 }
 
