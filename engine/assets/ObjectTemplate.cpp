@@ -20,6 +20,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/render/VideoPlayer.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
@@ -275,6 +276,55 @@ void RegisterEffectReaders(ReaderMap& r) {
             };
             bar(horizontalBar, ref->horizontalScrollbar, "horizontalScrollbar");
             bar(verticalBar, ref->verticalScrollbar, "verticalScrollbar");
+        });
+    };
+    // A recycling list: "cellTemplate" is the path of names of the cell object below the list's
+    // object, "scrollRect" that of the object with its scroll view (the list's own object when
+    // absent); "spacing", and "padding" {"left", "right", "top", "bottom"} in whole units.
+    r["RecyclingListView"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+        auto* list = o.AddComponent<RecyclingListView>();
+        if (!list) return;
+        Fields f{j, c};
+        f.Number("spacing", list->spacing);
+        if (const Json* p = f.Get("padding")) {
+            if (p->is_object()) {
+                Fields pf{*p, c};
+                pf.Int("left", list->padding.left);
+                pf.Int("right", list->padding.right);
+                pf.Int("top", list->padding.top);
+                pf.Int("bottom", list->padding.bottom);
+            } else {
+                Error(c, "padding of the recycling list on " + o.name() + " is not an object");
+            }
+        }
+        std::string cell;
+        std::string scroll;
+        f.Text("cellTemplate", cell);
+        f.Text("scrollRect", scroll);
+        if (cell.empty()) Error(c, "the recycling list on " + o.name() + " has no cellTemplate");
+        Ref<RecyclingListView> ref(list);
+        Ref<GameObject> owner(&o);
+        std::string templateName = c.templateName;
+        c.Defer([ref, owner, cell, scroll, templateName]() {
+            if (!ref || !owner) return;
+            TemplateContext named;
+            named.templateName = templateName;
+            if (!cell.empty()) {
+                Transform* t = FindPath(owner->transform(), cell);
+                if (t && dynamic_cast<RectTransform*>(t)) {
+                    ref->cellTemplate = t->gameObject();
+                    t->gameObject()->SetActive(false);
+                } else {
+                    Error(named, "cellTemplate " + cell + " of the recycling list on " + owner->name() +
+                                     " is not a rectangle below it");
+                }
+            }
+            if (!scroll.empty()) {
+                Transform* t = FindPath(owner->transform(), scroll);
+                auto* found = t ? t->gameObject()->GetComponent<ScrollRect>() : nullptr;
+                if (found) ref->scrollRect = found;
+                else Error(named, "scrollRect " + scroll + " of the recycling list on " + owner->name() + " is not a scroll view below it");
+            }
         });
     };
     // A scroll bar: "handleRect" is a path of names below this object; "direction" LeftToRight,

@@ -108,6 +108,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
                           const Vector2 local{inv.MapX(px.x, px.y), inv.MapY(px.x, px.y)};
                           const Rect rr = rt->rect();
                           if (local.x < rr.xMin() || local.x > rr.xMax() || local.y < rr.yMin() || local.y > rr.yMax()) return;
+                          if (!v.graphic->IsRaycastLocationValid(screen, cam)) return;
                           hit = {v.graphic->gameObject(), v.graphic, canvas, screen};
                       });
         if (hit.gameObject) {

@@ -5,7 +5,8 @@
 // applies each frame, and tests may call OnPointer, OnKey and OnText directly. A pointer goes to
 // the topmost graphic under it that catches rays (RaycastAll): canvases are tried from the top
 // (overlays above camera canvases, higher sorting orders and later canvases first), graphics from
-// the last drawn. Handlers are looked up on the hit object and then its parents (the first object
+// the last drawn; a graphic whose raycast filter (Graphic::IsRaycastLocationValid) refuses the point
+// is passed over. Handlers are looked up on the hit object and then its parents (the first object
 // with a handler of the kind takes the event):
 // - press: pointer down on the hit's down handler; the click handler under the press is remembered;
 // - moving farther than dragThreshold pixels from the press with a drag handler under the press:

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class RectTransform;
 
@@ -41,6 +42,16 @@ public:
     virtual void DrawGraphic(UiDrawContext& context);
     // Size the graphic would like (a sprite's or a text's natural size), for layout; 0 when none.
     virtual Vector2 preferredSize() const { return Vector2::zero(); }
+    // Whether a touch at this screen point (pixels from the bottom-left) counts for the graphic.
+    // The event system asks once the point lies in the graphic's rectangle, with the camera of
+    // the graphic's canvas (null for an overlay canvas); a graphic that refuses lets the touch
+    // through to what lies below. Shapes other than the rectangle answer here; the default
+    // accepts every point.
+    virtual bool IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera) {
+        (void)screenPoint;
+        (void)eventCamera;
+        return true;
+    }
 
     // Unity-style helpers.
     void SetAlpha(float a) { color.a = a; }

@@ -120,6 +120,16 @@ void ScrollRect::SetContentPosition(Vector2 p) {
     }
 }
 
+void ScrollRect::ShiftContent(Vector2 delta) {
+    RectTransform* ct = content.get();
+    if (!ct) return;
+    if (!horizontal) delta.x = 0.0f;
+    if (!vertical) delta.y = 0.0f;
+    m_contentStart += delta;
+    m_prevPosition += delta;
+    SetContentPosition(ct->anchoredPosition + delta);
+}
+
 void ScrollRect::OnBeginDrag(PointerEventData& d) {
     RectTransform* view = View();
     if (!view || !content.get() || !isActiveAndEnabled()) return;

@@ -41,6 +41,10 @@ public:
     void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition({v, normalizedPosition().y}); }
     void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition({normalizedPosition().x, v}); }
     void StopMovement() { velocity = Vector2::zero(); }
+    // Moves the content by `delta` as if it had been there all along: a drag in progress goes on
+    // from the new place and the speed is kept. Lists that change the height of rows above the
+    // view use it to keep what is on screen in place.
+    void ShiftContent(Vector2 delta);
     bool dragging() const { return m_dragging; }
 
     void OnBeginDrag(PointerEventData& data) override;

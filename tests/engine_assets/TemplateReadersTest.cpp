@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
@@ -131,6 +132,46 @@ TEST_F(TemplateReaders, AScrollViewFindsItsScrollBarsAndABarItsHandle) {
     EXPECT_TRUE(ErrorMentions("handleRect Missing"));
     auto* loose = root->transform()->Find("Loose")->gameObject()->GetComponent<Scrollbar>();
     EXPECT_FLOAT_EQ(loose->size(), 1.0f);
+}
+
+TEST_F(TemplateReaders, ARecyclingListFindsItsCellAndScrollViewAndACopyKeepsItsOwn) {
+    GameObject* root = Build(R"({"name": "List", "rect": {"sizeDelta": [400, 400]}, "components": [
+        {"type": "RecyclingListView", "cellTemplate": "View/Content/Cell", "scrollRect": "View", "spacing": 12,
+         "padding": {"top": 8, "bottom": 4}}],
+      "children": [
+        {"name": "View", "rect": {"sizeDelta": [400, 400]}, "components": [{"type": "ScrollRect", "content": "Content"}],
+         "children": [{"name": "Content", "rect": {"sizeDelta": [400, 0]},
+                       "children": [{"name": "Cell", "rect": {"sizeDelta": [400, 90]}}]}]},
+        {"name": "Bad", "rect": {}, "components": [
+          {"type": "RecyclingListView", "cellTemplate": "Nowhere", "scrollRect": "Missing", "padding": 3}]}]})");
+    ASSERT_TRUE(root);
+    auto* list = root->GetComponent<RecyclingListView>();
+    ASSERT_TRUE(list);
+    GameObject* cell = root->transform()->Find("View/Content/Cell")->gameObject();
+    EXPECT_EQ(list->cellTemplate.get(), cell);
+    EXPECT_FALSE(cell->activeSelf()) << "the template is kept out of sight";
+    EXPECT_EQ(list->scrollRect.get(), root->transform()->Find("View")->gameObject()->GetComponent<ScrollRect>());
+    EXPECT_FLOAT_EQ(list->spacing, 12.0f);
+    EXPECT_EQ(list->padding.top, 8);
+    EXPECT_EQ(list->padding.bottom, 4);
+    EXPECT_TRUE(ErrorMentions("cellTemplate Nowhere"));
+    EXPECT_TRUE(ErrorMentions("scrollRect Missing"));
+    EXPECT_TRUE(ErrorMentions("padding of the recycling list on Bad"));
+    // A window made from the template fills its own content from its own cell.
+    GameObject* copy = GameObject::Instantiate(root);
+    auto* copied = copy->GetComponent<RecyclingListView>();
+    GameObject* copiedCell = copy->transform()->Find("View/Content/Cell")->gameObject();
+    EXPECT_EQ(copied->cellTemplate.get(), copiedCell);
+    EXPECT_EQ(copied->scrollRect.get(), copy->transform()->Find("View")->gameObject()->GetComponent<ScrollRect>());
+    std::vector<int> rows;
+    copied->onFillCell = [&](Transform* c, int row) {
+        rows.push_back(row);
+        EXPECT_EQ(c->parent(), copiedCell->transform()->parent());
+    };
+    copied->SetTotalCount(3);
+    copied->RefillCells(0);
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(copied->RowTop(2), 8.0f + 2 * (90.0f + 12.0f));
 }
 
 TEST_F(TemplateReaders, FilledImagesAndBadNamesOfValues) {

@@ -1,5 +1,6 @@
 // Box colliders and the point query: boxes follow their object's place, turn and scale; disabled
-// colliders and inactive objects are not hit; a screen press is tested camera by camera.
+// colliders and inactive objects are not hit; a screen press is tested camera by camera. Polygon
+// colliders answer for their own outline, concave ones included.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,50 @@ TEST_F(Physics2DTest, PointQueryFollowsTheObjectsPlace) {
     EXPECT_TRUE(Physics2D::OverlapPointAll({5, 5.9f}).empty());
 }
 
+TEST_F(Physics2DTest, APolygonHoldsThePointsInsideItsOutline) {
+    // An L: the square 0..4 x 0..4 without its top-right quarter 2..4 x 2..4, placed at (10, 0)
+    // and offset by (1, 0) within its object.
+    GameObject* go = GameObject::Create("L");
+    go->transform()->localPosition = {10, 0, 0};
+    auto* poly = go->AddComponent<PolygonCollider2D>();
+    poly->points = {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}};
+    poly->offset = {1, 0};
+    struct Case {
+        Vector2 world;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{12, 1}, true},       // lower arm
+        {{12, 3}, true},       // upper arm
+        {{14, 3}, false},      // the missing quarter: inside the hull, outside the L
+        {{13, 2}, true},       // on the inner edge
+        {{11, 0}, true},       // a corner
+        {{15, 1}, true},       // on the right edge
+        {{15.01f, 1}, false},  // just past it
+        {{10.5f, 1}, false},   // left of the offset outline
+        {{12, -0.01f}, false},
+    };
+    for (const Case& k : cases) EXPECT_EQ(poly->OverlapPoint(k.world), k.inside) << k.world.x << "," << k.world.y;
+    // The outline turns and scales with its object: turned a quarter and doubled, the lower arm
+    // lies along +y.
+    go->transform()->SetLocalEulerAngles({0, 0, 90});
+    go->transform()->localScale = {2, 2, 1};
+    EXPECT_TRUE(poly->OverlapPoint({8, 4}));    // local (2, 1): the lower arm
+    EXPECT_FALSE(poly->OverlapPoint({4, 8}));   // local (4, 3): the missing quarter
+    // Disabled, on an inactive object, or with fewer than three points: nothing is inside.
+    poly->SetEnabled(false);
+    EXPECT_FALSE(poly->OverlapPoint({8, 4}));
+    poly->SetEnabled(true);
+    go->SetActive(false);
+    EXPECT_FALSE(poly->OverlapPoint({8, 4}));
+    go->SetActive(true);
+    poly->points.resize(2);
+    EXPECT_FALSE(poly->OverlapPoint({8, 4}));
+    EXPECT_FALSE(poly->ContainsLocal({1, 0}));
+    // Boxes-only queries leave polygons out.
+    EXPECT_TRUE(Physics2D::OverlapPointAll({8, 4}).empty());
+}
+
 TEST_F(Physics2DTest, ScreenPressIsTestedCameraByCamera) {
     // Two cameras looking at different places; the lower depth is asked first.
     GameObject* far = GameObject::Create("Far");
@@ -116,6 +161,30 @@ TEST_F(Physics2DTest, TemplatesGiveObjectsColliders) {
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->GetComponent<BoxCollider2D>()->size.x, 1.0f);  // default kept
     EXPECT_EQ(errors.size(), 2u);
+
+    errors.clear();
+    GameObject* shape = ObjectTemplates::Build(std::string_view(R"({"name": "Shape", "components": [
+        {"type": "PolygonCollider2D", "points": [[0, 0], [2, 0], [0, 2]], "offset": [1, 1]}]})"), nullptr, ctx);
+    ASSERT_NE(shape, nullptr);
+    const auto* poly = shape->GetComponent<PolygonCollider2D>();
+    ASSERT_NE(poly, nullptr);
+    ASSERT_EQ(poly->points.size(), 3u);
+    EXPECT_EQ(poly->points[1].x, 2.0f);
+    EXPECT_TRUE(poly->OverlapPoint({1.5f, 1.5f}));
+    EXPECT_FALSE(poly->OverlapPoint({2.5f, 2.5f}));
+    EXPECT_TRUE(errors.empty());
+    // A broken point list is refused whole; too few points hold nothing; each is one line.
+    const char* broken[] = {
+        R"({"name": "B1", "components": [{"type": "PolygonCollider2D", "points": [[0, 0], [1], [1, 1]]}]})",
+        R"({"name": "B2", "components": [{"type": "PolygonCollider2D", "points": [[0, 0], [1, 1]], "enabled": "no"}]})",
+        R"({"name": "B3", "components": [{"type": "PolygonCollider2D"}]})",
+    };
+    for (const char* json : broken) {
+        GameObject* b = ObjectTemplates::Build(std::string_view(json), nullptr, ctx);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->GetComponent<PolygonCollider2D>()->OverlapPoint({0.5f, 0.5f})) << json;
+    }
+    EXPECT_EQ(errors.size(), 4u);
     Log::SetSink({});
 }
 

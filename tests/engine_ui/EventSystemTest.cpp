@@ -75,6 +75,40 @@ TEST_F(EventSystemTest, TopmostGraphicTakesThePointerAndBlockersStopIt) {
     EXPECT_EQ(over, 1);
 }
 
+// An image that takes touches only on the left half of its rectangle, and says what it was asked.
+class LeftHalfImage final : public Image {
+public:
+    bool IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera) override {
+        ++asked;
+        camera = eventCamera;
+        Vector2 local;
+        return EventSystem::ScreenPointToLocalPointInRectangle(*rectTransform(), screenPoint, local) && local.x < 0;
+    }
+    int asked = 0;
+    Camera* camera = reinterpret_cast<Camera*>(1);
+};
+
+TEST_F(EventSystemTest, AGraphicThatRefusesThePointPassesTheTouchToTheControlBelow) {
+    int under = 0, over = 0;
+    Button* below = MakeButton("below", {0, 0}, &under);
+    GameObject* top = Node("shaped", {0, 0}, {200, 100});  // a later sibling, drawn above
+    auto* shaped = top->AddComponent<LeftHalfImage>();
+    top->AddComponent<Button>()->onClick.AddListener([&] { ++over; });
+    const Vector2 left = ScreenOf(top, {-50, 0}), right = ScreenOf(top, {50, 0});
+    Click(right);
+    EXPECT_EQ(under, 1) << "refused by the shape above: the button below takes it";
+    EXPECT_EQ(over, 0);
+    EXPECT_EQ(shaped->camera, nullptr) << "an overlay canvas has no event camera";
+    Click(left);
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(under, 1);
+    // Outside its rectangle the filter is not asked at all.
+    const int asked = shaped->asked;
+    Click(ScreenOf(below->gameObject(), {0, 0}) + Vector2(0, 200));
+    EXPECT_EQ(shaped->asked, asked);
+    EXPECT_FALSE(EventSystem::Get().IsOverControl(ScreenOf(below->gameObject(), {0, 0}) + Vector2(0, 200)));
+}
+
 TEST_F(EventSystemTest, DragGoesToTheHandlerUnderThePressAndCancelsTheClick) {
     int clicks = 0;
     Button* b = MakeButton("b", {0, 0}, &clicks);
