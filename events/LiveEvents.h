@@ -157,6 +157,14 @@ public:
         uiMasterPointShowPoint = 0;
     }
     void DetectActive() {}
+    // A room was finished: one point of that kind waits to be shown (nothing without the
+    // manager).
+    static void OnRoomFinish() {
+        if (AchievementPointManager* manager = Instance()) {
+            int& points = manager->waittingShowPoint[AchievementType::RoomFinish];
+            if (points < INT_MAX) ++points;
+        }
+    }
     // Today's country-point save was done.
     bool savedToday = false;
     // Adds the waiting points to the player's country record in the cloud; there is no cloud

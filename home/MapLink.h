@@ -26,19 +26,26 @@ public:
         if (s_enter) s_enter(roomIndex);
     }
 
+    // Reloads the map state in place with a new map state showing the room of that index (-1:
+    // the room last viewed); false when no application can reload.
+    static bool Reload(int roomIndex) { return s_reload ? s_reload(roomIndex) : false; }
+
     struct Operations {
         State* (*map)() = nullptr;
         void (*loadFtue)() = nullptr;
         void (*enter)(int) = nullptr;
+        bool (*reload)(int) = nullptr;
     };
     static void Install(const Operations& operations) {
         s_map = operations.map;
         s_loadFtue = operations.loadFtue;
         s_enter = operations.enter;
+        s_reload = operations.reload;
     }
 
 private:
     static inline State* (*s_map)() = nullptr;
     static inline void (*s_loadFtue)() = nullptr;
     static inline void (*s_enter)(int) = nullptr;
+    static inline bool (*s_reload)(int) = nullptr;
 };

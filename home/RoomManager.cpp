@@ -2,11 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/json/Json.h"
 #include "engine/render/Renderer.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/State.h"
-#include "framework/settings/AssetLookup.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "home/MapLink.h"
@@ -15,27 +13,6 @@
 
 namespace {
 constexpr const char* kTag = "RoomManager";
-
-std::vector<FurnitureData> ReadFurnitures(const engine::Json& room, const char* field) {
-    std::vector<FurnitureData> out;
-    const auto list = room.find(field);
-    if (list == room.end() || !list->is_array()) return out;
-    for (const engine::Json& f : *list) {
-        const auto id = f.is_object() ? f.find("id") : f.end();
-        if (!f.is_object() || id == f.end() || !id->is_number_integer()) {
-            GameDebug::LogError(kTag, std::string("RoomSetting: a piece of furniture without an id in \"") + field +
-                                          "\" is skipped");
-            continue;
-        }
-        FurnitureData data;
-        data.id = id->get<int>();
-        if (auto g = f.find("gold"); g != f.end() && g->is_array()) {
-            for (const engine::Json& price : *g) data.gold.push_back(price.is_number_integer() ? price.get<int>() : 0);
-        }
-        out.push_back(std::move(data));
-    }
-    return out;
-}
 
 // The room id at a position of the player's order; the first room's id when there is no order.
 int RoomIdOf(int roomIndex) {
@@ -46,63 +23,10 @@ int RoomIdOf(int roomIndex) {
 
 }  // namespace
 
-int FurnitureData::GetGold(int roomLevel) const {
-    if (roomLevel < 1 || roomLevel > 8 || static_cast<std::size_t>(roomLevel) > gold.size()) {
-        GameDebug::LogError(kTag, "furniture " + std::to_string(id) + " has no price at room level " +
-                                      std::to_string(roomLevel));
-        return 0;
-    }
-    return gold[static_cast<std::size_t>(roomLevel - 1)];
-}
-
 void RoomManager::Reset() {
     s_rooms.clear();
     s_ftueLayer = 0;
     s_ftueOrder = 0;
-}
-
-void RoomManager::LoadRoomSettingData() {
-    s_rooms.clear();
-    const auto text = AssetLookup::GetBundleText(AssetLookup::kGameDataBundle, "RoomSetting");
-    if (!text) {
-        GameDebug::LogError(kTag, "the asset RoomSetting is missing; no room is configured");
-        return;
-    }
-    const engine::Json json = engine::Json::parse(*text, nullptr, false);
-    const auto rooms = json.is_object() ? json.find("rooms") : json.end();
-    if (!json.is_object() || rooms == json.end() || !rooms->is_array()) {
-        GameDebug::LogError(kTag, "RoomSetting has no list of rooms; no room is configured");
-        return;
-    }
-    for (const engine::Json& room : *rooms) {
-        const auto id = room.is_object() ? room.find("id") : room.end();
-        if (!room.is_object() || id == room.end() || !id->is_number_integer()) {
-            GameDebug::LogError(kTag, "RoomSetting: a room without an id is skipped");
-            continue;
-        }
-        RoomData data;
-        data.id = id->get<int>();
-        if (auto f = room.find("roomScore"); f != room.end() && f->is_number_integer()) data.roomScore = f->get<int>();
-        if (auto f = room.find("roomName"); f != room.end() && f->is_string()) data.roomName = f->get<std::string>();
-        if (auto f = room.find("music"); f != room.end() && f->is_string()) data.music = f->get<std::string>();
-        data.furnitures = ReadFurnitures(room, "furnitures");
-        data.initialFurnitures = ReadFurnitures(room, "initialFurnitures");
-        s_rooms.push_back(std::move(data));
-    }
-}
-
-const RoomManager::RoomData* RoomManager::GetRoomByIndex(int roomIndex) {
-    const int id = RoomIdOf(roomIndex);
-    for (const RoomData& room : s_rooms)
-        if (room.id == id) return &room;
-    GameDebug::LogError(kTag, "the room table has no room " + std::to_string(id) + " (index " + std::to_string(roomIndex) + ")");
-    return nullptr;
-}
-
-int RoomManager::GetRoomLevel(int roomIndex) {
-    // Nothing is built on this build, so every room stands at its first level.
-    (void)roomIndex;
-    return 1;
 }
 
 void RoomManager::PrepareLoadRoom(int roomIndex) {
@@ -113,8 +37,7 @@ void RoomManager::PrepareLoadRoom(int roomIndex) {
     }
     const int id = RoomIdOf(roomIndex);
     map->SubscribeBundle(RoomBundle(id), false);
-    const RoomData* room = GetRoomByIndex(roomIndex);
-    if (room && room->HasInitialFurniture()) map->SubscribeBundle(InitialBundle(id), false);
+    if (HasInitialFurnitures(roomIndex)) map->SubscribeBundle(InitialBundle(id), false);
 }
 
 void RoomManager::PrepareUnLoadRoom(int roomIndex) {
@@ -130,8 +53,7 @@ void RoomManager::LoadRoomAtlas(int roomIndex) {
     const int id = RoomIdOf(roomIndex);
     GameBundleManager::LoadBundleSpriteAtlas(RoomBundle(id), RoomAtlas(id));
     GameBundleManager::LoadBundleSpriteAtlas(RoomBundle(id), RoomAtlas(id) + "_ui");
-    const RoomData* room = GetRoomByIndex(roomIndex);
-    if (room && room->HasInitialFurniture()) GameBundleManager::LoadBundleSpriteAtlas(InitialBundle(id), RoomAtlas(id) + "_initial");
+    if (HasInitialFurnitures(roomIndex)) GameBundleManager::LoadBundleSpriteAtlas(InitialBundle(id), RoomAtlas(id) + "_initial");
 }
 
 engine::Transform* RoomManager::GetDepthLayer(int depth, bool isCustomDepth) {

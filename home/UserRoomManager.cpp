@@ -15,7 +15,6 @@
 #include "presentation/effects/GameAudioManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
-#include "player/ProfileLink.h"
 
 namespace {
 
@@ -27,49 +26,7 @@ engine::Transform* RoomRoot() {
     return room;
 }
 
-// The profile asks the rooms in play whether a room is finished and whether another can unlock,
-// from the start of the run; with no rooms manager both answers are false.
-[[maybe_unused]] const bool kRoomsLinked = [] {
-    ProfileLink::InstallRooms(
-        [](int roomIndex) {
-            const UserRoomManager* rooms = UserRoomManager::Instance();
-            return rooms && rooms->IsFinishedRoom(roomIndex);
-        },
-        [] {
-            const UserRoomManager* rooms = UserRoomManager::Instance();
-            return rooms && rooms->CheckNewRoomUnlock();
-        });
-    return true;
-}();
-
 }  // namespace
-
-void UserRoomManager::LoadUserRoomData() {
-    m_rooms.clear();
-    const int reached = LocalUser::Current()->AvailableRoomIndex;
-    for (int i = 0; i <= reached; ++i) m_rooms.push_back(DB::GetString("UserRoomData" + std::to_string(i), ""));
-}
-
-bool UserRoomManager::IsFinishedRoom(int roomIndex) const {
-    // No furniture is built on this build, so no room is ever finished.
-    (void)roomIndex;
-    return false;
-}
-
-float UserRoomManager::GetCurrentBuildCountProgress(int roomIndex) const {
-    (void)roomIndex;
-    return 0.0f;
-}
-
-void UserRoomManager::RefreshCanBuildList(int roomIndex) {
-    (void)roomIndex;
-    m_canBuildFurnituresId.clear();
-}
-
-int UserRoomManager::GetCanBuildCount(int roomIndex) const {
-    (void)roomIndex;
-    return static_cast<int>(m_canBuildFurnituresId.size());
-}
 
 engine::GameObject* UserRoomManager::Picture() const {
     engine::Transform* room = GlobalVars::sceneRoot ? GlobalVars::sceneRoot->transform()->Find("Room") : nullptr;

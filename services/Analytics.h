@@ -80,6 +80,10 @@ public:
     static void Track_champion_progress(int stage, std::string_view type, std::string_view item) {
         Track("champion_progress", {{"stage", std::to_string(stage)}, {"type", std::string(type)}, {"item", std::string(item)}});
     }
+    // A furniture built in a room, with the coins it cost.
+    static void Track_decor_room(int coins) { Track("decor_room", {{"use_coins_num", AnalyticsLog::Int(coins)}}); }
+    // A room unlocked, with its room index.
+    static void Track_Unlock_room(int room) { Track("Unlock_room", {{"room_num", AnalyticsLog::Int(room)}}); }
     static void Track_resource_change(std::string_view type, std::string_view reason, std::string_view action, int amount,
                                       int balance) {
         Track("resource_change", {{"type", std::string(type)},

@@ -280,7 +280,7 @@ void MapPopManager::AddPopAfterGameState() {
         .SetCondition(DueWith("UIBuild",
                               [] {
                                   const LocalUser* user = LocalUser::Current();
-                                  const UserRoomManager* rooms = UserRoomManager::Instance();
+                                  UserRoomManager* rooms = UserRoomManager::Instance();
                                   return user->AvailabeStage >= 3 && user->AvailabeStage <= 10 &&
                                          user->CurrentViewRoomIndex == user->AvailableRoomIndex && rooms &&
                                          rooms->GetCanBuildCount(user->AvailableRoomIndex) > 0;

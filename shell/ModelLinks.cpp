@@ -45,9 +45,16 @@ void Enter(int roomIndex) {
     if (App* app = App::Instance()) app->ChangeState(std::make_unique<MapState>(roomIndex));
 }
 
+bool Reload(int roomIndex) {
+    App* app = App::Instance();
+    if (!app) return false;
+    app->ReloadState(std::make_unique<MapState>(roomIndex));
+    return true;
+}
+
 }  // namespace
 
 void InstallModelLinks() {
     LevelLink::Install({&InLevel, &PauseRewardTime, &ResumeRewardTime, &AddStepExtras});
-    MapLink::Install({&Map, &LoadFtue, &Enter});
+    MapLink::Install({&Map, &LoadFtue, &Enter, &Reload});
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/data/DB.h"
+#include "framework/settings/records/HollowtopSettingData.h"
 
 namespace {
 
@@ -181,9 +182,23 @@ void RoomOrderConfig::CheckLocalRoomCount(int maxRoomCount, const std::vector<Ro
 
 int RoomOrderConfig::GetRoomId(int index) const {
     const std::vector<int>& orders = localRoomOrder.orders.empty() ? roomIndexA : localRoomOrder.orders;
-    if (index >= 0 && static_cast<std::size_t>(index) < orders.size()) return orders[static_cast<std::size_t>(index)];
-    GameDebug::LogError(kClassName, "room index " + std::to_string(index) + " is outside the room order; the first room is used");
+    if (HasRoomIndex(index)) return orders[static_cast<std::size_t>(index)];
+    GameDebug::LogError(kClassName, "房间索引越界，请检查房间开启顺序配置和最大房间数配置，房间索引：" + std::to_string(index));
     return orders.empty() ? 1 : orders.front();
+}
+
+bool RoomOrderConfig::HasRoomIndex(int index) const {
+    const std::vector<int>& orders = localRoomOrder.orders.empty() ? roomIndexA : localRoomOrder.orders;
+    return index >= 0 && index < HollowtopSettingData::InstanceOrDefault().maxRoomCount() &&
+           static_cast<std::size_t>(index) < orders.size();
+}
+
+int RoomOrderConfig::GetRoomIndex(int roomId) const {
+    const std::vector<int>& orders = localRoomOrder.orders.empty() ? roomIndexA : localRoomOrder.orders;
+    const auto it = std::find(orders.begin(), orders.end(), roomId);
+    if (it != orders.end()) return static_cast<int>(it - orders.begin());
+    GameDebug::LogError(kClassName, "房间不在索引中：" + std::to_string(roomId));
+    return -1;
 }
 
 bool RoomOrderConfig::IsInPackageRoom(int roomId) const {

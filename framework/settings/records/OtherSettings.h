@@ -115,9 +115,14 @@ public:
     // the configured rooms not in it whose score is 1 or more, highest score first, and stores
     // the order (also when too few rooms could be appended, which is logged).
     void CheckLocalRoomCount(int maxRoomCount, const std::vector<RoomScore>& configuredRooms);
-    // The room id at a position of the player's order; an index outside the order logs and
-    // gives the first room's id (1 when the order is empty).
+    // The room id at a position of the player's order; an index outside the released rooms
+    // (maxRoomCount) or past the order logs and gives the first room's id (1 when the order is
+    // empty).
     int GetRoomId(int index) const;
+    // The position of the first occurrence of a room id in the order; -1 (logged) when absent.
+    int GetRoomIndex(int roomId) const;
+    // The index is inside the released rooms and the order, so GetRoomId answers its own room.
+    bool HasRoomIndex(int index) const;
     // The room ships with the application (its bundles are in the package).
     bool IsInPackageRoom(int roomId) const;
 };
