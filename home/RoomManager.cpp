@@ -25,8 +25,7 @@ int RoomIdOf(int roomIndex) {
 
 void RoomManager::Reset() {
     s_rooms.clear();
-    s_ftueLayer = 0;
-    s_ftueOrder = 0;
+    ResetScene();
 }
 
 void RoomManager::PrepareLoadRoom(int roomIndex) {
@@ -54,47 +53,4 @@ void RoomManager::LoadRoomAtlas(int roomIndex) {
     GameBundleManager::LoadBundleSpriteAtlas(RoomBundle(id), RoomAtlas(id));
     GameBundleManager::LoadBundleSpriteAtlas(RoomBundle(id), RoomAtlas(id) + "_ui");
     if (HasInitialFurnitures(roomIndex)) GameBundleManager::LoadBundleSpriteAtlas(InitialBundle(id), RoomAtlas(id) + "_initial");
-}
-
-engine::Transform* RoomManager::GetDepthLayer(int depth, bool isCustomDepth) {
-    (void)isCustomDepth;
-    engine::Transform* roomRoot = GlobalVars::sceneRoot ? GlobalVars::sceneRoot->transform()->Find("Room") : nullptr;
-    engine::Transform* layer = roomRoot ? roomRoot->Find("Depth" + std::to_string(depth)) : nullptr;
-    if (!layer) GameDebug::LogError(kTag, "the scene has no room depth layer Depth" + std::to_string(depth));
-    return layer;
-}
-
-namespace {
-
-// The sorting group that orders a depth layer's furniture; made when the layer has none.
-engine::SortingGroup* LayerSorting(engine::Transform* layer) {
-    if (!layer) return nullptr;
-    auto* group = layer->gameObject()->GetComponent<engine::SortingGroup>();
-    return group ? group : layer->gameObject()->AddComponent<engine::SortingGroup>();
-}
-
-constexpr int kFtueLayerOrder = 30;
-
-}  // namespace
-
-engine::GameObject* RoomManager::ShowFTUELight(int layer) {
-    HideFTUELight();
-    if (layer < 1 || layer > 20) {
-        GameDebug::LogError(kTag, "the tutorial names furniture layer " + std::to_string(layer) + ", outside 1 to 20");
-        return nullptr;
-    }
-    engine::Transform* depth = GetDepthLayer(layer, false);
-    engine::SortingGroup* group = LayerSorting(depth);
-    if (!group) return nullptr;
-    s_ftueLayer = layer;
-    s_ftueOrder = group->sortingOrder;
-    group->sortingOrder = kFtueLayerOrder;
-    return depth->gameObject();
-}
-
-void RoomManager::HideFTUELight() {
-    if (s_ftueLayer == 0) return;
-    const int layer = s_ftueLayer;
-    s_ftueLayer = 0;
-    if (engine::SortingGroup* group = LayerSorting(GetDepthLayer(layer, false))) group->sortingOrder = s_ftueOrder;
 }

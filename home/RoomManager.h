@@ -192,22 +192,43 @@ public:
     // Loads the room's atlases "room" + id + "_atlas" and "_atlas_ui" and, while
     // HasInitialFurnitures, "_atlas_initial".
     static void LoadRoomAtlas(int roomIndex);
-    // The depth layer "Depth" + depth (1 to 30) below the scene's "Room"; null (logged) when
-    // the scene has none.
+    // The layer for a furniture's object: "DepthCustom" when isCustomDepth, else "Depth" + depth.
+    // A depth outside 1 to 30 is logged and gets the custom layer. Null, logged, when the scene
+    // lacks the layer.
     static engine::Transform* GetDepthLayer(int depth, bool isCustomDepth);
-
-    // The tutorial's room highlight: ends the one in force, then raises furniture depth layer
-    // `layer` (1 to 20) to sorting order 30, remembering its order; that layer's object, or null
-    // (logged) for a layer out of range or missing.
+    // The tutorial's room highlight: ends the one in force, then raises layer "Depth" + layer
+    // (1 to 30) to sorting order 30, remembering its order; that layer's object, or null (logged)
+    // for a layer outside 1 to 30 or missing.
     static engine::GameObject* ShowFTUELight(int layer);
     // Gives the raised layer its order back; nothing when none is raised.
     static void HideFTUELight();
+
+    // ---- Room scene: layers, slots and screen fit ----
+    //
+    // The scene's "Room" holds the numbered layers "Depth1" to "Depth30" (each with a sorting
+    // group), "DepthCustom" (objects with a custom depth and the ambient effects), "DepthEffect"
+    // (build and completion effects), "DepthIcon" and "DepthBg" (the background). Bindings are
+    // made on first use and again whenever the bound object is gone.
+
+    // The bound "Room" (bound now when none is); null, logged, when the scene has none.
+    static engine::GameObject* GetRoom();
+    // "DepthEffect" and "DepthIcon" below "Room"; null, logged, when missing.
+    static engine::Transform* GetEffectDepthLayer();
+    static engine::Transform* GetIconDepthLayer();
+    // The layer raised for the tutorial, -1 when none.
+    static int LastChangeLayer();
+    // Hands the room's sizes to the AdaptationRoom of "Room", which fits it to the screen.
+    static void AdaptationRoom(const RoomData& room);
+    // The furniture object in slot index (furniture id - 1); null when empty or out of range.
+    static engine::GameObject* GetSlot(int index);
+    // Empties the slots without destroying their objects, and forgets the layer bindings and the
+    // tutorial light (a new scene, tests).
+    static void ClearSlots();
+    static void ResetScene();
 
 private:
     // The room of that id, or null without a line.
     static const RoomData* GetRoomByIdQuiet(int roomId);
 
     static inline std::vector<RoomData> s_rooms;
-    static inline int s_ftueLayer = 0;
-    static inline int s_ftueOrder = 0;
 };

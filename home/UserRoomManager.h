@@ -5,6 +5,7 @@
 // cloud records of groups of three rooms; and the room scene on the map (the scene side, at the
 // end of the class).
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,10 +16,14 @@
 #include "engine/json/Json.h"
 #include "framework/kernel/GameSingleton.h"
 #include "framework/settings/records/RewardRecords.h"
+#include "home/FocusBuildingCamera.h"
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
+struct FurnitureData;
+struct ViewData;
 
 class UserRoomManager : public GameSingleton<UserRoomManager> {
 public:
@@ -175,16 +180,46 @@ public:
 
     // The object layer the room is drawn on; the map camera draws this layer.
     static constexpr int kRoomLayer = 9;
-    // The picture's object under "Scene/Room".
-    static constexpr const char* kPictureName = "RoomPicture";
 
-    // Shows the room: with RefreshRoom its picture is rebuilt under "Scene/Room"; the map
-    // camera is turned on and draws the room; the HUD shows unless blockHUD; the music resumes.
+    // Shows the room: with RefreshRoom its objects are rebuilt (furniture, background, ambient
+    // effects, music); the map camera is turned on and draws the room, the HUD shows unless
+    // blockHUD, and the music resumes.
     void EnterAvaliableRoom(int roomIndex, bool RefreshRoom, bool blockHUD);
-    // Removes the room's objects from the scene.
+    // Destroys the objects of all 30 furniture slots.
     void ClearFurnitures();
+    // Fits the room to the screen and puts every furniture in its recorded variant, an unbuilt
+    // one with a base form in that form, in configuration order.
+    void LoadAvaliableRoomFurnitures(int roomIndex);
+    // The background under "DepthBg" ("ObjBg"), the ambient effects under "DepthCustom" and the
+    // room's map music.
+    void RefreshStaticRes(int roomIndex);
+    // Puts one furniture in a view. A slot already holding this view's object keeps it and only
+    // places it; otherwise a new object replaces the old one (at once, or with `withAgile` once
+    // the new one's appear animation completes, then `callBack` runs once). `refreshBase`
+    // lowers every renderer by one sorting order, so a base form draws under built furniture.
+    void RefreshFurniture(const FurnitureData& furniture, const ViewData& view, bool refreshBase, bool withAgile = false,
+                          bool withParticle = false, float delay = 0.0f, std::function<void()> callBack = nullptr);
+    // The object in the furniture's slot, or null.
+    engine::GameObject* GetFurnitureObject(const FurnitureData& furniture) const;
+    // The build smoke of a furniture object: its BuildEffectMaker, else one "Effect_RoomBuild".
+    void EffectMakerPlay(engine::Transform* trans);
+    // The appear animation of a furniture object. An object without a GrowAnimMaker, or whose
+    // maker has no selector, appears after `delay` and both callbacks run once (logged once per
+    // template), so a build never waits for an animation that cannot play.
+    void GrowAnimMakerPlay(engine::Transform* trans, std::function<void()> onStart, std::function<void()> onComplete,
+                           float delay, bool needEndEffect);
+    // A finished room's furniture back in base forms, the others hidden.
+    void HideAllFurniture(int roomIndex);
+    // The room-complete sequence: every furniture appears again, 0.35 s apart in display order,
+    // then "Effect_RoomCom"; onFinish once at its end.
+    void PlayNewCompleteEffect(int roomIndex, std::function<void()> onFinish);
+    // Sorts by unlockPriority, unlockGroup, unlockOrder, ascending; ties keep their order.
+    static void RoomDisplaySort(std::vector<FurnitureData>& list);
+    // "Effect_RoomCom" with the music paused and "sound_buildfinish"; onFinish once, 2 s after
+    // the effect's duration, with the music back.
+    void PlayFurnitureCompleteEffect(std::function<void()> onFinish);
 
-    // The room shown last (-1 for none) and its picture's object (null while none is shown).
+    // The room shown last (-1 for none) and its background object "ObjBg" (null while none).
     int EnteredRoom() const { return m_enteredRoom; }
     engine::GameObject* Picture() const;
 
@@ -216,16 +251,6 @@ void to_json(engine::Json& j, const UserRoomManager::R& v);
 void from_json(const engine::Json& j, UserRoomManager::R& v);
 void to_json(engine::Json& j, const UserRoomManager::G& v);
 void from_json(const engine::Json& j, UserRoomManager::G& v);
-
-// The map camera's focus: the limits its drag and zoom keep to. The room fills the screen on
-// this build, so the focus is the room's centre.
-class FocusBuildingCamera {
-public:
-    static inline bool HasInit = false;
-    static void Init();
-    static void RefreshFocusData();
-    static void Reset() { HasInit = false; }
-};
 
 // The room-unlock window. It has no screen on this build: its accept sequence completes at
 // once, with what the window does when it shows and hides.

@@ -20,6 +20,7 @@
 #include "events/EndlessRewardsManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/records/OtherSettings.h"
+#include "home/RoomManager.h"
 #include "home/UserRoomManager.h"
 #include "hud/HudManager.h"
 #include "level/StageData.h"
@@ -143,7 +144,14 @@ TEST_F(MapStateTest, AFirstRunAtStageOneGoesOnToTheGameStateOnce) {
     // Coming from the start state registers none of the after-level entries.
     for (const char* name : {"PopUIBuild", "PopUIRateUs", "UIBeginnerMoneyGift"}) EXPECT_FALSE(MapPopManager::IsRegistered(name)) << name;
     // The map went with its room and HUD once the level's window covered the screen.
-    ASSERT_TRUE(RunUntil([] { return UserRoomManager::Instance() && UserRoomManager::Instance()->Picture() == nullptr; }, 30));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            if (!UserRoomManager::Instance()) return false;
+            for (int i = 0; i < 30; ++i)
+                if (RoomManager::GetSlot(i)) return false;
+            return true;
+        },
+        30));
     EXPECT_FALSE(HudManager::IsAcitve());
     EXPECT_EQ(lines.Count("Can't change"), 0) << "the map hands over to the level without a refused change";
     EXPECT_NE(MapState::Background(), nullptr) << "the map was captured as the level's background";
@@ -169,7 +177,8 @@ TEST_F(MapStateTest, ASecondStartStaysOnTheMapWithTheRoomAndTheStartButton) {
     ASSERT_NE(GlobalVars::CurStageData, nullptr);
     EXPECT_EQ(GlobalVars::CurStageData->StageNum, LocalUser::Current()->AvailabeStage);
 
-    // The room is shown and drawn by the map camera; the HUD arrived once the window hid.
+    // The room is shown and drawn by the map camera (its background, and its base forms before
+    // anything is built); the HUD arrived once the window hid.
     engine::GameObject* picture = UserRoomManager::Instance()->Picture();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->layer, UserRoomManager::kRoomLayer);
