@@ -12,6 +12,7 @@
 #include "tools/artgen/GiftPictures.h"
 #include "tools/artgen/ObstaclePictures.h"
 #include "tools/artgen/OfferPictures.h"
+#include "tools/artgen/RoomPictures.h"
 #include "tools/artgen/SubscriptionPictures.h"
 #include "tools/artgen/Painter.h"
 
@@ -1916,72 +1917,10 @@ void AddIntro(Builder& b) {
     });
 }
 
-// The first room of the home decoration, drawn at the size a 1080 x 1920 screen shows it: a
-// warm wall with a window on a blue sky, a wooden floor, a rug and a sofa. Its pictures go to the
-// room's own bundle in two atlases (the room and its interface icon), so their groups are the
-// atlas folders of that bundle.
-void DrawRoomPicture(cairo_t* cr, double w, double h) {
-    const double floorTop = h * 0.62;
-    cairo_rectangle(cr, 0, 0, w, floorTop);
-    FillShaded(cr, Hex(0xe9a66b), 0, floorTop, 0);
-    // Wallpaper stripes.
-    for (int i = 0; i < 12; ++i) {
-        cairo_rectangle(cr, w * (i + 0.35) / 12.0, 0, w * 0.025, floorTop);
-        cairo_set_source_rgba(cr, 1, 0.9, 0.75, 0.25);
-        cairo_fill(cr);
-    }
-    // The window: a frame, the sky and two crossing bars.
-    const double wx = w * 0.25, wy = h * 0.1, ww = w * 0.5, wh = h * 0.26;
-    RoundRectPath(cr, wx - 24, wy - 24, ww + 48, wh + 48, 18);
-    FillShaded(cr, Hex(0xf6f0e4), wy - 24, wy + wh + 24, 4);
-    cairo_rectangle(cr, wx, wy, ww, wh);
-    FillShaded(cr, Hex(0x4f8fe0), wy, wy + wh, 0);
-    cairo_arc(cr, wx + ww * 0.3, wy + wh * 0.4, ww * 0.1, 0, 2 * kPi);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
-    cairo_fill(cr);
-    cairo_rectangle(cr, wx + ww / 2 - 10, wy, 20, wh);
-    cairo_rectangle(cr, wx, wy + wh / 2 - 10, ww, 20);
-    cairo_set_source_rgb(cr, 0.96, 0.94, 0.89);
-    cairo_fill(cr);
-    // The wooden floor in planks.
-    cairo_rectangle(cr, 0, floorTop, w, h - floorTop);
-    FillShaded(cr, Hex(0x8b5a34), floorTop, h, 0);
-    for (int i = 1; i < 8; ++i) {
-        const double y = floorTop + (h - floorTop) * i / 8.0;
-        cairo_rectangle(cr, 0, y - 3, w, 6);
-        cairo_set_source_rgba(cr, 0.3, 0.17, 0.08, 0.45);
-        cairo_fill(cr);
-    }
-    cairo_rectangle(cr, 0, floorTop - 14, w, 28);
-    FillShaded(cr, Hex(0xf3e6cf), floorTop - 14, floorTop + 14, 2);
-    // A round rug and a sofa against the wall.
-    cairo_save(cr);
-    cairo_translate(cr, w * 0.5, h * 0.8);
-    cairo_scale(cr, w * 0.38, h * 0.07);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-    FillShaded(cr, Hex(0x3fa28e), h * 0.73, h * 0.87, 6);
-    const double sx = w * 0.18, sw = w * 0.64, sy = h * 0.46, sh = h * 0.17;
-    RoundRectPath(cr, sx, sy, sw, sh * 0.55, 40);
-    FillShaded(cr, Hex(0x7a4fb8), sy, sy + sh * 0.55, 6);
-    RoundRectPath(cr, sx - 30, sy + sh * 0.35, sw + 60, sh * 0.5, 36);
-    FillShaded(cr, Hex(0x8e63cc), sy + sh * 0.35, sy + sh * 0.85, 6);
-    for (double lx : {sx + 20.0, sx + sw - 50.0}) {
-        cairo_rectangle(cr, lx, sy + sh * 0.85, 30, sh * 0.15);
-        FillShaded(cr, Hex(0x4a2c18), sy + sh * 0.85, sy + sh, 2);
-    }
-}
-
+// The rooms of the home decoration: their backgrounds, furniture, icons and pictures.
 void AddRooms(Builder& b) {
-    b.Add("room1_bg", "rooms/room1/room1_atlas.atlas", 1080, 1920, DrawRoomPicture);
-    b.Add("room1_icon", "rooms/room1/room1_atlas_ui.atlas", 160, 160, [](cairo_t* cr, double w, double h) {
-        RoundRectPath(cr, 8, 8, w - 16, h - 16, 24);
-        FillShaded(cr, Hex(0xe9a66b), 8, h - 8, 4);
-        RoundRectPath(cr, w * 0.25, h * 0.5, w * 0.5, h * 0.25, 10);
-        FillShaded(cr, Hex(0x7a4fb8), h * 0.5, h * 0.75, 3);
-    });
+    for (SpriteSpec& s : RoomSprites()) b.Add(s.name, s.group, s.width, s.height, std::move(s.draw));
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // The drawn parts of the layer views: outline pieces of links, cups and glass, lights and hp
@@ -2347,6 +2286,7 @@ std::vector<SoundSpec> BuildSounds() {
     };
     add("sound_ingame", true);
     add("sound_inmap", true);
+    for (const std::string& music : RoomMusic()) add(music, true);
     const char* effects[] = {
         "sound_Emittereatend", "sound_add_step", "sound_ads_adddiamond", "sound_bandtape_break", "sound_bandtape_hit",
         "sound_battlepass_getitem", "sound_battlepass_newlevel", "sound_battlepass_progress", "sound_bigbomb",

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "tools/artgen/RoomPictures.h"
 #include "tools/artgen/Synth.h"
 
 namespace artgen {
@@ -110,6 +111,10 @@ GenerateResult Generate(const std::string& outDir) {
             << s.border.right << ", " << s.border.bottom << "]}" << (i + 1 < sprites.size() ? "," : "") << "\n";
     }
     art << "  ]\n}\n";
+    // The room bundles' object templates sit beside their atlas folders.
+    for (const RoomFile& file : RoomTemplates()) {
+        result.written += WriteIfChanged(root / "art" / file.path, Text(file.text), result.errors) ? 1 : 0;
+    }
     WriteManifest(root / "art" / "manifest.json", Text(art.str()), result.written > artBefore, result);
 
     // The music loops and the sound effects go to folders of their own, as they are packed

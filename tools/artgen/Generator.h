@@ -2,6 +2,7 @@
 // Turns the catalogue into files:
 //   <out>/art/<group>/<name>.png    one picture per sprite name
 //   <out>/art/manifest.json         every sprite: name, file, size, nine-slice border
+//   <out>/art/rooms/...             the room bundles' object templates beside their atlases
 //   <out>/sound/<name>.wav          one clip per sound name
 //   <out>/sound/manifest.json       every sound: name, file, whether it is music
 //   <out>/resources/boot/<name>.png the boot screen's pictures again, as built-in resources

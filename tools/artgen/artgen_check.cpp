@@ -233,6 +233,18 @@ int main(int argc, char** argv) {
         if (!names.count(name)) Fail(std::string("no sprite ") + name);
     }
 
+    // The rooms: backgrounds, furniture and base forms, build icons and variant buttons, the room
+    // list's and welcome window's pictures; and the room bundles' templates beside their atlases.
+    for (const char* name : {"room1_bg", "room2_bg", "room3_bg", "r1_sofa_1", "r1_sofa_3", "r1_sofa_1_top", "r1_sofa_base",
+                             "r1_table_base", "icon_r1_sofa", "r1_sofa_2_mini", "icon_r3_mobile", "r3_mobile_2_mini", "m_room1",
+                             "m_room3", "r1_preview", "r2_preview", "r3_preview", "staytuned_bg2"}) {
+        if (!names.count(name)) Fail(std::string("no sprite ") + name);
+    }
+    for (const char* file : {"art/rooms/room1/p_r1_sofa_1.template", "art/rooms/room1_initial/p_r1_sofa_base.template",
+                             "art/rooms/room2/p_room2_bg.template", "art/rooms/room3/Effect_Room3Fireflies.template"}) {
+        if (!a.count(file)) Fail(std::string("no room template ") + file);
+    }
+
     // The boot screen's pictures are built-in resources too, the same bytes as in the art folder.
     for (const auto& s : sprites) {
         if (s.group != artgen::kBuiltInGroup) continue;
@@ -325,9 +337,16 @@ int main(int argc, char** argv) {
     for (const char* name : {"sound_button1", "sound_eatblock", "sound_icecube"}) {
         if (!a.count(std::string("sound/") + name + ".wav")) Fail(std::string("no sound ") + name);
     }
-    for (const char* name : {"sound_ingame", "sound_inmap"}) {
+    for (const char* name : {"sound_ingame", "sound_inmap", "sound_inmap_room1", "sound_inmap_room2", "sound_inmap_room3"}) {
         if (!a.count(std::string("music/") + name + ".wav")) Fail(std::string("no music ") + name);
         if (a.count(std::string("sound/") + name + ".wav")) Fail(std::string("music among the sounds: ") + name);
+    }
+
+    // Each room has a tune of its own.
+    for (const char* name : {"sound_inmap_room1", "sound_inmap_room2", "sound_inmap_room3"}) {
+        const auto room = a.find(std::string("music/") + name + ".wav");
+        const auto map = a.find("music/sound_inmap.wav");
+        if (room != a.end() && map != a.end() && room->second == map->second) Fail(std::string(name) + " is the map's own music");
     }
 
     fs::remove_all(scratch, ec);
