@@ -1,11 +1,13 @@
 #include "account/CloudLoginManager.h"
 #include "account/CloudSyncManager.h"
+#include "account/RoomSyncLink.h"
 #include "account/SocialLoginManager.h"
 #include "economy/EconomyLink.h"
 #include "economy/GameUserItemManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/kernel/MessageName.h"
+#include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "player/ProfileLink.h"
 
@@ -60,7 +62,8 @@ CloudSyncManager* CloudSyncManager::GetOrCreate() {
 HollowtopSyncAdapter::HollowtopSyncAdapter()
     : m_converters{"AvailabeStage", "AvailableRoomIndex", "DisplayName", "HeadUrl",  "HeadFrame",
                    "TeamId",        "UserItemData",       "FinishedFtue", "UserBattlePassData", "RemoveADS"} {
-    for (int i = 1; i <= 11; ++i) m_converters.push_back("RoomGroup" + std::to_string(i));
+    const int groups = RoomSyncLink::RegisteredGroups(HollowtopSettingData::InstanceOrDefault().maxRoomCount());
+    for (int i = 1; i <= groups; ++i) m_converters.push_back("RoomGroup" + std::to_string(i));
 }
 
 std::string HollowtopSyncAdapter::UserItemDataToCloud() const {

@@ -48,6 +48,19 @@ public:
     std::string UserItemDataToCloud() const;
     void UserItemDataToClient(std::string_view cloudText);
 
+    // The "AvailableRoomIndex" field. To the cloud: the larger of the cloud's and the local
+    // reached index. To the client: a cloud index above the local one and inside the released
+    // rooms becomes the reached room (with upload) and the room records start empty for the
+    // room groups to fill.
+    int AvailableRoomIndexToCloud(int cloudValue) const;
+    void AvailableRoomIndexToClient(int cloudValue);
+    // The "RoomGroup" + n fields: to the cloud the compact record of group n, to the client the
+    // merge of the cloud's text into the player's rooms.
+    std::string RoomGroupToCloud(std::string_view key) const;
+    void RoomGroupToClient(std::string_view key, std::string_view cloudText);
+    // n of a "RoomGroup" + n key; 0 (logged) for any other key.
+    static int RoomGroupNumber(std::string_view key);
+
 private:
     std::vector<std::string> m_converters;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "account/RoomSyncLink.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "home/RoomManager.h"
 #include "home/UserRoomManager.h"
@@ -13,13 +14,10 @@ namespace {
 
 constexpr const char* kTag = UserRoomManager::TAG;
 // Rooms per cloud group; the merge maps entry i of group n to index i + 3(n - 1).
-constexpr int kGroupSize = 3;
+constexpr int kGroupSize = RoomSyncLink::kRoomsPerGroup;
 
-// The number of groups the sync registers: the released rooms, three to a group.
-int RegisteredGroups() {
-    const int rooms = rooms_detail::MaxRoomCount();
-    return rooms <= 0 ? 0 : (rooms + kGroupSize - 1) / kGroupSize;
-}
+// The number of groups the sync registers and applies in ascending order.
+int RegisteredGroups() { return RoomSyncLink::RegisteredGroups(rooms_detail::MaxRoomCount()); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 
+#include "account/RoomSyncLink.h"
 #include "framework/data/DB.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -37,6 +38,23 @@ bool IsBlank(std::string_view text) {
             const UserRoomManager* rooms = UserRoomManager::Instance();
             return rooms && rooms->CheckNewRoomUnlock();
         });
+    return true;
+}();
+
+// The cloud sync reaches the rooms through the account's link, from the start of the run.
+[[maybe_unused]] const bool kRoomSyncLinked = [] {
+    RoomSyncLink::Install({
+        [](int n) {
+            const UserRoomManager* rooms = UserRoomManager::Instance();
+            return rooms ? rooms->GetRoomGroupSyncText(n) : std::string();
+        },
+        [](int n, std::string_view text) {
+            if (UserRoomManager* rooms = UserRoomManager::Instance()) rooms->SyncCloudDataToRoom(n, text);
+        },
+        [] {
+            if (UserRoomManager* rooms = UserRoomManager::Instance()) rooms->ReloadUserRoomIndex();
+        },
+    });
     return true;
 }();
 

@@ -64,6 +64,8 @@ void UseFourRooms() {
     ASSERT_NE(order, nullptr);
     order->roomIndexA = {1};
     order->localRoomOrder.orders = {1, 2, 3, 4};
+    // Room indexes past the released rooms read the first room: all four are released.
+    GlobalVars::CurrentStageToRoomConfig.MaxRoomCount = 4;
 }
 
 class MapStateTest : public ShellTest {
