@@ -26,6 +26,7 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/screen/ScreenAdaption.h"
 #include "framework/tools/time/Timer.h"
+#include "home/scene/SceneComponents.h"
 #include "home/UserRoomManager.h"
 #include "hud/HudManager.h"
 #include "match/MatchScene.h"
@@ -105,6 +106,8 @@ engine::GameObject* HollowtopLoader::BuildBootScene() {
     MatchScene::InstallComponents();
     // Templates may give objects box colliders (the tap targets of the map and the tutorial).
     engine::Physics2D::RegisterTemplateComponents();
+    // The room's screen fit on "Scene/Room" and the map camera's zoom timings.
+    RegisterRoomSceneComponents();
     engine::GameObject* scene = engine::Resources::Instantiate(kBootScene);
     if (!scene) {
         GameDebug::LogError("HollowtopLoader", "the boot scene could not be built");

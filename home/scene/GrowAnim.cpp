@@ -22,16 +22,14 @@ void GrowAnimSelector::Play(float delay, std::function<void()> onStart, std::fun
     // exactly once either way, and the object is shown even then.
     auto started = std::make_shared<bool>(false);
     engine::Ref<engine::GameObject> self(gameObject());
-    auto start = [started, onStart]() {
+    auto start = [started, self, onStart]() {
         if (*started) return;
         *started = true;
+        if (engine::GameObject* o = self.get()) o->SetActive(true);
         if (onStart) onStart();
     };
-    auto complete = [started, start, self, callBack]() {
-        if (!*started) {
-            if (engine::GameObject* o = self.get()) o->SetActive(true);
-            start();
-        }
+    auto complete = [started, start, callBack]() {
+        if (!*started) start();
         if (callBack) callBack();
     };
     AgileManager::Mode2(GetAgileName(), gameObject())

@@ -10,6 +10,7 @@
 #include "home/scene/BuildEffectMaker.h"
 #include "home/scene/CameraFocusCurve.h"
 #include "home/scene/GrowAnim.h"
+#include "home/scene/ImageForCollider.h"
 #include "presentation/agile/AgileData.h"
 
 namespace {
@@ -91,5 +92,19 @@ void RegisterRoomSceneComponents() {
         ReadCurve(f, "focusCurve", curve->focusCurve);
         f.Number("backDuration", curve->backDuration);
         ReadCurve(f, "backCurve", curve->backCurve);
+    });
+    engine::ObjectTemplates::RegisterComponent(ImageForCollider::kClassName, [](GameObject& o, const Json& j, const TemplateContext& c) {
+        auto* image = o.AddComponent<ImageForCollider>();
+        if (!image) return;
+        Fields f{j, c};
+        f.SpriteRef("sprite", image->sprite);
+        f.Col("color", image->color);
+        f.Bool("raycastTarget", image->raycastTarget);
+        f.Bool("preserveAspect", image->preserveAspect);
+        // The collider may come later in the component list: bound once the object is made.
+        engine::Ref<ImageForCollider> ref(image);
+        c.Defer([ref] {
+            if (ImageForCollider* made = ref.get()) made->imageCollider = made->GetComponent<engine::PolygonCollider2D>();
+        });
     });
 }

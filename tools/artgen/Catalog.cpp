@@ -1736,6 +1736,9 @@ void AddEffects(Builder& b) {
     };
     b.Add("burst", "effects", kCell, kCell, [radial](cairo_t* cr, double w, double h) { radial(cr, w, h, 1.0, 0.8, 0.3); });
     b.Add("ice_glow", "effects", kCell, kCell, [radial](cairo_t* cr, double w, double h) { radial(cr, w, h, 0.6, 0.85, 1.0); });
+    // The room's build smoke and completion sparkle: soft discs in the map's common atlas.
+    b.Add("room_smoke", "ui", kCell, kCell, [radial](cairo_t* cr, double w, double h) { radial(cr, w, h, 0.86, 0.84, 0.8); });
+    b.Add("room_sparkle", "ui", kCell, kCell, [radial](cairo_t* cr, double w, double h) { radial(cr, w, h, 1.0, 0.85, 0.35); });
     b.Add("rainbow_beam", "effects", 20, 100, [](cairo_t* cr, double w, double h) {
         cairo_pattern_t* bands = cairo_pattern_create_linear(0, 0, 0, h);
         const double colours[][3] = {{1, 0.3, 0.3}, {1, 0.8, 0.2}, {0.3, 0.9, 0.4}, {0.3, 0.6, 1}, {0.8, 0.4, 1}};

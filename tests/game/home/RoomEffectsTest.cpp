@@ -66,7 +66,7 @@ TEST_F(RoomEffectsTest, SmokePuffsSitOnTheirPartAndDrawOnTheEffectLayer) {
     const float scales[] = {100.0f, 50.0f, 80.0f};
     for (int i = 0; i < 3; ++i) {
         engine::Transform* puff = layer->GetChild(i);
-        EXPECT_EQ(puff->gameObject()->name(), "Effect_RoomBuild");
+        EXPECT_EQ(puff->gameObject()->name().rfind("Effect_RoomBuild", 0), 0u);
         EXPECT_NEAR(puff->position().x, want[i].x, 1e-4f) << i;
         EXPECT_NEAR(puff->position().y, want[i].y, 1e-4f) << i;
         EXPECT_NEAR(puff->lossyScale().x, scales[i], 1e-3f) << i;
@@ -113,7 +113,7 @@ TEST_F(RoomEffectsTest, SelectorsAppearInDrawingOrderAQuarterSecondApart) {
     EXPECT_EQ(calls[1].substr(0, 9), "complete@");
     EXPECT_NEAR(std::stoi(calls[1].substr(9)) / 100.0f, 1.5f + kGrowSeconds, 3 * kFrame);
     // The end sparkle followed the completion, on the furniture.
-    EXPECT_NE(obj->transform()->Find("Effect_RoomBuildEnd"), nullptr);
+    EXPECT_EQ(Named(obj->transform(), "Effect_RoomBuildEnd"), 1);
 }
 
 TEST_F(RoomEffectsTest, ASelectorWithNoChannelIsLoggedAndStillPlays) {
@@ -171,7 +171,10 @@ protected:
     }
     static FurnitureData At(engine::Vector3 variant, engine::Vector3 base = {}) {
         FurnitureData f;
-        f.iconDatas.push_back({1, ViewData{"p", variant}});
+        ViewData view;
+        view.resName = "p";
+        view.pos = variant;
+        f.iconDatas.push_back({1, view});
         f.baseView.pos = base;
         return f;
     }

@@ -24,6 +24,7 @@
 #include "engine/core/Transform.h"
 #include "engine/json/Json.h"
 #include "engine/render/PixelBuffer.h"
+#include "engine/tween/TweenManager.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/screen/ScreenAdaption.h"
@@ -109,7 +110,9 @@ protected:
 
     void SetUp() override {
         ProfileTest::SetUp();
+        Release(48, 1);
         engine::Engine::Reset();
+        engine::TweenManager::Install();
         GameBundleManager::ResetForTests();
         Timer::ResetClocks();
         Timer::ClearDelayTask();
@@ -199,7 +202,8 @@ protected:
 
     // Configures room 1 with the furniture given and optional extra room fields.
     static void Configure(const engine::Json& furnitures, engine::Json extra = engine::Json::object()) {
-        engine::Json room{{"id", 1}, {"roomScore", 10}, {"furnitures", furnitures}};
+        engine::Json room{{"id", 1}, {"roomScore", 10}};
+        room["furnitures"] = furnitures.is_array() ? furnitures : engine::Json::array({furnitures});
         for (auto it = extra.begin(); it != extra.end(); ++it) room[it.key()] = it.value();
         ASSERT_TRUE(RoomManager::LoadRoomSettingText(engine::Json{{"rooms", {room}}}.dump(), "test"));
     }
@@ -221,6 +225,12 @@ protected:
     void Run(float seconds) {
         const int n = static_cast<int>(seconds / kFrame + 0.5f);
         for (int i = 0; i < n; ++i) Frame();
+    }
+    // Children of a layer whose name begins with `name` (pooled copies carry a suffix).
+    static int Named(engine::Transform* parent, const std::string& name) {
+        int n = 0;
+        for (engine::Transform* child : parent->children()) n += child->gameObject()->name().rfind(name, 0) == 0 ? 1 : 0;
+        return n;
     }
     static engine::Transform* Layer(const std::string& name) {
         engine::GameObject* room = RoomManager::GetRoom();

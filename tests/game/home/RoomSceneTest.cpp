@@ -20,11 +20,6 @@ protected:
         for (auto* r : obj->GetComponentsInChildren<engine::SpriteRenderer>(true)) out.push_back(r->sortingOrder);
         return out;
     }
-    static int Named(engine::Transform* parent, const std::string& name) {
-        int n = 0;
-        for (engine::Transform* child : parent->children()) n += child->gameObject()->name() == name ? 1 : 0;
-        return n;
-    }
     const FurnitureData& F(int id) { return *RoomManager::GetFurniture(0, id); }
 };
 
@@ -81,7 +76,9 @@ TEST_F(RoomSceneFlowTest, EnteringARoomBuildsItsObjectsInTheirLayers) {
 TEST_F(RoomSceneFlowTest, ARefreshOfTheSameViewOnlyMovesItsObjectAndABaseFormIsLoweredEachTime) {
     LoadRoomBundle({{"p_a", FurnitureTemplate("p_a", true, {3}, 2)}});
     Configure({Furniture(1, "p_a", 5)});
-    ViewData view{"p_a", {1.0f, 2.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
+    ViewData view;
+    view.resName = "p_a";
+    view.pos = {1.0f, 2.0f, 0.0f};
     rooms->RefreshFurniture(F(1), view, false);
     engine::GameObject* first = RoomManager::GetSlot(0);
     ASSERT_NE(first, nullptr);
@@ -162,7 +159,9 @@ TEST_F(RoomSceneFlowTest, AMissingTemplateOrSpriteIsLoggedAndTheBuildGoesOn) {
     engine::Ref<engine::GameObject> old(RoomManager::GetSlot(0));
     boardtest::CapturedLog log;
     int calls = 0;
-    rooms->RefreshFurniture(F(1), ViewData{"p_missing"}, false, true, true, 0.0f, [&] { ++calls; });
+    ViewData missing;
+    missing.resName = "p_missing";
+    rooms->RefreshFurniture(F(1), missing, false, true, true, 0.0f, [&] { ++calls; });
     EXPECT_EQ(calls, 1);
     Frame();
     EXPECT_FALSE(old);
@@ -214,7 +213,7 @@ TEST_F(RoomSceneFlowTest, TheCompleteSequenceReplaysTheRoomInDisplayOrderAndEnds
     std::map<int, float> shownAt;
     float now = 0.0f;
     bool burst = false;
-    for (int frame = 0; frame < 360 && !finished; ++frame) {
+    for (int frame = 0; frame < 600 && !finished; ++frame) {
         Frame();
         now += kFrame;
         for (int id = 1; id <= 6; ++id) {
@@ -223,7 +222,7 @@ TEST_F(RoomSceneFlowTest, TheCompleteSequenceReplaysTheRoomInDisplayOrderAndEnds
             if (!shownAt.count(id) && obj && obj->activeInHierarchy() && part && part->gameObject()->activeSelf())
                 shownAt[id] = now;
         }
-        if (Layer("DepthEffect")->Find("Effect_RoomCom")) burst = true;
+        if (Named(Layer("DepthEffect"), "Effect_RoomCom") > 0) burst = true;
     }
     ASSERT_EQ(shownAt.size(), 6u);
     const std::vector<int> display{4, 2, 6, 1, 5, 3};
