@@ -30,6 +30,10 @@
 #include "ui/economy/UIVolatileGift.h"
 #include "ui/economy/UISubscription.h"
 #include "ui/economy/UISubscriptionDailyReward.h"
+#include "ui/home/UIAcceptRoom.h"
+#include "ui/home/UIFinishAllRoom.h"
+#include "ui/home/UINextRoom.h"
+#include "ui/home/UIRoomList.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
@@ -94,6 +98,14 @@ const std::vector<Entry>& Table() {
         {UISubscription::kClassName, PopPlain<UISubscription>, UISubscription::kAtlasBundle},
         {UISubscriptionDailyReward::kClassName, PopPlain<UISubscriptionDailyReward>},
         {UIBuild::kClassName, PopPlain<UIBuild>},
+        {UINextRoom::kClassName, PopPlain<UINextRoom>},
+        {UIAcceptRoom::kClassName,
+         [](StateUI&) {
+             UIAcceptRoom::PlayAccept();
+             if (!UIWindowManager::IsActive<UIAcceptRoom>()) throw std::runtime_error("the welcome did not show");
+         }},
+        {UIFinishAllRoom::kClassName, PopPlain<UIFinishAllRoom>},
+        {UIRoomList::kClassName, PopPlain<UIRoomList>},
     };
     return table;
 }

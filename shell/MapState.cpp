@@ -63,6 +63,7 @@
 #include "ui/economy/UIEndlessRewards.h"
 #include "ui/economy/UIFirstDayGift.h"
 #include "ui/economy/UIVolatileGift.h"
+#include "ui/home/UIAcceptRoom.h"
 #include "ui/level/UISettingSail.h"
 #include "ui/home/UIBuild.h"
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/Md5.h"
 #include "engine/assets/BundleFile.h"
+#include "engine/render/ImageMaterial.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 
@@ -64,6 +65,16 @@ std::shared_ptr<const FontMaterial> Material::AsFontMaterial() const {
             look->shadowOffsetX = x;
             look->shadowOffsetY = y;
         }
+    }
+    return look;
+}
+
+std::shared_ptr<const ImageMaterial> Material::AsImageMaterial() const {
+    auto look = std::make_shared<ImageMaterial>();
+    look->name = name();
+    if (auto it = properties.find("grey"); it != properties.end()) {
+        if (it->is_boolean()) look->grey = it->get<bool>();
+        else Log::Write(LogLevel::Error, "Material " + name() + ": grey is not true or false");
     }
     return look;
 }

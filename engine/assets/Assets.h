@@ -19,6 +19,7 @@ namespace engine {
 
 class Font;
 struct FontMaterial;
+struct ImageMaterial;
 
 // A text or byte asset (JSON, .txt, .bytes).
 class TextAsset final : public Object {
@@ -48,6 +49,9 @@ public:
     // The look this material gives a text: the outline of "outlineColor" and "outlineWidth" (a
     // fraction of the text's size; below 0 reads as 0). Properties it lacks keep the bare look.
     std::shared_ptr<const FontMaterial> AsFontMaterial() const;
+    // The look this material gives an image or a sprite: grey when "grey" is true. Anything else
+    // under that key is not a look (logged) and leaves the picture as it is.
+    std::shared_ptr<const ImageMaterial> AsImageMaterial() const;
 };
 
 // A font file from a bundle. The font is read from the bytes in memory; nothing is written to disk.

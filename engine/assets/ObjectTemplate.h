@@ -13,7 +13,7 @@
 // Components are made by readers registered under their type name. The engine registers its own
 // drawing and UI components (SpriteRenderer, Image, Text, Button, CanvasGroup, SortingGroup, SpriteMask,
 // Camera, Canvas, CanvasScaler, LayoutElement, the layout groups, ParticleSystem with
-// ParticleSystemRenderer and TrailRenderer, Animation with its clips by name, ScrollRect, Scrollbar, RectMask2D, VideoPlayer); later
+// ParticleSystemRenderer and TrailRenderer, Animation with its clips by name, ScrollRect, Scrollbar, RecyclingListView, RectMask2D, VideoPlayer); later
 // layers register theirs. Enumerations
 // are written as the names of their values ("clearFlags": "Depth"). An unknown type or a field of the wrong kind is skipped
 // with one error line naming the template, so a template from a newer build still loads.

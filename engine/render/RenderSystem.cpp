@@ -413,6 +413,8 @@ bool HashRenderDrawable(const Drawable& d, FrameHash& hash, bool& known) {
         HashSprite(hash, r.sprite);
         hash.Add(r.color);
         hash.Add(r.materialColor);
+        hash.Add(r.material);
+        hash.Add(r.material && r.material->grey);
         hash.Add(r.flipX);
         hash.Add(r.flipY);
         hash.Add(r.drawMode);

@@ -120,7 +120,9 @@ Bounds SpriteRenderer::bounds() const {
 
 void SpriteRenderer::Draw(RenderContext& ctx) {
     if (!sprite || !ctx.raster) return;
-    DrawSpriteQuad(*ctx.raster, *sprite, Quad(), ctx.ObjectToPixel(), TintOf(drawColor()), ToMaskTest(maskInteraction));
+    const Sprite& drawn = *m_materialSprite.Get(sprite, material.get(), *ctx.raster);
+    DrawSpriteQuad(*ctx.raster, drawn, Quad(), ctx.ObjectToPixel(), MaterialSprite::Tint(TintOf(drawColor()), material.get()),
+                   ToMaskTest(maskInteraction));
 }
 
 bool SpriteRenderer::CoversOpaquely(const RenderContext& ctx, const PixelRect& area) const {

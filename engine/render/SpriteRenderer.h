@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/render/ImageMaterial.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ public:
     Color color = Color::white();
     // The colour of the renderer's material, multiplied into `color` when drawn.
     Color materialColor = Color::white();
+    // How the picture is drawn besides its colour (null: as it is); see ImageMaterial.
+    std::shared_ptr<const ImageMaterial> material;
     bool flipX = false;
     bool flipY = false;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
@@ -55,6 +58,9 @@ public:
 protected:
     // The drawn rectangle in object space.
     SpriteQuad Quad() const;
+
+private:
+    MaterialSprite m_materialSprite;
 };
 
 class SpriteMask final : public Renderer {

@@ -229,6 +229,8 @@ void HashTextGraphic(const TextGraphic& t, FrameHash& hash) {
 // A graphic's own state, by exact class; false for a class this file does not know.
 bool HashGraphic(const Graphic& g, FrameHash& hash) {
     hash.Add(g.drawColor());
+    hash.Add(g.material);
+    hash.Add(g.material && g.material->grey);
     const RectTransform* rt = g.rectTransform();
     hash.Add(rt ? rt->rect() : Rect{});
     const std::type_info& type = typeid(g);

@@ -37,7 +37,8 @@ void Graphic::DrawGraphic(UiDrawContext& ctx) {
     if (!rt || !ctx.raster) return;
     const Rect r = rt->rect();
     ctx.raster->SetClip(ctx.clip);
-    ctx.raster->FillQuad(ctx.toPixel * RectMap(r.xMin(), r.yMin(), r.xMax(), r.yMax()), TintOf(drawColor(), ctx.alpha));
+    ctx.raster->FillQuad(ctx.toPixel * RectMap(r.xMin(), r.yMin(), r.xMax(), r.yMax()),
+                         MaterialSprite::Tint(TintOf(drawColor(), ctx.alpha), material.get()));
 }
 
 void Image::DrawGraphic(UiDrawContext& ctx) {
@@ -47,9 +48,11 @@ void Image::DrawGraphic(UiDrawContext& ctx) {
     }
     const RectTransform* rt = rectTransform();
     if (!rt || !ctx.raster) return;
+    // The picture drawn: the sprite, or the copy its material makes of it.
+    const Sprite& spr = *m_materialSprite.Get(sprite, material.get(), *ctx.raster);
     Rect r = rt->rect();
-    if (preserveAspect && type == ImageType::Simple && sprite->rect().height > 0 && r.height != 0) {
-        const float sa = sprite->rect().width / sprite->rect().height;
+    if (preserveAspect && type == ImageType::Simple && spr.rect().height > 0 && r.height != 0) {
+        const float sa = spr.rect().width / spr.rect().height;
         const float ra = r.width / r.height;
         if (ra > sa) {
             const float w = r.height * sa;
@@ -60,12 +63,12 @@ void Image::DrawGraphic(UiDrawContext& ctx) {
         }
     }
     ctx.raster->SetClip(ctx.clip);
-    const std::uint32_t tint = TintOf(drawColor(), ctx.alpha);
+    const std::uint32_t tint = MaterialSprite::Tint(TintOf(drawColor(), ctx.alpha), material.get());
     SpriteQuad q{r.xMin(), r.yMin(), r.xMax(), r.yMax()};
     if (type == ImageType::Sliced || type == ImageType::Tiled) {
         q.sliced = true;
-        FitBorder(*sprite, SpriteUnitsPerPixel(*sprite, ctx.canvas, pixelsPerUnitMultiplier), r.width, r.height, q);
-        DrawSpriteQuad(*ctx.raster, *sprite, q, ctx.toPixel, tint, MaskTest::None);
+        FitBorder(spr, SpriteUnitsPerPixel(spr, ctx.canvas, pixelsPerUnitMultiplier), r.width, r.height, q);
+        DrawSpriteQuad(*ctx.raster, spr, q, ctx.toPixel, tint, MaskTest::None);
         return;
     }
     if (type == ImageType::Filled) {
@@ -74,10 +77,10 @@ void Image::DrawGraphic(UiDrawContext& ctx) {
         const bool radial = fillMethod == FillMethod::Radial90 || fillMethod == FillMethod::Radial180 ||
                             fillMethod == FillMethod::Radial360;
         if (radial && f < 1.0f) {
-            const Texture2D* tex = sprite->texture().get();
+            const Texture2D* tex = spr.texture().get();
             if (!tex) return;
             // The sprite's texels (rows from the top), kept inside the texture.
-            const Rect sr = sprite->rect();
+            const Rect sr = spr.rect();
             const int x0 = std::clamp(static_cast<int>(std::floor(sr.x)), 0, tex->width());
             const int y0 = std::clamp(tex->height() - static_cast<int>(std::lround(sr.y + sr.height)), 0, tex->height());
             const int w = std::clamp(static_cast<int>(std::lround(sr.width)), 0, tex->width() - x0);
@@ -89,7 +92,7 @@ void Image::DrawGraphic(UiDrawContext& ctx) {
             return;
         }
         // A filled image crops the picture and the rectangle alike; the cropped part is a sub-sprite.
-        const Rect sr = sprite->rect();
+        const Rect sr = spr.rect();
         Rect sub = sr;
         if (radial) {
             // A radial fill at 1 shows the whole picture.
@@ -106,14 +109,14 @@ void Image::DrawGraphic(UiDrawContext& ctx) {
             q.y0 = fillOrigin == 1 ? r.yMax() - h : r.yMin();
             q.y1 = q.y0 + h;
         }
-        if (const Texture2D* tex = sprite->texture().get()) {
+        if (const Texture2D* tex = spr.texture().get()) {
             const float ty0 = static_cast<float>(tex->height()) - (sub.y + sub.height);
             ctx.raster->DrawImage(tex->pixels(), sub.x, ty0, sub.x + sub.width, ty0 + sub.height,
                                   ctx.toPixel * RectMap(q.x0, q.y0, q.x1, q.y1), tint);
         }
         return;
     }
-    DrawSpriteQuad(*ctx.raster, *sprite, q, ctx.toPixel, tint, MaskTest::None);
+    DrawSpriteQuad(*ctx.raster, spr, q, ctx.toPixel, tint, MaskTest::None);
 }
 
 bool Image::InRadialFill(float u, float v, FillMethod method, int origin, bool clockwise, float amount) {

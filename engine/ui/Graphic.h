@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/ImageMaterial.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -32,6 +33,8 @@ public:
     Color color = Color::white();
     // The colour of the graphic's material, multiplied into `color` when drawn.
     Color materialColor = Color::white();
+    // How the picture is drawn besides its colour (null: as it is); see ImageMaterial.
+    std::shared_ptr<const ImageMaterial> material;
     bool raycastTarget = true;
 
     RectTransform* rectTransform() const;
@@ -103,6 +106,7 @@ private:
     };
     const PixelBuffer* RadialPicture(Rasterizer& raster, const PixelBuffer& source, int x0, int y0, int w, int h);
     RadialCache m_radial;
+    MaterialSprite m_materialSprite;
 };
 
 class RawImage : public Graphic {

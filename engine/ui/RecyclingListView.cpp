@@ -266,10 +266,15 @@ bool RecyclingListView::Fill(Cell& cell, int row) {
 void RecyclingListView::Position(Cell& cell) {
     RectTransform* rt = cell.rect;
     if (!rt || !cell.object) return;
+    const float y = -RowTop(cell.row), h = RowHeight(cell.row);
+    // A cell that keeps its row is left alone, so a list at rest costs no layout.
+    if (rt->anchorMin.y == 1.0f && rt->anchorMax.y == 1.0f && rt->pivot.y == 1.0f && rt->anchoredPosition.y == y &&
+        rt->sizeDelta.y == h)
+        return;
     rt->anchorMin.y = rt->anchorMax.y = 1.0f;
     rt->pivot.y = 1.0f;
-    rt->anchoredPosition.y = -RowTop(cell.row);
-    rt->sizeDelta.y = RowHeight(cell.row);
+    rt->anchoredPosition.y = y;
+    rt->sizeDelta.y = h;
     rt->ApplyLayout();
 }
 

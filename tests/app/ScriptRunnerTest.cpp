@@ -168,8 +168,10 @@ TEST_F(ScriptRunnerTest, BoardCommandsWaitForALevelEnteredFromTheMap) {
     ASSERT_EQ(idle.status, 0) << idle.err;
     EXPECT_FALSE(fs::exists(level));
 
-    // The map takes its first seconds for its arrival (the HUD is locked meanwhile).
-    const std::string enter = "click UILogin BtnLogin\n"
+    // The map takes its first seconds for its arrival (the HUD is locked meanwhile); the first
+    // room's welcome is marked as shown, so the HUD is not held back for it.
+    const std::string enter = "pref HasPopedAcceptRoom0 1\n"
+                              "click UILogin BtnLogin\n"
                               "wait 6\n"
                               "click HUD ButtonStart\n"
                               "click UIStage StartBtn\n"

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageMaterial.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -229,6 +230,32 @@ TEST_F(TemplateReaders, ASizeFitterTakesItsFitsByName) {
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->verticalFit, ContentSizeFitter::FitMode::Unconstrained);
     EXPECT_TRUE(ErrorMentions("field verticalFit is not one of its names"));
+}
+
+// An image material is grey exactly when its "grey" property is true; anything else there is
+// logged and leaves the picture as it is.
+TEST_F(TemplateReaders, AnImageMaterialIsGreyByItsProperty) {
+    struct Case {
+        const char* json;
+        bool grey;
+        bool logged;
+    };
+    const Case cases[] = {
+        {R"({"name": "greyed", "properties": {"grey": true}})", true, false},
+        {R"({"properties": {"grey": false}})", false, false},
+        {R"({"properties": {}})", false, false},
+        {R"({"properties": {"grey": 1}})", false, true},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        auto material = Material::FromJson("fallback", c.json);
+        ASSERT_TRUE(material) << c.json;
+        auto look = material->AsImageMaterial();
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->grey, c.grey) << c.json;
+        EXPECT_EQ(!errors.empty(), c.logged) << c.json;
+        EXPECT_EQ(look->name, material->name());
+    }
 }
 
 // A font material's shadow: its colour and its [x, y] offset; malformed values keep no shadow.

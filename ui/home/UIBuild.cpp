@@ -37,10 +37,7 @@
 #include "ui/common/UIResPanel.h"
 #include "ui/common/UISmallWindows.h"
 #include "ui/home/HomeHudLink.h"
-#if __has_include("ui/home/UIAcceptRoom.h")
 #include "ui/home/UIAcceptRoom.h"
-#define HT_TEMP_ACCEPT 1
-#endif
 
 namespace {
 
@@ -250,9 +247,7 @@ void UIBuild::OnCreate() {
         if (auto* b = Component<engine::Button>(task))
             AddClickEvent(b, [this] {
                 m_blockHUD = true;
-#ifdef HT_TEMP_ACCEPT
                 UIAcceptRoom::ShowTaskView();
-#endif
             });
     }
     // 3. The area board.
