@@ -30,6 +30,13 @@ using Probe = std::function<engine::Color(int, int)>;
 
 std::string Rgb(const engine::Color& c) { return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b); }
 bool Dark(const engine::Color& c) { return c.r < 0.12f && c.g < 0.12f && c.b < 0.12f; }
+bool Red(const engine::Color& c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; }
+bool Blue(const engine::Color& c) { return c.b > c.r + 0.3f; }
+bool Purple(const engine::Color& c) { return c.b > c.r + 0.15f && c.b > c.g + 0.3f; }
+bool Green(const engine::Color& c) { return c.g > c.r + 0.15f && c.g > c.b + 0.1f; }
+bool Yellow(const engine::Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.5f; }
+// The room's striped wall paper.
+bool Wall(const engine::Color& c) { return c.r > 0.8f && c.g > 0.55f && c.g < 0.8f && c.b > 0.3f && c.b < 0.55f; }
 float Spread(const engine::Color& a, const engine::Color& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
@@ -115,6 +122,26 @@ TEST_F(BuildRoadScreenTest, TheSofaIsPaidForGrownInAndStandsOnTheMap) {
     NotFlat(At(*zoom), "build_zoom.png");
     NotFlat(At(*progress), "build_progress.png");
     NotFlat(At(*done), "build_done.png");
+    // The window over the room: the sofa's price board under its icon, the back and room-list
+    // buttons at the bottom.
+    const Probe p = At(*preview);
+    EXPECT_TRUE(Purple(p(559, 1157))) << "the sofa's price board: " << Rgb(p(559, 1157));
+    EXPECT_TRUE(Red(p(180, 1767))) << "the back button: " << Rgb(p(180, 1767));
+    EXPECT_TRUE(Blue(p(899, 1767))) << "the room-list button: " << Rgb(p(899, 1767));
+    // Zoomed in on the sofa with the boards away.
+    const Probe z = At(*zoom);
+    EXPECT_TRUE(Purple(z(539, 844))) << "the sofa, zoomed: " << Rgb(z(539, 844));
+    EXPECT_FALSE(Red(z(180, 1767))) << "no back button while zoomed: " << Rgb(z(180, 1767));
+    // The bar filled at its left end only: two coins of the room's price.
+    const Probe g = At(*progress);
+    EXPECT_TRUE(Green(g(400, 290))) << "the bar's fill: " << Rgb(g(400, 290));
+    EXPECT_FALSE(Green(g(460, 290))) << "the rest of the bar: " << Rgb(g(460, 290));
+    EXPECT_TRUE(Red(g(180, 1767))) << "back to the icons: " << Rgb(g(180, 1767));
+    // The map: the sofa in place, the HUD's start and build buttons.
+    const Probe d = At(*done);
+    EXPECT_TRUE(Purple(d(559, 1081))) << "the sofa on the map: " << Rgb(d(559, 1081));
+    EXPECT_TRUE(Yellow(d(944, 1582))) << "the build button: " << Rgb(d(944, 1582));
+    EXPECT_TRUE(Green(d(539, 1615))) << "the start button: " << Rgb(d(539, 1615));
 
     // The store: the sofa built with its first variant, two coins of ten spent.
     const std::string room = Stored("UserRoomData0");
@@ -128,8 +155,16 @@ TEST_F(BuildRoadScreenTest, TheLastFurnitureOfTheRoomShowsItsRewardsAndReplaysTh
     auto rewards = Shot("room_rewards.png");
     auto replay = Shot("room_complete_mid.png");
     ASSERT_TRUE(rewards && replay);
-    NotFlat(At(*rewards), "room_rewards.png");
     NotFlat(At(*replay), "room_complete_mid.png");
+    // The reward window: its banner, gift box 11 over the dimmed map.
+    const Probe r = At(*rewards);
+    EXPECT_TRUE(Red(r(540, 390))) << "the banner: " << Rgb(r(540, 390));
+    EXPECT_TRUE(Yellow(r(540, 1300))) << "the gift box's ribbon: " << Rgb(r(540, 1300));
+    EXPECT_TRUE(Dark(r(540, 1700))) << "the mask over the map: " << Rgb(r(540, 1700));
+    // Mid replay: the lamp is back, the wall clock not yet.
+    const Probe m = At(*replay);
+    EXPECT_TRUE(Yellow(m(940, 870))) << "the floor lamp's shade: " << Rgb(m(940, 870));
+    EXPECT_TRUE(Wall(m(260, 560))) << "the wall where the clock comes: " << Rgb(m(260, 560));
     const std::string room = Stored("UserRoomData0");
     EXPECT_NE(room.find("\"furnitureId\":9"), std::string::npos) << room;
 }
