@@ -31,9 +31,14 @@
 #include "ui/economy/UIVolatileGift.h"
 #include "ui/economy/UISubscription.h"
 #include "ui/economy/UISubscriptionDailyReward.h"
+#include "ui/home/UIAcceptRoom.h"
+#include "ui/home/UIFinishAllRoom.h"
+#include "ui/home/UINextRoom.h"
+#include "ui/home/UIRoomList.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
 #include "ui/level/UISettingSail.h"
+#include "ui/home/UIBuild.h"
 
 namespace {
 
@@ -105,6 +110,15 @@ const std::vector<Entry>& Table() {
         {UIFirstDayGift::kClassName, PopGift<UIFirstDayGift>},
         {UISubscription::kClassName, PopPlain<UISubscription>, UISubscription::kAtlasBundle},
         {UISubscriptionDailyReward::kClassName, PopPlain<UISubscriptionDailyReward>},
+        {UIBuild::kClassName, PopPlain<UIBuild>},
+        {UINextRoom::kClassName, PopPlain<UINextRoom>},
+        {UIAcceptRoom::kClassName,
+         [](StateUI&) {
+             UIAcceptRoom::PlayAccept();
+             if (!UIWindowManager::IsActive<UIAcceptRoom>()) throw std::runtime_error("the welcome did not show");
+         }},
+        {UIFinishAllRoom::kClassName, PopPlain<UIFinishAllRoom>},
+        {UIRoomList::kClassName, PopPlain<UIRoomList>},
     };
     return table;
 }

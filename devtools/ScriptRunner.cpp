@@ -14,6 +14,7 @@
 #include "account/SocialLoginManager.h"
 #include "board/BoardSim.h"
 #include "devtools/DevelopPop.h"
+#include "devtools/UIDevelop.h"
 #include "economy/GameRewardManager.h"
 #include "economy/offers/VolatileGiftManager.h"
 #include "engine/core/Engine.h"
@@ -22,10 +23,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/RenderSystem.h"
+#include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/text/DotNet.h"
 #include "player/LocalUser.h"
+#include "home/viewer/RoomView.h"
 #include "hud/HudManager.h"
 #include "match/AutoPlayer.h"
 #include "match/GameLogic.h"
@@ -61,7 +64,7 @@ std::optional<std::string> ReadText(const std::string& path) {
 // numbers only, as in board_sim.
 const char* ArgumentKinds(const std::string& verb) {
     if (verb == "swap" || verb == "tap" || verb == "still" || verb == "frames" || verb == "auto" || verb == "hit" ||
-        verb == "advance" || verb == "daychange" || verb == "page")
+        verb == "advance" || verb == "daychange" || verb == "page" || verb == "viewroom")
         return "n";
     if (verb == "wait") return "f";
     if (verb == "accept") return "nnnnw";
@@ -285,6 +288,7 @@ bool ScriptRunner::Run(const Command& c) {
     if (c.verb == "waitlogin" || c.verb == "waitsignin" || c.verb == "signin" || c.verb == "upload" ||
         c.verb == "earn" || c.verb == "reach" || c.verb == "dump")
         return RunAccount(c);
+    if (c.verb == "viewroom") return RunViewRoom(c);
     if (c.verb == "frames" && a.size() == 1 && Number(a[0]) >= 0) {
         m_waitFrames = Number(a[0]);
     } else if (c.verb == "wait" && a.size() == 1 && *ParseDouble(a[0]) >= 0.0) {
@@ -518,6 +522,27 @@ bool ScriptRunner::RunPop(const Command& c) {
     }
     if (DevelopPop::Pop(c.args[0])) GameDebug::DebugTrace(m_tag, "popped " + c.args[0]);
     else Fail(c, c.args[0] + " was not popped");
+    return true;
+}
+
+bool ScriptRunner::RunViewRoom(const Command& c) {
+    if (c.args.size() != 1 || Number(c.args[0]) < 0) {
+        Fail(c, "viewroom takes a room index, 0 or more");
+        return true;
+    }
+    // The viewer's template comes with the map's bundles: wait for the map to be up.
+    int waited = 0;
+    const bool mapUp = DevelopPop::ReadyToPop(UIDevelop::kClassName, waited) && GameBundleManager::GetTemplate(RoomView::kTemplate);
+    if (!mapUp) {
+        if (++m_lineWait <= kMaxLineWaitFrames) return false;
+        Fail(c, "viewroom waited for the map's bundles; they did not come");
+        return true;
+    }
+    if (!RoomView::Init()) {
+        Fail(c, "the room viewer cannot be made");
+        return true;
+    }
+    RoomView::LoadRoom(Number(c.args[0]), {});
     return true;
 }
 

@@ -23,6 +23,8 @@
 //   back               one press of the back key
 //   pop NAME           pops a window as --pop does, once a state with windows is current and no
 //                      loading window is up (it waits up to 600 frames)
+//   viewroom INDEX     shows the room at that index in the stand-alone room viewer, once the map
+//                      and its bundles are up (it waits up to 600 frames)
 //   screenshot FILE    writes the last frame drawn as a PNG
 //   page N             turns the HUD's page view to page N
 //   accept KIND ITEM COUNT MINUTES SOURCE   grants one reward record through the reward builder
@@ -90,6 +92,7 @@ private:
     bool RunBoard(const Command& c);
     bool RunClick(const Command& c);
     bool RunPop(const Command& c);
+    bool RunViewRoom(const Command& c);
     void RunShowReward(const Command& c);
     bool LevelStill() const;
     GameLogic* Level() const;

@@ -16,9 +16,3 @@
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 
-void UIAcceptRoom::PlayAccept() {
-    const int reached = LocalUser::Current()->AvailableRoomIndex;
-    DB::SetInt("HasPopedAcceptRoom" + std::to_string(reached), 1);
-    HudLink::Show();
-    MapLink::LoadFtue();
-}

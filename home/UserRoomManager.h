@@ -252,12 +252,3 @@ void from_json(const engine::Json& j, UserRoomManager::R& v);
 void to_json(engine::Json& j, const UserRoomManager::G& v);
 void from_json(const engine::Json& j, UserRoomManager::G& v);
 
-// The room-unlock window. It has no screen on this build: its accept sequence completes at
-// once, with what the window does when it shows and hides.
-class UIAcceptRoom {
-public:
-    static constexpr const char* kClassName = "UIAcceptRoom";
-    // Stores "HasPopedAcceptRoom" + the reached room index as 1, shows the HUD and prepares the
-    // map tutorials (MapState::LoadFtue).
-    static void PlayAccept();
-};

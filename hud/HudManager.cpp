@@ -27,6 +27,8 @@
 #include "services/Analytics.h"
 #include "presentation/windows/UIWindows.h"
 #include "ui/economy/RewardHudLink.h"
+#include "ui/home/HomeHudLink.h"
+#include "home/UserRoomManager.h"
 
 namespace {
 
@@ -77,6 +79,16 @@ bool LoadingWindowUp() {
                                 t.coinPos = HudManager::coinPos;
                                 return t;
                             }});
+    return true;
+}();
+
+// The room windows reach the HUD's show, hide, coin button and build button through their link.
+[[maybe_unused]] const bool kHomeHudLinkInstalled = [] {
+    HomeHudLink::Install({[](std::function<void()> onShown) { HudManager::Show(std::move(onShown)); },
+                          [](std::function<void()> onHidden) { HudManager::Hide(std::move(onHidden)); },
+                          [] { return HudManager::IsAcitve(); },
+                          [](bool active) { HudManager::SetCoinButtonActive(active); },
+                          [] { HudManager::RefreshBuildBtn(); }});
     return true;
 }();
 
@@ -134,6 +146,7 @@ void HudManager::Create() {
         GameDebug::LogError(kTag, "the HUD has no paged view \"HUDUIWindow\"");
     }
     BindMainBoard(hud->transform());
+    BindBuildButton();
     // The HUD's shop page, hosted on "ShopBoard".
     HudShopBoard::OnCreate(hud->transform());
 }
@@ -310,6 +323,7 @@ void HudManager::Show(std::function<void()> onShown) {
     if (m_hud) m_hud->SetActive(true);
     OnStageChange();
     RefreshButtons();
+    RefreshBuildBtn();
     RefreshCounts();
     s_waitArrive = true;
     if (!s_initedPos) InitPos();
@@ -377,6 +391,8 @@ void HudManager::Reset() {
     if (engine::GameObject* hud = m_hud.get()) engine::Object::Destroy(hud);
     m_hud = nullptr;
     startBtn = nullptr;
+    buildBtn = nullptr;
+    LockRefreshBuildProgress = false;
     m_startText = nullptr;
     HudShopBoard::Reset();
     heartIcon = nullptr;
@@ -397,4 +413,81 @@ void HudManager::Reset() {
     s_arrivals = 0;
     rewardMoney = 0;
     rewardCoin = 0;
+}
+
+// ---- The build button -------------------------------------------------------------------------
+
+void HudManager::BindBuildButton() {
+    engine::GameObject* button = Child(kBuildButton);
+    buildBtn = button ? button->GetComponent<engine::Button>() : nullptr;
+    if (!buildBtn) return;
+    buildBtn->onClick.AddListener([] {
+        if (!ClickAllowed()) return;
+        OnClickBuild();
+    });
+}
+
+void HudManager::SetCoinButtonActive(bool active) {
+    if (coinBtn) coinBtn->gameObject()->SetActive(active);
+}
+
+const char* HudManager::BuildButtonTarget() {
+    const LocalUser* user = LocalUser::Current();
+    const UserRoomManager* rooms = UserRoomManager::Instance();
+    if (user && rooms && user->CurrentViewRoomIndex == user->AvailableRoomIndex && rooms->IsFinishedRoom(user->AvailableRoomIndex) &&
+        rooms->CheckNewRoomUnlock())
+        return kNextRoomWindow;
+    return kBuildWindow;
+}
+
+void HudManager::OnClickBuild() {
+    const std::string target = BuildButtonTarget();
+    UIWindowManager* manager = UIWindowManager::Instance();
+    UIWindowManager::UIWindow* window = manager ? manager->TryGetWindow(target) : nullptr;
+    if (!window) {
+        GameDebug::LogError(kTag, "no window \"" + target + "\" to open");
+        return;
+    }
+    UIWindowManager::Pop<UIWindowManager::UIWindow>(window);
+}
+
+void HudManager::RefreshBuildBtn() {
+    engine::Transform* button = buildBtn ? buildBtn->transform() : nullptr;
+    const LocalUser* user = LocalUser::Current();
+    UserRoomManager* rooms = UserRoomManager::Instance();
+    if (!button || !user || !rooms) return;
+    const int room = user->AvailableRoomIndex;
+    // The bar's fill sits inside the bar object, which shows and hides as a whole.
+    engine::Transform* fill = AppExtensions::FindTransform(button, "Progress");
+    auto* fillImage = fill ? fill->gameObject()->GetComponent<engine::Image>() : nullptr;
+    auto progressBar = [fill](bool on) {
+        if (fill && fill->parent()) fill->parent()->gameObject()->SetActive(on);
+    };
+    auto parts = [button, &progressBar](bool newRoom, bool finished, bool allBuilt, bool build) {
+        SetChildShown(button, "UIEffect_UnlockNewRoom", newRoom);
+        SetChildShown(button, "FinishText", finished);
+        SetChildShown(button, "CompleteFlag", allBuilt);
+        SetChildShown(button, "BuildText", build);
+        progressBar(build);
+    };
+    if (LockRefreshBuildProgress) {
+        LockRefreshBuildProgress = false;
+        parts(false, false, false, true);
+        SetText(button, "ProgressText", rooms->GetLastBuildProgressStr(room));
+        if (fillImage) fillImage->fillAmount = rooms->GetLastBuildCountProgress(room);
+    } else if (rooms->IsFinishedRoom(room)) {
+        const bool next = rooms->CheckNewRoomUnlock();
+        parts(next, true, !next, false);
+        SetText(button, "FinishText", LocalizationManager::GetLocalizationStr(next ? "UI_BtnUnlockNewRoom" : "UI_BtnViewAreaList"));
+        SetChildShown(button, "RedDot", next);
+        if (next) SetText(button, "CanBuildCount", "!");
+        return;
+    } else {
+        parts(false, false, false, true);
+        SetText(button, "ProgressText", rooms->GetCurrentBuildProgressStr(room));
+        if (fillImage) fillImage->fillAmount = rooms->GetCurrentBuildCountProgress(room);
+    }
+    const int count = rooms->GetCanBuildCount(room);
+    SetChildShown(button, "RedDot", count > 0);
+    if (count > 0) SetText(button, "CanBuildCount", std::to_string(count));
 }

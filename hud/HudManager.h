@@ -42,6 +42,10 @@ public:
     static constexpr const char* kBeginnerAdsGiftButton = "BeginnerAdsGiftBtn";
     static constexpr const char* kBeginnerMoneyGiftButton = "BeginnerMoneyGiftBtn";
     static constexpr const char* kEndlessRewardsButton = "EndlessRewardsBtn";
+    // The build button of the main board's middle group and the windows it opens.
+    static constexpr const char* kBuildButton = "ButtonBuild";
+    static constexpr const char* kBuildWindow = "UIBuild";
+    static constexpr const char* kNextRoomWindow = "UINextRoom";
 
     // The HUD's shop page (hud/HudShopBoard.h).
     class HudShopBoard;
@@ -54,6 +58,19 @@ public:
     static void RefreshBeginnerMoneyGiftButton();
     static void RefreshEndlessButton();
     static int RefreshDataCalls() { return s_refreshData; }
+
+    // Redraws the build button for the reached room: its progress, the badge of affordable
+    // furniture, or, for a finished room, the next-room or area-list label.
+    static void RefreshBuildBtn();
+    // The build button's click: the next-room window for a finished reached room on screen when
+    // the next room can be unlocked, else the build window.
+    static void OnClickBuild();
+    // The window the build button opens now (UIBuild or UINextRoom).
+    static const char* BuildButtonTarget();
+    // One-shot: the next refresh of the build button shows the progress before the last build.
+    static inline bool LockRefreshBuildProgress = false;
+    // Shows or hides the main board's coin button.
+    static void SetCoinButtonActive(bool active);
 
     static inline int rewardMoney = 0;
     static inline int rewardCoin = 0;
@@ -127,6 +144,7 @@ private:
     static void BindMainBoard(engine::Transform* hud);
     static engine::GameObject* Child(const char* name);
     static void OnClickOffer(const char* window);
+    static void BindBuildButton();
 
     static inline HudState s_hudState = HudState::Noane;
     static inline bool s_isCreate = false;
@@ -145,6 +163,7 @@ private:
 
 public:
     static inline engine::Ref<engine::Button> startBtn;
+    static inline engine::Ref<engine::Button> buildBtn;
 
 private:
     static inline engine::Ref<engine::Text> m_startText;

@@ -64,7 +64,9 @@
 #include "ui/economy/UIEndlessRewards.h"
 #include "ui/economy/UIFirstDayGift.h"
 #include "ui/economy/UIVolatileGift.h"
+#include "ui/home/UIAcceptRoom.h"
 #include "ui/level/UISettingSail.h"
+#include "ui/home/UIBuild.h"
 
 namespace {
 
@@ -341,6 +343,8 @@ void MapState::OnLoadComplete() {
     UIBeginnerMoneyGift::Prepare();
     UIPiggyBank::Prepare();
     UIEndlessRewards::Prepare();
+    // The build window, so the HUD's build button and the after-level "PopUIBuild" find it.
+    UIBuild::Prepare();
     // The gift package manager pops its windows by class name.
     UIVolatileGift::InstallOpener();
     UIFirstDayGift::InstallOpener();

@@ -172,8 +172,12 @@ TEST_F(ScriptRunnerTest, BoardCommandsWaitForALevelEnteredFromTheMap) {
     EXPECT_FALSE(fs::exists(level));
 
     // The map takes its first seconds for its arrival (the HUD is locked meanwhile). The player
-    // saw the subscription offer on an earlier start, so no pop-up covers the start button.
-    const std::string enter = "pref Subscribe_PopTip 1\n"
+    // saw the subscription offer on an earlier start, and the first room's welcome is marked as
+    // shown, so no pop-up covers the start button and the HUD is not held back.
+    const std::string enter = "pref Subscribe_PopTip 1
+"
+                              "pref HasPopedAcceptRoom0 1
+"
                               "click UILogin BtnLogin\n"
                               "wait 6\n"
                               "click HUD ButtonStart\n"

@@ -9,6 +9,7 @@
 
 #include "level/ElementTable.h"
 #include "tools/artgen/BeginnerGiftPictures.h"
+#include "tools/artgen/RoomWindowPictures.h"
 #include "tools/artgen/GiftPictures.h"
 #include "tools/artgen/ObstaclePictures.h"
 #include "tools/artgen/OfferPictures.h"
@@ -2278,6 +2279,7 @@ std::vector<SpriteSpec> BuildSprites() {
     AddOfferPictures([&b](const std::string& name, int w, int h, OfferDraw draw) { b.Add(name, "ui", w, h, std::move(draw)); });
     for (GiftPicture& picture : GiftPictures()) b.Add(picture.name, "ui", picture.width, picture.height, std::move(picture.draw));
     for (SpriteSpec& sprite : SubscriptionPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
+    for (SpriteSpec& sprite : RoomWindowPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
     return std::move(b.sprites);
 }
 

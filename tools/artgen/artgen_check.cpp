@@ -245,6 +245,12 @@ int main(int argc, char** argv) {
         if (!a.count(file)) Fail(std::string("no room template ") + file);
     }
 
+    // The room windows' pictures.
+    for (const char* name : {"c_accept_stamp", "c_accept_aim", "c_room_selected", "c_room_glow", "g_lock", "g_tick", "c_bar4",
+                             "c_progress_fill", "c_boardbanner1", "c_boardbanner3", "c_board1_3", "c_board1_5"}) {
+        if (!names.count(name)) Fail(std::string("no sprite ") + name);
+    }
+
     // The boot screen's pictures are built-in resources too, the same bytes as in the art folder.
     for (const auto& s : sprites) {
         if (s.group != artgen::kBuiltInGroup) continue;

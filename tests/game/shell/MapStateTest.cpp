@@ -41,6 +41,7 @@
 #include "shell/StartState.h"
 #include "shell/UILoading.h"
 #include "ui/economy/UIEndlessRewards.h"
+#include "ui/home/UIAcceptRoom.h"
 #include "ui/social/UIJoinTeam.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "ui/level/LevelWindows.h"
@@ -92,12 +93,15 @@ protected:
         return t ? t->GetComponent<engine::Button>() : nullptr;
     }
     // Plays a first run up to the game state, then starts again and presses play. The player has
-    // seen the subscription offer on an earlier start, so the map opens no offer by itself.
-    void SecondStartOnMap() {
+    // seen the subscription offer on an earlier start, so the map opens no offer by itself, and
+    // the first room's welcome is marked as shown unless `welcome`, so the map comes up with its
+    // HUD.
+    void SecondStartOnMap(bool welcome = false) {
         StartToLogin();
         PressPlay();
         ASSERT_TRUE(RunUntil([&] { return app->CurentState() == app->GetState<GameState>() && app->GetState<GameState>(); }));
         DB::SetInt(SubscribeManager::kPopTipKey, 1);
+        if (!welcome) DB::SetInt("HasPopedAcceptRoom0", 1);
         StartToLogin(true);
         PressPlay();
         ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
@@ -157,7 +161,7 @@ TEST_F(MapStateTest, AFirstRunAtStageOneGoesOnToTheGameStateOnce) {
 }
 
 TEST_F(MapStateTest, ASecondStartStaysOnTheMapWithTheRoomAndTheStartButton) {
-    SecondStartOnMap();
+    SecondStartOnMap(true);
     auto* map = app->GetState<MapState>();
     EXPECT_EQ(map->GetCurrentRoomIndex(), 0);
     for (const char* bundle : {"datas/stage", "effect/effects", "ui/ui_ftue", "ui/ui_item", "ui/ui_collect", "ui/ui_hud",
@@ -174,15 +178,18 @@ TEST_F(MapStateTest, ASecondStartStaysOnTheMapWithTheRoomAndTheStartButton) {
     EXPECT_EQ(picture->layer, UserRoomManager::kRoomLayer);
     ASSERT_NE(GlobalVars::cameraMap, nullptr);
     EXPECT_NE(GlobalVars::cameraMap->cullingMask & (1 << UserRoomManager::kRoomLayer), 0);
+    // The first room's welcome was due at this entry: it is up, has stored its key and holds the
+    // HUD back until it closes.
+    EXPECT_TRUE(UIWindowManager::IsActive<UIAcceptRoom>());
+    EXPECT_EQ(DB::GetInt("HasPopedAcceptRoom0", 0), 1);
+    EXPECT_FALSE(map->NeedPopAcceptRoom());
+    EXPECT_FALSE(HudManager::IsAcitve());
+    UIWindowManager::ClosePop();
+    for (int i = 0; i < 40; ++i) Frame();
     EXPECT_TRUE(HudManager::IsAcitve());
     Frame();
     EXPECT_EQ(HudManager::Arrivals(), 1);
     EXPECT_EQ(HudManager::StartTitle(), "Level " + std::to_string(GlobalVars::CurStageNum));
-
-    // The room-unlock window was due at this entry: its accept sequence stored its key and
-    // showed the HUD.
-    EXPECT_EQ(DB::GetInt("HasPopedAcceptRoom0", 0), 1);
-    EXPECT_FALSE(map->NeedPopAcceptRoom());
 
     // The start button opens the stage window of the next stage.
     ASSERT_NE(HudManager::StartButton(), nullptr);
@@ -296,6 +303,12 @@ TEST_F(MapStateTest, TheDeveloperKeysActOnlyInDevelopMode) {
         HudManager::Hide(nullptr);
         HudManager::Show();
         press(engine::KeyCode::O);
+        // The welcome closes as after its stamp.
+        if (UIWindowManager::IsActive<UIAcceptRoom>()) {
+            EXPECT_FALSE(HudManager::IsAcitve()) << "the welcome holds the HUD back";
+            UIWindowManager::ClosePop();
+            for (int i = 0; i < 40; ++i) Frame();
+        }
         return DB::GetInt("HasPopedAcceptRoom0", 0);
     };
     ASSERT_FALSE(App::DevelopMode());
@@ -304,7 +317,7 @@ TEST_F(MapStateTest, TheDeveloperKeysActOnlyInDevelopMode) {
     EXPECT_FALSE(UIWindowManager::IsActive<UIDevelop>());
     App::UseDevelopOption(true);
     EXPECT_EQ(pressO(), 1);
-    EXPECT_TRUE(HudManager::IsAcitve()) << "the accept sequence shows the HUD again";
+    EXPECT_TRUE(HudManager::IsAcitve()) << "the welcome shows the HUD again when it closes";
     press(engine::KeyCode::Q);
     ASSERT_TRUE(UIWindowManager::IsActive<UIDevelop>());
     EXPECT_EQ(UIWindowManager::CurrentPop(), UIWindowManager::Get<UIDevelop>());
@@ -322,8 +335,10 @@ TEST_F(MapStateTest, AfterALevelTheHudOpensTheRatingRequestAtMapEntry) {
     PressPlay();
     ASSERT_TRUE(RunUntil([&] { return app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>(); }));
     LocalUser::Current()->passOnceTimeCount = 5;
-    // The subscription offer was seen before; it would take this arrival's one pop-up.
+    // The subscription offer was seen before; it would take this arrival's one pop-up. The first
+    // room's welcome has been shown, so the HUD arrives at this entry.
     SubscribeManager::Instance()->PopedTipWindow(true);
+    DB::SetInt("HasPopedAcceptRoom0", 1);
     app->ChangeState(std::make_unique<MapState>(-1));
     ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
     EXPECT_TRUE(GlobalVars::m_needPopRateUsFirst || GlobalVars::m_needPopRateUsSecond);
