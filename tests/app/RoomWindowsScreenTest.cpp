@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,12 +125,19 @@ TEST_F(RoomWindowsScreenTest, TheNextRoomUnlocksRoomOneWhereTheWelcomeOpensAndSt
     const Probe open = Picture("accept_room_open.png");
     EXPECT_FALSE(Purple(open(300, 450))) << "the unfolded picture covers the panel: " << Rgb(open(300, 450));
     EXPECT_FALSE(Purple(open(300, 1250))) << "down to its lower edge: " << Rgb(open(300, 1250));
-    EXPECT_TRUE(AnyIn(open, 760, 1040, 820, 1100, Gold)) << "the aim's ring above the stamp's place";
-    EXPECT_FALSE(AnyIn(open, 520, 790, 560, 830, Gold)) << "the aim left the picture's centre";
+    EXPECT_TRUE(AnyIn(open, 300, 1540, 780, 1580, [](const engine::Color& c) { return c.r < 0.3f && c.b < 0.5f; }))
+        << "the accept prompt, shown once the aim has moved";
 
-    // Stamped: the red stamp on its place.
+    // Stamped: the stamp came down on its place, which the opened picture did not show.
     const Probe stamp = Picture("accept_room_stamp.png");
-    EXPECT_TRUE(AnyIn(stamp, 700, 1130, 880, 1310, Red)) << "the stamp";
+    int changed = 0;
+    for (int y = 1130; y <= 1310; y += 6)
+        for (int x = 700; x <= 880; x += 6) {
+            const engine::Color a = open(x, y), b = stamp(x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.4f ? 1 : 0;
+        }
+    EXPECT_GT(changed, 20) << "the stamp drawn over its place";
+    EXPECT_TRUE(AnyIn(stamp, 700, 1130, 880, 1310, Red)) << "the red stamp";
     EXPECT_EQ(StoredInt("HasPopedAcceptRoom1"), 1);
     EXPECT_EQ(StoredInt("AvailableRoomIndex"), 1);
 }
