@@ -116,7 +116,7 @@ TEST_F(RoomWindowsScreenTest, TheNextRoomUnlocksRoomOneWhereTheWelcomeOpensAndSt
     // The window's panel, its green button and its close button over the dimmed map.
     const Probe next = Picture("next_room.png");
     EXPECT_TRUE(Purple(next(150, 1300))) << "the panel: " << Rgb(next(150, 1300));
-    EXPECT_TRUE(Green(next(540, 1418))) << "the next button: " << Rgb(next(540, 1418));
+    EXPECT_TRUE(Green(next(400, 1418))) << "the next button: " << Rgb(next(400, 1418));
     EXPECT_TRUE(Red(next(950, 398))) << "the close button: " << Rgb(next(950, 398));
     EXPECT_TRUE(Dark(next(540, 1880))) << "the dimmed map below: " << Rgb(next(540, 1880));
 
@@ -167,7 +167,8 @@ TEST_F(RoomWindowsScreenTest, TheRoomListShowsTheRoomsLatestFirstAndViewsAnEarli
     EXPECT_EQ(Count(run.err, "<ScriptRunner>"), 1) << "no script line failed\n" << run.err;
     EXPECT_EQ(Count(run.err, "ChangeFlow:ReLoading"), 1) << "viewing room 0 reloads the map\n" << run.err;
     const Probe at = Picture("room_list.png");
-    EXPECT_TRUE(AnyIn(at, 300, 490, 345, 530, Gold)) << "the lock over room 2's picture";
+    EXPECT_TRUE(AnyIn(at, 300, 490, 345, 530, Grey)) << "the lock over room 2's picture, greyed with the row";
+    EXPECT_FALSE(AnyIn(at, 300, 490, 345, 530, Gold)) << "no gold left in the locked row's lock";
     EXPECT_TRUE(AnyIn(at, 600, 930, 700, 960, Green)) << "room 1's progress fill";
     EXPECT_TRUE(AnyIn(at, 660, 1050, 880, 1130, Green)) << "room 1's marker";
     EXPECT_TRUE(AnyIn(at, 610, 1410, 660, 1450, Green)) << "room 0's finished tick";
