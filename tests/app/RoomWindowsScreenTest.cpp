@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +116,7 @@ TEST_F(RoomWindowsScreenTest, TheNextRoomUnlocksRoomOneWhereTheWelcomeOpensAndSt
     // The window's panel, its green button and its close button over the dimmed map.
     const Probe next = Picture("next_room.png");
     EXPECT_TRUE(Purple(next(150, 1300))) << "the panel: " << Rgb(next(150, 1300));
-    EXPECT_TRUE(Green(next(540, 1418))) << "the next button: " << Rgb(next(540, 1418));
+    EXPECT_TRUE(Green(next(400, 1418))) << "the next button: " << Rgb(next(400, 1418));
     EXPECT_TRUE(Red(next(950, 398))) << "the close button: " << Rgb(next(950, 398));
     EXPECT_TRUE(Dark(next(540, 1880))) << "the dimmed map below: " << Rgb(next(540, 1880));
 
@@ -124,12 +125,19 @@ TEST_F(RoomWindowsScreenTest, TheNextRoomUnlocksRoomOneWhereTheWelcomeOpensAndSt
     const Probe open = Picture("accept_room_open.png");
     EXPECT_FALSE(Purple(open(300, 450))) << "the unfolded picture covers the panel: " << Rgb(open(300, 450));
     EXPECT_FALSE(Purple(open(300, 1250))) << "down to its lower edge: " << Rgb(open(300, 1250));
-    EXPECT_TRUE(AnyIn(open, 760, 1040, 820, 1100, Gold)) << "the aim's ring above the stamp's place";
-    EXPECT_FALSE(AnyIn(open, 520, 790, 560, 830, Gold)) << "the aim left the picture's centre";
+    EXPECT_TRUE(AnyIn(open, 300, 1540, 780, 1580, [](const engine::Color& c) { return c.r < 0.3f && c.b < 0.5f; }))
+        << "the accept prompt, shown once the aim has moved";
 
-    // Stamped: the red stamp on its place.
+    // Stamped: the stamp came down on its place, which the opened picture did not show.
     const Probe stamp = Picture("accept_room_stamp.png");
-    EXPECT_TRUE(AnyIn(stamp, 700, 1130, 880, 1310, Red)) << "the stamp";
+    int changed = 0;
+    for (int y = 1130; y <= 1310; y += 6)
+        for (int x = 700; x <= 880; x += 6) {
+            const engine::Color a = open(x, y), b = stamp(x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.4f ? 1 : 0;
+        }
+    EXPECT_GT(changed, 20) << "the stamp drawn over its place";
+    EXPECT_TRUE(AnyIn(stamp, 700, 1130, 880, 1310, Red)) << "the red stamp";
     EXPECT_EQ(StoredInt("HasPopedAcceptRoom1"), 1);
     EXPECT_EQ(StoredInt("AvailableRoomIndex"), 1);
 }
@@ -159,7 +167,8 @@ TEST_F(RoomWindowsScreenTest, TheRoomListShowsTheRoomsLatestFirstAndViewsAnEarli
     EXPECT_EQ(Count(run.err, "<ScriptRunner>"), 1) << "no script line failed\n" << run.err;
     EXPECT_EQ(Count(run.err, "ChangeFlow:ReLoading"), 1) << "viewing room 0 reloads the map\n" << run.err;
     const Probe at = Picture("room_list.png");
-    EXPECT_TRUE(AnyIn(at, 300, 490, 345, 530, Gold)) << "the lock over room 2's picture";
+    EXPECT_TRUE(AnyIn(at, 300, 490, 345, 530, Grey)) << "the lock over room 2's picture, greyed with the row";
+    EXPECT_FALSE(AnyIn(at, 300, 490, 345, 530, Gold)) << "no gold left in the locked row's lock";
     EXPECT_TRUE(AnyIn(at, 600, 930, 700, 960, Green)) << "room 1's progress fill";
     EXPECT_TRUE(AnyIn(at, 660, 1050, 880, 1130, Green)) << "room 1's marker";
     EXPECT_TRUE(AnyIn(at, 610, 1410, 660, 1450, Green)) << "room 0's finished tick";

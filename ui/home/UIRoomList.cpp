@@ -62,8 +62,7 @@ void PlaceGlow(engine::Transform* glow, engine::Transform* under) {
 
 void SetGrey(engine::Image* image, bool grey) {
     if (!image) return;
-    // Until the grey image material draws, the material's tint stands in for it.
-    image->materialColor = grey && UIRoomList::imageGrey ? engine::Color{0.6f, 0.6f, 0.6f, 1.0f} : engine::Color::white();
+    image->material = grey ? UIRoomList::imageGrey : nullptr;
 }
 
 }  // namespace
@@ -79,7 +78,8 @@ void UIRoomList::RefreshMaterial() {
                             : engine::Color{58.0f / 255.0f, 64.0f / 255.0f, 156.0f / 255.0f, 1.0f};
     fontGrey = FontByName(font + "-grey");
     fontPurple = FontByName(font + "-purple");
-    imageGrey = GameBundleManager::GetMaterial("image_grey_mat");
+    std::shared_ptr<engine::Material> grey = GameBundleManager::GetMaterial("image_grey_mat");
+    imageGrey = grey ? grey->AsImageMaterial() : nullptr;
 }
 
 // ---- Window ----------------------------------------------------------------------------------

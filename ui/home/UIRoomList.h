@@ -21,7 +21,7 @@ namespace engine {
 class Button;
 struct FontMaterial;
 class Image;
-class Material;
+struct ImageMaterial;
 class RecyclingListView;
 class Text;
 class Transform;
@@ -79,7 +79,7 @@ public:
     static inline engine::Color colorGrey{0.2655f, 0.3285f, 0.3679f, 1.0f};
     static inline std::shared_ptr<const engine::FontMaterial> fontPurple;
     static inline engine::Color colorPurple{153.0f / 255.0f, 41.0f / 255.0f, 205.0f / 255.0f, 1.0f};
-    static inline std::shared_ptr<engine::Material> imageGrey;
+    static inline std::shared_ptr<const engine::ImageMaterial> imageGrey;
 
     // A pending room view: its start (game time; 0 for none) and its row. No operation of the
     // window starts one; an owner that does sets both.
