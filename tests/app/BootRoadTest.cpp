@@ -129,7 +129,8 @@ TEST_F(BootRoadTest, ARecordedPressReachesThePlayButton) {
 
 // The whole road of a first run by recorded touches: the login's play button, the map handing a
 // fresh install on to stage 1, two swaps that collect its ten purple pieces, the skip button of
-// the bonus phase, and the result window's continue, which leads back to the map.
+// the bonus phase, and the result window's continue, which leads back to the map and its first
+// room's welcome.
 TEST_F(BootRoadTest, ARecordedFirstRunWinsStageOneAndComesBackToTheMap) {
     const std::string recording = scratch.File("road.txt");
     std::ofstream(recording) << "hollowtop-input 1\n"
@@ -140,9 +141,7 @@ TEST_F(BootRoadTest, ARecordedFirstRunWinsStageOneAndComesBackToTheMap) {
                              << "950 down 0 429 641 0 0 -\n952 move 0 429 750 0 0 -\n954 up 0 429 750 0 0 -\n"
                              // the skip button, then the result window's continue
                              << "1220 down 0 540 193 0 0 -\n1222 up 0 540 193 0 0 -\n"
-                             << "1620 down 0 540 845 0 0 -\n1622 up 0 540 845 0 0 -\n"
-                             // back on the map the subscription offer pops: its close button
-                             << "1900 down 0 969 1650 0 0 -\n1902 up 0 969 1650 0 0 -\n";
+                             << "1620 down 0 540 845 0 0 -\n1622 up 0 540 845 0 0 -\n";
     const std::string map = scratch.File("map_after_the_level.png");
     const ProgramRun run = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "2100", "--replay", recording,
                                        "--screenshot", map},
@@ -150,13 +149,14 @@ TEST_F(BootRoadTest, ARecordedFirstRunWinsStageOneAndComesBackToTheMap) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("progression status=Complete stage=NormalStage0001"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Show:UIGameWin"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Subscribe:pop"), std::string::npos) << run.err;
     std::size_t mapLoads = 0;
     std::istringstream lines(run.err);
     for (std::string line; std::getline(lines, line);)
         if (line.find("<MapState>---[") != std::string::npos && line.find("]---ChangeFlow:LoadComplete") != std::string::npos) ++mapLoads;
     EXPECT_EQ(mapLoads, 2u) << "the map loads once before the level and once after it";
-    CheckProbes(map, {{"the room's wall", 79, 923, Probe::Orange}, {"the map's start button", 300, 1615, Probe::Green}});
+    // Back on the map the first room's welcome opens over the room, the HUD held back for it.
+    CheckProbes(map, {{"the welcome's panel", 100, 1500, Probe::Purple}, {"the fold of its closed picture", 540, 828, Probe::Bright},
+                      {"the dimmed map below it", 540, 1850, Probe::Dark}});
 }
 
 // A package whose start bundles are broken: one box names the failure for all of them, and its

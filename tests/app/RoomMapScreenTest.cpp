@@ -49,7 +49,9 @@ TEST(RoomMapScreenTest, BuiltFurnitureStandsInTheRoomOnTheMap) {
 
     // Everything but the curtain (9) built; the sofa in its second variant.
     const std::string script = scratch.File("room.script");
-    std::ofstream(script) << R"(pref UserRoomData0 "{"roomId":1,"furnitures":[)"
+    // The subscription offer and the first room's welcome were seen on an earlier start.
+    std::ofstream(script) << "pref Subscribe_PopTip 1\npref HasPopedAcceptRoom0 1\n"
+                          << R"(pref UserRoomData0 "{"roomId":1,"furnitures":[)"
                           << R"({"furnitureId":1,"currentObjId":1},{"furnitureId":2,"currentObjId":2},)"
                           << R"({"furnitureId":3,"currentObjId":1},{"furnitureId":4,"currentObjId":1},)"
                           << R"({"furnitureId":5,"currentObjId":3},{"furnitureId":6,"currentObjId":1},)"

@@ -125,7 +125,7 @@ TEST_F(RoomWindowsScreenTest, TheNextRoomUnlocksRoomOneWhereTheWelcomeOpensAndSt
     const Probe open = Picture("accept_room_open.png");
     EXPECT_FALSE(Purple(open(300, 450))) << "the unfolded picture covers the panel: " << Rgb(open(300, 450));
     EXPECT_FALSE(Purple(open(300, 1250))) << "down to its lower edge: " << Rgb(open(300, 1250));
-    EXPECT_TRUE(AnyIn(open, 300, 1540, 780, 1580, [](const engine::Color& c) { return c.r < 0.3f && c.b < 0.5f; }))
+    EXPECT_TRUE(AnyIn(open, 300, 1540, 780, 1580, [](const engine::Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }))
         << "the accept prompt, shown once the aim has moved";
 
     // Stamped: the stamp came down on its place, which the opened picture did not show.

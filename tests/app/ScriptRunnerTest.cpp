@@ -174,10 +174,8 @@ TEST_F(ScriptRunnerTest, BoardCommandsWaitForALevelEnteredFromTheMap) {
     // The map takes its first seconds for its arrival (the HUD is locked meanwhile). The player
     // saw the subscription offer on an earlier start, and the first room's welcome is marked as
     // shown, so no pop-up covers the start button and the HUD is not held back.
-    const std::string enter = "pref Subscribe_PopTip 1
-"
-                              "pref HasPopedAcceptRoom0 1
-"
+    const std::string enter = "pref Subscribe_PopTip 1\n"
+                              "pref HasPopedAcceptRoom0 1\n"
                               "click UILogin BtnLogin\n"
                               "wait 6\n"
                               "click HUD ButtonStart\n"

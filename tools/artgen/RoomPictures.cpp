@@ -72,21 +72,8 @@ void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r, Rg
 }
 
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb c, double rim = 3) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    artgen::Ellipse(cr, cx, cy, rx, ry);
     FillShaded(cr, c, cy - ry, cy + ry, rim);
-}
-
-void Line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb c) {
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-    cairo_stroke(cr);
 }
 
 void Shadow(cairo_t* cr, double cx, double cy, double rx, double ry) {

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "framework/data/DB.h"
+#include "home/RoomManager.h"
+#include "home/UserRoomManager.h"
 #include "economy/Economy.h"
 #include "economy/offers/BeginnerMoneyGiftManager.h"
 #include "engine/input/Input.h"
@@ -67,6 +70,16 @@ TEST_F(BeginnerMoneyGiftMapEntryTest, AWonLevelReachingTheOpeningStagePopsTheGif
     BeginnerGiftRewardsSettingData* packs = BeginnerGiftRewardsSettingData::Instance();
     ASSERT_NE(packs, nullptr);
     packs->openLevel = 3;
+    // The first room's welcome was shown on an earlier arrival, and its furniture is all built, so
+    // the build window (due before the gift from stage 3 while something can be built) stays shut.
+    DB::SetInt("HasPopedAcceptRoom0", 1);
+    std::string built = R"({"roomId":1,"furnitures":[)";
+    for (const FurnitureData& f : RoomManager::GetRoomByIndex(0)->furnitures)
+        built += (built.back() == '[' ? "" : ",") + std::string(R"({"furnitureId":)") + std::to_string(f.id) + R"(,"currentObjId":1})";
+    DB::SetString("UserRoomData0", built + "]}");
+    ASSERT_NE(UserRoomManager::Instance(), nullptr);
+    UserRoomManager::Instance()->LoadUserRoomData();
+    ASSERT_TRUE(UserRoomManager::Instance()->IsFinishedRoom(0));
     LocalUser::Current()->AvailabeStage = 2;
     UIStage::PopStageInfo(false);
     ASSERT_TRUE(RunUntil([this] { return Shown<UIStage>(); }));

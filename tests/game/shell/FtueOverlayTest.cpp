@@ -94,8 +94,12 @@ protected:
     }
     // A first run goes on to stage 1; the second start stays on the map.
     void ToMap() {
-        // The player saw the subscription offer on an earlier start, so no offer covers the map.
-        ToMapOnSecondStart([] { DB::SetInt(SubscribeManager::kPopTipKey, 1); });
+        // The player saw the subscription offer and the first room's welcome on an earlier start,
+        // so neither covers the map.
+        ToMapOnSecondStart([] {
+            DB::SetInt(SubscribeManager::kPopTipKey, 1);
+            DB::SetInt("HasPopedAcceptRoom0", 1);
+        });
         if (HasFatalFailure()) return;
         overlay = dynamic_cast<UIFtue*>(FtueManager::GetAdapter());
         ASSERT_NE(overlay, nullptr) << "the map installs the overlay as the tutorial's adapter";

@@ -67,6 +67,8 @@ protected:
         DB::SetInt("PiggyLevel", level);
         DB::SetInt("PiggyPassStage", pass);
         if (offerSeen) DB::SetInt(SubscribeManager::kPopTipKey, 1);
+        // The first room's welcome was shown on an earlier arrival.
+        DB::SetInt("HasPopedAcceptRoom0", 1);
         ToLogin(true);
         ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
     }

@@ -29,6 +29,8 @@ protected:
     static UILogin* Login() { return Window<UILogin>(); }
     void ToLogin(bool again) {
         if (again) {
+            // The first room's welcome was shown on an earlier arrival.
+            DB::SetInt("HasPopedAcceptRoom0", 1);
             Restart();
             engine::RenderSystem::SetBackend(backend.get());
         } else {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/data/DB.h"
 #include "devtools/DevelopPop.h"
 #include "engine/ui/Controls.h"
 #include "shell/GameState.h"
@@ -126,6 +127,8 @@ TEST_F(ShellScreensContrastTest, TheMapScreenWithItsHud) {
     pressPlay();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(RunUntil([this] { return app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>(); }));
+    // The first room's welcome was shown on an earlier arrival, so the map comes up with its HUD.
+    DB::SetInt("HasPopedAcceptRoom0", 1);
     Restart();
     engine::RenderSystem::SetBackend(backend.get());
     ASSERT_TRUE(RunUntil([] {
