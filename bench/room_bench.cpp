@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/ProgramSettings.h"
+#include "bench/GameRoad.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/Log.h"
@@ -46,64 +47,23 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kMaxFrames = 3000;
+using bench::InGame;
+using bench::kFrame;
+using bench::Login;
+using bench::LoadingUp;
+using bench::MapShown;
+using bench::PressPlay;
+
 constexpr int kFurniture = 30;
-
-std::filesystem::path TempDataDir() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "room-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return std::filesystem::path();
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
-}
-
-UILogin* Login() {
-    UIWindowManager* manager = UIWindowManager::Instance();
-    return manager ? dynamic_cast<UILogin*>(manager->TryGetWindow(UILogin::kClassName)) : nullptr;
-}
-
-bool LoadingUp() {
-    UIWindowManager* manager = UIWindowManager::Instance();
-    return manager && manager->IsActive(UILoading::kClassName);
-}
-
-bool MapShown() {
-    App* app = HollowetopApp::RealInstance();
-    auto* map = app ? app->GetState<MapState>() : nullptr;
-    return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad && !LoadingUp();
-}
-
-bool InGame() {
-    App* app = HollowetopApp::RealInstance();
-    return app && app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>();
-}
 
 template <class Done>
 bool StepUntil(Done done) {
-    for (int frame = 0; frame < kMaxFrames; ++frame) {
-        if (done()) return true;
-        engine::Engine::Step(kFrame);
-    }
-    return done();
-}
-
-bool PressPlay() {
-    UILogin* login = Login();
-    engine::Transform* t = login && login->transform() ? login->transform()->Find(UILogin::kPlayButton) : nullptr;
-    auto* play = t ? t->GetComponent<engine::Button>() : nullptr;
-    if (!play) return false;
-    play->Press();
-    return true;
+    return bench::StepUntil(done) >= 0;
 }
 
 bool StartToLogin() {
-    engine::Input::Install();
-    engine::EventSystem::Install();
     engine::RenderSystem::InstallFrameHook();
-    HollowtopLoader::BuildBootScene();
-    HollowtopLoader::Start(HollowtopLoader::BuildSettings{});
+    bench::Boot(HollowtopLoader::BuildSettings{});
     return StepUntil([] { return Login() && Login()->PlayButtonShown() && !LoadingUp(); });
 }
 
@@ -136,7 +96,7 @@ struct Game {
     bool ready = false;
 
     Game() {
-        engine::EngineSettings::Set(hollowtop::ProgramEngineSettings(TempDataDir()));
+        engine::EngineSettings::Set(hollowtop::ProgramEngineSettings(bench::TempDataDir("room-bench")));
         engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
         App::SetProbeEndpoints({});
         backend = std::make_unique<engine::HeadlessBackend>(1080, 1920, true);

@@ -20,6 +20,7 @@
 #include "shell/LevelLauncher.h"
 #include "shell/MapPopManager.h"
 #include "shell/MapState.h"
+#include "tests/game/support/LevelTestSupport.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "ui/economy/UIBeginnerMoneyGift.h"
 #include "ui/level/UIGameWin.h"
@@ -30,41 +31,7 @@
 namespace shelltest {
 namespace {
 
-class BeginnerMoneyGiftMapEntryTest : public ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        StartToLevelBundles();
-        if (HasFatalFailure()) return;
-        HeartManager::hearts = 5;
-        HeartManager::MaxHeartCount = 5;
-        HeartManager::tookOnEntry = false;
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        GlobalVars::CurStageData = nullptr;
-    }
-    template <class T>
-    bool Shown() {
-        T* w = Window<T>();
-        return w && w->State() == UIWindowManager::UIWindowState::Show && w->transform() &&
-               w->transform()->gameObject()->activeInHierarchy();
-    }
-    void Touch(const std::string& window, const std::string& child) {
-        for (int i = 0; i < 30; ++i) Frame();
-        engine::Vector2 at;
-        ASSERT_EQ(LevelLauncher::ChildScreenCentre(window, child, at), "") << window << " " << child;
-        engine::Input::Inject(engine::InputEvent::Down(at));
-        Frame();
-        engine::Input::Inject(engine::InputEvent::Up(at));
-        Frame();
-    }
-    bool Playing() {
-        GameLogic* l = GameLogic::Instance();
-        return app->CurentState() && dynamic_cast<GameState*>(app->CurentState()) && l && l->Available() &&
-               l->GetGameFlow() == TGameFlow::EGameState_Playing && LevelDriver::IsStill(*l);
-    }
-};
+class BeginnerMoneyGiftMapEntryTest : public LevelTest {};
 
 TEST_F(BeginnerMoneyGiftMapEntryTest, AWonLevelReachingTheOpeningStagePopsTheGiftOnTheMap) {
     BeginnerGiftRewardsSettingData* packs = BeginnerGiftRewardsSettingData::Instance();
