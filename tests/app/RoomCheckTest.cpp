@@ -209,9 +209,8 @@ TEST(RoomCheckTest, EachFaultIsRefusedWithALineNamingIt) {
     }
 }
 
-// The program over the game's assets and its generated art: the rooms are sound. The names the
-// home windows ask for are reported by the same run; they are content of the windows' own work,
-// so this test holds the rooms to the check and shows what the windows still lack.
+// The program over the game's assets and its generated art: the rooms and every name the home
+// windows ask for are sound.
 TEST(RoomCheckTest, TheGamesRoomsPass) {
     test_support::TempDir scratch{"roomcheck-run"};
     test_support::ChildOptions options;
@@ -221,13 +220,8 @@ TEST(RoomCheckTest, TheGamesRoomsPass) {
                                             {"--assets", std::string(HOLLOWTOP_TEST_SOURCE_DIR) + "/assets", "--art",
                                              Built("generated").string()},
                                             options);
-    ASSERT_NE(run.status, -1) << run.err;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        const bool windows = line.rfind("roomcheck: the home windows name", 0) == 0;
-        const bool summary = line == "roomcheck: the room content is sound" || line.ends_with(" faults");
-        EXPECT_TRUE(windows || summary) << line;
-    }
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("roomcheck: the room content is sound"), std::string::npos) << run.out;
 }
 
 // A broken set gives one line per fault and status 1; a bad command line status 2.
