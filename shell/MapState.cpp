@@ -67,6 +67,9 @@
 #include "ui/home/UIAcceptRoom.h"
 #include "ui/level/UISettingSail.h"
 #include "ui/home/UIBuild.h"
+#include "ui/home/UIFinishAllRoom.h"
+#include "ui/home/UINextRoom.h"
+#include "ui/home/UIRoomList.h"
 
 namespace {
 
@@ -117,6 +120,18 @@ void PopTeamHelp() {
     } catch (const std::exception& e) {
         GameDebug::LogError(kTag, std::string("UITeamHelp cannot be made: ") + e.what());
     }
+}
+
+// Makes a room window once its bundle has brought its template in; without the template the map
+// goes on without that window, logged.
+template <class T>
+void PrepareRoomWindow() {
+    if (!UIWindowManager::Instance() || UIWindowManager::HasLoad<T>()) return;
+    if (!GameBundleManager::GetTemplate(T::kClassName)) {
+        GameDebug::LogError(kTag, std::string(T::kClassName) + "'s template is not loaded; the map has no such window");
+        return;
+    }
+    UIWindowManager::Create<T>();
 }
 
 std::string RoomSyncTitle() { return LocalizationManager::GetLocalizationStr("UIMessageBox_SyncTitle"); }
@@ -343,8 +358,12 @@ void MapState::OnLoadComplete() {
     UIBeginnerMoneyGift::Prepare();
     UIPiggyBank::Prepare();
     UIEndlessRewards::Prepare();
-    // The build window, so the HUD's build button and the after-level "PopUIBuild" find it.
+    // The build window, so the HUD's build button and the after-level "PopUIBuild" find it, and
+    // the room windows the build window and the build button open by class name.
     UIBuild::Prepare();
+    PrepareRoomWindow<UIRoomList>();
+    PrepareRoomWindow<UINextRoom>();
+    PrepareRoomWindow<UIFinishAllRoom>();
     // The gift package manager pops its windows by class name.
     UIVolatileGift::InstallOpener();
     UIFirstDayGift::InstallOpener();
