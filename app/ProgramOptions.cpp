@@ -72,6 +72,14 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
                    "once the managers are made")
         ->type_name("FILE")
         ->check(commandline::NotEmpty("a file name"));
+    std::string crash;
+    app.add_option("--crash", crash,
+                   "develop runs: once the login screen has loaded, end by the fault KIND (segv, abort\n"
+                   "or throw); the next start files the crash report under the data folder")
+        ->type_name("KIND")
+        ->check(commandline::Check(
+            [](const std::string& text) { return text == "segv" || text == "abort" || text == "throw"; },
+            "needs segv, abort or throw"));
     // The windows --pop can put on screen, named in the help and in the refusal of any other name.
     std::string windows;
     for (const std::string& name : DevelopPop::Names()) windows += (windows.empty() ? "" : ", ") + name;
@@ -99,6 +107,7 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
     if (developOnly(!stageFile.empty(), "--stage-file")) options.stageFile = stageFile;
     if (developOnly(!pop.empty(), "--pop")) options.pop = pop;
     if (developOnly(!fixture.empty(), "--fixture")) options.fixture = fixture;
+    if (developOnly(!crash.empty(), "--crash")) options.crash = crash;
     options.screenshot = screenshot;
     options.dataDir = dataDir;
     options.replay = replay;

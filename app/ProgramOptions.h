@@ -41,6 +41,9 @@ struct ProgramOptions {
     std::string pop;
     // The stand-ins' fixture read once the managers are made (develop runs).
     std::filesystem::path fixture;
+    // Develop runs: end by this fault (segv, abort or throw) once the login screen has loaded, so
+    // that the crash reporter's report can be read at the next start.
+    std::string crash;
     // The script runs in the level launcher (with a stage, seed, stage file or the auto-player)
     // rather than in the game itself.
     bool InLauncher() const { return stage || seed || autoplay || !stageFile.empty(); }

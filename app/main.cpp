@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -33,6 +34,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
+#include "engine/sdk/CrashReports.h"
+#include "engine/sdk/DesktopNotifications.h"
 #include "engine/sdk/SignInService.h"
 #include "engine/input/SdlInput.h"
 #include "engine/net/WebRequests.h"
@@ -44,11 +47,14 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/data/DB.h"
+#include "framework/kernel/App.h"
+#include "framework/kernel/State.h"
 #include "devtools/DevelopFixture.h"
 #include "devtools/DevelopPop.h"
 #include "devtools/DevelopTools.h"
 #include "devtools/ScriptRunner.h"
 #include "presentation/windows/VideoLoader.h"
+#include "shell/HollowetopApp.h"
 #include "shell/HollowtopLoader.h"
 
 #ifndef HOLLOWTOP_VERSION
@@ -87,6 +93,36 @@ std::unique_ptr<engine::RenderBackend> OpenWindow(std::string& reason) {
     engine::Log::SetSink({});
     if (!window) reason = lines.empty() ? "the window could not be made" : lines.back();
     return window;
+}
+
+// The login screen is up: the start state has loaded.
+bool LoginScreenLoaded() {
+    App* app = App::Instance();
+    State* state = app ? app->CurentState() : nullptr;
+    return state && state->ClassName() == "StartState" && state->IsLoadComplete();
+}
+
+// The faults of --crash, each inside a function of its own that the report names.
+[[gnu::noinline]] void CrashOnPurposeSegv() {
+    // The pointer is read at run time, so the compiler cannot prove the write faults and drop it.
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+}
+[[gnu::noinline]] void CrashOnPurposeAbort() { std::abort(); }
+[[gnu::noinline]] void CrashOnPurposeThrowInner() {
+    throw std::runtime_error("an exception thrown on purpose by --crash throw");
+}
+// An exception that leaves a function which may not throw ends the program through terminate.
+[[gnu::noinline]] void CrashOnPurposeThrow() noexcept { CrashOnPurposeThrowInner(); }
+
+[[gnu::noinline]] void CrashOnPurpose(const std::string& kind) {
+    // The context as the crash finds it.
+    if (auto* app = dynamic_cast<HollowetopApp*>(App::Instance())) app->RefreshCrashContextNow();
+    std::fprintf(stderr, "hollowtop: --crash %s: ending by that fault\n", kind.c_str());
+    if (kind == "segv") CrashOnPurposeSegv();
+    if (kind == "abort") CrashOnPurposeAbort();
+    if (kind == "throw") CrashOnPurposeThrow();
+    std::abort();
 }
 
 int Run(const hollowtop::ProgramOptions& options) {
@@ -151,6 +187,8 @@ int Run(const hollowtop::ProgramOptions& options) {
     std::error_code ec;
     if (std::filesystem::exists(settings, ec)) engine::SdkSettings::LoadFile(settings.string());
     engine::SignInService::SetDataFolder(dataDir);
+    // Crash reports live beside the store; without a usable folder there are none.
+    if (folderProblem.empty()) engine::CrashReports::SetFolder(dataDir / "crashes");
 
     if (!options.cloudUrl.empty()) CloudSettings::SetOverrideUrl(options.cloudUrl);
 
@@ -225,6 +263,7 @@ int Run(const hollowtop::ProgramOptions& options) {
         if (!options.headless) engine::SdlInput::Poll(backend->width(), backend->height());
         if (gameScript) gameScript->Step();
         engine::Engine::Step(backend->NextFrameDelta(kFrameRate));
+        if (!options.crash.empty() && LoginScreenLoaded()) CrashOnPurpose(options.crash);
         // The window closed, or the game asked to quit: the loop ends after this frame.
         if (engine::Input::quitRequested() || engine::Engine::QuitRequested()) break;
         if (const int focus = engine::Input::focusChange()) engine::Engine::Focus(focus > 0);
@@ -239,6 +278,7 @@ int Run(const hollowtop::ProgramOptions& options) {
     }
 
     engine::Engine::Quit();
+    engine::DesktopNotifications::Shutdown();
     gameScript.reset();
     replayer.Stop();
     engine::WebRequests::Shutdown();
@@ -247,6 +287,8 @@ int Run(const hollowtop::ProgramOptions& options) {
     engine::Audio::Shutdown();
     engine::RenderSystem::SetBackend(nullptr);
     engine::PlayerPrefs::Close();
+    // A clean quit: the crash reporter's empty pending file goes.
+    engine::CrashReports::Stop();
     engine::Log::CloseFile();
     return status;
 }

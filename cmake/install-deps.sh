@@ -13,6 +13,8 @@ HOLLOWTOP_PACKAGES=(
   libcairo2-dev
   libcpp-httplib-dev
   libcli11-dev
+  libdw-dev  # symbolises crash reports
+  libnotify-dev dbus-daemon  # desktop notifications; the tests run a private session bus
   libclang-rt-14-dev  # libFuzzer runtime for the clang fuzz build (test.sh installs clang)
 )
 

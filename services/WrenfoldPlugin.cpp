@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/sdk/CrashReports.h"
 #include "engine/store/PlayerPrefs.h"
 #include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"
@@ -194,6 +195,13 @@ void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
     // The remote flags: the local flag file stands in for the remote configuration.
     if (!dynamic_cast<LocalFileFlag*>(CloudFlag::Provider())) CloudFlag::Load<LocalFileFlag>();
     if (App::installState == App::InstallState::Upgrade) CloudFlag::ClearCache();
+    // The crash reporter: fatal faults are written for the next start to file, error lines are
+    // filed as non-fatal reports, and the device id is its user id (never written out).
+    PluginDebug::Log(TAG, "Start CrashReports");
+    engine::CrashReports::Options crash;
+    crash.debug = DevelopMode;
+    crash.userId = GetDeviceId();
+    engine::CrashReports::Start(crash);
     // The store purchase facade, with the features' grants.
     if (Purchases().create) Purchases().create();
     // The completion (the game's starts the ads adapter).

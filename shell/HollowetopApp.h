@@ -9,6 +9,7 @@
 // setting records exist), answers the kernel's hooks and guards the window manager's clicks and
 // back key. Its static helpers send once-per-player analytics from anywhere in the game.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +74,13 @@ public:
     void OnPopWindow();
     void OnClosePopWindow(const std::string& closeState);
     std::map<std::string, std::string> SetBuglyExceptionParameters();
+    // Hands the crash reporter the context above when it may have changed.
+    void RefreshCrashContext();
+    void RefreshCrashContextNow() {
+        m_crashState = nullptr;
+        m_crashContextAt = {};
+        RefreshCrashContext();
+    }
 
     // ---- Bundle-manager handlers ---------------------------------------------------------
     void OnBundleComplete(GameBundleManager::IBundleRequestState& request);
@@ -125,6 +133,9 @@ private:
     void ShowFailureBox();
 
     std::vector<std::function<void()>> m_unExceptFlow;
+    const void* m_crashState = nullptr;
+    const void* m_crashPop = nullptr;
+    std::chrono::steady_clock::time_point m_crashContextAt{};
     std::unique_ptr<UIWindowManager> m_windowManager;
     std::unique_ptr<StageServices> m_stageServices;
     int m_initAppCount = 0;

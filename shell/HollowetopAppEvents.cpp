@@ -2,6 +2,7 @@
 // the window manager, the once-per-player analytics helpers and the deferred callbacks.
 
 #include <algorithm>
+#include <chrono>
 
 #include "account/CloudLoginManager.h"
 #include "account/SocialLoginManager.h"
@@ -9,6 +10,7 @@
 #include "economy/offers/BeginnerMoneyGiftManager.h"
 #include "economy/offers/VolatileGiftManager.h"
 #include "engine/core/Time.h"
+#include "engine/sdk/CrashReports.h"
 #include "events/LiveEvents.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/State.h"
@@ -18,6 +20,7 @@
 #include "framework/tools/time/Timer.h"
 #include "hud/HudManager.h"
 #include "match/GameLogic.h"
+#include "match/LevelDriver.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
@@ -100,6 +103,7 @@ bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) 
 // ---- The frame ----------------------------------------------------------------------------
 
 void HollowetopApp::OnUpdate() {
+    RefreshCrashContext();
     // Nothing ticks, and game time stands still, until InitApp has loaded the setting records.
     if (!HollowtopSettingData::Instance()) return;
     if (UIWindowManager* manager = UIWindowManager::Instance()) manager->Update();
@@ -281,8 +285,29 @@ std::map<std::string, std::string> HollowetopApp::SetBuglyExceptionParameters() 
         if (UIWindowManager::UIWindow* pop = UIWindowManager::CurrentPop())
             out["PopWindow"] = pop->Name() + "-" + FormatBool(pop->Activite());
     }
-    out["Stage"] = std::to_string(ReachedStage());
+    if (const LocalUser* user = LocalUser::Current()) {
+        out["Stage"] = std::to_string(user->AvailabeStage);
+        out["Room"] = std::to_string(user->AvailableRoomIndex);
+    }
+    if (dynamic_cast<GameState*>(state)) {
+        if (GameLogic* logic = GameLogic::Instance())
+            out["GameFlow-LeftStep"] = LevelDriver::FlowName(logic->GetGameFlow()) + "-" +
+                                       std::to_string(logic->Board().LeftSteps());
+    }
     return out;
+}
+
+void HollowetopApp::RefreshCrashContext() {
+    if (!engine::CrashReports::Started()) return;
+    // Refreshed when the state or the pop-up changes, and once a second of real time.
+    State* state = CurentState();
+    const void* pop = UIWindowManager::Instance() ? static_cast<const void*>(UIWindowManager::CurrentPop()) : nullptr;
+    const auto now = std::chrono::steady_clock::now();
+    if (state == m_crashState && pop == m_crashPop && now - m_crashContextAt < std::chrono::seconds(1)) return;
+    m_crashState = state;
+    m_crashPop = pop;
+    m_crashContextAt = now;
+    engine::CrashReports::SetContext(SetBuglyExceptionParameters());
 }
 
 // ---- Once-per-player analytics ----------------------------------------------------------

@@ -14,6 +14,7 @@ namespace {
 
 struct Outputs {
     Log::Sink sink;
+    std::function<void(const std::string&)> errorObserver;
     LogLevel terminalLevel = LogLevel::Info;
     int fd = -1;
     std::filesystem::path file;
@@ -73,10 +74,25 @@ void Rotate(const std::filesystem::path& file, int keep) {
 
 }  // namespace
 
+namespace {
+
+// Runs the error observer once for an error line, never for a line the observer itself writes.
+void Observe(LogLevel level, const std::string& line) {
+    thread_local bool observing = false;
+    const auto& observer = State().errorObserver;
+    if (level != LogLevel::Error || !observer || observing) return;
+    observing = true;
+    observer(line);
+    observing = false;
+}
+
+}  // namespace
+
 void Log::Write(LogLevel level, const std::string& line) {
     Outputs& out = State();
     if (out.sink) {
         out.sink(level, line);
+        Observe(level, line);
         return;
     }
     if (out.fd >= 0) {
@@ -91,9 +107,14 @@ void Log::Write(LogLevel level, const std::string& line) {
         }
     }
     if (Reaches(level, out.terminalLevel)) WriteTerminal(line);
+    Observe(level, line);
 }
 
 void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
+
+void Log::SetErrorObserver(std::function<void(const std::string&)> observer) {
+    State().errorObserver = std::move(observer);
+}
 
 void Log::SetTerminalLevel(LogLevel lowest) { State().terminalLevel = lowest; }
 

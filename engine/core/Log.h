@@ -23,6 +23,10 @@ public:
     static void Write(LogLevel level, const std::string& line);
     // Installs a sink in place of the file and standard error; an empty sink restores them.
     static void SetSink(Sink sink);
+    // An observer of error lines, called after each error line is written wherever it goes (the
+    // crash reporter files them as non-fatal reports); an empty one removes it. A line written
+    // from inside the observer does not reach it again.
+    static void SetErrorObserver(std::function<void(const std::string&)> observer);
 
     // The lowest level that still reaches standard error: Info (the default) shows every line,
     // Error only the errors.

@@ -30,8 +30,10 @@ bool IsDisplayVariable(const std::string& entry) {
 }
 
 // Waits for the child; with a limit above 0 kills it once the limit has passed. Answers the exit
-// code, or -1.
-int Wait(pid_t pid, int killAfterSeconds) {
+// code, or -1; `signal` gets the signal that ended a child that did not exit (0 otherwise, and
+// for a child killed at the limit).
+int Wait(pid_t pid, int killAfterSeconds, int& signal) {
+    signal = 0;
     int status = 0;
     pid_t done = 0;
     if (killAfterSeconds <= 0) {
@@ -47,6 +49,7 @@ int Wait(pid_t pid, int killAfterSeconds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+    if (done == pid && WIFSIGNALED(status)) signal = WTERMSIG(status);
     return done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -78,7 +81,7 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     ChildRun run;
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-        run.status = Wait(pid, options.killAfterSeconds);
+        run.status = Wait(pid, options.killAfterSeconds, run.signal);
     }
     posix_spawn_file_actions_destroy(&actions);
     if (!options.outPath.empty()) run.out = ReadFile(options.outPath);

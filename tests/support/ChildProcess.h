@@ -10,6 +10,7 @@ namespace test_support {
 
 struct ChildRun {
     int status = -1;  // the exit code; -1 when it did not start, was killed or did not exit normally
+    int signal = 0;   // the signal that ended it, when one did (not the kill at the time limit)
     std::string out;
     std::string err;
 };

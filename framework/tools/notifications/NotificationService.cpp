@@ -1,5 +1,6 @@
 #include "framework/tools/notifications/NotificationService.h"
 
+#include "engine/sdk/DesktopNotifications.h"
 #include "engine/sdk/SdkLog.h"
 #include "engine/sdk/SdkSettings.h"
 
@@ -16,7 +17,13 @@ State& S() {
 }  // namespace
 
 void NotificationService::Initialize(bool cancelPending) {
-    if (cancelPending) S().pending.clear();
+    // The desktop's notification service, where the session has one, shows what comes due while
+    // the game runs; the list below is kept either way.
+    engine::DesktopNotifications::Start();
+    if (cancelPending) {
+        S().pending.clear();
+        engine::DesktopNotifications::CancelAll();
+    }
     engine::SdkLog::Write(kService, cancelPending ? "initialize, cancel pending" : "initialize");
 }
 
@@ -26,6 +33,8 @@ void NotificationService::Schedule(ScheduledNotification notification) {
                                         (notification.repeatSeconds > 0
                                              ? ", every " + std::to_string(notification.repeatSeconds) + " s"
                                              : std::string()));
+    engine::DesktopNotifications::Schedule(notification.title, notification.text, notification.delaySeconds,
+                                           notification.repeatSeconds);
     S().pending.push_back(std::move(notification));
 }
 

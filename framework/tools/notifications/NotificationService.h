@@ -1,6 +1,7 @@
 #pragma once
-// The local-notifications service stand-in. A desktop has no notification centre: the stand-in
-// keeps the scheduled notifications in a list that tests and a developer can read, writes each
+// The local-notifications service. The scheduled notifications are kept in a list that tests and a
+// developer can read; where the session has a desktop notification service, each is also handed
+// to it when due while the game runs (engine/sdk/DesktopNotifications). The service writes each
 // request to the SDK action log (service "LocalNotifications"), and reports the custom data of
 // the notification that opened the program: the "openedFrom" member of the SDK settings'
 // "localNotifications" section, or what a test set, for the first start only.
