@@ -438,13 +438,19 @@ void Rasterizer::Flush() {
         const int threads = threadCount();
         // A few bands more than threads, so a thread that finishes early takes another one.
         const int bands = threads == 1 ? 1 : std::clamp(rows / kMinBandRows, 1, threads * 3);
-        auto runBand = [&](int b) {
+        // The band job captures one pointer, so the function that carries it to the workers is
+        // held in place rather than allocated on every flush.
+        struct Flushing {
+            Rasterizer* self;
+            int rows, bands;
+        } flushing{this, rows, bands};
+        auto runBand = [f = &flushing](int b) {
             Rasterizer band;
-            band.m_target = m_target;
-            band.m_bandY0 = static_cast<int>(static_cast<long long>(rows) * b / bands);
-            band.m_bandY1 = static_cast<int>(static_cast<long long>(rows) * (b + 1) / bands);
-            band.m_sharedMask = &m_mask;
-            band.Replay(m_commands);
+            band.m_target = f->self->m_target;
+            band.m_bandY0 = static_cast<int>(static_cast<long long>(f->rows) * b / f->bands);
+            band.m_bandY1 = static_cast<int>(static_cast<long long>(f->rows) * (b + 1) / f->bands);
+            band.m_sharedMask = &f->self->m_mask;
+            band.Replay(f->self->m_commands);
         };
         if (bands == 1) {
             runBand(0);

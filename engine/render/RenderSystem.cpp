@@ -66,6 +66,9 @@ struct State {
     std::vector<Item> items;
     std::vector<Camera*> cameras;
     std::vector<int> visible;
+    // The cameras of the frame being drawn, kept apart from `cameras` (listeners may change the
+    // scene); its storage is reused from frame to frame.
+    std::vector<Ref<Camera>> frameCameras;
     std::uint32_t serial = 0;
     int drawCount = 0;
     FrameHookId hook = 0;
@@ -157,9 +160,14 @@ void Collect() {
     const Matrix4x4 identity;
     for (Transform* root : Engine::rootTransforms())
         if (root) Walk(root, identity, nullptr, 0, nullptr, 0);
-    // Cameras by depth, then scene order (the walk order is kept by the stable sort).
-    std::stable_sort(s.cameras.begin(), s.cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Cameras by depth, then scene order: an insertion sort keeps the walk order of equal depths
+    // without the temporary buffer a stable sort allocates every frame.
+    for (std::size_t i = 1; i < s.cameras.size(); ++i) {
+        Camera* cam = s.cameras[i];
+        std::size_t j = i;
+        for (; j > 0 && cam->depth < s.cameras[j - 1]->depth; --j) s.cameras[j] = s.cameras[j - 1];
+        s.cameras[j] = cam;
+    }
 }
 
 // Folds the state of the frame just collected into `hash`; false when a drawable cannot tell its
@@ -199,6 +207,19 @@ bool CullsIn(const Camera& cam, int layer) {
     return (static_cast<unsigned>(cam.cullingMask) >> bit) & 1u;
 }
 
+// Puts the visible items in draw order. The list holds item indices in walk order, so breaking
+// ties by index gives the order of a stable sort, without the temporary buffer a stable sort
+// allocates on every call.
+void SortVisible(State& s) {
+    std::sort(s.visible.begin(), s.visible.end(), [&](int a, int b) {
+        const Item& x = s.items[static_cast<std::size_t>(a)];
+        const Item& y = s.items[static_cast<std::size_t>(b)];
+        if (Before(x, y)) return true;
+        if (Before(y, x)) return false;
+        return a < b;
+    });
+}
+
 void DrawItems(const std::vector<int>& order, RenderContext& ctx, std::size_t first = 0) {
     State& s = S();
     for (std::size_t i = first; i < order.size(); ++i) {
@@ -236,9 +257,7 @@ void DrawCamera(Camera& cam, PixelBuffer& target) {
         }
         s.visible.push_back(i);
     }
-    std::stable_sort(s.visible.begin(), s.visible.end(), [&](int a, int b) {
-        return Before(s.items[static_cast<std::size_t>(a)], s.items[static_cast<std::size_t>(b)]);
-    });
+    SortVisible(s);
     // The last item that paints the whole viewport opaquely (a full-screen background) hides the
     // clear and every item before it, so drawing starts there. A masked renderer never counts as
     // such a cover.
@@ -267,9 +286,7 @@ void DrawOverlays(PixelBuffer& target) {
     for (int i = 0; i < static_cast<int>(s.items.size()); ++i)
         if (s.items[static_cast<std::size_t>(i)].target == DrawTarget::Overlay) s.visible.push_back(i);
     if (s.visible.empty()) return;
-    std::stable_sort(s.visible.begin(), s.visible.end(), [&](int a, int b) {
-        return Before(s.items[static_cast<std::size_t>(a)], s.items[static_cast<std::size_t>(b)]);
-    });
+    SortVisible(s);
     s.raster.SetTarget(&target);
     RenderContext ctx;
     ctx.raster = &s.raster;
@@ -338,8 +355,8 @@ void RenderSystem::RenderFrame() {
         if (!clearsAll) frame->Fill(pixel::Pack(255, 0, 0, 0));
     };
     // Listeners may change the scene; the list of cameras of this frame is kept apart.
-    const std::vector<Camera*> cameras = s.cameras;
-    std::vector<Ref<Camera>> refs(cameras.begin(), cameras.end());
+    std::vector<Ref<Camera>>& refs = s.frameCameras;
+    refs.assign(s.cameras.begin(), s.cameras.end());
     for (auto& ref : refs) {
         Camera* cam = ref.get();
         if (!cam) continue;
@@ -354,6 +371,7 @@ void RenderSystem::RenderFrame() {
         }
         if ((cam = ref.get())) cam->onPostRender.Invoke(cam);
     }
+    refs.clear();
     startFrame(nullptr);
     if (frame) DrawOverlays(*frame);
     if (s.backend && frame) s.backend->Present();

@@ -6,20 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/render/Texture.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/support/PoppedWindowRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using popped_window::Dark;
+using popped_window::PoppedWindowRun;
+using popped_window::Probe;
+using popped_window::Rgb;
 
 struct Shot {
     const char* file;
@@ -34,43 +34,24 @@ bool Green(const engine::Color& c) { return c.g > c.r + 0.15f && c.g > c.b + 0.1
 bool Blue(const engine::Color& c) { return c.b > c.r + 0.2f; }
 bool Red(const engine::Color& c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; }
 bool Light(const engine::Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
-bool Dark(const engine::Color& c) { return c.r < 0.15f && c.g < 0.15f && c.b < 0.15f; }
-std::string Rgb(const engine::Color& c) { return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b); }
 
 class BeginnerGiftScreenTest : public ::testing::TestWithParam<Shot> {
 protected:
-    test_support::ChildRun Run(const std::vector<std::string>& args) {
-        test_support::ChildOptions options;
-        options.errPath = scratch.File("stderr.txt");
-        return test_support::RunChild((fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(), args, options);
-    }
-    test_support::TempDir scratch{"hollowtop-beginner-gift"};
+    PoppedWindowRun run{"hollowtop-beginner-gift"};
 };
 
 TEST_P(BeginnerGiftScreenTest, TheWindowComesUpOverTheMapInItsState) {
     const Shot& shot = GetParam();
-    const fs::path data = scratch.Path() / "data";
-    fs::create_directories(data);
-    std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}})";
-    // The login's play button, 440 pixels above the bottom of the 1080 x 1920 screen.
-    const std::string press = scratch.File("press.txt");
-    std::ofstream(press) << "hollowtop-input 1\n200 down 0 540 440 0 0 -\n202 up 0 540 440 0 0 -\n";
-    const auto first = Run({"--headless", "--data-dir", data.string(), "--frames", "500", "--replay", press});
-    ASSERT_EQ(first.status, 0) << first.err;
-
-    const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
-    const fs::path png = dir && *dir ? fs::path(dir) / shot.file : scratch.Path() / shot.file;
-    fs::remove(png);
-    const std::string script = scratch.File("script.txt");
-    std::ofstream(script) << shot.prefs << "click UILogin BtnLogin\nwait 6\npop " << shot.window << "\nwait 1\nscreenshot "
-                          << png.string() << "\nquit\n";
-    const auto run = Run({"--headless", "--data-dir", data.string(), "--frames", "900", "--develop", "--verbose", "--script", script});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find(std::string("popped ") + shot.window), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("BundleVersionItem is null:ui/ui_beginner"), std::string::npos) << run.err;
-    auto image = engine::Texture2D::LoadPNG(png.string());
-    ASSERT_NE(image, nullptr) << png;
-    shot.probe([&](int x, int y) { return image->GetPixel(x, image->height() - 1 - y); });
+    run.FirstRun();
+    if (HasFatalFailure()) return;
+    const fs::path png = run.ShotPath(shot.file);
+    const auto second = run.PopAndShoot(shot.prefs, shot.window, png);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.err.find(std::string("popped ") + shot.window), std::string::npos) << second.err;
+    EXPECT_EQ(second.err.find("BundleVersionItem is null:ui/ui_beginner"), std::string::npos) << second.err;
+    const Probe at = PoppedWindowRun::Picture(png);
+    ASSERT_TRUE(at) << png;
+    shot.probe(at);
 }
 
 // The window's board is centred: its safe's left rim at (110, 1000), its progress bar from x 190

@@ -128,9 +128,15 @@ TEST_F(BuildRoadScreenTest, TheSofaIsPaidForGrownInAndStandsOnTheMap) {
     EXPECT_TRUE(Purple(p(559, 1157))) << "the sofa's price board: " << Rgb(p(559, 1157));
     EXPECT_TRUE(Red(p(180, 1767))) << "the back button: " << Rgb(p(180, 1767));
     EXPECT_TRUE(Blue(p(899, 1767))) << "the room-list button: " << Rgb(p(899, 1767));
-    // Zoomed in on the sofa with the boards away.
+    // Zoomed in on the sofa with the boards away, the sofa grown in whole: its yellow cushion (the
+    // part that grows in last) at full size, out to its left and top edges, which a cushion still
+    // growing has not reached.
     const Probe z = At(*zoom);
     EXPECT_TRUE(Purple(z(539, 844))) << "the sofa, zoomed: " << Rgb(z(539, 844));
+    EXPECT_TRUE(Purple(z(180, 1000))) << "the sofa's left arm, zoomed: " << Rgb(z(180, 1000));
+    const auto cushion = [](const engine::Color& c) { return c.r > 0.8f && c.g > 0.6f && c.r > c.b + 0.3f; };
+    EXPECT_TRUE(cushion(z(315, 985))) << "the cushion's left edge, grown in: " << Rgb(z(315, 985));
+    EXPECT_TRUE(cushion(z(425, 927))) << "the cushion's top edge, grown in: " << Rgb(z(425, 927));
     EXPECT_FALSE(Red(z(180, 1767))) << "no back button while zoomed: " << Rgb(z(180, 1767));
     // The bar filled at its left end only: two coins of the room's price.
     const Probe g = At(*progress);

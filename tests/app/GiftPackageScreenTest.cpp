@@ -7,20 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/render/Texture.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/support/PoppedWindowRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using popped_window::Dark;
+using popped_window::PoppedWindowRun;
+using popped_window::Probe;
+using popped_window::Rgb;
 
 struct Shot {
     const char* file;
@@ -39,46 +39,27 @@ bool DarkPurple(const engine::Color& c) { return c.b < 0.45f && c.b > c.g + 0.1f
 bool Orange(const engine::Color& c) { return c.r > 0.85f && c.g > 0.5f && c.g < 0.85f && c.b < 0.35f; }
 bool Blue(const engine::Color& c) { return c.b > c.r + 0.4f && c.g > c.r + 0.2f; }
 bool Pink(const engine::Color& c) { return c.r > 0.7f && c.b > 0.6f && c.g < c.b - 0.2f; }
-bool Dark(const engine::Color& c) { return c.r < 0.15f && c.g < 0.15f && c.b < 0.15f; }
-std::string Rgb(const engine::Color& c) { return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b); }
 
 class GiftPackageScreenTest : public ::testing::TestWithParam<Shot> {
 protected:
-    test_support::ChildRun Run(const std::vector<std::string>& args) {
-        test_support::ChildOptions options;
-        options.errPath = scratch.File("stderr.txt");
-        return test_support::RunChild((fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(), args, options);
-    }
-    test_support::TempDir scratch{"hollowtop-gift-package"};
+    PoppedWindowRun run{"hollowtop-gift-package"};
 };
 
 TEST_P(GiftPackageScreenTest, TheWindowComesUpOverTheMapWithItsPackage) {
     const Shot& shot = GetParam();
-    const fs::path data = scratch.Path() / "data";
-    fs::create_directories(data);
-    std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}})";
-    // The login's play button, 440 pixels above the bottom of the 1080 x 1920 screen.
-    const std::string press = scratch.File("press.txt");
-    std::ofstream(press) << "hollowtop-input 1\n200 down 0 540 440 0 0 -\n202 up 0 540 440 0 0 -\n";
-    const auto first = Run({"--headless", "--data-dir", data.string(), "--frames", "500", "--replay", press});
-    ASSERT_EQ(first.status, 0) << first.err;
+    run.FirstRun();
+    if (HasFatalFailure()) return;
     if (*shot.settings)
-        fs::copy_file(fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / shot.settings, data / "settings.json", fs::copy_options::overwrite_existing);
-
-    const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
-    const fs::path png = dir && *dir ? fs::path(dir) / shot.file : scratch.Path() / shot.file;
-    fs::remove(png);
-    const std::string script = scratch.File("script.txt");
-    std::ofstream(script) << shot.prefs << "click UILogin BtnLogin\nwait 6\npop " << shot.window << "\nwait 1\nscreenshot "
-                          << png.string() << "\nquit\n";
-    const auto run = Run({"--headless", "--data-dir", data.string(), "--frames", "900", "--develop", "--verbose", "--script", script});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find(std::string("popped ") + shot.window), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("no current gift package"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("shows no price"), std::string::npos) << run.err;
-    auto image = engine::Texture2D::LoadPNG(png.string());
-    ASSERT_NE(image, nullptr) << png;
-    shot.probe([&](int x, int y) { return image->GetPixel(x, image->height() - 1 - y); });
+        fs::copy_file(fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / shot.settings, run.data / "settings.json", fs::copy_options::overwrite_existing);
+    const fs::path png = run.ShotPath(shot.file);
+    const auto second = run.PopAndShoot(shot.prefs, shot.window, png);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.err.find(std::string("popped ") + shot.window), std::string::npos) << second.err;
+    EXPECT_EQ(second.err.find("no current gift package"), std::string::npos) << second.err;
+    EXPECT_EQ(second.err.find("shows no price"), std::string::npos) << second.err;
+    const Probe at = PoppedWindowRun::Picture(png);
+    ASSERT_TRUE(at) << png;
+    shot.probe(at);
 }
 
 // The package window's two bags stand side by side: their discount badges at y 560, their first

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/json/Json.h"
 #include "engine/render/Texture.h"
 #include "engine/store/PlayerPrefs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tools/content-server/ContentServer.h"
 
 namespace {
 
@@ -191,6 +195,57 @@ TEST_F(RoomWindowsScreenTest, TheViewerReplaysTheFirstRoomAndShowsItsCloseButton
     EXPECT_FALSE(AnyIn(mid, 940, 230, 1000, 290, Red)) << "no close button mid-sequence";
     const Probe done = Picture("room_viewer_done.png");
     EXPECT_TRUE(AnyIn(done, 940, 230, 1000, 290, Red)) << "the close button once the room is complete";
+}
+
+// The next room's bundles do not ship with the game and the content server holds their download
+// back: the next-room button gives the pre-loading tip, unlocks nothing and the window stays.
+// The game reaches the server through a copy of the built-in resources whose project names it,
+// and reads the network as up because the server answers the network probe.
+TEST_F(RoomWindowsScreenTest, TheNextRoomWaitsWhileTheContentServerHoldsItsBundlesBack) {
+    RemoveShots({"next_room_preloading.png", "next_room_still.png"});
+    fs::create_directories(scratch.Path() / "cdn");
+    contentserver::ContentServer server(scratch.Path() / "cdn");
+    ASSERT_TRUE(server.Start(0));
+    // The remote rooms' bundles of this build (build number 1) are held for a minute.
+    contentserver::Fault hold;
+    hold.kind = contentserver::Fault::Kind::Stall;
+    hold.stall = std::chrono::milliseconds(60000);
+    for (const char* room : {"room2", "room3"}) server.SetFault(std::string("/release/android/1/room/") + room, hold);
+
+    const fs::path assets = scratch.Path() / "assets";
+    fs::create_directories(assets);
+    fs::copy(fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/resources", assets / "resources", fs::copy_options::recursive);
+    fs::create_directory_symlink(fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles", assets / "bundles");
+    {
+        const fs::path project = assets / "resources/CurrentProject.json";
+        std::ifstream in(project);
+        engine::Json json = engine::Json::parse(in);
+        for (engine::Json& entry : json["bundleServers"]) entry["url"] = server.BaseUrl();
+        in.close();
+        std::ofstream(project) << json.dump(1);
+    }
+    std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": [{"url": ")" << server.BaseUrl()
+                                          << R"(/ping", "tag": "local"}]}, "urlOpener": {"launch": false}})";
+    ::setenv("HOLLOWTOP_ASSETS", assets.c_str(), 1);
+    const auto run = Play("room_next_preloading.script", 1200);
+    ::unsetenv("HOLLOWTOP_ASSETS");
+    server.Stop();
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const std::vector<std::string> requests = server.RequestLog();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const std::string& r) { return r.find("/room/room3") != std::string::npos; }))
+        << "the next room's bundle was asked for";
+    EXPECT_EQ(Count(run.err, "popped UINextRoom"), 1) << run.err;
+    EXPECT_EQ(Count(run.err, "<ScriptRunner>"), 1) << "no script line failed\n" << run.err;
+    EXPECT_EQ(Count(run.err, "Unlock_room"), 0) << "nothing is unlocked\n" << run.err;
+    EXPECT_EQ(Count(run.err, "ChangeFlow:ReLoading"), 0) << "the map stays\n" << run.err;
+    EXPECT_EQ(StoredInt("AvailableRoomIndex"), 1);
+
+    // The window still up once the tip has gone.
+    const Probe still = Picture("next_room_still.png");
+    EXPECT_TRUE(Green(still(400, 1418))) << "the next button: " << Rgb(still(400, 1418));
+    EXPECT_TRUE(Purple(still(150, 1300))) << "the panel: " << Rgb(still(150, 1300));
+    EXPECT_TRUE(Dark(still(540, 1880))) << "the dimmed map below: " << Rgb(still(540, 1880));
 }
 
 }  // namespace

@@ -1120,6 +1120,16 @@ void AddInterface(Builder& b) {
             }
         }, Border{32, 32, 32, 32});
     }
+    // The room list's row face: a near-white inset over the row's board, so the blue area line,
+    // the finished line and the grey line of a locked room read on it.
+    b.Add("c_roomlist_row", "ui", 96, 96, [](cairo_t* cr, double w, double h) {
+        RoundRectPath(cr, 2, 2, w - 4, h - 4, 20);
+        cairo_set_source_rgb(cr, 0.98, 0.97, 1.0);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.78, 0.72, 0.92);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }, Border{32, 32, 32, 32});
     // The advertising-tracking guide's two pictures, at half the size the guide shows them.
     b.Add("c_idfa_13", "ui", 360, 280, [](cairo_t* cr, double w, double h) { DrawTrackingGuide(cr, w, h, true); });
     b.Add("c_idfa_14", "ui", 360, 280, [](cairo_t* cr, double w, double h) { DrawTrackingGuide(cr, w, h, false); });

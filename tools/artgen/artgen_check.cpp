@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
         "neonbox_3_0", "neonbox_6_9", "neonbox_shadow6", "link1", "link4", "link_ex3", "bubble2_6",
         "tapeline_1_down_2", "tapeline_1_up_3", "tapeline_1_1", "rocket5", "c_item_rainbow", "c_item_hammer_big",
         "c_item_5moves", "c_flag_double", "c_inf_heart", "c_item_gems", "c_coin_1", "c_heart_1", "c_collect_star1",
-        "c_btn_green_red", "c_board1_1", "c_close_btn1", "c_gift_3_open2", "c_language_english", "c_language_thai",
+        "c_btn_green_red", "c_board1_1", "c_roomlist_row", "c_close_btn1", "c_gift_3_open2", "c_language_english", "c_language_thai",
         "loading_bg", "loading_logo", "loading_bar_bg", "loading_bar_fill", "login_bg", "c_idfa_13", "c_idfa_14",
         "g_banner1", "g_banner1_1", "g_banner1_2", "g_board4_2", "g_board6_1", "g_board_decorate_2",
         "g_board_decorate1_1", "g_board6_shadow", "g_item_number_bg", "g_plus", "g_btn_sound_on", "g_btn_sound_off",

@@ -39,25 +39,6 @@ protected:
         UIWindows::Reset();
         ShellTest::TearDown();
     }
-    static UILogin* Login() { return Window<UILogin>(); }
-    void ToLogin(bool again) {
-        if (again) {
-            Restart();
-            engine::RenderSystem::SetBackend(backend.get());
-        } else {
-            Start();
-        }
-        ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
-        engine::Transform* t = Login()->transform()->Find(UILogin::kPlayButton);
-        ASSERT_NE(t, nullptr);
-        t->GetComponent<engine::Button>()->Press();
-    }
-    bool MapShown() {
-        auto* map = app->GetState<MapState>();
-        UIWindowManager* windows = UIWindowManager::Instance();
-        return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad && windows &&
-               !windows->IsActive(UILoading::kClassName);
-    }
     // A first run plays into stage 1; the second start comes to the map with the reached stage,
     // the bank's level and its stages won stored before it, as a player's store holds them.
     void SecondStartAt(int stage, int level, int pass, bool offerSeen) {
@@ -86,22 +67,6 @@ protected:
     void CloseTop() {
         UIWindowManager::ClosePop();
         for (int i = 0; i < 30; ++i) Frame();
-    }
-    template <class T>
-    bool Shown() {
-        T* w = Window<T>();
-        return w && w->State() == UIWindowManager::UIWindowState::Show && w->transform() &&
-               w->transform()->gameObject()->activeInHierarchy();
-    }
-    // A press at the centre of a shown window's child, through the input path.
-    void Touch(const std::string& window, const std::string& child) {
-        for (int i = 0; i < 30; ++i) Frame();
-        engine::Vector2 at;
-        ASSERT_EQ(LevelLauncher::ChildScreenCentre(window, child, at), "") << window << " " << child;
-        engine::Input::Inject(engine::InputEvent::Down(at));
-        Frame();
-        engine::Input::Inject(engine::InputEvent::Up(at));
-        Frame();
     }
     static std::string Text(const UIWindowManager::UIWindow* window, const char* child) {
         engine::Transform* t = window ? AppExtensions::FindTransform(window->transform(), child) : nullptr;

@@ -26,28 +26,10 @@ protected:
         UIWindows::Reset();
         ShellTest::TearDown();
     }
-    static UILogin* Login() { return Window<UILogin>(); }
+    // Every start after the first comes after the first room's welcome was shown.
     void ToLogin(bool again) {
-        if (again) {
-            // The first room's welcome was shown on an earlier arrival.
-            DB::SetInt("HasPopedAcceptRoom0", 1);
-            Restart();
-            engine::RenderSystem::SetBackend(backend.get());
-        } else {
-            Start();
-        }
-        ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
-        engine::Transform* t = Login()->transform()->Find(UILogin::kPlayButton);
-        ASSERT_NE(t, nullptr);
-        t->GetComponent<engine::Button>()->Press();
-    }
-    // The map is current, its load complete and the loading window gone (the window itself
-    // stays made).
-    bool MapShown() {
-        auto* map = app->GetState<MapState>();
-        UILoading* loading = Loading();
-        return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad &&
-               !(loading && UIWindowManager::Instance()->IsActive(UILoading::kClassName));
+        if (again) DB::SetInt("HasPopedAcceptRoom0", 1);
+        ShellTest::ToLogin(again);
     }
 };
 

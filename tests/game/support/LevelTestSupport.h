@@ -37,25 +37,6 @@ protected:
         GlobalVars::CurStageData = nullptr;
     }
 
-    // The window of class T shows, its animation over and its object active.
-    template <class T>
-    bool Shown() {
-        T* w = Window<T>();
-        return w && w->State() == UIWindowManager::UIWindowState::Show && w->transform() &&
-               w->transform()->gameObject()->activeInHierarchy();
-    }
-    // A touch at the centre of the named child of a shown window: down in one frame, up in the
-    // next, after the window's guard against repeated presses has passed.
-    void Touch(const std::string& window, const std::string& child) {
-        for (int i = 0; i < 30; ++i) Frame();
-        engine::Vector2 at;
-        const std::string error = LevelLauncher::ChildScreenCentre(window, child, at);
-        ASSERT_EQ(error, "") << window << " " << child;
-        engine::Input::Inject(engine::InputEvent::Down(at));
-        Frame();
-        engine::Input::Inject(engine::InputEvent::Up(at));
-        Frame();
-    }
     GameLogic* Level() { return GameLogic::Instance(); }
     // A level is in play and its board still.
     bool Playing() {

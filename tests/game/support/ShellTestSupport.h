@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sdk/SdkLog.h"
@@ -42,6 +43,7 @@
 #include "match/GameLogic.h"
 #include "shell/GameState.h"
 #include "shell/HollowtopLoader.h"
+#include "shell/LevelLauncher.h"
 #include "shell/MapState.h"
 #include "shell/UIMainLoading.h"
 #include "shell/UILoading.h"
@@ -154,6 +156,37 @@ protected:
     bool MapShown() {
         auto* map = app->GetState<MapState>();
         return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad && !LoadingUp();
+    }
+    // Starts the game (again on the same store, drawing on this test's screen, when `again`),
+    // waits for the login's play button and presses it.
+    void ToLogin(bool again) {
+        if (again) {
+            Restart();
+            engine::RenderSystem::SetBackend(backend.get());
+        } else {
+            Start();
+        }
+        ASSERT_TRUE(RunUntil([] { return Login() && Login()->PlayButtonShown(); }));
+        PressPlay();
+    }
+    // The window of class T shows, its animation over and its object active.
+    template <class T>
+    static bool Shown() {
+        T* w = Window<T>();
+        return w && w->State() == UIWindowManager::UIWindowState::Show && w->transform() &&
+               w->transform()->gameObject()->activeInHierarchy();
+    }
+    // A touch at the centre of the named child of a shown window: down in one frame, up in the
+    // next, after the window's guard against repeated presses has passed.
+    void Touch(const std::string& window, const std::string& child) {
+        for (int i = 0; i < 30; ++i) Frame();
+        engine::Vector2 at;
+        const std::string error = LevelLauncher::ChildScreenCentre(window, child, at);
+        ASSERT_EQ(error, "") << window << " " << child;
+        engine::Input::Inject(engine::InputEvent::Down(at));
+        Frame();
+        engine::Input::Inject(engine::InputEvent::Up(at));
+        Frame();
     }
     // A first run presses play and goes on to stage 1; the second start presses play again and
     // stays on the map, which has loaded. `between` runs after the first run, before the restart.
