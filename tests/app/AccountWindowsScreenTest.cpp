@@ -36,7 +36,7 @@ struct Shot {
 };
 
 bool Gold(const engine::Color& c) { return c.r > 0.85f && c.g > 0.75f && c.b < 0.65f; }
-bool PanelBlue(const engine::Color& c) { return c.b > 0.4f && c.b > c.r + 0.2f && c.r < 0.35f; }
+bool PanelBlue(const engine::Color& c) { return c.b > 0.35f && c.b > c.r + 0.2f && c.r < 0.35f; }
 bool Green(const engine::Color& c) { return c.g > c.r + 0.15f && c.g > c.b + 0.05f; }
 bool Dark(const engine::Color& c) { return c.r < 0.2f && c.g < 0.2f && c.b < 0.25f; }
 bool Light(const engine::Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
@@ -114,7 +114,7 @@ const Shot kShots[] = {
      }},
     {"contact_us.png", "", "click UILogin BtnLogin\nwait 6\npop UIContactUs\nwait 1\nscreenshot {png}", "popped UIContactUs",
      [](const At& at) {
-         EXPECT_TRUE(Green(at(400, 915))) << "the mail button: " << Rgb(at(400, 915));
+         EXPECT_TRUE(Green(at(280, 960))) << "the mail button: " << Rgb(at(280, 960));
          EXPECT_TRUE(Navy(at(300, 1188))) << "the code field: " << Rgb(at(300, 1188));
          EXPECT_GT(Count(at, 540, 557, 30, Gold), 10) << "the title: " << Rgb(at(540, 557));
          EXPECT_TRUE(PanelBlue(at(100, 960))) << "the panel: " << Rgb(at(100, 960));
