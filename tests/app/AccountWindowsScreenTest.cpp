@@ -40,6 +40,8 @@ bool PanelBlue(const engine::Color& c) { return c.b > 0.35f && c.b > c.r + 0.2f 
 bool Green(const engine::Color& c) { return c.g > c.r + 0.15f && c.g > c.b + 0.05f; }
 bool Dark(const engine::Color& c) { return c.r < 0.2f && c.g < 0.2f && c.b < 0.25f; }
 bool Light(const engine::Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
+// Brighter than anything under the sign-in mask (the waiting text pulses between white and a fifth of it).
+bool Bright(const engine::Color& c) { return c.r > 0.6f && c.g > 0.6f && c.b > 0.6f; }
 bool Gem(const engine::Color& c) { return c.r < 0.6f && c.g > 0.55f && c.b > 0.8f; }
 bool Navy(const engine::Color& c) { return c.r < 0.2f && c.b < 0.4f && c.b > c.r + 0.1f; }
 std::string Rgb(const engine::Color& c) { return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b); }
@@ -157,6 +159,60 @@ const Shot kShots[] = {
          EXPECT_TRUE(PanelBlue(at(100, 960))) << "the panel: " << Rgb(at(100, 960));
      }},
 };
+
+// The login screen: a first start offers only the play button; a second start the sign-in
+// button above the guest button; a sign-in whose answer comes 120 frames late shows the mask
+// with its waiting text.
+TEST(AccountLoginScreenTest, TheLoginScreenOffersTheSignInAfterTheFirstStartAndMasksWhileItRuns) {
+    test_support::TempDir scratch{"hollowtop-login-screen"};
+    const fs::path data = scratch.Path() / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}})";
+    const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
+    const auto shotPath = [&](const char* file) { return dir && *dir ? fs::path(dir) / file : scratch.Path() / file; };
+    const auto run = [&](const std::vector<std::string>& args) {
+        test_support::ChildOptions options;
+        options.errPath = scratch.File("stderr.txt");
+        return test_support::RunChild((fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(), args, options);
+    };
+    const auto load = [](const fs::path& png) {
+        auto image = engine::Texture2D::LoadPNG(png.string());
+        EXPECT_NE(image, nullptr) << png;
+        return image;
+    };
+    const auto blue = [](const engine::Color& c) { return c.b > 0.6f && c.b > c.r + 0.3f; };
+
+    const fs::path first = shotPath("login_first_install.png");
+    ASSERT_EQ(run({"--headless", "--data-dir", data.string(), "--frames", "300", "--screenshot", first.string()}).status, 0);
+    auto image = load(first);
+    ASSERT_NE(image, nullptr);
+    auto at = [&](int x, int y) { return image->GetPixel(x, image->height() - 1 - y); };
+    EXPECT_TRUE(Green(at(280, 1740))) << "the play button: " << Rgb(at(280, 1740));
+    EXPECT_FALSE(blue(at(280, 1500))) << "no sign-in button on the first start: " << Rgb(at(280, 1500));
+
+    const fs::path second = shotPath("login_returning_guest.png");
+    ASSERT_EQ(run({"--headless", "--data-dir", data.string(), "--frames", "300", "--screenshot", second.string()}).status, 0);
+    image = load(second);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(blue(at(280, 1500))) << "the sign-in button: " << Rgb(at(280, 1500));
+    EXPECT_TRUE(Green(at(280, 1740))) << "the guest button: " << Rgb(at(280, 1740));
+    EXPECT_GT(Count(at, 540, 540, 40, Gold), 10) << "the title: " << Rgb(at(540, 540));
+
+    // The sign-in stand-in answers 120 frames after the press.
+    ASSERT_EQ(std::system(("openssl genpkey -algorithm ed25519 -out " + (data / "platform-key.pem").string() + " 2>/dev/null").c_str()), 0);
+    std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false},
+        "signIn": {"games": {"answer": "success", "frames": 120, "userId": "g01234567890123456789", "displayName": "Ann"}}})";
+    const fs::path signing = shotPath("login_signing_in.png");
+    const std::string script = scratch.File("signing.txt");
+    std::ofstream(script) << "wait 1\nclick UILogin BtnGoogle\nwait 0.5\nscreenshot " << signing.string() << "\nquit\n";
+    const auto signingRun = run({"--headless", "--develop", "--verbose", "--data-dir", data.string(), "--frames", "600", "--script", script});
+    ASSERT_EQ(signingRun.status, 0) << signingRun.err;
+    image = load(signing);
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(Count(at, 540, 1062, 40, Bright), 10) << "the waiting text: " << Rgb(at(540, 1062));
+    EXPECT_FALSE(blue(at(280, 1500))) << "the mask over the sign-in button: " << Rgb(at(280, 1500));
+    EXPECT_EQ(Count(at, 540, 540, 40, Gold), 0) << "the mask over the title: " << Rgb(at(540, 540));
+}
 
 INSTANTIATE_TEST_SUITE_P(Shots, AccountWindowsScreenTest, ::testing::ValuesIn(kShots), [](const auto& info) {
     std::string name = info.param.file;
