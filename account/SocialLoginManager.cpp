@@ -119,5 +119,3 @@ void SocialLoginManager::Bind() {
         engine::SignInService::UserId(), engine::SignInService::DisplayName(), *token,
         [this] { ChangeSDKState(SDKLoginState::Success); }, [this] { ChangeSDKState(SDKLoginState::Failed); });
 }
-
-void UIContactUs::OnClickSubmit() { GameDebug::Log("UIContactUs", "OnClickSubmit: the support mail is not sent on this build"); }

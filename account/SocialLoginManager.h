@@ -40,9 +40,3 @@ private:
     std::function<void(bool)> m_onDone;
     bool m_waitingForCloud = false;
 };
-
-// The support window's submit: the mail is composed and only logged here.
-class UIContactUs {
-public:
-    static void OnClickSubmit();
-};

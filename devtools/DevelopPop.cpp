@@ -12,6 +12,11 @@
 #include "framework/kernel/StateWindows.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "presentation/windows/UIWindowManager.h"
+#include "ui/account/UIAchievementMail.h"
+#include "ui/account/UIContactUs.h"
+#include "ui/account/UILoginFacebook.h"
+#include "ui/account/UIMail.h"
+#include "ui/account/UINotice.h"
 #include "ui/common/UIChangeLanguage.h"
 #include "ui/common/UIMasterPoint.h"
 #include "ui/common/UIOpenIDFA.h"
@@ -119,6 +124,26 @@ const std::vector<Entry>& Table() {
          }},
         {UIFinishAllRoom::kClassName, PopPlain<UIFinishAllRoom>},
         {UIRoomList::kClassName, PopPlain<UIRoomList>},
+        {UILoginFacebook::kClassName, PopPlain<UILoginFacebook>},
+        {UIContactUs::kClassName, PopPlain<UIContactUs>},
+        {UIAchievementMail::kClassName, PopPlain<UIAchievementMail>},
+        {UINoticeMiniGame::kClassName, [](StateUI&) { UINoticeMiniGame::ShowNotice(); }},
+        {UINotice::kClassName,
+         [](StateUI& ui) {
+             UINotice* notice = ui.Get<UIWindowManager, UINotice>();
+             notice->TryShow();
+             if (!notice->Activite()) throw std::runtime_error("no notice is due (no newer build, no notice flag that may show)");
+         }},
+        {UIMail::kClassName,
+         [](StateUI& ui) {
+             // One sample reward mail, shown whether or not it was read before.
+             UIMail::UIMailData mail;
+             mail.id = "DevelopSample";
+             mail.title = "Mail";
+             mail.content = "A gift from the Hollowtop team.";
+             mail.rewards = CommonRewards{{CommonReward{ResType::Money, GameItem::ItemPreGame_Rainbow, 50, 0}}, 0};
+             ui.Get<UIWindowManager, UIMail>()->SetConfig(mail)->PopImmediately();
+         }},
     };
     return table;
 }

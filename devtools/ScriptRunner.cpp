@@ -1,5 +1,7 @@
 #include "devtools/ScriptRunner.h"
 
+#include "events/LiveEvents.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -23,6 +25,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/RenderSystem.h"
+#include "events/LiveEvents.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -74,6 +77,10 @@ const char* ArgumentKinds(const std::string& verb) {
 
 bool IsBoardVerb(const std::string& verb) {
     return verb == "swap" || verb == "tap" || verb == "still" || verb == "auto" || verb == "hit";
+}
+
+bool IsWhole(const std::string& text) {
+    return !text.empty() && text.size() < 10 && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 int Number(const std::string& text) {
@@ -286,7 +293,7 @@ bool ScriptRunner::Run(const Command& c) {
     if (c.verb == "click") return RunClick(c);
     if (c.verb == "pop") return RunPop(c);
     if (c.verb == "waitlogin" || c.verb == "waitsignin" || c.verb == "signin" || c.verb == "upload" ||
-        c.verb == "earn" || c.verb == "reach" || c.verb == "dump")
+        c.verb == "earn" || c.verb == "reach" || c.verb == "dump" || c.verb == "points")
         return RunAccount(c);
     if (c.verb == "viewroom") return RunViewRoom(c);
     if (c.verb == "frames" && a.size() == 1 && Number(a[0]) >= 0) {
@@ -400,6 +407,12 @@ bool ScriptRunner::RunAccount(const Command& c) {
     } else if (c.verb == "reach" && a.size() == 1 && Number(a[0]) >= 1) {
         // The stage the player has reached, as a won stage sets it.
         user->SetAvailabeStage(Number(a[0]));
+    } else if (c.verb == "points" && a.size() == 2 && IsWhole(a[0]) && IsWhole(a[1]) &&
+               Number(a[0]) < static_cast<int>(AchievementPointManager::AchievementType::Max) && Number(a[1]) > 0) {
+        // Points of one kind waiting to be shown, as an earned achievement leaves them.
+        if (AchievementPointManager* points = AchievementPointManager::Instance())
+            points->waittingShowPoint[static_cast<AchievementPointManager::AchievementType>(Number(a[0]))] = Number(a[1]);
+        else Fail(c, "there are no achievement points");
     } else if (c.verb == "dump" && a.empty()) {
         // A command's answer on standard output: the synced fields, the login's state and the
         // account keys only as present or absent, never a value.
@@ -435,6 +448,7 @@ bool ScriptRunner::RunAccount(const Command& c) {
             {"earn", "earn takes coins or money and a whole number above 0"},
             {"reach", "reach takes a stage number from 1"},
             {"dump", "dump takes nothing"},
+            {"points", "points takes a kind from 0 to 6 and a whole number above 0"},
         };
         for (const auto& [verb, usage] : kUsage)
             if (c.verb == verb) Fail(c, usage);

@@ -9,7 +9,9 @@
 // Plain function pointers, so they are set before any dynamic initialisation runs and an
 // installation at start can never be undone by the order in which statics are made.
 
+#include <functional>
 #include <string_view>
+#include <utility>
 
 class PopQueueLink {
 public:
@@ -35,6 +37,11 @@ public:
     static void PopWindow() {
         if (s_map.popWindow) s_map.popWindow();
     }
+    // Registers an entry of high priority at `order` that is always due and runs `pop`; false
+    // when there is no queue or the name is taken.
+    static bool AddHighPop(std::string_view name, int order, std::function<void()> pop) {
+        return s_map.addHighPop ? s_map.addHighPop(name, order, std::move(pop)) : false;
+    }
 
     // Each queue's operations in the order above; one an installation leaves out stays empty.
     struct GamePopQueue {
@@ -45,6 +52,7 @@ public:
     struct MapPopQueue {
         bool (*needPopWindow)();
         void (*popWindow)();
+        bool (*addHighPop)(std::string_view, int, std::function<void()>);
     };
     static void Install(const GamePopQueue& operations) { s_game = operations; }
     static void Install(const MapPopQueue& operations) { s_map = operations; }

@@ -310,5 +310,14 @@ void InstallMapPopQueueLink() {
     PopQueueLink::Install(PopQueueLink::MapPopQueue{
         [] { return MapPopManager::NeedPopWindow(); },
         [] { MapPopManager::PopWindow(); },
+        [](std::string_view name, int order, std::function<void()> pop) {
+            if (MapPopManager::IsRegistered(name)) return false;
+            MapPopManager::Add(std::string(name))
+                .SetPriority(MapPopManager::PopPriority::High)
+                .SetOrder(order)
+                .SetCondition([] { return true; })
+                .SetPop(std::move(pop));
+            return true;
+        },
     });
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/render/VideoPlayer.h"
@@ -276,6 +277,43 @@ void RegisterEffectReaders(ReaderMap& r) {
             };
             bar(horizontalBar, ref->horizontalScrollbar, "horizontalScrollbar");
             bar(verticalBar, ref->verticalScrollbar, "verticalScrollbar");
+        });
+    };
+    // A text input: "textComponent" and "placeholder" are paths of names below this object (a
+    // text, and a graphic shown while the field is empty); "characterLimit" (0 for none) and
+    // "contentType" Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress or
+    // Password.
+    r["InputField"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+        auto* field = o.AddComponent<InputField>();
+        if (!field) return;
+        Fields f{j, c};
+        f.Int("characterLimit", field->characterLimit);
+        ReadChoice(f, "contentType", field->contentType,
+                   {"Standard", "IntegerNumber", "DecimalNumber", "Alphanumeric", "Name", "EmailAddress", "Password"});
+        std::string text;
+        std::string placeholder;
+        f.Text("textComponent", text);
+        f.Text("placeholder", placeholder);
+        if (text.empty() && placeholder.empty()) return;
+        Ref<InputField> ref(field);
+        Ref<GameObject> owner(&o);
+        std::string templateName = c.templateName;
+        c.Defer([ref, owner, text, placeholder, templateName]() {
+            if (!ref || !owner) return;
+            TemplateContext named;
+            named.templateName = templateName;
+            if (!text.empty()) {
+                Transform* t = FindPath(owner->transform(), text);
+                auto* found = t ? t->gameObject()->GetComponent<TextGraphic>() : nullptr;
+                if (found) ref->textComponent = found;
+                else Error(named, "textComponent " + text + " of the input on " + owner->name() + " is not a text below it");
+            }
+            if (!placeholder.empty()) {
+                Transform* t = FindPath(owner->transform(), placeholder);
+                auto* found = t ? t->gameObject()->GetComponent<Graphic>() : nullptr;
+                if (found) ref->placeholder = found;
+                else Error(named, "placeholder " + placeholder + " of the input on " + owner->name() + " is not a graphic below it");
+            }
         });
     };
     // A recycling list: "cellTemplate" is the path of names of the cell object below the list's
@@ -545,6 +583,9 @@ std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {
             f.Bool("childControlHeight", g->childControlHeight);
             f.Bool("childForceExpandWidth", g->childForceExpandWidth);
             f.Bool("childForceExpandHeight", g->childForceExpandHeight);
+            ReadChoice(f, "childAlignment", g->childAlignment,
+                       {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
+                        "LowerCenter", "LowerRight"});
         };
         r["HorizontalLayoutGroup"] = [group](GameObject& o, const Json& j, const TemplateContext& c) {
             group(o.AddComponent<HorizontalLayoutGroup>(), j, c);

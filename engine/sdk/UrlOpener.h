@@ -20,6 +20,15 @@ public:
     static bool Open(std::string_view url);
     // Whether an address may be opened: http or https, a host, no control characters or blanks.
     static bool IsOpenable(std::string_view url);
+
+    // The mail form, for a mail the program composes itself (never for an address from data):
+    // "mailto:" + address + "?subject=" + subject + "&body=" + body, subject and body
+    // percent-escaped, opened as Open does. The address must be a plain mail address (one "@",
+    // letters, digits and ".-_+" only). Only the address is written to the SDK log: the body may
+    // carry the player's identifiers.
+    static bool OpenMail(std::string_view address, std::string_view subject, std::string_view body);
+    // The link OpenMail opens; empty when the address is refused.
+    static std::string MailLink(std::string_view address, std::string_view subject, std::string_view body);
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "engine/render/Texture.h"
 #include "engine/sdk/PlatformToken.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -153,6 +155,51 @@ TEST_F(CloudRoadTest, TwoInstallsOfOnePlatformAccountShareItsProgress) {
     EXPECT_EQ(requests.find("v1.ey"), std::string::npos) << "the request log holds a platform token";
     EXPECT_FALSE(std::regex_search(requests, std::regex("\"password\":\"[0-9a-f]{64}\"")))
         << "the request log holds an account password";
+}
+
+// The sign-in prompt's reward is given once per install: the first sign-in through it credits
+// 200 money and shows the reward; a second sign-in through it gives nothing more.
+TEST_F(CloudRoadTest, TheSignInPromptRewardsTheFirstSignInOfTheInstallOnly) {
+    const fs::path data = dir.Path() / "A";
+    const char* shots = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
+    const fs::path rewarded = shots && *shots ? fs::path(shots) / "login_prompt_rewarded.png" : data / "login_prompt_rewarded.png";
+    fs::remove(rewarded);
+    const std::string signIn = "pop UILoginFacebook\nwait 1\nclick UILoginFacebook ButtonLogin\nwait 1\n"
+                               "click UILoginFacebook ButtonFacebook\nwaitsignin\nwait 2\n";
+    std::ofstream(data / "prompt.script") << "waitlogin\nclick UILogin BtnLogin\nwait 6\ndump\n" << signIn << "screenshot "
+                                          << rewarded.string() << "\ndump\nback\nwait 1\n" << signIn << "dump\nquit\n";
+    test_support::ChildOptions options;
+    options.outPath = (data / "run.out").string();
+    options.errPath = (data / "run.err").string();
+    options.killAfterSeconds = 240;
+    const auto run = test_support::RunChild((fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(),
+                                            {"--headless", "--develop", "--verbose", "--data-dir", data.string(), "--cloud-url",
+                                             server->url, "--script", (data / "prompt.script").string()},
+                                            options);
+    ASSERT_EQ(run.status, 0) << CloudLines("A");
+    std::vector<J> dumps;
+    std::istringstream out(test_support::ReadFile(data / "run.out"));
+    for (std::string line; std::getline(out, line);)
+        if (!line.empty() && line.front() == '{') dumps.push_back(J::parse(line, nullptr, false));
+    ASSERT_EQ(dumps.size(), 3u) << CloudLines("A");
+    const int before = dumps[0]["fields"].value("UserMoney", 0);
+    EXPECT_EQ(dumps[1]["fields"].value("UserMoney", 0), before + 200) << CloudLines("A");
+    EXPECT_EQ(dumps[1]["fields"].value("GotLoginCoin", 0), 1);
+    EXPECT_EQ(dumps[2]["fields"].value("UserMoney", 0), before + 200) << "a second sign-in gives nothing more";
+    // The reward window over the level: the gems at (538, 970) with their count below.
+    auto image = engine::Texture2D::LoadPNG(rewarded.string());
+    ASSERT_NE(image, nullptr) << rewarded;
+    const auto at = [&](int x, int y) { return image->GetPixel(x, image->height() - 1 - y); };
+    int gems = 0, count = 0;
+    for (int dy = -40; dy <= 40; dy += 4)
+        for (int dx = -40; dx <= 40; dx += 4) {
+            const engine::Color g = at(538 + dx, 970 + dy);
+            gems += g.r < 0.6f && g.g > 0.55f && g.b > 0.8f ? 1 : 0;
+            const engine::Color t = at(538 + dx, 1071 + dy / 2);
+            count += t.r > 0.8f && t.g > 0.8f && t.b > 0.8f ? 1 : 0;
+        }
+    EXPECT_GT(gems, 40) << "the gems of the reward";
+    EXPECT_GT(count, 10) << "the count x200";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
@@ -377,6 +378,38 @@ TEST_F(BuiltInTemplates, MissingBrokenAndEscapingResourcesAreRefused) {
     EXPECT_TRUE(ErrorMentions("is not a readable picture"));
     EXPECT_FALSE(Resources::LoadSprite("Broken"));  // a text, not a picture
     EXPECT_EQ(Engine::objectCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A text input links its text and placeholder below it and takes its limits; a path that is not
+// there is named in one error line and the field still works without it.
+TEST_F(TemplateReaders, InputFieldsLinkTheirTextAndPlaceholder) {
+    GameObject* root = Build(R"({"name": "Code", "rect": {}, "components": [
+        {"type": "InputField", "textComponent": "Text", "placeholder": "Hint", "characterLimit": 12, "contentType": "Alphanumeric"}],
+        "children": [
+          {"name": "Hint", "rect": {}, "components": [{"type": "Text", "text": "code"}]},
+          {"name": "Text", "rect": {}, "components": [{"type": "Text", "text": ""}]}]})");
+    ASSERT_TRUE(root);
+    auto* field = root->GetComponent<InputField>();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->characterLimit, 12);
+    EXPECT_EQ(field->contentType, InputField::ContentType::Alphanumeric);
+    ASSERT_TRUE(field->textComponent);
+    EXPECT_EQ(field->textComponent->gameObject()->name(), "Text");
+    ASSERT_TRUE(field->placeholder);
+    EXPECT_EQ(field->placeholder->gameObject()->name(), "Hint");
+    field->SetText("abc-12");
+    EXPECT_EQ(field->text(), "abc12");
+    EXPECT_TRUE(errors.empty());
+
+    GameObject* lost = Build(R"({"name": "Lost", "rect": {}, "components": [{"type": "InputField", "textComponent": "Nope"}]})");
+    ASSERT_TRUE(lost);
+    ASSERT_TRUE(lost->GetComponent<InputField>());
+    EXPECT_FALSE(lost->GetComponent<InputField>()->textComponent);
+    EXPECT_TRUE(ErrorMentions("textComponent Nope")) << (errors.empty() ? "" : errors.front());
 }
 
 }  // namespace

@@ -53,4 +53,28 @@ TEST_F(UrlOpenerTest, OnlyWebAddressesAreOpened) {
     }
 }
 
+// The mail form escapes what the program puts in the subject and the body, so neither can add a
+// header or end the link; a doubtful address is refused; the log names only the address.
+TEST_F(UrlOpenerTest, MailLinksEscapeSubjectAndBodyAndLogOnlyTheAddress) {
+    EXPECT_EQ(engine::UrlOpener::MailLink("help@example.com", "[Linux][7]", "a&cc=x@y\nL:3 ?"),
+              "mailto:help@example.com?subject=%5BLinux%5D%5B7%5D&body=a%26cc%3Dx%40y%0AL%3A3%20%3F");
+    EXPECT_EQ(engine::UrlOpener::MailLink("help@example.com", "", "line\n<br/>"),
+              "mailto:help@example.com?subject=&body=line%0A%3Cbr%2F%3E");
+    for (const char* bad : {"", "help", "@example.com", "help@", "a@b@c", "help@example.com?cc=x", "-x@example.com --y",
+                            "help@exa mple.com", "help@example.com\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(engine::UrlOpener::MailLink(bad, "s", "b"), "");
+        engine::SdkLog::Clear();
+        errors.clear();
+        EXPECT_FALSE(engine::UrlOpener::OpenMail(bad, "s", "b"));
+        EXPECT_TRUE(engine::SdkLog::Entries("UrlOpener").empty());
+        EXPECT_EQ(errors.size(), 1u);
+    }
+    engine::SdkLog::Clear();
+    EXPECT_TRUE(engine::UrlOpener::OpenMail("help@example.com", "subject", "ID:0123abcd"));
+    const auto entries = engine::SdkLog::Entries("UrlOpener");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].action, "mailto:help@example.com");
+}
+
 }  // namespace
