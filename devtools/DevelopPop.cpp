@@ -19,6 +19,7 @@
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"
 #include "ui/events/UIBattlePassTicket.h"
+#include "ui/events/UIEventWindows.h"
 #include "ui/economy/UIBeginnerAdsGift.h"
 #include "ui/economy/UIBeginnerMoneyGift.h"
 #include "ui/economy/UIPiggyBank.h"
@@ -119,6 +120,11 @@ const std::vector<Entry>& Table() {
          }},
         {UIFinishAllRoom::kClassName, PopPlain<UIFinishAllRoom>},
         {UIRoomList::kClassName, PopPlain<UIRoomList>},
+        // The live events' windows.
+        {UIBattlePass::kClassName, PopPlain<UIBattlePass>},
+        {UISevenDayReward::kClassName, PopPlain<UISevenDayReward>},
+        {UIMergeRace::kClassName, PopPlain<UIMergeRace>},
+        {UIChampionLeague::kClassName, PopPlain<UIChampionLeague>},
     };
     return table;
 }
