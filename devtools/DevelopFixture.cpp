@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "events/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "hud/HudManager.h"
 
 namespace {
 
@@ -70,6 +72,13 @@ void SetBattlePass(const std::string& where, const Json& member) {
               {{"m_isActive", IsBool, "true or false",
                 [](const Json& j, std::string&) {
                     BattlePassManager::m_isActive = j.get<bool>();
+                    return true;
+                }},
+               {"lastAddExp", IsWhole, "a whole number",
+                [](const Json& j, std::string& why) { return FitsWhole(j, BattlePassManager::lastAddExp, why); }},
+               {"LevelUp", IsBool, "true or false",
+                [](const Json& j, std::string&) {
+                    BattlePassManager::LevelUp = j.get<bool>();
                     return true;
                 }},
                {"CurrentData", IsObject, "an object",
@@ -133,6 +142,101 @@ void SetEndlessRewards(const std::string& where, const Json& member) {
                {"lastAdsSecondsAgo", IsWhole, "a whole number", seconds(&EndlessRewardsManager::SetLastAdsSecondsAgo)}});
 }
 
+// A field that sets a flag of the class's instance.
+template <class T>
+Field Flag(const char* name, T* manager, bool T::*flag) {
+    return {name, IsBool, "true or false", [manager, flag](const Json& j, std::string&) {
+                manager->*flag = j.get<bool>();
+                return true;
+            }};
+}
+
+template <class T>
+T* Made(const std::string& where) {
+    T* manager = T::Instance();
+    if (!manager) GameDebug::LogError(kTag, where + ": " + T::kClassName + " is not made; skipped");
+    return manager;
+}
+
+void SetStageRace(const std::string& where, const Json& member) {
+    StageRaceManager* race = Made<StageRaceManager>(where);
+    if (!race) return;
+    SetFields(where, StageRaceManager::kClassName, member,
+              {Flag("m_isActive", race, &StageRaceManager::m_isActive),
+               Flag("m_closedByReward", race, &StageRaceManager::m_closedByReward),
+               {"m_users", IsArray, "a list of racers ({\"stage\": n})",
+                [race](const Json& j, std::string& why) {
+                    std::vector<StageRaceUserData> users;
+                    for (const Json& user : j) {
+                        const auto stage = user.is_object() ? user.find("stage") : user.end();
+                        if (!user.is_object() || stage == user.end() || !IsWhole(*stage)) {
+                            why = "holds " + user.dump() + ", which is not a racer with a whole \"stage\"";
+                            return false;
+                        }
+                        StageRaceUserData data;
+                        if (!FitsWhole(*stage, data.stage, why)) return false;
+                        users.push_back(data);
+                    }
+                    race->m_users = std::move(users);
+                    return true;
+                }},
+               {"secondsLeft", IsWhole, "a whole number",
+                [race](const Json& j, std::string& why) { return FitsWhole(j, race->secondsLeft, why); }}});
+}
+
+void SetChampionLeague(const std::string& where, const Json& member) {
+    SetFields(where, ChampionLeagueManager::kClassName, member,
+              {{"m_isActive", IsBool, "true or false",
+                [](const Json& j, std::string&) {
+                    ChampionLeagueManager::m_isActive = j.get<bool>();
+                    return true;
+                }},
+               {"m_currentStage", IsWhole, "a whole number",
+                [](const Json& j, std::string& why) { return FitsWhole(j, ChampionLeagueManager::m_currentStage, why); }}});
+}
+
+void SetSevenDayReward(const std::string& where, const Json& member) {
+    if (SevenDayRewardManager* days = Made<SevenDayRewardManager>(where))
+        SetFields(where, SevenDayRewardManager::kClassName, member, {Flag("m_isActive", days, &SevenDayRewardManager::m_isActive)});
+}
+
+void SetAchievementPoint(const std::string& where, const Json& member) {
+    AchievementPointManager* points = Made<AchievementPointManager>(where);
+    if (!points) return;
+    using Type = AchievementPointManager::AchievementType;
+    static const std::pair<const char*, Type> kinds[] = {{"PassStage", Type::PassStage}, {"WatchAdsV", Type::WatchAdsV},
+                                                         {"BattlePass", Type::BattlePass}, {"Subscribe", Type::Subscribe},
+                                                         {"Purchase", Type::Purchase},   {"RoomFinish", Type::RoomFinish},
+                                                         {"Dev", Type::Dev}};
+    SetFields(where, AchievementPointManager::kClassName, member,
+              {Flag("m_isActive", points, &AchievementPointManager::m_isActive),
+               {"waittingShowPoint", IsObject, "an object of points by kind",
+                [points](const Json& j, std::string& why) {
+                    std::map<Type, int> waiting;
+                    for (auto it = j.begin(); it != j.end(); ++it) {
+                        const Type* type = nullptr;
+                        for (const auto& [name, kind] : kinds)
+                            if (it.key() == name) type = &kind;
+                        if (!type || !IsWhole(it.value())) {
+                            why = "holds \"" + it.key() + "\": " + it.value().dump() + ", which is not a kind with a whole count";
+                            return false;
+                        }
+                        if (!FitsWhole(it.value(), waiting[*type], why)) return false;
+                    }
+                    points->waittingShowPoint = std::move(waiting);
+                    return true;
+                }}});
+}
+
+// The won level's stash that the map HUD's post-game chain flies in.
+void SetHudStash(const std::string& where, const Json& member) {
+    SetFields(where, "HudManager", member,
+              {{"gameWinDiamond", IsWhole, "a whole number",
+                [](const Json& j, std::string& why) { return FitsWhole(j, HudManager::gameWinDiamond, why); }},
+               {"gameWinCoin", IsWhole, "a whole number",
+                [](const Json& j, std::string& why) { return FitsWhole(j, HudManager::gameWinCoin, why); }}});
+}
+
 }  // namespace
 
 void DevelopFixture::Request(std::string path) {
@@ -169,6 +273,16 @@ bool DevelopFixture::Apply(const std::string& text, const std::string& where) {
             SetBattlePass(where, it.value());
         } else if (it.key() == EndlessRewardsManager::kClassName) {
             SetEndlessRewards(where, it.value());
+        } else if (it.key() == "HudManager") {
+            SetHudStash(where, it.value());
+        } else if (it.key() == StageRaceManager::kClassName) {
+            SetStageRace(where, it.value());
+        } else if (it.key() == ChampionLeagueManager::kClassName) {
+            SetChampionLeague(where, it.value());
+        } else if (it.key() == SevenDayRewardManager::kClassName) {
+            SetSevenDayReward(where, it.value());
+        } else if (it.key() == AchievementPointManager::kClassName) {
+            SetAchievementPoint(where, it.value());
         } else {
             GameDebug::LogError(kTag, where + ": " + it.key() + " names no class the fixture sets; skipped");
         }

@@ -5,7 +5,13 @@
 // documented fields in their records' JSON forms:
 //   {"BattlePassManager": {"m_isActive": true, "CurrentData": {"level": 3, "paid": true}},
 //    "EndlessRewardsManager": {"m_isActive": true, "m_rewards": [RewardItem...],
-//                              "secondsLeft": 7200, "adsInterval": 30, "lastAdsSecondsAgo": 60}}
+//                              "secondsLeft": 7200, "adsInterval": 30, "lastAdsSecondsAgo": 60},
+//    "StageRaceManager": {"m_isActive": true, "m_users": [{"stage": 4}, {"stage": 6}], "secondsLeft": 600},
+//    "ChampionLeagueManager": {"m_isActive": false, "m_currentStage": 3},
+//    "SevenDayRewardManager": {"m_isActive": true},
+//    "AchievementPointManager": {"m_isActive": true, "waittingShowPoint": {"PassStage": 2}}}
+//    "HudManager": {"gameWinDiamond": 200, "gameWinCoin": 1}   (the won level's stash)
+// The battle pass also takes "lastAddExp" (points still to fly in on the map) and "LevelUp".
 // The file is read once the managers are made and before the first map load. A member naming
 // no known class, or a value of the wrong kind, is one error line and is skipped; a file that
 // does not parse as an object is refused with one line and sets nothing.

@@ -24,6 +24,7 @@
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"
 #include "ui/events/UIBattlePassTicket.h"
+#include "ui/events/UIEventWindows.h"
 #include "ui/economy/UIBeginnerAdsGift.h"
 #include "ui/economy/UIBeginnerMoneyGift.h"
 #include "ui/economy/UIPiggyBank.h"
@@ -144,6 +145,11 @@ const std::vector<Entry>& Table() {
              mail.rewards = CommonRewards{{CommonReward{ResType::Money, GameItem::ItemPreGame_Rainbow, 50, 0}}, 0};
              ui.Get<UIWindowManager, UIMail>()->SetConfig(mail)->PopImmediately();
          }},
+        // The live events' windows.
+        {UIBattlePass::kClassName, PopPlain<UIBattlePass>},
+        {UISevenDayReward::kClassName, PopPlain<UISevenDayReward>},
+        {UIMergeRace::kClassName, PopPlain<UIMergeRace>},
+        {UIChampionLeague::kClassName, PopPlain<UIChampionLeague>},
     };
     return table;
 }

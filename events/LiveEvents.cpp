@@ -3,6 +3,10 @@
 #include "economy/GameRewardManager.h"
 #include "economy/purchase/PurchaseManager.h"
 #include "framework/settings/CloudFlag.h"
+#include "framework/tools/scene/AppExtensions.h"
+#include "services/Analytics.h"
+
+#include <cstdio>
 
 std::string CollectElementManager::GetRewardMoney(int count) {
     CommonReward money;
@@ -20,3 +24,48 @@ int BattlePassManager::GetShopItemId() {
 }
 
 const ShopItemConfig::ShopItem* BattlePassManager::GetShopItem() { return ShopItemConfig::GetShopItem(GetShopItemId()); }
+
+namespace {
+
+// A countdown text of `seconds` (below 0 reads 0): with days shown, the map's usual countdown
+// form; without, the whole time in hours, minutes and seconds.
+std::string DeltaTime(long long seconds, bool showDay) {
+    if (seconds < 0) seconds = 0;
+    if (showDay) return AppExtensions::GetCountdownStr(StringHelper::TimeSpan::FromSeconds(static_cast<double>(seconds)));
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+    return buf;
+}
+
+}  // namespace
+
+bool BattlePassData::IsCanCollectReward(int lv, bool freeReward, bool exceptPaid) const {
+    if (lv < 1 || lv > static_cast<int>(getRewards.size()) || level < lv) return false;
+    if (!freeReward && !paid && !exceptPaid) return false;
+    const RewardFlow flow = getRewards[static_cast<std::size_t>(lv - 1)];
+    const bool taken = freeReward ? (flow == RewardFlow::GetFree || flow == RewardFlow::GetAll)
+                                  : (flow == RewardFlow::GetPaid || flow == RewardFlow::GetAll);
+    return !taken;
+}
+
+std::string BattlePassManager::GetDeltaTime(bool showDay) { return DeltaTime(secondsLeft, showDay); }
+
+int StageRaceManager::GetUserRank(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_users.size())) return 0;
+    const int stage = m_users[static_cast<std::size_t>(index)].stage;
+    int rank = 1;
+    for (int i = 0; i < static_cast<int>(m_users.size()); ++i) {
+        const int other = m_users[static_cast<std::size_t>(i)].stage;
+        if (other > stage || (other == stage && i < index)) ++rank;
+    }
+    return rank;
+}
+
+const StageRaceUserData* StageRaceManager::GetUserData(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_users.size())) return nullptr;
+    return &m_users[static_cast<std::size_t>(index)];
+}
+
+std::string StageRaceManager::GetDeltaTime(bool showDay) const { return DeltaTime(secondsLeft, showDay); }
+
+void StageRaceManager::AnalyticsClick() const { GA::LogEvent("StageRace_Click"); }

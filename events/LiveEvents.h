@@ -23,6 +23,8 @@ public:
     static constexpr const char* kClassName = "CollectElementManager";
     // The event's state as the quit confirmation reads it (inactive by default; tests set it).
     static inline bool active = false;
+    // The same flag under the name the map HUD reads.
+    static inline bool& m_isActive = active;
     static inline GameElements element = GameElements::FlyBomb;
     static bool IsActive() { return active; }
     static GameElements GetElement() { return element; }
@@ -56,16 +58,32 @@ public:
 class ChampionLeagueManager : public GameSingleton<ChampionLeagueManager> {
 public:
     static constexpr const char* kClassName = "ChampionLeagueManager";
-    static bool IsActive() { return false; }
+    // The league replaces normal stages while it runs (off by default; tests and fixtures set
+    // it), and the league stage its button shows.
+    static inline bool m_isActive = false;
+    static inline int m_currentStage = 0;
+    static bool IsActive() { return m_isActive; }
     void InitData() {}
     void DetectActive() {}
     bool NeedPopChampionTips() const { return false; }
 };
 
-// The pass's state: the level reached and whether the current period's ticket is bought.
+// The player's pass record: its period, whether the period's ticket is bought, the points and
+// level reached, and per level which of its two rewards were taken. A new record stands at level
+// 1 with nothing taken.
 struct BattlePassData {
-    int level = 0;
+    enum class RewardFlow { GetNone = 0, GetFree = 1, GetPaid = 2, GetAll = 3 };
+    static constexpr int kLevels = 30;
+    int id = 0;
     bool paid = false;
+    int exp = 0;
+    int level = 1;
+    std::vector<RewardFlow> getRewards = std::vector<RewardFlow>(kLevels, RewardFlow::GetNone);
+
+    // Whether the reward of level `lv` on the free track (or the paid one) can be taken: the paid
+    // track only when the ticket is bought or `exceptPaid` says to ignore that, the reward not
+    // taken yet and the level reached. A level outside the record has nothing to take.
+    bool IsCanCollectReward(int lv, bool freeReward, bool exceptPaid) const;
 };
 
 class BattlePassManager : public GameSingleton<BattlePassManager> {
@@ -94,6 +112,13 @@ public:
     static inline std::string rewardCount;
     static inline int nextLevelExp = 0;
     static bool IsActive() { return m_isActive; }
+    // Pass points the last level gained that the map HUD has not flown in yet (it sets them back
+    // to 0), and a level-up the HUD has not shown yet (it clears it). Tests and fixtures set them.
+    static inline int lastAddExp = 0;
+    static inline bool LevelUp = false;
+    // Seconds left in the pass period (tests and fixtures set them), and their countdown text.
+    static inline long long secondsLeft = 0;
+    static std::string GetDeltaTime(bool showDay);
     void InitData() { m_init = true; }
     bool Initialised() const { return m_init; }
     BattlePassData CurrentData;
@@ -118,16 +143,40 @@ private:
 class SevenDayRewardManager : public GameSingleton<SevenDayRewardManager> {
 public:
     static constexpr const char* kClassName = "SevenDayRewardManager";
+    // The feature is open (closed by default; tests and fixtures set it, and the map's check
+    // keeps what they set).
     bool m_isActive = false;
-    void DetectActive() { m_isActive = false; }
+    void DetectActive() {}
     bool NeedPop() const { return false; }
+};
+
+// One racer of the current race: its progress. Racer 0 is the player.
+struct StageRaceUserData {
+    int stage = 0;
 };
 
 class StageRaceManager : public GameSingleton<StageRaceManager> {
 public:
     static constexpr const char* kClassName = "StageRaceManager";
+    // The race runs (off by default; tests and fixtures set it, and the map's check keeps it).
     bool m_isActive = false;
-    void DetectActive() { m_isActive = false; }
+    void DetectActive() {}
+    // The current race's racers (none without a race), whether the automatic reward closed it,
+    // and the seconds left in it. Tests and fixtures set them.
+    std::vector<StageRaceUserData> m_users;
+    bool m_closedByReward = false;
+    long long secondsLeft = 0;
+    // The race shows on the map HUD: it runs, a race exists and the automatic reward has not
+    // closed it.
+    bool IsShowInHUD() const { return m_isActive && !m_users.empty() && !m_closedByReward; }
+    // The one-based rank of racer `index`: one more than the racers ahead of it (a racer of the
+    // same progress listed earlier is ahead). 0 for a racer the race does not have.
+    int GetUserRank(int index) const;
+    // The racer's record; null without a current race or for a racer the race does not have.
+    const StageRaceUserData* GetUserData(int index) const;
+    std::string GetDeltaTime(bool showDay) const;
+    // Logs the analytics event of a tap on the race button.
+    void AnalyticsClick() const;
     // Advances the race robots by the hours since the last login (no race runs on this build).
     void OnTodayLogin() { ++m_todayLogins; }
     int TodayLogins() const { return m_todayLogins; }
@@ -143,6 +192,14 @@ public:
     // Points earned per kind and not yet shown on the player card (none are earned on this
     // build; tests add some).
     std::map<AchievementType, int> waittingShowPoint;
+    // The player card shows its points (off by default; tests and fixtures set it).
+    bool m_isActive = false;
+    // Two or more kinds have a point or more waiting.
+    bool HasMultipleReasonPoint() const {
+        int kinds = 0;
+        for (const auto& [type, count] : waittingShowPoint) kinds += count > 0 ? 1 : 0;
+        return kinds >= 2;
+    }
     // The total the card is about to show.
     int uiMasterPointShowPoint = 0;
     // Sums every kind's pending points into the shown total.

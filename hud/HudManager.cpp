@@ -146,6 +146,8 @@ void HudManager::Create() {
         GameDebug::LogError(kTag, "the HUD has no paged view \"HUDUIWindow\"");
     }
     BindMainBoard(hud->transform());
+    // The post-game chain's parts.
+    BindEffectParts(hud->transform());
     BindBuildButton();
     // The HUD's shop page, hosted on "ShopBoard".
     HudShopBoard::OnCreate(hud->transform());
@@ -379,11 +381,14 @@ void HudManager::Update() {
 
 void HudManager::OnArriveMainPage() {
     ++s_arrivals;
-    if (PopQueueLink::NeedPopWindow()) PopQueueLink::PopWindow();
-    else TutorialLink::Start(TutorialLink::TriggerType::ShowHUD);
+    // The post-game chain flies what the last level won, then runs the HUD's tutorial and opens
+    // the first due map pop-up.
+    ShowHudPlayingFlow();
 }
 
 void HudManager::OnClosePopWindow() {
+    // The post-game chain waiting for the pop-up goes on first.
+    if (ResumeEffectChain()) return;
     if (IsAcitve() && !s_waitArrive && PopQueueLink::NeedPopWindow()) PopQueueLink::PopWindow();
 }
 
@@ -411,8 +416,8 @@ void HudManager::Reset() {
     s_locked = false;
     s_waitArrive = false;
     s_arrivals = 0;
-    rewardMoney = 0;
-    rewardCoin = 0;
+    // The post-game chain's parts and stash.
+    ResetEffectChain();
 }
 
 // ---- The build button -------------------------------------------------------------------------

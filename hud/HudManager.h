@@ -24,6 +24,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Animation.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
 #include "presentation/windows/PageView.h"
@@ -72,12 +74,68 @@ public:
     // Shows or hides the main board's coin button.
     static void SetCoinButtonActive(bool active);
 
-    static inline int rewardMoney = 0;
-    static inline int rewardCoin = 0;
-    static void SetGameWinReward(int money, int coin) {
-        rewardMoney = money;
-        rewardCoin = coin;
-    }
+    // ---- The post-game effect chain (hud/main/HudEffectChain.cpp) ------------------------------
+    // When the map shows again after a won level, the chain "HUD_Effect" of the global flow
+    // manager flies the won coins and diamonds into the counters, then plays the battle-pass,
+    // piggy-bank and race flights together, pops a due battle-pass level-up, runs the HUD's
+    // tutorial and opens the first due map pop-up. The HUD's input is locked from its building
+    // until its context completes.
+    static constexpr const char* kEffectContext = "HUD_Effect";
+    static constexpr const char* kParallelTag = "HUD小动画";
+    // The won amounts still to fly in (0 when nothing is pending); not stored.
+    static inline int gameWinDiamond = 0;
+    static inline int gameWinCoin = 0;
+    // The race progress and rank last shown on the race button (0: none seen yet).
+    static inline int m_lastRaceStage = 0;
+    static inline int m_lastRaceRank = 0;
+    // The level's win settlement stashes what it won; in league mode no coins fly.
+    static void SetGameWinReward(int diamondCount, int coinCount);
+    static bool NeedPlayGameWinEffect() { return gameWinDiamond >= 1 || gameWinCoin > 0; }
+    // Builds and queues the chain; called each time the HUD has finished showing. While the
+    // state loading window is up the chain is built once it has hidden, the HUD locked meanwhile.
+    static void ShowHudPlayingFlow();
+    // The developer panel's test: 330 diamonds and 1 coin.
+    static void TestEffect();
+    // The HUD's pop-up and page hooks hold the chain: a pause drops its end signals, a resume
+    // delivers one (true when it resumed).
+    static void PauseEffectChain();
+    static bool ResumeEffectChain();
+    // The chain's steps.
+    static void ShowEffect_AddGameWinResources();
+    static void PlayBattleCollectAnimation();
+    static void PlayPiggyBankAddAnimation();
+    static void PlayPiggyBankFullAnimation();
+    static void PlayRaceStageChange();
+    static void PlayRaceRankChange();
+    static bool RaceStageChange();
+    static bool RaceRankChange();
+    // Most battle-pass icons one chain flies; the text still shows the whole number.
+    static constexpr int kMaxBattlePassIcons = 20;
+    // Diamond flights for a won amount: 5, one more per 50 from 150, at most 10; none below 1.
+    static int DiamondFlights(int diamonds);
+    // Binds the chain's parts by child name under the HUD's screen object (the main board's
+    // buttons, their flight parts and the resource start point) and pre-makes the icon copies.
+    static void BindEffectParts(engine::Transform* hud);
+    // Forgets the chain's parts, stash and waits (a new run; tests).
+    static void ResetEffectChain();
+    static inline engine::Ref<engine::GameObject> buttonBattlePass, battlePassFlyPoint, battlePassFlyText, battlePassFlyIcon,
+        battlePassFlyDouble;
+    static inline engine::Ref<engine::GameObject> buttonPiggyBank, piggyBankFlyPoint, piggyBankFlyText, piggyBankFlyIcon;
+    static inline engine::Ref<engine::Text> textPiggyBankCount;
+    static inline engine::Ref<engine::Image> imgPiggyBankProgress;
+    static inline engine::Ref<engine::GameObject> m_raceBtn, m_raceFlyPoint, m_raceFlyText, m_raceFlyIcon, m_raceTipTrans;
+    static inline engine::Ref<engine::Transform> m_resourceStart;
+    // The rank-change tip's clip component (a pooled "MergeRaceTip", made on first use).
+    static inline engine::Ref<engine::Animation> m_raceTipAnim;
+    // The collect-element title bar's screen object while the main board holds one.
+    static inline engine::Ref<engine::GameObject> m_UICollectElementTitle;
+
+    // ---- Coins out of the HUD's coin counter (hud/main/HudUseCoin.cpp) -------------------------
+    // `count` coins fly from the HUD coin icon to the world point, one every 0.2 s, the coin text
+    // stepping down to the balance; onLastStart runs as the last coin leaves and onAllComplete
+    // at the first landing. A count below 1 plays nothing.
+    static void PlayUseCoin(float toX, float toY, float toZ, int count, std::function<void()> onLastStart,
+                            std::function<void()> onAllComplete);
 
     // Builds the screen object once (the first map load); hidden until Show. A missing template
     // or child is logged and the HUD works without it.
@@ -97,11 +155,9 @@ public:
     static bool IsLocked() { return s_locked; }
     // True while the HUD is in its shown state.
     static bool IsAcitve() { return s_hudState == HudState::Show; }
-    // No level reward flies into this HUD.
-    static bool NeedPlayGameWinEffect() { return false; }
     // Around a map pop-up: the post-game effect flow pauses while it is up; when it closes and
-    // the HUD is shown, the next map pop-up opens when one may.
-    static void OnPopWindow() {}
+    // the HUD is shown, the flow resumes, or else the next map pop-up opens when one may.
+    static void OnPopWindow() { PauseEffectChain(); }
     static void OnClosePopWindow();
 
     // Refreshes the start button's title from the current stage number.

@@ -12,6 +12,7 @@
 // Plain function pointers, so they are set before any dynamic initialisation runs and an
 // installation at start can never be undone by the order in which statics are made.
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -63,6 +64,11 @@ public:
         if (s_ops.continuePauseFtue) s_ops.continuePauseFtue();
     }
 
+    // Sets the running tutorial's one-shot finish action (the map HUD's chain waits for it).
+    static void SetOnFinish(std::function<void()> onFinish) {
+        if (s_ops.setOnFinish) s_ops.setOnFinish(std::move(onFinish));
+    }
+
     // The operations in the order above; one an installation leaves out stays empty.
     struct Operations {
         State (*getState)();
@@ -74,6 +80,7 @@ public:
         bool (*isAction)(ContinueType);
         void (*onEventTrigger)(const Objects&);
         void (*continuePauseFtue)();
+        void (*setOnFinish)(std::function<void()>);
     };
     static void Install(const Operations& operations) { s_ops = operations; }
 

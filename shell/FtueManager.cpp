@@ -40,6 +40,7 @@ void InstallTutorialLink() {
         [](TutorialLink::ContinueType action) { return FtueManager::IsAction(action); },
         [](const TutorialLink::Objects& objects) { FtueManager::OnEventTrigger(objects); },
         [] { FtueManager::ContinuePauseFtue(); },
+        [](std::function<void()> onFinish) { FtueManager::SetOnFinish(std::move(onFinish)); },
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "economy/GameRewardManager.h"
@@ -43,13 +44,62 @@ void SetText(engine::Text* text, const std::string& value) {
 
 }  // namespace
 
-void UIResPanel::PlayDiamondToPanel(engine::Transform*, engine::Transform*, std::function<void()> onComplete) {
+void UIResPanel::PlayDiamondToPanel(engine::Transform* panelParent, engine::Transform* from, std::function<void()> onComplete) {
     ++s_flights;
-    // The flight lands in a later pass of the timer queue than the one that asked for it.
-    auto asked = std::make_shared<float>(Timer::s_currentTime);
-    Timer::AddDelayFunc([asked] { return Timer::s_currentTime > *asked; }, [done = std::move(onComplete)] {
+    UIResPanel* panel = nullptr;
+    if (UIWindowManager::Instance()) {
+        try {
+            panel = UIWindowManager::Get<UIResPanel>();
+        } catch (const std::runtime_error&) {
+            // A bar without its template: the line below says so.
+        }
+    }
+    if (!panel || !panel->transform()) {
+        GameDebug::LogError(kClassName, "no resource bar to fly diamonds into; the flight completes at once");
+        if (onComplete) onComplete();
+        return;
+    }
+    panel->PlayDiamond(panelParent, from, std::move(onComplete));
+}
+
+void UIResPanel::PlayDiamond(engine::Transform* panelParent, engine::Transform* from, std::function<void()> onComplete) {
+    if (showCount == 0) ShowPanel(true, true, true, true, panelParent);
+    ++showCount;
+    const engine::Vector3 target = imageMoneyIcon ? imageMoneyIcon->transform()->position() : transform()->position();
+    const engine::Vector3 start = from ? from->position() : target;
+    const GameRewardManager* rewards = GameRewardManager::Instance();
+    const int amount = rewards ? rewards->PendingMoney() : 0;
+
+    // The amount floats at the button while the diamond flies.
+    if (engine::GameObject* count = countFly ? AgileManager::Pool().CreateObject(countFly, SceneObjectPool::CacheLevel::NoRelease) : nullptr) {
+        count->SetActive(true);
+        if (auto* text = count->GetComponent<engine::Text>()) text->text = "+" + std::to_string(amount);
+        const engine::Ref<engine::GameObject> floating(count);
+        AgileManager::Mode2(kCountAgile, count)
+            .MoveFromTo(start, start)
+            .OnAllComplete([floating] {
+                if (engine::GameObject* c = floating.get()) AgileManager::Pool().BackToPool(c, SceneObjectPool::BackPoolMode::Hide);
+            })
+            .Play();
+    }
+
+    engine::GameObject* diamond = diamondFly ? AgileManager::Pool().CreateObject(diamondFly, SceneObjectPool::CacheLevel::NoRelease) : nullptr;
+    if (diamond) diamond->SetActive(true);
+    const engine::Ref<engine::GameObject> flying(diamond);
+    auto landed = [flying, done = std::move(onComplete)] {
+        if (engine::GameObject* d = flying.get()) AgileManager::Pool().BackToPool(d, SceneObjectPool::BackPoolMode::Hide);
         if (done) done();
-    });
+        // The bar is looked up again when the delay ends: the state may have disposed it.
+        Timer::AddDelayFunc(kHideDelay, [] {
+            UIWindowManager* manager = UIWindowManager::Instance();
+            auto* bar = manager ? dynamic_cast<UIResPanel*>(manager->TryGetWindow(kClassName)) : nullptr;
+            if (!bar || bar->showCount <= 0) return;
+            if (--bar->showCount == 0) bar->HidePanel();
+        });
+    };
+    AgileManager::BaseMode& flight = AgileManager::Mode2(kDiamondAgile, diamond).MoveFromTo(start, target);
+    if (imageMoneyIcon) flight.OpenEndTrigger().SetTriggers(kLandTrigger, imageMoneyIcon->gameObject());
+    flight.OnAllComplete(std::move(landed)).Play();
 }
 
 void UIResPanel::OnCreate() {

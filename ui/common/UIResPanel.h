@@ -11,8 +11,12 @@
 // the first coin lands. At most kMaxUseCoins coins fly; a larger count flies that many, logged,
 // and the counter still ends at the balance.
 //
-// The flight of diamonds into the bar (PlayDiamondToPanel) is the reward flow's stand-in: it is
-// recorded and lands on the next frame, when its completion runs.
+// Diamonds fly into the bar (PlayDiamondToPanel) for the reward flow's panel mode: the first
+// flight shows the bar with every part, a pooled copy of "DiamondFly" flies from the pressed
+// button to the money icon while a pooled "CountFly" shows the amount at the button, and the
+// caller's completion runs at the landing. `showCount` counts the flights that hold the bar up:
+// 0.65 s after a landing it drops by one, and the bar hides when the last one is gone. Without
+// the bar's window the flight completes at once.
 
 #include <functional>
 
@@ -37,11 +41,19 @@ public:
     static constexpr const char* kEffectParentWindow = "UIBuild";
     static constexpr float kCoinSpacing = 0.2f;
     static constexpr int kMaxUseCoins = 50;
+    static constexpr const char* kDiamondAgile = "UIEffect_DiamondFlyToPanel";
+    static constexpr const char* kCountAgile = "RewardIdleAnim";
+    static constexpr const char* kLandTrigger = "ItemFly_Icon";
+    static constexpr float kHideDelay = 0.65f;
 
+    // Flies the presented reward's diamonds from `from` into the bar of the current state, shown
+    // under `panelParent` while flights hold it.
     static void PlayDiamondToPanel(engine::Transform* panelParent, engine::Transform* from, std::function<void()> onComplete);
     // Diamond flights asked for since the last reset (tests).
     static int Flights() { return s_flights; }
     static void Reset() { s_flights = 0; }
+    // Flights that keep the bar shown.
+    int showCount = 0;
 
     // Sets the four parts active as asked, moves the bar under `parent` (keeping its local
     // placement) when it is elsewhere, and shows the window.
@@ -67,6 +79,7 @@ protected:
     void OnUpdate() override;
 
 private:
+    void PlayDiamond(engine::Transform* panelParent, engine::Transform* from, std::function<void()> onComplete);
     void OnMoneyChange();
     void OnCoinChange();
     void SetCoinText(int value);

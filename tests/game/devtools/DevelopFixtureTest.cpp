@@ -19,15 +19,28 @@ protected:
         BattlePassManager::m_isActive = false;
         pass = std::make_unique<BattlePassManager>();
         endless = std::make_unique<EndlessRewardsManager>();
+        race = std::make_unique<StageRaceManager>();
+        days = std::make_unique<SevenDayRewardManager>();
+        points = std::make_unique<AchievementPointManager>();
     }
     void TearDown() override {
+        points.reset();
+        days.reset();
+        race.reset();
         endless.reset();
         pass.reset();
         BattlePassManager::m_isActive = false;
+        BattlePassManager::lastAddExp = 0;
+        BattlePassManager::LevelUp = false;
+        ChampionLeagueManager::m_isActive = false;
+        ChampionLeagueManager::m_currentStage = 0;
         ProfileTest::TearDown();
     }
     std::unique_ptr<BattlePassManager> pass;
     std::unique_ptr<EndlessRewardsManager> endless;
+    std::unique_ptr<StageRaceManager> race;
+    std::unique_ptr<SevenDayRewardManager> days;
+    std::unique_ptr<AchievementPointManager> points;
 };
 
 TEST_F(DevelopFixtureTest, EveryKnownFieldIsSet) {
@@ -52,13 +65,44 @@ TEST_F(DevelopFixtureTest, EveryKnownFieldIsSet) {
     EXPECT_EQ(endless->GetAdsCountDown(), "29:00");
 }
 
+// The event flags the map HUD shows; the map's activity checks keep what the fixture set.
+TEST_F(DevelopFixtureTest, TheLiveEventFlagsAreSetAndKeptByTheMapsChecks) {
+    const boardtest::CapturedLog log;
+    ASSERT_TRUE(DevelopFixture::Apply(R"({
+        "BattlePassManager": {"m_isActive": true, "lastAddExp": 6, "LevelUp": true},
+        "StageRaceManager": {"m_isActive": true, "m_users": [{"stage": 4}, {"stage": 6}, {"stage": 1}], "secondsLeft": 3725},
+        "ChampionLeagueManager": {"m_isActive": true, "m_currentStage": 12},
+        "SevenDayRewardManager": {"m_isActive": true},
+        "AchievementPointManager": {"m_isActive": true, "waittingShowPoint": {"PassStage": 2, "RoomFinish": 1}}
+    })", "fixture.json"));
+    EXPECT_EQ(log.Count("DevelopFixture"), 0);
+    EXPECT_EQ(BattlePassManager::lastAddExp, 6);
+    EXPECT_TRUE(BattlePassManager::LevelUp);
+    race->DetectActive();
+    days->DetectActive();
+    ASSERT_TRUE(race->IsShowInHUD());
+    ASSERT_NE(race->GetUserData(0), nullptr);
+    EXPECT_EQ(race->GetUserData(0)->stage, 4);
+    EXPECT_EQ(race->GetUserRank(0), 2) << "one racer is ahead of the player";
+    EXPECT_EQ(race->GetDeltaTime(false), "01:02:05");
+    EXPECT_TRUE(ChampionLeagueManager::IsActive());
+    EXPECT_EQ(ChampionLeagueManager::m_currentStage, 12);
+    EXPECT_TRUE(days->m_isActive);
+    EXPECT_TRUE(points->m_isActive);
+    EXPECT_TRUE(points->HasMultipleReasonPoint());
+}
+
 TEST_F(DevelopFixtureTest, ABadMemberOrFieldIsOneLineAndTheRestApplies) {
     struct Case {
         const char* member;
         const char* error;
     };
     const Case cases[] = {
-        {R"("SevenDayRewardManager": {"m_isActive": true})", "SevenDayRewardManager names no class the fixture sets"},
+        {R"("MoonRaceManager": {"m_isActive": true})", "MoonRaceManager names no class the fixture sets"},
+        {R"("BattlePassManager": {"lastAddExp": "six"})", "BattlePassManager.lastAddExp needs a whole number"},
+        {R"("StageRaceManager": {"m_users": [{"stage": 2}, {"rank": 1}]})", "StageRaceManager.m_users holds {\"rank\":1}"},
+        {R"("AchievementPointManager": {"waittingShowPoint": {"Flying": 2}})", "AchievementPointManager.waittingShowPoint holds \"Flying\""},
+        {R"("ChampionLeagueManager": {"m_currentStage": true})", "ChampionLeagueManager.m_currentStage needs a whole number"},
         {R"("BattlePassManager": true)", "BattlePassManager needs an object of fields"},
         {R"("BattlePassManager": {"m_isActive": 1})", "BattlePassManager.m_isActive needs true or false"},
         {R"("BattlePassManager": {"CurrentData": {"level": "three"}})", "BattlePassManager.CurrentData.level needs a whole number"},
