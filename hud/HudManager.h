@@ -49,6 +49,9 @@ public:
 
     // The HUD's shop page (hud/HudShopBoard.h).
     class HudShopBoard;
+    // The leaderboard and team pages (hud/pages/).
+    class HudLeaderBoard;
+    class HudTeamBoard;
 
     // Re-evaluates the offer buttons (and counts the calls).
     static void RefreshData();
@@ -171,3 +174,5 @@ private:
 
 // The shop page is nested in the HUD; its definition comes with the HUD.
 #include "hud/HudShopBoard.h"
+#include "hud/pages/HudLeaderBoard.h"
+#include "hud/pages/HudTeamBoard.h"

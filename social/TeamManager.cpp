@@ -401,6 +401,8 @@ void RankManager::RefreshRank() {
         own->countryCode = GetAreaCode();
         currentUser = own;
     }
+    // The own record is the player's whatever it was read from.
+    if (currentUser) currentUser->userId = me;
     const auto playerOrder = [&me](const std::vector<RankPlayerData::Ptr>& list) {
         if (me.empty()) return -1;
         for (std::size_t i = 0; i < list.size(); ++i)

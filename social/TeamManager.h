@@ -135,8 +135,9 @@ public:
 
     // Whether the upper-cased code is in the country point table.
     bool AvailableCountry(std::string code) const;
-    // When active: the own record from the profile (kept when one is set) and the own positions
-    // found in the lists (by account id, team id and area code). Otherwise nothing.
+    // When active: the own record from the profile (kept when one is set, with the account id) and
+    // the own positions found in the lists (by account id, team id and area code). Otherwise
+    // nothing.
     void RefreshRank();
     // Nothing is fetched on this build; counts the requests.
     void RequestData() { ++m_requests; }
