@@ -12,6 +12,9 @@
 #include "engine/json/Json.h"
 #include "events/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"
+#include "framework/tools/text/DotNet.h"
+#include "player/LocalUser.h"
+#include "social/TeamManager.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "hud/HudManager.h"
 
@@ -237,6 +240,211 @@ void SetHudStash(const std::string& where, const Json& member) {
                 [](const Json& j, std::string& why) { return FitsWhole(j, HudManager::gameWinCoin, why); }}});
 }
 
+// ---- Teams and leaderboards --------------------------------------------------------------------
+
+bool IsText(const Json& j) { return j.is_string(); }
+bool IsTextOrWhole(const Json& j) { return j.is_string() || IsWhole(j); }
+
+Field TextField(const char* name, std::string& out) {
+    return {name, IsText, "a text", [&out](const Json& j, std::string&) {
+                out = j.get<std::string>();
+                return true;
+            }};
+}
+Field BoolField(const char* name, bool& out) {
+    return {name, IsBool, "true or false", [&out](const Json& j, std::string&) {
+                out = j.get<bool>();
+                return true;
+            }};
+}
+Field IntField(const char* name, int& out) {
+    return {name, IsWhole, "a whole number", [&out](const Json& j, std::string& why) { return FitsWhole(j, out, why); }};
+}
+Field IdField(CloudObject& record) {
+    return {"_id", IsText, "a text", [&record](const Json& j, std::string&) {
+                record.SetItem("_id", j.get<std::string>());
+                return true;
+            }};
+}
+
+std::shared_ptr<TeamInfo> ReadTeam(const std::string& where, const Json& j) {
+    auto t = std::make_shared<TeamInfo>();
+    SetFields(where, "TeamInfo", j,
+              {IdField(*t), TextField("teamLogo", t->teamLogo), TextField("teamName", t->teamName),
+               TextField("description", t->description), BoolField("teamType", t->teamType),
+               IntField("requiredLevel", t->requiredLevel), IntField("memberCount", t->memberCount),
+               IntField("teamScore", t->teamScore)});
+    return t;
+}
+
+std::shared_ptr<TeamMember> ReadMember(const std::string& where, const Json& j) {
+    auto m = std::make_shared<TeamMember>();
+    SetFields(where, "TeamMember", j,
+              {IdField(*m), TextField("userId", m->userId), BoolField("hasTicket", m->hasTicket),
+               IntField("memberType", m->memberType)});
+    return m;
+}
+
+// "_created" is milliseconds since the epoch, or a date text (ISO 8601, UTC unless it says).
+std::shared_ptr<TeamMessage> ReadMessage(const std::string& where, const Json& j) {
+    auto m = std::make_shared<TeamMessage>();
+    TeamMessage& msg = *m;
+    SetFields(where, "TeamMessage", j,
+              {IdField(msg),
+               {"_created", IsTextOrWhole, "milliseconds or a date text",
+                [&msg](const Json& v, std::string& why) {
+                    if (v.is_string()) {
+                        const auto date = ParseInvariantDate(v.get<std::string>());
+                        if (!date) {
+                            why = "is no date";
+                            return false;
+                        }
+                        msg.SetCreateTime(*date);
+                        return true;
+                    }
+                    long long ms = 0;
+                    if (!FitsWhole(v, ms, why)) return false;
+                    msg.SetItem("_created", ms);
+                    return true;
+                }},
+               TextField("teamId", msg.teamId), TextField("userId", msg.userId), TextField("userName", msg.userName),
+               {"messageType", IsWhole, "a whole number",
+                [&msg](const Json& v, std::string& why) {
+                    int type = 0;
+                    if (!FitsWhole(v, type, why)) return false;
+                    // Any number is kept: the chat reads only the kinds it knows.
+                    msg.messageType = static_cast<TeamMessageType>(type);
+                    return true;
+                }},
+               TextField("content", msg.content), TextField("fromMessage", msg.fromMessage)});
+    return m;
+}
+
+std::shared_ptr<RankPlayerData> ReadPlayer(const std::string& where, const Json& j) {
+    auto p = std::make_shared<RankPlayerData>();
+    SetFields(where, "RankPlayerData", j,
+              {TextField("userId", p->userId), TextField("userName", p->userName), IntField("userLevel", p->userLevel),
+               BoolField("hasTicket", p->hasTicket), TextField("teamName", p->teamName), TextField("teamLogo", p->teamLogo),
+               IntField("achievementPoint", p->achievementPoint), TextField("countryCode", p->countryCode)});
+    return p;
+}
+
+CountryRankItem ReadCountry(const std::string& where, const Json& j) {
+    CountryRankItem c;
+    SetFields(where, "CountryRankItem", j, {IntField("point", c.point), TextField("code", c.code)});
+    return c;
+}
+
+// A list of records: each entry must be an object; others are one line each and skipped.
+template <class T, class Read>
+Field ListField(const char* name, const std::string& where, std::vector<T>& out, Read read) {
+    return {name, IsArray, "a list of records", [name, where, &out, read](const Json& j, std::string&) {
+                out.clear();
+                for (const Json& e : j) {
+                    if (!e.is_object()) {
+                        GameDebug::LogError(kTag, where + ": an entry of " + name + " is not an object; skipped");
+                        continue;
+                    }
+                    out.push_back(read(where, e));
+                }
+                return true;
+            }};
+}
+
+template <class T, class Read>
+Field RecordField(const char* name, const std::string& where, std::shared_ptr<T>& out, Read read) {
+    return {name, [](const Json& j) { return j.is_object() || j.is_null(); }, "a record or null",
+            [where, &out, read](const Json& j, std::string&) {
+                out = j.is_null() ? nullptr : read(where, j);
+                return true;
+            }};
+}
+
+void SetTeams(const std::string& where, const Json& member) {
+    TeamManager* teams = TeamManager::Instance();
+    if (!teams) {
+        GameDebug::LogError(kTag, where + ": " + TeamManager::kClassName + " is not made; skipped");
+        return;
+    }
+    LocalUser* user = LocalUser::Current();
+    SetFields(where, TeamManager::kClassName, member,
+              {BoolField("isActive", teams->isActive),
+               {"noNetwork", IsBool, "true or false",
+                [teams](const Json& j, std::string&) {
+                    teams->noNetwork = j.get<bool>();
+                    return true;
+                }},
+               // The player's team id as the profile holds it (the team page reads it).
+               {"teamId", IsText, "a text",
+                [user](const Json& j, std::string& why) {
+                    if (!user) {
+                        why = "has no profile to set";
+                        return false;
+                    }
+                    user->teamId = j.get<std::string>();
+                    return true;
+                }},
+               RecordField("currentTeam", where, teams->currentTeam, ReadTeam),
+               RecordField("currentMember", where, teams->currentMember, ReadMember),
+               ListField("teamMembers", where, teams->teamMembers, ReadMember),
+               ListField("receiveTeamMessages", where, teams->receiveTeamMessages, ReadMessage),
+               ListField("sendTeamMessages", where, teams->sendTeamMessages, ReadMessage),
+               {"receiveLivesMessages", IsArray, "a list of message ids",
+                [](const Json& j, std::string& why) {
+                    std::vector<TeamManager::PersonalMessage> list;
+                    for (const Json& e : j) {
+                        if (!e.is_string()) {
+                            why = "holds an entry that is not a text";
+                            return false;
+                        }
+                        list.push_back({e.get<std::string>()});
+                    }
+                    TeamManager::receiveLivesMessages = std::move(list);
+                    return true;
+                }},
+               ListField("joinTeams", where, teams->joinTeams, ReadTeam),
+               ListField("searchTeams", where, teams->searchTeams, ReadTeam),
+               ListField("knownTeams", where, teams->knownTeams, ReadTeam),
+               BoolField("requestFails", teams->requestFails),
+               BoolField("joinRewardWaiting", teams->joinRewardWaiting),
+               {"answers", IsObject, "an object of result names",
+                [teams](const Json& j, std::string& why) {
+                    for (auto it = j.begin(); it != j.end(); ++it) {
+                        bool known = false;
+                        for (int r = 0; r <= static_cast<int>(TeamResult::WaitDialogInterval); ++r) {
+                            if (!it.value().is_string() || it.value().get<std::string>() != TeamResultName(static_cast<TeamResult>(r)))
+                                continue;
+                            teams->answers[it.key()] = static_cast<TeamResult>(r);
+                            known = true;
+                        }
+                        if (!known) why += (why.empty() ? "" : ", ") + ("answer of " + it.key() + " " + it.value().dump() + " is no result");
+                    }
+                    return why.empty();
+                }}});
+}
+
+void SetRanks(const std::string& where, const Json& member) {
+    RankManager* ranks = RankManager::Instance();
+    if (!ranks) {
+        GameDebug::LogError(kTag, where + ": " + RankManager::kClassName + " is not made; skipped");
+        return;
+    }
+    RankManager& r = *ranks;
+    SetFields(where, RankManager::kClassName, member,
+              {BoolField("isActive", r.isActive), ListField("teamWorldRank", where, r.teamWorldRank, ReadTeam),
+               ListField("teamLocalRank", where, r.teamLocalRank, ReadTeam),
+               ListField("playerWorldRank", where, r.playerWorldRank, ReadPlayer),
+               ListField("playerLocalRank", where, r.playerLocalRank, ReadPlayer),
+               ListField("playerCityRank", where, r.playerCityRank, ReadPlayer),
+               ListField("countryWorldRank", where, r.countryWorldRank, ReadCountry),
+               ListField("countryLocalRank", where, r.countryLocalRank, ReadPlayer),
+               IntField("teamWorldOrder", r.teamWorldOrder), IntField("teamLocalOrder", r.teamLocalOrder),
+               IntField("playerWorldOrder", r.playerWorldOrder), IntField("playerLocalOrder", r.playerLocalOrder),
+               IntField("playerCityOrder", r.playerCityOrder), IntField("countryWorldOrder", r.countryWorldOrder),
+               IntField("countryLocalOrder", r.countryLocalOrder),
+               RecordField("currentUser", where, r.currentUser, ReadPlayer)});
+}
+
 }  // namespace
 
 void DevelopFixture::Request(std::string path) {
@@ -273,6 +481,10 @@ bool DevelopFixture::Apply(const std::string& text, const std::string& where) {
             SetBattlePass(where, it.value());
         } else if (it.key() == EndlessRewardsManager::kClassName) {
             SetEndlessRewards(where, it.value());
+        } else if (it.key() == TeamManager::kClassName) {
+            SetTeams(where, it.value());
+        } else if (it.key() == RankManager::kClassName) {
+            SetRanks(where, it.value());
         } else if (it.key() == "HudManager") {
             SetHudStash(where, it.value());
         } else if (it.key() == StageRaceManager::kClassName) {

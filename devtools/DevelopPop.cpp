@@ -43,6 +43,8 @@
 #include "ui/home/UIRoomList.h"
 #include "ui/social/UIJoinTeam.h"
 #include "ui/social/UITeamHelp.h"
+#include "ui/social/UITeamInfo.h"
+#include "ui/social/UITeamLogo.h"
 #include "ui/level/UISettingSail.h"
 #include "ui/home/UIBuild.h"
 
@@ -100,6 +102,8 @@ const std::vector<Entry>& Table() {
          [](StateUI& ui) { ui.Get<UIWindowManager, UIMockADS>()->MockADS("A video ad would play here", {}); }},
         {UIPreloadInfo::kClassName, PopPlain<UIPreloadInfo>},
         {UITeamHelp::kClassName, PopPlain<UITeamHelp>},
+        {UITeamInfo::kClassName, PopPlain<UITeamInfo>},
+        {UITeamLogo::kClassName, PopPlain<UITeamLogo>},
         {UIJoinTeam::kClassName, PopPlain<UIJoinTeam>},
         {UIDevelop::kClassName, PopPlain<UIDevelop>},
         {UISettingSail::kClassName, PopPlain<UISettingSail>, "ui/ui_settingsail"},

@@ -2,6 +2,8 @@
 
 #include "player/HudLink.h"
 
+#include "hud/pages/HudSocialPages.h"
+
 #include "engine/core/Transform.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/localization/LocalizationManager.h"
@@ -151,6 +153,8 @@ void HudManager::Create() {
     BindBuildButton();
     // The HUD's shop page, hosted on "ShopBoard".
     HudShopBoard::OnCreate(hud->transform());
+    // The leaderboard and team pages.
+    HudSocialPages::OnCreate();
 }
 
 engine::GameObject* HudManager::Child(const char* name) {
@@ -353,6 +357,8 @@ void HudManager::Hide(std::function<void()> onHide) {
 
 void HudManager::Update() {
     HudShopBoard::Tick(pageView(), IsAcitve());
+    // The leaderboard and team pages.
+    HudSocialPages::Tick(pageView(), IsAcitve());
     ++s_frame;
     // Show and hide callbacks asked for in an earlier frame run now, in order; one asked for by a
     // callback waits for the frame after.
@@ -400,6 +406,7 @@ void HudManager::Reset() {
     LockRefreshBuildProgress = false;
     m_startText = nullptr;
     HudShopBoard::Reset();
+    HudSocialPages::Reset();
     heartIcon = nullptr;
     moneyIcon = nullptr;
     coinIcon = nullptr;

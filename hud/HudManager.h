@@ -51,6 +51,9 @@ public:
 
     // The HUD's shop page (hud/HudShopBoard.h).
     class HudShopBoard;
+    // The leaderboard and team pages (hud/pages/).
+    class HudLeaderBoard;
+    class HudTeamBoard;
 
     // Re-evaluates the offer buttons (and counts the calls).
     static void RefreshData();
@@ -227,3 +230,5 @@ private:
 
 // The shop page is nested in the HUD; its definition comes with the HUD.
 #include "hud/HudShopBoard.h"
+#include "hud/pages/HudLeaderBoard.h"
+#include "hud/pages/HudTeamBoard.h"

@@ -10,6 +10,7 @@
 #include "level/ElementTable.h"
 #include "tools/artgen/BeginnerGiftPictures.h"
 #include "tools/artgen/RoomWindowPictures.h"
+#include "tools/artgen/SocialPictures.h"
 #include "tools/artgen/GiftPictures.h"
 #include "tools/artgen/ObstaclePictures.h"
 #include "tools/artgen/OfferPictures.h"
@@ -2290,6 +2291,7 @@ std::vector<SpriteSpec> BuildSprites() {
     for (GiftPicture& picture : GiftPictures()) b.Add(picture.name, "ui", picture.width, picture.height, std::move(picture.draw));
     for (SpriteSpec& sprite : SubscriptionPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
     for (SpriteSpec& sprite : RoomWindowPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
+    for (SpriteSpec& sprite : SocialPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
     return std::move(b.sprites);
 }
 

@@ -251,6 +251,19 @@ int main(int argc, char** argv) {
         if (!names.count(name)) Fail(std::string("no sprite ") + name);
     }
 
+    // The teams' and leaderboards' pictures: faces, frames, medals, logos, country cards, emoji and
+    // the lives-help button.
+    {
+        std::vector<std::string> social = {"emoji_angry", "emoji_deyi", "team_btn5", "team_btn5_1", "us", "gb", "jp"};
+        for (int i = 1; i <= 10; ++i) social.push_back("portrait" + std::to_string(i));
+        for (int i = 1; i <= 62; ++i) social.push_back("portrait_" + std::to_string(i));
+        for (int i = 1; i <= 4; ++i) social.push_back("portrait_frame" + std::to_string(i));
+        for (int i = 1; i <= 3; ++i) social.push_back("c_rank" + std::to_string(i));
+        for (int i = 0; i <= 9; ++i) social.push_back("team_logo_" + std::to_string(i));
+        for (const std::string& name : social)
+            if (!names.count(name)) Fail("no sprite " + name);
+    }
+
     // The boot screen's pictures are built-in resources too, the same bytes as in the art folder.
     for (const auto& s : sprites) {
         if (s.group != artgen::kBuiltInGroup) continue;
