@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "account/SocialLoginManager.h"
 #include "engine/json/Json.h"
 #include "events/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"
@@ -133,6 +134,15 @@ void SetEndlessRewards(const std::string& where, const Json& member) {
                {"lastAdsSecondsAgo", IsWhole, "a whole number", seconds(&EndlessRewardsManager::SetLastAdsSecondsAgo)}});
 }
 
+// The sign-in's answer in place of the platform's: every sign-in ends with it on the next frame.
+void SetSocialLogin(const std::string& where, const Json& member) {
+    SetFields(where, SocialLoginManager::kClassName, member,
+              {{"LoginAnswer", IsBool, "true or false", [](const Json& j, std::string&) {
+                    SocialLoginManager::SetLoginAnswer(j.get<bool>());
+                    return true;
+                }}});
+}
+
 }  // namespace
 
 void DevelopFixture::Request(std::string path) {
@@ -169,6 +179,8 @@ bool DevelopFixture::Apply(const std::string& text, const std::string& where) {
             SetBattlePass(where, it.value());
         } else if (it.key() == EndlessRewardsManager::kClassName) {
             SetEndlessRewards(where, it.value());
+        } else if (it.key() == SocialLoginManager::kClassName) {
+            SetSocialLogin(where, it.value());
         } else {
             GameDebug::LogError(kTag, where + ": " + it.key() + " names no class the fixture sets; skipped");
         }

@@ -12,6 +12,7 @@
 #include "framework/kernel/StateWindows.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "presentation/windows/UIWindowManager.h"
+#include "ui/account/UIChangeName.h"
 #include "ui/common/UIChangeLanguage.h"
 #include "ui/common/UIMasterPoint.h"
 #include "ui/common/UIOpenIDFA.h"
@@ -119,6 +120,7 @@ const std::vector<Entry>& Table() {
          }},
         {UIFinishAllRoom::kClassName, PopPlain<UIFinishAllRoom>},
         {UIRoomList::kClassName, PopPlain<UIRoomList>},
+        {UIChangeName::kClassName, PopPlain<UIChangeName>},
     };
     return table;
 }

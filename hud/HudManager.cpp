@@ -147,6 +147,8 @@ void HudManager::Create() {
     }
     BindMainBoard(hud->transform());
     BindBuildButton();
+    // The HUD's settings page, on "SettingBoard".
+    SettingBoard::OnCreate(hud->transform());
     // The HUD's shop page, hosted on "ShopBoard".
     HudShopBoard::OnCreate(hud->transform());
 }
@@ -395,6 +397,7 @@ void HudManager::Reset() {
     LockRefreshBuildProgress = false;
     m_startText = nullptr;
     HudShopBoard::Reset();
+    SettingBoard::Reset();
     heartIcon = nullptr;
     moneyIcon = nullptr;
     coinIcon = nullptr;

@@ -47,8 +47,10 @@ public:
     static constexpr const char* kBuildWindow = "UIBuild";
     static constexpr const char* kNextRoomWindow = "UINextRoom";
 
-    // The HUD's shop page (hud/HudShopBoard.h).
+    // The HUD's shop page (hud/pages/HudShopBoard.h).
     class HudShopBoard;
+    // The HUD's settings page (hud/pages/SettingBoard.h).
+    class SettingBoard;
 
     // Re-evaluates the offer buttons (and counts the calls).
     static void RefreshData();
@@ -169,5 +171,6 @@ private:
     static inline engine::Ref<engine::Text> m_startText;
 };
 
-// The shop page is nested in the HUD; its definition comes with the HUD.
-#include "hud/HudShopBoard.h"
+// The shop and settings pages are nested in the HUD; their definitions come with the HUD.
+#include "hud/pages/HudShopBoard.h"
+#include "hud/pages/SettingBoard.h"
