@@ -1,6 +1,7 @@
 #include "account/SocialLoginManager.h"
 
 #include "account/CloudLoginManager.h"
+#include "engine/sdk/SdkPump.h"
 #include "engine/sdk/SignInService.h"
 #include "framework/data/DB.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -37,7 +38,13 @@ SocialLoginManager::SocialLoginManager() {
 
 bool SocialLoginManager::HasLogined() {
     const SocialLoginManager* social = Instance();
-    return social && social->m_state == SDKLoginState::Success && engine::SignInService::IsAuthenticated();
+    return social && social->m_state == SDKLoginState::Success &&
+           (engine::SignInService::IsAuthenticated() || (s_loginAnswer && s_answeredSignedIn));
+}
+
+void SocialLoginManager::SetLoginAnswer(std::optional<bool> success) {
+    s_loginAnswer = success;
+    s_answeredSignedIn = false;
 }
 
 std::string SocialLoginManager::GetSocialLoginID() const { return engine::SignInService::UserId(); }
@@ -66,6 +73,16 @@ void SocialLoginManager::Login(int platform, std::function<void(bool)> onDone) {
     m_loginPlatform = platform == kGamesPlatform ? platform : -1;
     m_onDone = std::move(onDone);
     ChangeSDKState(SDKLoginState::Logining);
+    if (s_loginAnswer) {
+        // The manager that asked may be gone by the next frame; the current one ends its sign-in.
+        engine::SdkPump::Post([success = *s_loginAnswer] {
+            SocialLoginManager* social = Instance();
+            if (!social || social->m_state != SDKLoginState::Logining) return;
+            s_answeredSignedIn = success;
+            social->ChangeSDKState(success ? SDKLoginState::Success : SDKLoginState::Failed);
+        });
+        return;
+    }
     engine::SignInService::SignIn([this](bool ok, const std::string& message) {
         if (!ok) {
             GameDebug::Log(kTag, "platform sign-in ended: " + message);

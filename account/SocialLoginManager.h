@@ -7,6 +7,7 @@
 // for (keeping the profile keys, and after a failure without any reply the token too).
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/kernel/GameSingleton.h"
@@ -31,6 +32,11 @@ public:
     // Waits for the cloud login the binding needs.
     void Update();
 
+    // A sign-in answer set by a test or the developer fixture in place of the platform's: every
+    // sign-in then ends with it on the next frame without asking the platform, and a success
+    // counts as signed in. None gives the platform back.
+    static void SetLoginAnswer(std::optional<bool> success);
+
 private:
     void ChangeSDKState(SDKLoginState state);
     void Bind();
@@ -39,4 +45,6 @@ private:
     int m_loginPlatform = -1;
     std::function<void(bool)> m_onDone;
     bool m_waitingForCloud = false;
+    static inline std::optional<bool> s_loginAnswer;
+    static inline bool s_answeredSignedIn = false;
 };

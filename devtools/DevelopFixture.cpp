@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "account/SocialLoginManager.h"
 #include "engine/json/Json.h"
 #include "events/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"
@@ -445,6 +446,15 @@ void SetRanks(const std::string& where, const Json& member) {
                RecordField("currentUser", where, r.currentUser, ReadPlayer)});
 }
 
+// The sign-in's answer in place of the platform's: every sign-in ends with it on the next frame.
+void SetSocialLogin(const std::string& where, const Json& member) {
+    SetFields(where, SocialLoginManager::kClassName, member,
+              {{"LoginAnswer", IsBool, "true or false", [](const Json& j, std::string&) {
+                    SocialLoginManager::SetLoginAnswer(j.get<bool>());
+                    return true;
+                }}});
+}
+
 }  // namespace
 
 void DevelopFixture::Request(std::string path) {
@@ -481,6 +491,8 @@ bool DevelopFixture::Apply(const std::string& text, const std::string& where) {
             SetBattlePass(where, it.value());
         } else if (it.key() == EndlessRewardsManager::kClassName) {
             SetEndlessRewards(where, it.value());
+        } else if (it.key() == SocialLoginManager::kClassName) {
+            SetSocialLogin(where, it.value());
         } else if (it.key() == TeamManager::kClassName) {
             SetTeams(where, it.value());
         } else if (it.key() == RankManager::kClassName) {

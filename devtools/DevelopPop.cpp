@@ -17,6 +17,7 @@
 #include "ui/account/UILoginFacebook.h"
 #include "ui/account/UIMail.h"
 #include "ui/account/UINotice.h"
+#include "ui/account/UIChangeName.h"
 #include "ui/common/UIChangeLanguage.h"
 #include "ui/common/UIMasterPoint.h"
 #include "ui/common/UIOpenIDFA.h"
@@ -154,6 +155,7 @@ const std::vector<Entry>& Table() {
         {UISevenDayReward::kClassName, PopPlain<UISevenDayReward>},
         {UIMergeRace::kClassName, PopPlain<UIMergeRace>},
         {UIChampionLeague::kClassName, PopPlain<UIChampionLeague>},
+        {UIChangeName::kClassName, PopPlain<UIChangeName>},
     };
     return table;
 }

@@ -151,6 +151,8 @@ void HudManager::Create() {
     // The post-game chain's parts.
     BindEffectParts(hud->transform());
     BindBuildButton();
+    // The HUD's settings page, on "SettingBoard".
+    SettingBoard::OnCreate(hud->transform());
     // The HUD's shop page, hosted on "ShopBoard".
     HudShopBoard::OnCreate(hud->transform());
     // The leaderboard and team pages.
@@ -407,6 +409,7 @@ void HudManager::Reset() {
     m_startText = nullptr;
     HudShopBoard::Reset();
     HudSocialPages::Reset();
+    SettingBoard::Reset();
     heartIcon = nullptr;
     moneyIcon = nullptr;
     coinIcon = nullptr;

@@ -49,11 +49,13 @@ public:
     static constexpr const char* kBuildWindow = "UIBuild";
     static constexpr const char* kNextRoomWindow = "UINextRoom";
 
-    // The HUD's shop page (hud/HudShopBoard.h).
+    // The HUD's shop page (hud/pages/HudShopBoard.h).
     class HudShopBoard;
     // The leaderboard and team pages (hud/pages/).
     class HudLeaderBoard;
     class HudTeamBoard;
+    // The HUD's settings page (hud/pages/SettingBoard.h).
+    class SettingBoard;
 
     // Re-evaluates the offer buttons (and counts the calls).
     static void RefreshData();
@@ -228,7 +230,8 @@ private:
     static inline engine::Ref<engine::Text> m_startText;
 };
 
-// The shop page is nested in the HUD; its definition comes with the HUD.
-#include "hud/HudShopBoard.h"
+// The pages are nested in the HUD; their definitions come with the HUD.
 #include "hud/pages/HudLeaderBoard.h"
+#include "hud/pages/HudShopBoard.h"
 #include "hud/pages/HudTeamBoard.h"
+#include "hud/pages/SettingBoard.h"

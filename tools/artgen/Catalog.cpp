@@ -1282,6 +1282,18 @@ void AddInterface(Builder& b) {
             StrokeTextCentered(cr, code, w / 2, h * 0.47, size, Hex(0x1d2340), w * 0.03, false);
         });
     }
+    // The small current-language badge of the settings page's language button: the same code on
+    // a smaller face.
+    lang = 0;
+    for (const char* language : languages) {
+        const Rgb face = Lighter(Hex(tones[lang % 7]), 0.6);
+        const std::string code = codes[lang++];
+        b.Add(std::string("language_") + language + "_mini", "ui", 96, 64, [face, code](cairo_t* cr, double w, double h) {
+            DrawButton(cr, w, h, face, Darker(face, 0.45));
+            const double size = code.size() > 2 ? h * 0.26 : h * 0.36;
+            StrokeTextCentered(cr, code, w / 2, h * 0.47, size, Hex(0x1d2340), w * 0.03, false);
+        });
+    }
     // Stand-alone icons of the resources.
     b.Add("icon_coin", "icons", 96, 96, DrawCoin);
     b.Add("icon_money", "icons", 96, 96, DrawGem);

@@ -223,7 +223,8 @@ int main(int argc, char** argv) {
         "c_gift_3_openbox", "c_gift_3_opentop", "c_gift_11", "c_gift_11_close", "c_gift_11_open1", "c_gift_11_open3",
         "c_gift_11_openbox", "c_gift_11_opentop", "c_diamond_1", "c_congratulations", "c_reward", "c_vipprivilege",
         "a_bank_piggy_pic1", "a_bank_piggy_pic3", "a_bank_piggy_upgrade1", "a_bank_piggy_upgrade3",
-        "a_bank_piggy_big1", "a_bank_piggy_big3", "bank_safe_big_1", "bank_safe_big_3"};
+        "a_bank_piggy_big1", "a_bank_piggy_big3", "bank_safe_big_1", "bank_safe_big_3",
+        "language_english_mini", "language_chinesesimplified_mini", "language_thai_mini"};
     for (const char* name : required) {
         if (!names.count(name)) Fail(std::string("no sprite ") + name);
     }

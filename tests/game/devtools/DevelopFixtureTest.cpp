@@ -3,9 +3,12 @@
 // while the rest still applies, and a text that does not parse as an object sets nothing.
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "account/SocialLoginManager.h"
 #include "devtools/DevelopFixture.h"
+#include "engine/sdk/SdkPump.h"
 #include "events/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"
 #include "tests/game/support/ShellFixture.h"
@@ -137,6 +140,24 @@ TEST_F(DevelopFixtureTest, AFileThatDoesNotParseSetsNothing) {
         EXPECT_EQ(log.Count("DevelopFixture"), 1) << text;
         EXPECT_FALSE(BattlePassManager::IsActive()) << text;
     }
+}
+
+TEST_F(DevelopFixtureTest, TheSignInAnswerEndsEverySignInOnTheNextFrame) {
+    SocialLoginManager social;
+    for (bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(DevelopFixture::Apply(std::string(R"({"SocialLoginManager": {"LoginAnswer": )") + (answer ? "true" : "false") + "}}",
+                                          "fixture.json"));
+        std::optional<bool> outcome;
+        social.Login(SocialLoginManager::kGamesPlatform, [&](bool ok) { outcome = ok; });
+        EXPECT_FALSE(outcome.has_value()) << "never inside the call";
+        engine::SdkPump::Run();
+        EXPECT_EQ(outcome, std::optional<bool>(answer));
+        EXPECT_EQ(SocialLoginManager::HasLogined(), answer);
+    }
+    SocialLoginManager::SetLoginAnswer(std::nullopt);
+    EXPECT_FALSE(SocialLoginManager::HasLogined()) << "the platform's own answer again";
+    engine::SdkPump::Reset();
 }
 
 }  // namespace

@@ -138,4 +138,35 @@ TEST_F(HudShopBoardTest, AClaimPaysShowsItsRewardAndMarksTheNextPurchaseOfTheVis
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(HudShopBoardTest, TheDotShowsOnlyWhileTheActiveGiftWaitsAndTheFlagLastsOneVisit) {
+    struct Case {
+        bool active;
+        bool claimed;
+        bool show;
+        bool dot;
+    };
+    const Case cases[] = {{true, false, true, true},
+                          {true, false, false, false},
+                          {true, true, true, false},
+                          {false, false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.active) + std::to_string(c.claimed) + std::to_string(c.show));
+        dailyGift->isActive = c.active;
+        if (c.claimed) dailyGift->MarkClaimedNow();
+        Board::RefreshDot(c.show);
+        EXPECT_EQ(Shown(Board::shopDot()->transform()), c.dot);
+    }
+
+    // Page arrivals: the flag set on one visit is cleared by the next arrival, not by ticks on
+    // the same page.
+    Page(0);
+    Board::IsGetDailyGift = true;
+    Page(0);
+    EXPECT_TRUE(Board::IsGetDailyGift) << "still the same visit";
+    Page(1);
+    EXPECT_TRUE(Board::IsGetDailyGift) << "leaving keeps it until the next arrival";
+    Page(0);
+    EXPECT_FALSE(Board::IsGetDailyGift);
+}
+
 }  // namespace

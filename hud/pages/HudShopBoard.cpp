@@ -1,4 +1,4 @@
-#include "hud/HudShopBoard.h"
+#include "hud/pages/HudShopBoard.h"
 
 #include <string>
 #include <utility>
