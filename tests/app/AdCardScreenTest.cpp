@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,13 +25,13 @@ namespace fs = std::filesystem;
 
 fs::path ScreensDir() { return fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / "tests/game/screens"; }
 
-struct Run {
+struct CardRun {
     test_support::ChildRun run;
     fs::path data;
 };
 
 // One develop run out of steps on the hard stage, then the ad button and a screenshot.
-Run PlayToTheCard(const fs::path& root, const std::string& name, const std::string& settings, const fs::path& shot) {
+CardRun PlayToTheCard(const fs::path& root, const std::string& name, const std::string& settings, const fs::path& shot) {
     const fs::path data = root / name;
     fs::create_directories(data);
     std::ofstream(data / "settings.json") << settings;
@@ -75,7 +78,7 @@ TEST(AdCardScreenTest, TheVideoCardCoversTheScreenAndAShortOneIsWatchedToTheEnd)
     const fs::path out = dir && *dir ? fs::path(dir) : scratch.Path();
     const fs::path file = out / "ad_card.png";
     fs::remove(file);
-    const Run longCard = PlayToTheCard(scratch.Path(), "long", R"({"adMediation": {"cardSeconds": 600}})", file);
+    const CardRun longCard = PlayToTheCard(scratch.Path(), "long", R"({"adMediation": {"cardSeconds": 600}})", file);
     EXPECT_EQ(longCard.run.status, 0) << longCard.run.err;
     const std::vector<std::string> lines = MediationLines(longCard.run.err);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "show video video-unit"), lines.end()) << longCard.run.err;
@@ -98,7 +101,7 @@ TEST(AdCardScreenTest, TheVideoCardCoversTheScreenAndAShortOneIsWatchedToTheEnd)
             white += Near(shot->GetPixel(x, shot->height() - 1 - y), 1.0f, 1.0f, 1.0f) ? 1 : 0;
     EXPECT_GT(white, 50) << "the card names its kind and unit";
 
-    const Run shortCard = PlayToTheCard(scratch.Path(), "short", R"({"adMediation": {"cardSeconds": 1}})", scratch.Path() / "short.png");
+    const CardRun shortCard = PlayToTheCard(scratch.Path(), "short", R"({"adMediation": {"cardSeconds": 1}})", scratch.Path() / "short.png");
     EXPECT_EQ(shortCard.run.status, 0) << shortCard.run.err;
     const std::vector<std::string> shown = MediationLines(shortCard.run.err);
     const auto at = [&](const std::string& entry) { return std::find(shown.begin(), shown.end(), entry) - shown.begin(); };
@@ -112,7 +115,7 @@ TEST(AdCardScreenTest, TheVideoCardCoversTheScreenAndAShortOneIsWatchedToTheEnd)
 
 TEST(AdCardScreenTest, WithoutTheSectionTheAddStepsWindowOffersNoAd) {
     test_support::TempDir scratch("hollowtop-ad-card-none");
-    const Run none = PlayToTheCard(scratch.Path(), "none", "{}", scratch.Path() / "none.png");
+    const CardRun none = PlayToTheCard(scratch.Path(), "none", "{}", scratch.Path() / "none.png");
     const std::vector<std::string> lines = MediationLines(none.run.err);
     for (const std::string& line : lines) EXPECT_EQ(line.find("show "), std::string::npos) << line;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "load failed video video-unit NoFill"), lines.end());
