@@ -7,6 +7,7 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "player/LocalUser.h"
 #include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -162,7 +163,7 @@ HollowtopSyncAdapter::HollowtopSyncAdapter() {
     Register(
         "RemoveADS",
         [](const std::string& key) {
-            if (std::max(DB::GetInt("RemoveAD", 0), ServerInt(key)) == 1) AdsAdapter::Instance().TagPurchase();
+            if (std::max(DB::GetInt("RemoveAD", 0), ServerInt(key)) == 1) WrenfoldPlugin::Ads().TagPurchase();
         },
         [](const std::string& key) {
             const int local = DB::GetInt("RemoveAD", 0);

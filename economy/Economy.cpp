@@ -75,6 +75,8 @@ void Economy::RegisterWithPlugin() {
     service.update = [] {
         if (PurchaseManager* purchase = PluginPurchase().get()) purchase->Update();
     };
+    service.isEarlyPurchaseUser = [] { return PluginPurchase() && PluginPurchase()->IsEarlyPurchaseUser(); };
+    service.purchaseCount = [] { return PurchaseManager::PurchaseCount(); };
     service.reset = [] { PluginPurchase().reset(); };
     WrenfoldPlugin::RegisterPurchaseService(service);
 }

@@ -21,6 +21,7 @@
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
+#include "services/AdsPlaySetting.h"
 #include "services/Analytics.h"
 #include "player/PopQueueLink.h"
 #include "player/TutorialLink.h"

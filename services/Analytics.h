@@ -50,6 +50,8 @@ public:
     static constexpr const char* Earn_Virtual_Currency = "earn_virtual_currency";
     static constexpr const char* Spend_Virtual_Currency = "spend_virtual_currency";
     static constexpr const char* Login = "login";
+    // The paid impression event of the ad-mediation adapter.
+    static constexpr const char* WFAd_Revenue = "wfad_revenue";
 
     static void LogEvent(std::string_view name, AnalyticsParams params = {});
     static void SetUserProperty(std::string_view name, std::string_view value) {
@@ -128,11 +130,4 @@ public:
     static void LogAppEvent(std::string_view name, AnalyticsParams params = {}) {
         AnalyticsLog::Write("Social", name, std::move(params));
     }
-};
-
-class AdsPlaySetting {
-public:
-    static void RefreshPerStage() { AnalyticsLog::Write("Ads", "RefreshPerStage"); }
-    // Resets the per-day ad counters.
-    static void RefreshPerDay() { AnalyticsLog::Write("Ads", "RefreshPerDay"); }
 };

@@ -21,7 +21,10 @@
 #include "framework/settings/records/PurchaseSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/logging/SafeCall.h"
+#include "engine/sdk/AdMediation.h"
 #include "services/AdsAdapter.h"
+#include "services/AdsPlaySetting.h"
+#include "services/ApplovinAdapter.h"
 #include "services/IpDetector.h"
 #include "services/WrenfoldPluginSetting.h"
 
@@ -100,13 +103,50 @@ std::unique_ptr<AdsAdapter>& AdsSlot() {
     static std::unique_ptr<AdsAdapter> slot;
     return slot;
 }
+// Whether the adapter in the slot has its live setting (made by InitAdsAdapter).
+bool& AdsMade() {
+    static bool made = false;
+    return made;
+}
 }  // namespace
 
 AdsAdapter& WrenfoldPlugin::Ads() {
     std::unique_ptr<AdsAdapter>& slot = AdsSlot();
-    if (!slot) slot = std::make_unique<AdsAdapter>();
+    if (!slot) slot = std::make_unique<ApplovinAdapter>();
     return *slot;
 }
+
+void WrenfoldPlugin::InitAdsAdapter() {
+    std::unique_ptr<AdsAdapter>& slot = AdsSlot();
+    if (!slot) slot = std::make_unique<ApplovinAdapter>();
+    std::unique_ptr<AdsPlaySetting> setting = AdsPlaySetting::RuntimeLoad();
+    slot->Setting = std::move(*setting);
+    slot->Setting.AdsPlatform = AdParameters{"", WrenfoldPluginSetting::GetApplovinMaxKey()};
+    slot->Setting.adInsertId = WrenfoldPluginSetting::GetInsertId();
+    slot->Setting.adVideoId = WrenfoldPluginSetting::GetVideoId();
+    AdsMade() = true;
+    PluginDebug::Log(TAG, std::string("Create Ads Adapter:") + slot->ClassName() + " insert unit id = " +
+                              slot->Setting.adInsertId + "  video unit id = " + slot->Setting.adVideoId);
+}
+
+void WrenfoldPlugin::ResetAds() {
+    AdsSlot().reset();
+    AdsMade() = false;
+    AdsPlaySetting::ResetRun();
+    AdsAdapter::ResetTimerActions();
+    engine::AdMediation::Reset();
+}
+
+void WrenfoldPlugin::SetLevel(int level) {
+    if (level != s_level) AdsPlaySetting::RefreshPerStage();
+    s_level = level;
+}
+
+bool WrenfoldPlugin::IsEarlyPurchaseUser() {
+    return Purchases().isEarlyPurchaseUser && Purchases().isEarlyPurchaseUser();
+}
+
+int WrenfoldPlugin::PurchaseCount() { return Purchases().purchaseCount ? Purchases().purchaseCount() : 0; }
 
 void WrenfoldPlugin::RegisterPurchaseService(const PurchaseService& service) { Purchases() = service; }
 
@@ -147,7 +187,10 @@ void WrenfoldPlugin::InitLoginDays(const DateTime& now) {
 void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
     PluginDebug::Log(TAG, "Start InitSDK");
     s_onComplete = std::move(onComplete);
-    // The store's catalogue and price ratios.
+    // The platform's ids, the ad setting, the store's catalogue and price ratios.
+    WrenfoldPluginSetting::AndroidSetting::SetInstance(nullptr);
+    WrenfoldPluginSetting::Setting();
+    LoadCatalogueRecord<AdsPlaySetting>();
     LoadCatalogueRecord<PurchaseSetting>();
     if (PurchaseSetting* catalogue = PurchaseSetting::Instance())
         catalogue->SetPackageName(WrenfoldPluginSetting::GetPackageName());
@@ -204,11 +247,11 @@ void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
     engine::CrashReports::Start(crash);
     // The store purchase facade, with the features' grants.
     if (Purchases().create) Purchases().create();
-    // The completion (the game's starts the ads adapter).
+    if (!AdsMade()) InitAdsAdapter();
+    // The completion (the game's initialises the ads adapter and the mediation service).
     if (s_onComplete) {
         auto done = std::move(s_onComplete);
         s_onComplete = nullptr;
-    AdsSlot().reset();
         SafeCall::NoExceptionCall(done);
     }
     // The store's state: the totals, and the store itself, whose ledger lies beside the
@@ -217,12 +260,13 @@ void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
     if (Purchases().load) Purchases().load(prefs.empty() ? std::string() : prefs.parent_path().string());
 }
 
-void WrenfoldPlugin::InitAds() { PluginDebug::Log(TAG, "InitAds: no ads adapter on this platform"); }
+void WrenfoldPlugin::InitAds() { Ads().Init(); }
 
 void WrenfoldPlugin::Update() {
     if (CountDownManager::Instance()) CountDownManager::Instance()->Update();
     CloudFlag::Update(999);
     if (Purchases().update) Purchases().update();
+    if (AdsSlot()) AdsAdapter::Update();
     if (!s_pending) return;
     if (!m_aliveHost) {
         PluginDebug::Log(TAG, "set a persistent host with WrenfoldPlugin.SetDonotDestoryHost before starting routines");
@@ -269,8 +313,10 @@ void WrenfoldPlugin::Reset() {
     s_routines.clear();
     s_pending = false;
     s_onComplete = nullptr;
+    s_level = 0;
     CountDowns().reset();
     IpObject().reset();
+    ResetAds();
     if (Purchases().reset) Purchases().reset();
 }
 

@@ -45,8 +45,22 @@ public:
     // so it stays the same on every start. It is never written to the log.
     static std::string GetDeviceId();
     static IpDetector& Ip();
-    // The ad service adapter.
+    // The one ads adapter of the run (the mediation adapter). Before the start has made it, a
+    // first use makes it uninitialised with an empty setting, so it shows nothing.
     static AdsAdapter& Ads();
+    // Makes the mediation adapter and its live setting with the platform's unit ids; the start
+    // does it when no adapter is made yet.
+    static void InitAdsAdapter();
+    // Drops the adapter, the ad counters of the run and the mediation service's state (tests).
+    static void ResetAds();
+    // The plugin level the ad stage windows compare against; a new level first resets the
+    // per-stage ad counts.
+    static void SetLevel(int level);
+    static int GetLevel() { return s_level; }
+    // The store's early-purchase test and purchase count, through the registered purchase
+    // service; false and 0 without one.
+    static bool IsEarlyPurchaseUser();
+    static int PurchaseCount();
     // The store purchase facade; null before InitPlugins.
     static PurchaseManager* Purchase();
     // The store purchase service's part of the start, the frame and the reset. The facade stands
@@ -60,6 +74,9 @@ public:
         // Reads the totals and starts the store on the data folder (empty: in memory).
         void (*load)(const std::string& storeFolder) = nullptr;
         void (*update)() = nullptr;
+        // Whether the player's first purchase came early; how many purchases were made.
+        bool (*isEarlyPurchaseUser)() = nullptr;
+        int (*purchaseCount)() = nullptr;
         // Drops the facade made by create.
         void (*reset)() = nullptr;
     };
@@ -84,6 +101,7 @@ private:
     static inline std::vector<engine::Routine> s_routines;
     static inline bool s_pending = false;
     static inline std::function<void()> s_onComplete;
+    static inline int s_level = 0;
 };
 
 // The layer's tagged debug log: Log writes in develop mode only, LogError always.

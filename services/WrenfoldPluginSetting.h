@@ -23,15 +23,22 @@ public:
         static constexpr const char* kClassName = "AndroidSetting";
         std::string PrivacyPolicyUrl = kDefaultPrivacyPolicyUrl;
         std::string UserServiceUrl = kDefaultUserServiceUrl;
+        // The ad-mediation service's SDK key and the two ad unit ids.
+        std::string AppLovinKey;
+        std::string adUnitInsertId;
+        std::string adUnitVideoId;
     };
 
     static std::string GetPackageName() { return "com.wrenfold.hollowtop"; }
     static std::string GetPrivacyPolicyUrl() { return Setting().PrivacyPolicyUrl; }
     static std::string GetUserServiceUrl() { return Setting().UserServiceUrl; }
+    static std::string GetApplovinMaxKey() { return Setting().AppLovinKey; }
+    static std::string GetInsertId() { return Setting().adUnitInsertId; }
+    static std::string GetVideoId() { return Setting().adUnitVideoId; }
 
     // The record, read on first use. Tests set AndroidSetting's instance to read their own;
     // setting it to null reads the asset again at the next use.
     static const AndroidSetting& Setting();
 };
 
-HT_JSON_FIELDS(WrenfoldPluginSetting::AndroidSetting, PrivacyPolicyUrl, UserServiceUrl)
+HT_JSON_FIELDS(WrenfoldPluginSetting::AndroidSetting, PrivacyPolicyUrl, UserServiceUrl, AppLovinKey, adUnitInsertId, adUnitVideoId)

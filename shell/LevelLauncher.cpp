@@ -1,5 +1,8 @@
 #include "shell/LevelLauncher.h"
 
+#include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +86,9 @@ void LevelLauncher::InstallServices() {
     // The remote flags of the settings file's "remoteConfig" section, as the game's start installs
     // them: a develop run can so play the level in another build variant or test group.
     if (!CloudFlag::Provider()) CloudFlag::Load<LocalFileFlag>();
+    // The ads, as the platform layer's start makes and initialises them.
+    WrenfoldPlugin::InitAdsAdapter();
+    WrenfoldPlugin::InitAds();
     StateCompanionSet::Install();
     MatchScene::InstallComponents();
     HollowetopApp::InstallLinks();
@@ -431,6 +437,7 @@ std::string LevelLauncher::PathScreenCentre(engine::Transform* root, const std::
 }
 
 void LevelLauncher::OnUpdate() {
+    AdsAdapter::Update();
     // The game clocks move once a frame, before the level reads them.
     if (m_options.ownClocks) {
         Timer::Tick(engine::Time::deltaTime());

@@ -145,7 +145,7 @@ void EconomySim::Boot() {
     WrenfoldPlugin::DevelopMode = App::DevelopMode();
     // The platform layer's start: the catalogue, the countdowns, the purchase facade and its state.
     Economy::RegisterWithPlugin();
-    WrenfoldPlugin::InitPlugins({});
+    WrenfoldPlugin::InitPlugins([] { WrenfoldPlugin::InitAds(); });
     // The game's records, then the economy's managers in the start's order.
     GameSettingLoader::LoadSettingData();
     // The animation tables, for the idle reward presentation.

@@ -17,6 +17,7 @@
 #include "framework/tools/scene/AppExtensions.h"
 #include "presentation/agile/AgileManager.h"
 #include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
 #include "player/LocalUser.h"
 
 namespace {
@@ -145,7 +146,7 @@ void UIRateUs::OnFirstClickRate() {
     if (m_currentStar == 5) {
         DB::SetInt("FirstRateStage", LocalUser::Current() ? LocalUser::Current()->AvailabeStage : 0);
         // No interstitial right after a rating.
-        AdsAdapter::Instance().ExtendInsertAdPlayTime();
+        WrenfoldPlugin::Ads().ExtendInsertAdPlayTime();
     } else {
         DB::SetInt("RatedUser", 1);
     }

@@ -13,6 +13,7 @@
 #include "player/LocalUser.h"
 #include "presentation/effects/AnimationExtensions.h"
 #include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
 #include "ui/common/UIGameTips.h"
 #include "ui/level/LevelWindowSupport.h"
 
@@ -117,7 +118,7 @@ void UIEndlessRewards::UIItem::Refresh(const EndlessRewardsManager::RewardItem& 
         case ClaimType::Ads: {
             const std::string countDown = AdsCountDown();
             if (utf8::IsBlank(countDown)) {
-                AdsAdapter::Instance().TrackLogicPoint(rewardItem.adsPoint);
+                WrenfoldPlugin::Ads().TrackLogicPoint(rewardItem.adsPoint);
                 ShowAdsReady();
                 m_refreshedAds = true;
             } else {
@@ -133,7 +134,7 @@ void UIEndlessRewards::UIItem::Refresh(const EndlessRewardsManager::RewardItem& 
 }
 
 void UIEndlessRewards::UIItem::ShowAdsReady() {
-    if (AdsAdapter::Instance().IsActive(m_rewardItem.adsPoint) && NeedWatchAds()) {
+    if (WrenfoldPlugin::Ads().IsActive(m_rewardItem.adsPoint) && NeedWatchAds()) {
         SetShown(m_buttonCountDown.get(), false);
         SetShown(m_buttonClaim.get(), true);
         SetShown(m_imageAds.get(), true);
@@ -307,7 +308,7 @@ void UIEndlessRewards::OnClickClaim(int index) {
     }
     if (!NeedWatchAds()) {
         ShowTip("UI_WatchVideo_Outof");
-    } else if (!AdsAdapter::Instance().IsActive(first.m_rewardItem.adsPoint)) {
+    } else if (!WrenfoldPlugin::Ads().IsActive(first.m_rewardItem.adsPoint)) {
         ShowTip("UI_WatchVideo_Disable");
     } else {
         manager->ClaimRewards(0, complete);

@@ -14,6 +14,7 @@
 #include "framework/tools/text/DotNet.h"
 #include "presentation/windows/UIWindows.h"
 #include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void UIFirstDayGift::OnCreate() {
 void UIFirstDayGift::OnPreShow() {
     UIWindow::OnPreShow();
     if (engine::Transform* flag = AppExtensions::FindTransform(transform(), "RemoveAdsFlag"))
-        flag->gameObject()->SetActive(!AdsAdapter::Instance().m_hasRemoveAd);
+        flag->gameObject()->SetActive(!WrenfoldPlugin::Ads().RemovedPopAds());
     RefreshFistDayBag();
 }
 

@@ -26,6 +26,7 @@
 #include "presentation/GameAudioManager.h"
 #include "presentation/windows/NumberEffect.h"
 #include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
 #include "services/Analytics.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
@@ -273,8 +274,8 @@ void UIAddStep::RefreshStepBtns() {
     }
     m_CurrentStepCount = AdSteps(steps->StepCount, m_AdsAddStepCount);
     
-    AdsAdapter::Instance().TrackLogicPoint("AddStepB");
-    const bool shown = AdsAdapter::Instance().IsActive("AddStepB") && user && user->IsNeedWatchAds();
+    WrenfoldPlugin::Ads().TrackLogicPoint("AddStepB");
+    const bool shown = WrenfoldPlugin::Ads().IsActive("AddStepB") && user && user->IsNeedWatchAds();
     SetActive(adsBtn, shown);
     if (!shown || !adsBtn) return;
     if (auto* label = GetChildComponent<engine::Text>("AddStepText", adsBtn))
@@ -287,9 +288,9 @@ void UIAddStep::RefreshAddStep() {
     engine::Transform* drawBtn = AppExtensions::FindTransform(transform(), "AddStepDrawBtn");
     if (!drawBtn) return;
     
-    AdsAdapter::Instance().TrackLogicPoint("AddStep");
+    WrenfoldPlugin::Ads().TrackLogicPoint("AddStep");
     const LocalUser* user = LocalUser::Current();
-    const bool byAd = AdsAdapter::Instance().IsActive("AddStep") && user && user->IsNeedWatchAds();
+    const bool byAd = WrenfoldPlugin::Ads().IsActive("AddStep") && user && user->IsNeedWatchAds();
     SetActive(AppExtensions::FindTransform(drawBtn, "AdsPart"), byAd);
     SetActive(AppExtensions::FindTransform(drawBtn, "MoneyPart"), !byAd);
     if (!byAd)
@@ -317,7 +318,7 @@ void UIAddStep::AddStep() {
 void UIAddStep::AddStepByVideo() {
     engine::Ref<engine::Transform> self = transform();
     const int steps = m_CurrentStepCount;
-    AdsAdapter::Instance().ShowAds("AddStepB", [this, self, steps] {
+    WrenfoldPlugin::Ads().ShowAds("AddStepB", [this, self, steps] {
         GameLogic* logic = GameLogic::Instance();
         if (!self || !logic || !Activite()) return;
         AddStepConfig config;
@@ -334,9 +335,9 @@ void UIAddStep::AddStepByVideo() {
 void UIAddStep::DrawStepByVideo() {
     
     const LocalUser* user = LocalUser::Current();
-    if (AdsAdapter::Instance().IsActive("AddStep") && user && user->IsNeedWatchAds()) {
+    if (WrenfoldPlugin::Ads().IsActive("AddStep") && user && user->IsNeedWatchAds()) {
         engine::Ref<engine::Transform> self = transform();
-        AdsAdapter::Instance().ShowAds("AddStep", [this, self] {
+        WrenfoldPlugin::Ads().ShowAds("AddStep", [this, self] {
             if (!self || !Activite()) return;
             LocalUser::AdsCountToday(LocalUser::AdsCountToday() + 1);
             GameLogic::HasWatchedAddStepAds = true;

@@ -34,6 +34,7 @@
 #include "presentation/effects/EffectManager.h"
 #include "presentation/windows/NumberEffect.h"
 #include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "ui/level/LevelWindowSupport.h"
@@ -225,9 +226,9 @@ void UIGameWin::RefreshBtn() {
     m_hasOffer = false;
     if (stage && stage->Type == stagedata::StageType::Normal) {
         
-        AdsAdapter::Instance().TrackLogicPoint(m_curRewardAds);
+        WrenfoldPlugin::Ads().TrackLogicPoint(m_curRewardAds);
         const LocalUser* user = LocalUser::Current();
-        m_hasOffer = AdsAdapter::Instance().IsActive(m_curRewardAds) && user && user->IsNeedWatchAds();
+        m_hasOffer = WrenfoldPlugin::Ads().IsActive(m_curRewardAds) && user && user->IsNeedWatchAds();
     }
     // The continue button starts each showing where it was authored; the layout may move it.
     for (auto& [block, y] : m_blockY)
@@ -423,13 +424,13 @@ void UIGameWin::OnShowInsertAds() {
     OnClickContinue();
     if (!MayShowInterstitial(PurchaseManager::TotalPurchase(), GlobalVars::CurStageNum, DB::GetInt("ADS_V_COUNT", 0))) return;
     for (const char* placement : ad_stageInserts) {
-        if (AdsAdapter::Instance().ShowAds(placement)) return;
+        if (WrenfoldPlugin::Ads().ShowAds(placement)) return;
     }
 }
 
 void UIGameWin::OnClickDouble() {
     engine::Ref<engine::Transform> self = transform();
-    AdsAdapter::Instance().ShowAds(m_curRewardAds, [this, self] {
+    WrenfoldPlugin::Ads().ShowAds(m_curRewardAds, [this, self] {
         if (!self) return;
         GrantAdReward(DoubleAmount(BaseAmount(), Subscribed()), "GameWinAds", 1.0f, false);
     });
@@ -439,7 +440,7 @@ void UIGameWin::OnClickNewDouble() {
     StopLittleGame();
     engine::Ref<engine::Transform> self = transform();
     const std::string placement = m_curRewardAds;
-    AdsAdapter::Instance().ShowAds(placement, [this, self, placement] {
+    WrenfoldPlugin::Ads().ShowAds(placement, [this, self, placement] {
         if (!self) return;
         GrantAdReward(LittleGameAmount(Multiplier(m_curLevel), BaseAmount()), placement, 0.2f, true);
     });

@@ -26,6 +26,7 @@
 #include "match/GameLogic.h"
 #include "presentation/agile/AgileManager.h"
 #include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
 #include "services/Analytics.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
@@ -218,8 +219,8 @@ void UIGetMoreHeart::Refresh() {
 }
 
 UIGetMoreHeart::UIGetMoreHeartBtnType UIGetMoreHeart::GetBtnType() {
-    AdsAdapter::Instance().TrackLogicPoint(kAdsPlacement);
-    const bool ads = AdsAdapter::Instance().IsActive(kAdsPlacement);
+    WrenfoldPlugin::Ads().TrackLogicPoint(kAdsPlacement);
+    const bool ads = WrenfoldPlugin::Ads().IsActive(kAdsPlacement);
     return BtnTypeFor(InfiniteHearts() || HeartManager::IsFullHeart(),
                       static_cast<int>(TeamManager::receiveLivesMessages.size()), ads);
 }
@@ -276,7 +277,7 @@ void UIGetMoreHeart::OnClickBuy() {
 }
 
 void UIGetMoreHeart::OnClickAds() {
-    AdsAdapter::Instance().ShowAds(kAdsPlacement, [this] {
+    WrenfoldPlugin::Ads().ShowAds(kAdsPlacement, [this] {
         m_addHeartCount += 1;
         LocalUser::AdsCountToday(LocalUser::AdsCountToday() + 1);
         addHeartBy = AddHeartBy::Ads;

@@ -29,6 +29,7 @@
 #include "presentation/effects/AnimationExtensions.h"
 #include "presentation/effects/EffectManager.h"
 #include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
 #include "services/Analytics.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
@@ -282,7 +283,7 @@ void UIStage::OnPreShow() {
     RefreshItemsAtShow();
     SetText("TextStart", LocalizationManager::GetLocalizationStr(isRetry ? "UI_Btn_Retry" : "UIStage_Btn_Start"));
     if (isRetry && PurchaseManager::TotalPurchase() <= 0 && GlobalVars::CurStageNum >= DB::GetInt("ADS_V_COUNT", 0)) {
-        for (const std::string& insert : ad_stageInserts) AdsAdapter::Instance().ShowAds(insert);
+        for (const std::string& insert : ad_stageInserts) WrenfoldPlugin::Ads().ShowAds(insert);
     }
     const int lose = SettingSailManager::loseProgress;
     RefreshSettingSailBottom(isRetry && SettingSailManager::IsActive() && lose >= 1 ? lose : 0);
@@ -369,9 +370,9 @@ void UIStage::RefreshBottomButtons() {
         GameLogic::FirstTimeStage = true;
     } else {
         m_adsUnitId = RetryAdsPlacement(n);
-        AdsAdapter::Instance().TrackLogicPoint(m_adsUnitId);
+        WrenfoldPlugin::Ads().TrackLogicPoint(m_adsUnitId);
         const LocalUser* user = LocalUser::Current();
-        offer = AdsAdapter::Instance().IsActive(m_adsUnitId) && (!user || user->IsNeedWatchAds());
+        offer = WrenfoldPlugin::Ads().IsActive(m_adsUnitId) && (!user || user->IsNeedWatchAds());
     }
     std::optional<RetryAdsRewardConfig::RetryAdsRewardItem> reward;
     if (offer) {
@@ -640,7 +641,7 @@ void UIStage::OnClickAds() {
         UIGetMoreHeart::PopSub();
         return;
     }
-    AdsAdapter::Instance().ShowAds(m_adsUnitId, [this] {
+    WrenfoldPlugin::Ads().ShowAds(m_adsUnitId, [this] {
         LocalUser::AdsCountToday(LocalUser::AdsCountToday() + 1);
         GameLogic::HasWatchedRetryAds = true;
         GameLogic::UseAdsItem = true;

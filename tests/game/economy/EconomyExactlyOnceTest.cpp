@@ -433,7 +433,7 @@ protected:
     // The settings file's "store" section; the ads play in every run.
     static SimRun EndlessSim(const fs::path& data, const std::string& store, const std::string& script,
                              const std::string& extra = {}) {
-        return Sim(data, store + R"(, "ads": {"available": true})", script, Fixture() + " " + extra);
+        return Sim(data, store + R"(, "adMediation": {"loadSeconds": 0, "cardSeconds": 0})", script, Fixture() + " " + extra);
     }
     static constexpr const char* kThreeClaims = "claim endless\nframes 3\nclaim endless\nframes 3\nclaim endless\nframes 20\n";
 };

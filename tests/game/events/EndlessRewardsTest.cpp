@@ -20,6 +20,7 @@
 #include "events/LiveEvents.h"
 #include "framework/settings/WFSetting.h"
 #include "framework/settings/records/PurchaseSettings.h"
+#include "tests/game/support/AdsTestSupport.h"
 #include "tests/game/support/PurchaseTestSupport.h"
 #include "tests/game/support/ShellFixture.h"
 
@@ -62,7 +63,7 @@ protected:
     }
     // The store with a "store" section (and ads that play), the purchase facade and its settling.
     void Start(const std::string& storeSection) {
-        engine::SdkSettings::LoadText("{\"ads\": {\"available\": true}, \"store\": " + storeSection + "}");
+        ads_test::Start({.extra = ", \"store\": " + storeSection});
         engine::StoreService::Reset();
         manager = std::make_unique<PurchaseManager>();
         manager->Load();
@@ -95,7 +96,7 @@ TEST_F(EndlessRewardsTest, TheFixtureSetsTheChainAndItsClocks) {
     EXPECT_EQ(&endless->GetRewardItems(), &endless->m_rewards);
     EXPECT_EQ(endless->m_rewards[2].purchaseCode, 30);
     EXPECT_EQ(endless->m_rewards[2].rewards.size(), 3u);
-    EXPECT_EQ(endless->m_rewards[1].adsPoint, "EndlessRewards_watch");
+    EXPECT_EQ(endless->m_rewards[1].adsPoint, "EndlessRewards");
     EXPECT_EQ(endless->GetCdStr(), "2h 0m");
     // The last ad was an hour ago and the interval is 30 minutes: no cool-down.
     EXPECT_EQ(endless->GetAdsCountDown(), "");

@@ -39,6 +39,7 @@
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
 #include "services/Analytics.h"
 #include "services/WrenfoldPlugin.h"
 #include "tests/game/support/GameTestSupport.h"
@@ -77,7 +78,7 @@ protected:
         AnalyticsLog::Reset();
         GlobalVars::Reset();
         LocalUser::ResetForTests();
-        AdsAdapter::Instance().Reset();
+        WrenfoldPlugin::ResetAds();
         ShopManager::ClearShownBoxes();
         // Built without the art and shader bundles, the page finds no pictures and no title
         // materials; those lines are not faults of the page.
@@ -120,7 +121,7 @@ protected:
         ShopDailyGiftConfig::SetInstance(nullptr);
         ModuleSwitch::SetInstance(nullptr);
         HollowtopSettingData::SetInstance(nullptr);
-        AdsAdapter::Instance().Reset();
+        WrenfoldPlugin::ResetAds();
         engine::Clock::UseSystem();
         LocalUser::ResetForTests();
         GlobalVars::Reset();

@@ -23,6 +23,7 @@
 #include "presentation/effects/AnimationExtensions.h"
 #include "presentation/windows/UIWindows.h"
 #include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
 #include "ui/level/LevelWindowSupport.h"
 
 namespace {
@@ -334,7 +335,7 @@ void UIShopView::Refresh(bool extraView) {
     int index = 0;
 
     // 2. A paying player has no ads to remove.
-    if (AdsAdapter::Instance().m_hasRemoveAd) Remove(noAdsItem.get());
+    if (WrenfoldPlugin::Ads().RemovedPopAds()) Remove(noAdsItem.get());
     else Place(noAdsItem.get(), index);
 
     // 3. The battle pass ticket, while the pass runs and its ticket is not bought.

@@ -92,7 +92,8 @@ protected:
     }
     static int ConsentsSent() {
         int n = 0;
-        for (const AnalyticsLog::Event& e : AnalyticsLog::Events()) n += e.service == "Ads" && e.name == "SendAcceptGdpr";
+        // The consent reaches the ad-mediation service.
+        for (const engine::SdkLogEntry& e : engine::SdkLog::Entries("AdMediation")) n += e.action == "consent true";
         return n;
     }
     profiletest::MapFlags* flags = nullptr;

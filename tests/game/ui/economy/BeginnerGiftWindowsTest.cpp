@@ -22,6 +22,7 @@
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/text/StringHelper.h"
 #include "player/LocalUser.h"
+#include "tests/game/support/AdsTestSupport.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "ui/economy/UIBeginnerAdsGift.h"
 #include "ui/economy/UIBeginnerMoneyGift.h"
@@ -86,7 +87,7 @@ protected:
         for (const std::string& line : lines) n += line.find(part) != std::string::npos ? 1 : 0;
         return n;
     }
-    static void OfferAd() { ASSERT_TRUE(engine::SdkSettings::LoadText(R"({"ads": {"available": ["BeginnerAdsGift"]}})")); }
+    static void OfferAd() { ads_test::Start({.only = {"BeginnerAdsGift"}}); }
     static bool UnlockPlays(UIWindowManager::UIWindow* w, int lock) {
         auto* anim = Get<engine::Animation>(w->transform(), "Ani_Lock" + std::to_string(lock));
         return anim && anim->IsPlaying(UIBeginnerAdsGift::kUnlockClip);
@@ -162,7 +163,7 @@ TEST_F(BeginnerGiftWindowsTest, AdGiftWithoutAnAdShowsTheWaitingToast) {
     EXPECT_EQ(offers::Toasts(), std::vector<std::string>{"UI_Btn_WaitingAds"});
     EXPECT_EQ(BeginnerAdsGiftManager::CurProgress(), 0);
     EXPECT_FALSE(w->AwaitingAd());
-    EXPECT_EQ(CountEvent("Ads", "ShowAds"), 0);
+    EXPECT_EQ(ads_test::Shown("BeginnerAdsGift"), 0);
 }
 
 // One press, one ad: presses while it plays are ignored; its answer opens the first lock with
@@ -176,7 +177,7 @@ TEST_F(BeginnerGiftWindowsTest, AnAnsweredAdOpensItsLockAndPressesWhileItPlaysAr
     w->OnClickAds();
     ASSERT_TRUE(RunUntil([] { return BeginnerAdsGiftManager::CurProgress() == 1; }, 30));
     Frame();
-    EXPECT_EQ(CountEvent("Ads", "ShowAds"), 1) << "the second press showed no ad";
+    EXPECT_EQ(ads_test::Shown("BeginnerAdsGift"), 1) << "the second press showed no ad";
     EXPECT_FALSE(w->AwaitingAd());
     EXPECT_TRUE(UnlockPlays(w, 1));
     EXPECT_FALSE(UnlockPlays(w, 2));

@@ -18,6 +18,7 @@
 #include "framework/tools/time/Timer.h"
 #include "presentation/effects/AnimationExtensions.h"
 #include "board/GameUitil.h"
+#include "tests/game/support/AdsTestSupport.h"
 #include "tests/game/support/ShopTestSupport.h"
 #include "ui/common/UIGameTips.h"
 #include "ui/economy/UIEndlessRewards.h"
@@ -44,11 +45,11 @@ protected:
         ShopFixture::SetUp();
         LocalizationManager::Reset();
         LocalizationManager::LoadLocal();
-        // Every placement has an ad but "EndlessRewards_off"; ads are answered at the next SDK pump.
+        // Every placement has an ad but "EndlessRewardsOff"; ads are answered at later SDK pumps.
         std::string settings = ReadSource("tests/game/data/economy-settings.json");
-        settings.insert(settings.find('{') + 1,
-                        R"("ads": {"available": true, "unavailable": ["EndlessRewards_off"]},)");
-        ASSERT_TRUE(engine::SdkSettings::LoadText(settings));
+        const std::size_t open = settings.find('{');
+        const std::size_t close = settings.rfind('}');
+        ads_test::Start({.off = {"EndlessRewardsOff"}, .extra = "," + settings.substr(open + 1, close - open - 1)});
         endless = std::make_unique<EndlessRewardsManager>();
         ASSERT_TRUE(DevelopFixture::Apply(ReadSource("tests/game/events/fixtures/endless_six.json"), "endless_six.json"));
         tips = UIWindowManager::Create<UIGameTips>(BuildTemplate("UIGameTips", "UIGameTips.prefab"));
@@ -217,7 +218,7 @@ TEST_F(EndlessRewardsWindowTest, AnAdStepTipsDuringItsCoolDownAndTurnsClaimableW
 
 TEST_F(EndlessRewardsWindowTest, AnAdStepWhosePlacementHasNoAdSaysSoAndTips) {
     StartAtAdStep();
-    endless->m_rewards.front().adsPoint = "EndlessRewards_off";
+    endless->m_rewards.front().adsPoint = "EndlessRewardsOff";
     Open();
     EXPECT_FALSE(StepShows(0, "ButtonClaim"));
     EXPECT_TRUE(StepShows(0, "ButtonCountDown"));

@@ -152,7 +152,7 @@ TEST_F(GiftPackageWindowsTest, TheFirstDayWindowShowsLayoutAWithBothPricesAndBuy
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetPackage(c.gifts, VolatileGiftManager::PackageType::FirstDay);
-        AdsAdapter::Instance().m_hasRemoveAd = c.removedAds;
+        if (c.removedAds) WrenfoldPlugin::Ads().TagPurchase(); else WrenfoldPlugin::Ads().UnTagPurchase();
         UIWindowManager::Pop<UIFirstDayGift>(first);
         Frames(30);
         auto text = [&](const std::string& path) {

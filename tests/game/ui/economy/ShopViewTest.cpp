@@ -95,7 +95,7 @@ TEST_F(ShopViewTest, EntriesShowAndOrderByThePlayersStateAndTheHost) {
             MakeView(c.from);
             pages[c.from] = std::move(view);
         }
-        AdsAdapter::Instance().m_hasRemoveAd = c.paying;
+        if (c.paying) WrenfoldPlugin::Ads().TagPurchase(); else WrenfoldPlugin::Ads().UnTagPurchase();
         BattlePassManager::active = c.passActive;
         pass->m_paidUser = c.passPaid;
         ModuleSwitch::Instance()->ShopDailyGift = {"ShopDailyGift", c.gift != Gift::Off};

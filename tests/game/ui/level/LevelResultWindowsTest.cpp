@@ -25,6 +25,7 @@
 #include "framework/settings/records/MatchConfig.h"
 #include "hud/HudManager.h"
 #include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "ui/level/LevelWindows.h"
@@ -32,6 +33,7 @@
 #include "ui/level/UIAddStepDraw.h"
 #include "ui/level/UIGameWin.h"
 #include "ui/level/UIStepLimit.h"
+#include "tests/game/support/AdsTestSupport.h"
 #include "tests/game/support/TableFlags.h"
 #include "ui/economy/UIShop.h"
 
@@ -39,12 +41,6 @@ namespace gametest {
 namespace {
 
 using TestFlags = test_flags::TableFlags;
-
-bool SdkLogged(const std::string& action) {
-    for (const engine::SdkLogEntry& e : engine::SdkLog::Entries("Ads"))
-        if (e.action == action) return true;
-    return false;
-}
 
 TEST(GameWinRules, PointerZonesInterstitialRuleLevelTextAndAmounts) {
     struct Zone {
@@ -129,7 +125,7 @@ protected:
         CloudFlag::Install(std::move(flags));
         engine::SdkSettings::Reset();
         engine::SdkPump::Reset();
-        AdsAdapter::Instance().Reset();
+        WrenfoldPlugin::ResetAds();
         purchase_test::Reset();
         engine::Log::SetSink([this](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Error) errors.push_back(line);
@@ -143,10 +139,11 @@ protected:
         CloudFlag::Reset();
         LevelWindowTest::TearDown();
     }
-    void Ads(const std::string& section) { ASSERT_TRUE(engine::SdkSettings::LoadText(R"({"ads": )" + section + "}")); }
-    // The ad's answer arrives on a later frame.
+    // The ad service has ads; `offer` says which points may show.
+    void Ads(const ads_test::Offer& offer = {}) { ads_test::Start(offer); }
+    // The ad's answers arrive on later frames.
     void AdAnswers() {
-        engine::SdkPump::Run();
+        ads_test::Answer();
         Windows(0.1f);
     }
     void Subscribe() {
@@ -208,7 +205,7 @@ TEST_F(EndWindowsTest, ResultButtonsFollowTheOfferTheGroupAndTheSubscription) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.ads) Ads(R"({"available": true})");
+        if (c.ads) Ads();
         remote->values["GameWinABTest"] = c.littleGame ? "1" : "0";
         if (c.subscribed) Subscribe();
         StageData s = FullStage(1);
@@ -231,7 +228,7 @@ TEST_F(EndWindowsTest, ResultButtonsFollowTheOfferTheGroupAndTheSubscription) {
 }
 
 TEST_F(EndWindowsTest, ACompletedAdTriplesForASubscriberAndContinuesToTheMap) {
-    Ads(R"({"available": true})");
+    Ads();
     remote->values["GameWinABTest"] = "0";
     Subscribe();
     UIGameWin* w = Win(FullStage(1));
@@ -251,7 +248,7 @@ TEST_F(EndWindowsTest, ACompletedAdTriplesForASubscriberAndContinuesToTheMap) {
 }
 
 TEST_F(EndWindowsTest, AnAdClosedEarlyChangesNothing) {
-    Ads(R"({"available": true, "notCompleted": ["GameWin"]})");
+    Ads({.video = "closedEarly"});
     remote->values["GameWinABTest"] = "0";
     UIGameWin* w = Win(FullStage(1));
     const int before = LocalUser::Current()->Money;
@@ -266,7 +263,7 @@ TEST_F(EndWindowsTest, AnAdClosedEarlyChangesNothing) {
 }
 
 TEST_F(EndWindowsTest, TheLittleGameMultipliesByTheZoneWhereThePointerStops) {
-    Ads(R"({"available": true})");
+    Ads();
     UIGameWin* w = Win(FullStage(1));
     ASSERT_TRUE(w->PlayingGame());
     auto* line = dynamic_cast<engine::RectTransform*>(Find(w, "Line"));
@@ -303,7 +300,7 @@ TEST_F(EndWindowsTest, ContinuePastTheOfferTriesTheInterstitialsByTheRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ads(R"({"available": true, "unavailable": ["GameWinInsert1"]})");
+        Ads({.off = {"GameWinInsert1"}});
         remote->values["GameWinABTest"] = "0";
         DB::SetInt("ADS_V_COUNT", c.adsWatched);
         purchase_test::SetTotal(static_cast<float>(c.purchases));
@@ -313,9 +310,9 @@ TEST_F(EndWindowsTest, ContinuePastTheOfferTriesTheInterstitialsByTheRule) {
         EXPECT_EQ(LevelWindowSupport::MapChanges(), 1);
         for (const char* p : {"GameWinInsert1", "GameWinInsert2", "GameWinInsert3"}) {
             const bool expected = std::string(c.firstShown) == p;
-            EXPECT_EQ(SdkLogged(std::string("interstitial ") + p + " shown"), expected) << p;
+            EXPECT_EQ(ads_test::Shown(p) > 0, expected) << p;
         }
-        EXPECT_FALSE(SdkLogged("interstitial GameWinInsert3 shown")) << "stops at the first one shown";
+        EXPECT_EQ(ads_test::Shown("GameWinInsert3"), 0) << "stops at the first one shown";
         TearDown();
         SetUp();
     }
@@ -427,7 +424,7 @@ TEST_F(EndWindowsTest, TooFewDiamondsOpensTheShopAndKeepsTheOffer) {
 }
 
 TEST_F(EndWindowsTest, StepsForAnAdComeAtOnceTwicePerLevelWithTheBadge) {
-    Ads(R"({"available": true})");
+    Ads();
     MakeWindow<UIAddStepDraw>();
     OutOfSteps(FullStage(100));
     for (int pack = 0; pack < 3; ++pack) {
@@ -470,7 +467,7 @@ protected:
 };
 
 TEST_F(StepWheelTest, TheTenthSpinGivesTheFirstSectorAndResetsTheCount) {
-    Ads(R"({"available": true})");
+    Ads();
     OpenOffer(9);
     Click(offer, "AddStepDrawBtn");
     AdAnswers();
@@ -507,7 +504,7 @@ TEST_F(StepWheelTest, ADiamondSpinIsPaidAndADiamondResultReopensTheOffer) {
 }
 
 TEST_F(EndWindowsTest, OfferRecordsThatCannotFeedAPathTurnItOff) {
-    Ads(R"({"available": true})");
+    Ads();
     MakeWindow<UIAddStepDraw>();
     MatchConfig::Instance()->addStepConfig.clear();
     AddStepSettingData::Instance()->StepCount.clear();

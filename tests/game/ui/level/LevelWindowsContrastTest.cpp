@@ -18,6 +18,7 @@
 #include "player/LocalUser.h"
 #include "shell/GameState.h"
 #include "shell/LevelLauncher.h"
+#include "tests/game/support/AdsTestSupport.h"
 #include "tests/game/support/LevelTestSupport.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "tests/game/support/TextContrast.h"
@@ -107,7 +108,7 @@ TEST_F(LevelWindowsContrastTest, TheStageWindowTheTopBarTheQuitQuestionAndTheRet
 }
 
 TEST_F(LevelWindowsContrastTest, OutOfStepsTheWarningTheOfferAndTheRetryOffer) {
-    ASSERT_TRUE(engine::SdkSettings::LoadText(R"({"ads": {"available": true}})"));
+    ads_test::Start();
     EnterStage(2);
     if (HasFatalFailure()) return;
     Level()->Board().LeftSteps(0);
@@ -152,7 +153,7 @@ TEST_F(LevelWindowsContrastTest, TheSkipButtonAndThePlainResultWindow) {
 }
 
 TEST_F(LevelWindowsContrastTest, TheResultWindowWithItsLittleGame) {
-    ASSERT_TRUE(engine::SdkSettings::LoadText(R"({"ads": {"available": true}})"));
+    ads_test::Start();
     WinStageOne();
     if (HasFatalFailure()) return;
     Check("contrast_gamewin_littlegame.png", "UIGameWin");

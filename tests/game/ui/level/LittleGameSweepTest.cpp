@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/game/support/AdsTestSupport.h"
 #include "tests/game/support/LevelWindowTestSupport.h"
 #include "engine/sdk/SdkPump.h"
 #include "engine/sdk/SdkSettings.h"
@@ -17,6 +18,7 @@
 #include "presentation/agile/AgileDB.h"
 #include "presentation/agile/UIAgileObject.h"
 #include "services/AdsAdapter.h"
+#include "services/WrenfoldPlugin.h"
 #include "ui/level/UIGameWin.h"
 #include "tests/game/support/TableFlags.h"
 
@@ -35,7 +37,7 @@ protected:
         CloudFlag::Install(std::move(flags));
         engine::SdkSettings::Reset();
         engine::SdkPump::Reset();
-        AdsAdapter::Instance().Reset();
+        WrenfoldPlugin::ResetAds();
     }
     void TearDown() override {
         engine::SdkSettings::Reset();
@@ -45,8 +47,8 @@ protected:
     }
     // A won level in the little-game group with an ad ready: the window is up and the pointer
     // has just started (its player started on the last frame).
-    UIGameWin* WinWithTheLittleGame(const std::string& ads = R"({"available": true})") {
-        EXPECT_TRUE(engine::SdkSettings::LoadText(R"({"ads": )" + ads + "}"));
+    UIGameWin* WinWithTheLittleGame(const ads_test::Offer& ads = {}) {
+        ads_test::Start(ads);
         remote->values["GameWinABTest"] = "1";
         UIGameWin* w = MakeWindow<UIGameWin>();
         EXPECT_TRUE(Start(FullStage(1)));
@@ -106,7 +108,7 @@ TEST_F(LittleGameSweepTest, ThePointerAndItsLevelFollowTheAuthoredSweepAtTheLitt
 
 TEST_F(LittleGameSweepTest, TheMultiplyButtonStopsThePlayerAndFreezesThePointerAndItsLevel) {
     // The ad is not watched to the end, so the window stays up with the pointer stopped.
-    UIGameWin* w = WinWithTheLittleGame(R"({"available": true, "notCompleted": ["GameWinNew1"]})");
+    UIGameWin* w = WinWithTheLittleGame({.video = "closedEarly"});
     ASSERT_NE(w, nullptr);
     Windows(0.3f);
     Click(w, "NewDoubleBtn");

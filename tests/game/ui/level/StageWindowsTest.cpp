@@ -24,6 +24,8 @@
 #include "engine/sdk/SdkPump.h"
 #include "engine/sdk/SdkSettings.h"
 #include "services/AdsAdapter.h"
+#include "tests/game/support/AdsTestSupport.h"
+#include "services/WrenfoldPlugin.h"
 #include "player/LocalUser.h"
 #include "social/TeamManager.h"
 #include "ui/level/UIGetMoreHeart.h"
@@ -90,23 +92,22 @@ protected:
     std::map<std::string, AdPlacement> adPlacements;
     void ResetAds() {
         adPlacements.clear();
-        engine::SdkSettings::Reset();
-        engine::SdkPump::Reset();
-        AdsAdapter::Instance().Reset();
+        ads_test::Start({.fill = false});
     }
+    // The placements that have an ad ready; any not watched to the end closes the video early.
     void SetAds(const std::string& placement, AdPlacement p) {
         adPlacements[placement] = p;
-        std::string available, notCompleted;
+        ads_test::Offer offer;
         for (const auto& [name, v] : adPlacements) {
-            if (v.available) available += (available.empty() ? "\"" : ", \"") + name + "\"";
-            if (!v.completes) notCompleted += (notCompleted.empty() ? "\"" : ", \"") + name + "\"";
+            if (v.available) offer.only.push_back(name);
+            if (!v.completes) offer.video = "closedEarly";
         }
-        ASSERT_TRUE(engine::SdkSettings::LoadText(R"({"ads": {"available": [)" + available + R"(], "notCompleted": [)" +
-                                                  notCompleted + "]}}"));
+        if (offer.only.empty()) offer.fill = false;
+        ads_test::Start(offer);
     }
     void OfferAds(const std::string& placement, bool completes = true) { SetAds(placement, {true, completes}); }
     // A rewarded ad answers on a later frame.
-    void AdAnswers() { engine::SdkPump::Run(); }
+    void AdAnswers() { ads_test::Answer(); }
     // The icon group shown below "ShowGroup" (0 when none).
     int ShownIconGroup() const {
         engine::Transform* show = Find(stageWindow, "ShowGroup");
@@ -131,12 +132,7 @@ protected:
             if (e.service == service && e.name == name) ++n;
         return n;
     }
-    static int AdsShown(const std::string& placement) {
-        int n = 0;
-        for (const auto& e : AnalyticsLog::Events())
-            if (e.service == "Ads" && e.name == "ShowAds" && !e.params.empty() && e.params[0].second == placement) ++n;
-        return n;
-    }
+    static int AdsShown(const std::string& placement) { return ads_test::Shown(placement); }
 
     // The amount and source of the last heart gain reported.
     static std::pair<std::string, std::string> HeartSource() {
@@ -206,6 +202,7 @@ TEST_F(StageWindowsTest, RewardIconsAreCountedAndSizedByTheirNumber) {
 TEST_F(StageWindowsTest, UpgradeAnimationPlaysOncePerLossCountWhenTheRewardGrows) {
     OfferAds("ItemHelp1");
     OfferAds("ItemHelp2");
+    for (const char* insert : {"GameFaileInsert1", "GameFaileInsert2", "GameFaileInsert3"}) OfferAds(insert);
     const StageData s = FullStage(12);
     LoseLevel(s, 1);
     EXPECT_EQ(stageWindow->UpgradeAnimationCount(), 0) << "the first loss has nothing to grow from";
@@ -218,7 +215,10 @@ TEST_F(StageWindowsTest, UpgradeAnimationPlaysOncePerLossCountWhenTheRewardGrows
     EXPECT_FALSE(ActiveIn(stageWindow, "AnimationGroup")) << "the smaller reward fades away";
     EXPECT_NEAR(Find(stageWindow, "ShowGroup")->localScale.x, 1.0f, 1e-3f);
     EXPECT_EQ(ShownIconGroup(), 2);
-    const int insertsBefore = Logged("Ads", "ShowAdsRefused");
+    const auto insertsAsked = [] {
+        return ads_test::Asked("GameFaileInsert1") + ads_test::Asked("GameFaileInsert2") + ads_test::Asked("GameFaileInsert3");
+    };
+    const int insertsBefore = insertsAsked();
 
     // The lives window over it closes and the window shows again for the same loss count: no
     // second upgrade animation, but the interstitials are asked for again.
@@ -229,7 +229,7 @@ TEST_F(StageWindowsTest, UpgradeAnimationPlaysOncePerLossCountWhenTheRewardGrows
     Click(lives, "ButtonClose");
     ASSERT_TRUE(stageWindow->Activite());
     EXPECT_EQ(stageWindow->UpgradeAnimationCount(), 1);
-    EXPECT_EQ(Logged("Ads", "ShowAdsRefused") - insertsBefore, 3) << "GameFaileInsert1 to 3 again";
+    EXPECT_EQ(insertsAsked() - insertsBefore, 3) << "GameFaileInsert1 to 3 again";
 }
 
 TEST_F(StageWindowsTest, NoOfferWithoutAnActivePlacementOrAReward) {
@@ -254,16 +254,21 @@ TEST_F(StageWindowsTest, RetryInterstitialsOnlyForNonPayersAtOrPastTheWatchedCou
         double purchases;
         int watched;
         int asked;
+        // Marked as paying by the map (an active subscription that this install's purchase
+        // total does not count): the one adapter the map marks is the one this window asks.
+        bool markedOnTheMap = false;
     };
     const StageData s = FullStage(12);
-    for (const Case& c : {Case{0, 0, 3}, Case{0, 12, 3}, Case{0, 13, 0}, Case{1, 0, 0}}) {
+    for (const Case& c : {Case{0, 0, 3}, Case{0, 12, 3}, Case{0, 13, 0}, Case{1, 0, 0}, Case{0, 0, 0, true}}) {
         purchase_test::SetTotal(static_cast<float>(c.purchases));
         DB::SetInt("ADS_V_COUNT", c.watched);
         for (const char* insert : {"GameFaileInsert1", "GameFaileInsert2", "GameFaileInsert3"}) OfferAds(insert);
+        if (c.markedOnTheMap) WrenfoldPlugin::Ads().TagPurchase();
+        else WrenfoldPlugin::Ads().UnTagPurchase();
         AnalyticsLog::Reset();
         LoseLevel(s, 1);
-        EXPECT_EQ(AdsShown("GameFaileInsert1") + AdsShown("GameFaileInsert2") + AdsShown("GameFaileInsert3"), c.asked)
-            << c.purchases << " " << c.watched;
+        EXPECT_EQ(ads_test::Asked("GameFaileInsert1") + ads_test::Asked("GameFaileInsert2") + ads_test::Asked("GameFaileInsert3"), c.asked)
+            << c.purchases << " " << c.watched << " " << c.markedOnTheMap;
         Click(stageWindow, "StartBtn");
     }
     purchase_test::Reset();
