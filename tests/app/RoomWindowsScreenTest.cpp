@@ -241,8 +241,11 @@ TEST_F(RoomWindowsScreenTest, TheNextRoomWaitsWhileTheContentServerHoldsItsBundl
     EXPECT_EQ(Count(run.err, "ChangeFlow:ReLoading"), 0) << "the map stays\n" << run.err;
     EXPECT_EQ(StoredInt("AvailableRoomIndex"), 1);
 
-    // The window still up once the tip has gone.
+    // The tip's dark box over the window's picture, then the window still up once it has gone.
+    const Probe tip = Picture("next_room_preloading.png");
     const Probe still = Picture("next_room_still.png");
+    EXPECT_TRUE(tip(800, 700).r < 0.25f && tip(800, 700).b < 0.3f) << "the tip's box: " << Rgb(tip(800, 700));
+    EXPECT_GT(still(800, 700).r, 0.5f) << "the picture once the tip has gone: " << Rgb(still(800, 700));
     EXPECT_TRUE(Green(still(400, 1418))) << "the next button: " << Rgb(still(400, 1418));
     EXPECT_TRUE(Purple(still(150, 1300))) << "the panel: " << Rgb(still(150, 1300));
     EXPECT_TRUE(Dark(still(540, 1880))) << "the dimmed map below: " << Rgb(still(540, 1880));
