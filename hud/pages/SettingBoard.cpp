@@ -154,8 +154,10 @@ void HudManager::SettingBoard::OnCreate(engine::Transform* hudRoot) {
     RefreshBtn();
 }
 
-std::string HudManager::SettingBoard::VersionText() {
-    return App::Version() + "(" + std::to_string(GameBundleManager::LocalBundleVersionNum()) + ")";
+std::string HudManager::SettingBoard::VersionText() { return VersionText(App::Version(), GameBundleManager::LocalBundleVersionNum()); }
+
+std::string HudManager::SettingBoard::VersionText(const std::string& version, int bundleVersion) {
+    return version + "(" + std::to_string(bundleVersion) + ")";
 }
 
 void HudManager::SettingBoard::RefreshBtn() {

@@ -51,8 +51,10 @@ public:
     static void OnClickDev();
     static void OnClickPrivacy();
 
-    // The version line: the app's version, then the local bundle version in brackets.
+    // The version line: the app's version, then the local bundle version in brackets, with no
+    // spaces ("1.2.0(7)").
     static std::string VersionText();
+    static std::string VersionText(const std::string& version, int bundleVersion);
     static int ClickDevCount() { return m_clickDevCount; }
     static engine::Transform* Board() { return trans.get(); }
     // Forgets the bound objects and the tap count (a new run; tests).

@@ -156,8 +156,9 @@ TEST_F(SettingBoardTest, InDevelopModeOneTapTurnsToTheMainPageAndOpensTheDevelop
 }
 
 TEST_F(SettingBoardTest, TheVersionLineIsTheAppVersionAndTheLocalBundleVersion) {
+    EXPECT_EQ(Board::VersionText("1.2.0", 7), "1.2.0(7)");
     DB::SetInt("LocalBundleVersionNum", 7);
-    // Without a loader the app has no version text: the bundle number still follows.
+    // Without a loader the app has no version text: the stored bundle number still follows.
     EXPECT_EQ(Board::VersionText(), App::Version() + "(7)");
     auto* text = Find("VersionText")->GetComponent<engine::Text>();
     EXPECT_EQ(text->text, App::Version() + "(0)") << "written once, when the page was made";
