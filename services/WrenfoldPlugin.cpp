@@ -20,7 +20,10 @@
 #include "framework/settings/records/PurchaseSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/logging/SafeCall.h"
+#include "engine/sdk/SocialNetwork.h"
 #include "services/AdsAdapter.h"
+#include "services/Analytics.h"
+#include "services/RemoteFlags.h"
 #include "services/IpDetector.h"
 #include "services/WrenfoldPluginSetting.h"
 
@@ -191,11 +194,30 @@ void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
         ABUser = engine::Random::Range(0, 2);
         DB::SetInt(kABUserKey, ABUser);
     }
-    // The remote flags: the local flag file stands in for the remote configuration.
-    if (!dynamic_cast<LocalFileFlag*>(CloudFlag::Provider())) CloudFlag::Load<LocalFileFlag>();
+    // The remote flags: the mirror of the remote configuration. A local flag file installed
+    // before the start (the simulation tools' --flags) stays in force.
+    if (!dynamic_cast<LocalFileFlag*>(CloudFlag::Provider())) CloudFlag::Load<FireBaseFlag>();
     if (App::installState == App::InstallState::Upgrade) CloudFlag::ClearCache();
+    // The analytics and attribution wrappers.
+    GA::Create();
+    FireBaseDimension::Create();
+    AF::Create();
+    WFAdjust::Create();
     // The store purchase facade, with the features' grants.
     if (Purchases().create) Purchases().create();
+    // The market services: the social network, both attribution services, event analytics.
+    PluginDebug::Log(TAG, "Init social network");
+    if (engine::SocialNetwork::IsInitialized()) {
+        engine::SocialNetwork::ActivateApp();
+    } else {
+        engine::SocialNetwork::Initialize(WrenfoldPluginSetting::GetFacebookId(), WrenfoldPluginSetting::GetFacebookToken(),
+                                          [] { engine::SocialNetwork::ActivateApp(); });
+    }
+    AF::Init();
+    AF::SetActive(true);
+    WFAdjust::Init();
+    WFAdjust::SetActive(true);
+    FireBaseDimension::Init(nullptr);
     // The completion (the game's starts the ads adapter).
     if (s_onComplete) {
         auto done = std::move(s_onComplete);
@@ -214,6 +236,11 @@ void WrenfoldPlugin::InitAds() { PluginDebug::Log(TAG, "InitAds: no ads adapter 
 void WrenfoldPlugin::Update() {
     if (CountDownManager::Instance()) CountDownManager::Instance()->Update();
     CloudFlag::Update(999);
+    GA::Update();
+    FireBaseDimension::Update();
+    AF::Update();
+    WFAdjust::Update();
+    if (IpObject()) IpObject()->Update();
     if (Purchases().update) Purchases().update();
     if (!s_pending) return;
     if (!m_aliveHost) {
@@ -263,6 +290,10 @@ void WrenfoldPlugin::Reset() {
     s_onComplete = nullptr;
     CountDowns().reset();
     IpObject().reset();
+    GA::Reset();
+    FireBaseDimension::Reset();
+    AF::Reset();
+    WFAdjust::Reset();
     if (Purchases().reset) Purchases().reset();
 }
 

@@ -60,6 +60,10 @@ TEST_P(GiftPackageScreenTest, TheWindowComesUpOverTheMapWithItsPackage) {
     // The login's play button, 440 pixels above the bottom of the 1080 x 1920 screen.
     const std::string press = scratch.File("press.txt");
     std::ofstream(press) << "hollowtop-input 1\n200 down 0 540 440 0 0 -\n202 up 0 540 440 0 0 -\n";
+    // Remote flags reach the game a run late (the first run mirrors them into the store), so the
+    // settings are in place from the first run on.
+    if (*shot.settings)
+        fs::copy_file(fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / shot.settings, data / "settings.json", fs::copy_options::overwrite_existing);
     const auto first = Run({"--headless", "--data-dir", data.string(), "--frames", "500", "--replay", press});
     ASSERT_EQ(first.status, 0) << first.err;
     if (*shot.settings)
