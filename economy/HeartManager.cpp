@@ -172,7 +172,7 @@ void HeartManager::ResetRunState() {
 void OutOfHeartManager::ShowOutOfHeart() {
     if (m_outOfHeart) return;
     m_outOfHeart = true;
-    VerovArozizizAnalytics::Track("outof_heart", {{"type", "Out"}});
+    VerovArozizizAnalytics::Track_outof_heart("Out");
 }
 
 void OutOfHeartManager::SolveOutOfHeart(std::string_view source) {
@@ -183,5 +183,5 @@ void OutOfHeartManager::SolveOutOfHeart(std::string_view source) {
     else if (source == "Auto") type = "WaitFill";
     else if (source == "Money") type = "DiamondFill";
     else if (source == "PreGameItem") type = "ItemFill";
-    VerovArozizizAnalytics::Track("outof_heart", {{"type", type}});
+    VerovArozizizAnalytics::Track_outof_heart(type);
 }

@@ -456,7 +456,7 @@ void GameLogic::StateGameFaile() {
         GameReallyFail();
     }
     if (m_extraSteps_AfterGame == 0) {
-        VerovArozizizAnalytics::Track("out_of_step", {{"stage_num", AnalyticsLog::Int(GlobalVars::CurStageNum)}});
+        VerovArozizizAnalytics::Track_out_of_step(GlobalVars::CurStageNum);
     }
 }
 

@@ -93,7 +93,7 @@ void GameLogic::StartGame() {
     m_failReason = TGameFailReason::None;
     const int stage = GlobalVars::CurStageNum;
     if (m_gameMode == GameMode::League) {
-        VerovArozizizAnalytics::Track("champion_progress", {{"progress_num", I(stage)}, {"progress_type", "Start"}, {"use_item", ""}});
+        VerovArozizizAnalytics::Track_champion_progress(stage, "Start", "");
     } else if (!LocalUser::Current()->FinishAllStage) {
         if (stage > TotalStages()) {
             GameDebug::LogError("GameLogic", OutOfRangeLine("OnStageStart", stage));
@@ -102,7 +102,7 @@ void GameLogic::StartGame() {
             FireBaseDimension::LogEvent("level_start", {{"level", I(stage)}, {"Coins", I(LocalUser::Current()->Coins)},
                                                         {"Money", I(LocalUser::Current()->Money)}});
             GA::LogStage(GA::Progression::Start, StageName(stage));
-            VerovArozizizAnalytics::Track("stage_start", {{"stage_num", I(stage)}, {"try_times", I(SameStageFailCount())}});
+            VerovArozizizAnalytics::Track_stage_start(stage, SameStageFailCount());
         }
     }
     LevelAppLink::OnceStepTracker("PlayGame");
@@ -215,7 +215,7 @@ void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byIt
     const int stored = ReadCount("TotalAddStepCount") + 1;
     DB::SetInt("TotalAddStepCount", stored);
     VerovArozizizAnalytics::SetUser_add_step_times(stored);
-    VerovArozizizAnalytics::Track("add_step", {{"use_diamond_num", I(config.price)}, {"if_use_item", AnalyticsLog::Bool(byItem)}});
+    VerovArozizizAnalytics::Track_add_step(config.price, byItem);
 }
 
 void GameLogic::GetAddStepDrawReward(const std::vector<CommonReward>& rewards) {
@@ -268,16 +268,13 @@ void GameLogic::StaticEndGameDatas() {
             const char* endType = !loss ? "Win" : (m_failReason == TGameFailReason::QuitBySelf ? "Quit" : "Failed");
             const int tries = SameStageFailCount() + (loss ? 0 : 1);
             const int seconds = static_cast<int>(Timer::s_currentGameTime - m_gameStartTimeReal);
-            VerovArozizizAnalytics::Track("stage_end", {{"stage_num", I(stage)}, {"step_num", I(gameArea->TotalStep)},
-                                                        {"pre_reward_level", I(m_settingSailCount)}, {"end_type", endType},
-                                                        {"try_count", I(tries)}, {"if_use_item", AnalyticsLog::Bool(m_usePreGameItem)},
-                                                        {"time_sec", I(seconds)}, {"left_steps", I(l - m_extraSteps)},
-                                                        {"use_steps", I(gameArea->TotalStep + m_extraSteps - l)},
-                                                        {"add_steps", I(m_extraSteps)}});
+            VerovArozizizAnalytics::Track_stage_end(stage, gameArea->TotalStep, m_settingSailCount, endType, tries,
+                                                    m_usePreGameItem, seconds, l - m_extraSteps,
+                                                    gameArea->TotalStep + m_extraSteps - l, m_extraSteps);
         }
     } else {
         const char* type = m_failReason == TGameFailReason::None ? "Finish" : "Failed";
-        VerovArozizizAnalytics::Track("champion_progress", {{"progress_num", I(stage)}, {"progress_type", type}, {"use_item", ""}});
+        VerovArozizizAnalytics::Track_champion_progress(stage, type, "");
     }
     GlobalVars::MoneyUseInGame = 0;
 }
@@ -304,7 +301,7 @@ void GameLogic::StaticNormalLoss(int stage, bool inRange) {
                                                    {"ItemNum", I(GameUserItemManager::GetTotalItemCount())},
                                                    {"UseItem", I(m_useItemCount)}, {"UseStep", I(m_analyticsStepTime)},
                                                    {"ItemHelp", I(GetItemHelpValue())}});
-    VerovArozizizAnalytics::Track("stage_failed", {{"stage_num", I(stage)}, {"try_times", I(SameStageFailCount())}});
+    VerovArozizizAnalytics::Track_stage_failed(stage, SameStageFailCount());
 }
 
 void GameLogic::StaticNormalWin(int stage, bool inRange) {
@@ -326,9 +323,7 @@ void GameLogic::StaticNormalWin(int stage, bool inRange) {
                                                       {"ItemNum", I(GameUserItemManager::GetTotalItemCount())},
                                                       {"UseItem", I(m_useItemCount)}, {"UseStep", I(m_analyticsStepTime)},
                                                       {"LeftStep", I(left)}, {"ItemHelp", I(GetItemHelpValue())}});
-        VerovArozizizAnalytics::Track("stage_win", {{"stage_num", I(stage)}, {"try_times", I(SameStageFailCount())},
-                                                    {"if_addStep", AnalyticsLog::Bool(m_extraSteps > 0)},
-                                                    {"pre_reward_level", I(m_settingSailCount)}, {"left_steps", I(left)}});
+        VerovArozizizAnalytics::Track_stage_win(stage, SameStageFailCount(), m_extraSteps > 0, m_settingSailCount, left);
     }
     if (stage == 8) SocialAppEvents::LogAppEvent("fb_mobile_tutorial_completion");
     if (stage == 20) SocialAppEvents::LogAppEvent("fb_mobile_level_achieved", {{"fb_level", "20"}});

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,28 @@ bool InRange(const ABTestManager::ABTestHelper& config, int group) {
     return group >= 0 && group < config.GroupCount;
 }
 
+// Each fault of a descriptor or a stored group is logged once a run.
+std::set<std::string>& Warned() {
+    static std::set<std::string> warned;
+    return warned;
+}
+
+// A descriptor without a name cannot keep a group: refused.
+bool Nameless(const ABTestManager::ABTestHelper& config) {
+    if (!config.TestName.empty()) return false;
+    if (Warned().insert("\n").second) GameDebug::LogError(kTag, "an A/B test descriptor has no TestName; refused");
+    return true;
+}
+
+// A stored group outside the test's groups reads as 0; the stored value is kept.
+int Checked(const ABTestManager::ABTestHelper& config, int group) {
+    if (InRange(config, group) || (config.GroupCount < 1 && group == 0)) return group;
+    if (Warned().insert(config.TestName).second)
+        GameDebug::LogError(kTag, "stored group " + std::to_string(group) + " of \"" + config.TestName +
+                                      "\" is outside its groups; read as 0");
+    return 0;
+}
+
 }  // namespace
 
 void ABTestManager::Init() { CheckClearEventTest(); }
@@ -78,7 +101,7 @@ int ABTestManager::GroupOf(const ABTestHelper* config) {
 }
 
 int ABTestManager::UserGroupOf(const ABTestHelper* config) {
-    if (!config) return 0;
+    if (!config || Nameless(*config)) return 0;
     UserTestDic& dic = userTestDic();
     auto it = dic.find(config->TestName);
     if (it == dic.end()) {
@@ -86,11 +109,11 @@ int ABTestManager::UserGroupOf(const ABTestHelper* config) {
         SaveUserTestDic();
         SetUserTestToTA();
     }
-    return it->second;
+    return Checked(*config, it->second);
 }
 
 int ABTestManager::EventGroupOf(const ABTestHelper* config) {
-    if (!config) return 0;
+    if (!config || Nameless(*config)) return 0;
     EventTestDic& dic = eventTestDic();
     auto it = dic.find(config->TestName);
     if (it == dic.end()) {
@@ -98,7 +121,7 @@ int ABTestManager::EventGroupOf(const ABTestHelper* config) {
         SaveEventTestDic();
         SetEventTestToTA();
     }
-    return it->second;
+    return Checked(*config, it->second);
 }
 
 const ABTestManager::ABTestHelper* ABTestManager::GetConfig(std::string_view testName) {
@@ -224,4 +247,5 @@ void ABTestManager::SetEventTestToTA() {
 void ABTestManager::ResetCache() {
     s_userTestDic.reset();
     s_eventTestDic.reset();
+    Warned().clear();
 }

@@ -4,24 +4,21 @@
 
 #include "engine/json/Json.h"
 #include "engine/sdk/IpGeolocation.h"
-#include "framework/localization/LocalizationManager.h"
+#include "framework/data/DB.h"
+#include "framework/localization/GameLanguage.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/text/Utf8Text.h"
+#include "services/TextExcerpt.h"
+#include "services/WrenfoldPlugin.h"
 
 namespace {
 
 constexpr const char* kTag = "IpDetector";
 
-std::optional<IpDetector::IpData> ReadAnswer(const std::string& text) {
-    engine::Json json = engine::Json::parse(text, nullptr, false);
-    if (!json.is_object()) return std::nullopt;
-    auto field = [&](const char* name) {
-        auto it = json.find(name);
-        return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    IpDetector::IpData data{field("status"), field("countryCode"), field("country"),
-                            field("regionName"), field("city"), field("query")};
-    if (data.status != "success" || data.countryCode.empty()) return std::nullopt;
-    return data;
+bool TwoLetters(const std::string& code) {
+    return code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) &&
+           std::isalpha(static_cast<unsigned char>(code[1])) && static_cast<unsigned char>(code[0]) < 0x80 &&
+           static_cast<unsigned char>(code[1]) < 0x80;
 }
 
 std::string Upper(std::string text) {
@@ -31,48 +28,111 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-void IpDetector::GetUserIpInformation(std::function<void(const IpData&)> onComplete, std::function<void()> onFail) {
-    if (UserIpData) {
-        if (onComplete) onComplete(*UserIpData);
-        return;
+std::optional<IpDetector::IpData> IpDetector::ReadRecord(const std::string& text) {
+    const engine::Json json = engine::Json::parse(text, nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    auto field = [&](const char* name) {
+        auto it = json.find(name);
+        return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    IpData data{field("status"),      field("country"),    field("query"), field("countryCode"),
+                field("region"),      field("regionName"), field("city")};
+    // The code becomes part of flag names, sprite names and queries: two ASCII letters only.
+    if (!data.CountryCode.empty() && !TwoLetters(data.CountryCode)) {
+        GameDebug::LogError(kTag, "the IP answer's country code " + TextExcerpt(data.CountryCode, 16) +
+                                      " is not two letters; read as none");
+        data.CountryCode.clear();
     }
-    if (onComplete) m_onComplete.push_back(std::move(onComplete));
-    if (onFail) m_onFail.push_back(std::move(onFail));
-    if (m_request && !m_request->isDone()) return;
-    m_request = engine::IpGeolocationRequest::Send([this](const engine::IpGeolocationRequest& request) { Finish(request); });
+    return data;
 }
 
-void IpDetector::Finish(const engine::IpGeolocationRequest& request) {
-    auto completes = std::move(m_onComplete);
-    auto fails = std::move(m_onFail);
-    m_onComplete.clear();
-    m_onFail.clear();
-    std::optional<IpData> data = request.succeeded() ? ReadAnswer(request.text()) : std::nullopt;
-    if (!data) {
-        GameDebug::LogError(kTag, request.succeeded() ? "the IP lookup answered no usable country"
-                                                      : "the IP lookup failed: " + request.error());
-        for (auto& fail : fails) fail();
-        return;
+void IpDetector::GetUserIpInformation(std::function<void(const IpData*)> onComplete,
+                                      std::function<bool()> activeCondition) {
+    if (UserIpData) return;
+    m_condition = std::move(activeCondition);
+    m_onComplete = std::move(onComplete);
+    if (DB::HasKey(kStoreKey)) {
+        const std::string text = DB::GetString(kStoreKey);
+        if (auto record = ReadRecord(text)) {
+            UserIpData = std::move(record);
+            m_result = IpState::Success;
+            if (!WrenfoldPlugin::StartPerDayLogic(kDayFlagPrefix + UserIpData->CountryCode)) return;
+        } else {
+            // A broken copy would stop every later lookup for good: drop it and ask again.
+            GameDebug::LogError(kTag, std::string("stored \"") + kStoreKey + "\" is not an IP answer " + TextExcerpt(text) +
+                                          "; deleted and looked up again");
+            DB::DeleteKey(kStoreKey);
+        }
     }
-    UserIpData = data;
-    for (auto& complete : completes) complete(*UserIpData);
+    WrenfoldPlugin::StartRoutineWork(GetUserIpInformation());
+}
+
+engine::Routine IpDetector::GetUserIpInformation() {
+    std::weak_ptr<int> alive = m_alive;
+    auto request = engine::IpGeolocationRequest::Send();
+    engine::WaitUntil done{[request] { return request->isDone(); }};
+    co_await done;
+    if (alive.expired()) co_return;
+    if (!request->succeeded()) {
+        m_result = IpState::NetError;
+        co_return;
+    }
+    const std::string& text = request->text();
+    if (auto record = ReadRecord(text)) {
+        DB::SetString(kStoreKey, text);
+        UserIpData = std::move(record);
+        m_result = IpState::Success;
+    } else {
+        m_result = IpState::DataError;
+        GameDebug::LogError(kTag, "the IP answer is not an IP record " + TextExcerpt(text));
+    }
+}
+
+void IpDetector::Update() {
+    switch (m_result) {
+        case IpState::None: return;
+        case IpState::Success: {
+            if (!m_onComplete) return;
+            if (m_condition && !m_condition()) return;
+            auto complete = std::move(m_onComplete);
+            m_onComplete = nullptr;
+            m_condition = nullptr;
+            m_result = IpState::None;
+            complete(UserIpData ? &*UserIpData : nullptr);
+            return;
+        }
+        case IpState::NetError:
+        case IpState::DataError: {
+            auto complete = std::move(m_onComplete);
+            m_onComplete = nullptr;
+            m_condition = nullptr;
+            m_result = IpState::None;
+            if (complete) complete(nullptr);
+            return;
+        }
+    }
 }
 
 std::string IpDetector::GetCountryCode() {
-    if (UserIpData && !UserIpData->countryCode.empty()) return Upper(UserIpData->countryCode);
-    // The system language gives the country of its main market.
-    switch (LocalizationManager::CurLanguage()) {
-        case GameLanguage::ChineseSimplified: return "CN";
-        case GameLanguage::Japanese: return "JP";
-        case GameLanguage::Russian: return "RU";
-        case GameLanguage::French: return "FR";
-        case GameLanguage::German: return "DE";
-        case GameLanguage::ChineseTraditional: return "TW";
-        case GameLanguage::Portuguese: return "BR";
-        case GameLanguage::Spanish: return "ES";
-        case GameLanguage::Korean: return "KR";
-        case GameLanguage::Indonesian: return "ID";
-        case GameLanguage::Arabic: return "SA";
-        default: return "US";
+    if (UserIpData && !utf8::IsBlank(UserIpData->CountryCode)) return Upper(UserIpData->CountryCode);
+    switch (DeviceLanguage::Get()) {
+        case SystemLanguage::Korean: return "KR";
+        case SystemLanguage::Russian: return "RU";
+        case SystemLanguage::Indonesian: return "ID";
+        case SystemLanguage::ChineseTraditional:
+        case SystemLanguage::ChineseSimplified: return "CN";
+        case SystemLanguage::Portuguese: return "BR";
+        case SystemLanguage::Japanese: return "JP";
+        case SystemLanguage::Italian: return "IT";
+        case SystemLanguage::German: return "DE";
+        case SystemLanguage::French: return "FR";
+        case SystemLanguage::Turkish: return "TR";
+        case SystemLanguage::Thai: return "TH";
+        case SystemLanguage::Polish: return "PL";
+        case SystemLanguage::Spanish: return "ES";
+        case SystemLanguage::Vietnamese: return "VN";
+        case SystemLanguage::Afrikaans: return "ZA";
+        case SystemLanguage::English: return "US";
+        default: return "";
     }
 }

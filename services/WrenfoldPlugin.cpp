@@ -22,9 +22,12 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/logging/SafeCall.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/sdk/SocialNetwork.h"
 #include "services/AdsAdapter.h"
 #include "services/AdsPlaySetting.h"
+#include "services/Analytics.h"
 #include "services/ApplovinAdapter.h"
+#include "services/RemoteFlags.h"
 #include "services/IpDetector.h"
 #include "services/WrenfoldPluginSetting.h"
 
@@ -235,19 +238,39 @@ void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
         ABUser = engine::Random::Range(0, 2);
         DB::SetInt(kABUserKey, ABUser);
     }
-    // The remote flags: the local flag file stands in for the remote configuration.
-    if (!dynamic_cast<LocalFileFlag*>(CloudFlag::Provider())) CloudFlag::Load<LocalFileFlag>();
+    // The remote flags: the mirror of the remote configuration. A local flag file installed
+    // before the start (the simulation tools' --flags) stays in force.
+    if (!dynamic_cast<LocalFileFlag*>(CloudFlag::Provider())) CloudFlag::Load<FireBaseFlag>();
     if (App::installState == App::InstallState::Upgrade) CloudFlag::ClearCache();
+    // The analytics and attribution wrappers.
+    GA::Create();
+    FireBaseDimension::Create();
+    AF::Create();
+    WFAdjust::Create();
     // The crash reporter: fatal faults are written for the next start to file, error lines are
     // filed as non-fatal reports, and the device id is its user id (never written out).
     PluginDebug::Log(TAG, "Start CrashReports");
     engine::CrashReports::Options crash;
     crash.debug = DevelopMode;
+    crash.appId = WrenfoldPluginSetting::GetBuglyId();
     crash.userId = GetDeviceId();
     engine::CrashReports::Start(crash);
     // The store purchase facade, with the features' grants.
     if (Purchases().create) Purchases().create();
     if (!AdsMade()) InitAdsAdapter();
+    // The market services: the social network, both attribution services, event analytics.
+    PluginDebug::Log(TAG, "Init social network");
+    if (engine::SocialNetwork::IsInitialized()) {
+        engine::SocialNetwork::ActivateApp();
+    } else {
+        engine::SocialNetwork::Initialize(WrenfoldPluginSetting::GetFacebookId(), WrenfoldPluginSetting::GetFacebookToken(),
+                                          [] { engine::SocialNetwork::ActivateApp(); });
+    }
+    AF::Init();
+    AF::SetActive(true);
+    WFAdjust::Init();
+    WFAdjust::SetActive(true);
+    FireBaseDimension::Init(nullptr);
     // The completion (the game's initialises the ads adapter and the mediation service).
     if (s_onComplete) {
         auto done = std::move(s_onComplete);
@@ -265,6 +288,11 @@ void WrenfoldPlugin::InitAds() { Ads().Init(); }
 void WrenfoldPlugin::Update() {
     if (CountDownManager::Instance()) CountDownManager::Instance()->Update();
     CloudFlag::Update(999);
+    GA::Update();
+    FireBaseDimension::Update();
+    AF::Update();
+    WFAdjust::Update();
+    if (IpObject()) IpObject()->Update();
     if (Purchases().update) Purchases().update();
     if (AdsSlot()) AdsAdapter::Update();
     if (!s_pending) return;
@@ -317,6 +345,10 @@ void WrenfoldPlugin::Reset() {
     CountDowns().reset();
     IpObject().reset();
     ResetAds();
+    GA::Reset();
+    FireBaseDimension::Reset();
+    AF::Reset();
+    WFAdjust::Reset();
     if (Purchases().reset) Purchases().reset();
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "framework/tools/text/DotNet.h"
 
@@ -81,6 +82,17 @@ public:
         void (*reset)() = nullptr;
     };
     static void RegisterPurchaseService(const PurchaseService& service);
+    // The install's conversion data from the first attribution service: activates the
+    // game-analytics wrapper with its dimensions, once a run (InitGA), and raises the two events.
+    static void OnLoadAppsFlyerInstallData(const std::string& conversionData);
+    static void InitGA(const std::string& afState, const std::string& mediaSource);
+    // (media source, campaign, campaign id, status), raised when install data arrive while the
+    // game-analytics wrapper is not active yet.
+    static inline engine::Event<const std::string&, const std::string&, const std::string&, const std::string&>
+        OnLoadAFInstallData;
+    static inline engine::Event<const std::string&> OnAppsflyerConversionDataSuccess;
+    static inline engine::Event<> OnInitGA;
+
     // Back to a fresh run (tests start many runs in one process).
     static void Reset();
 

@@ -164,8 +164,7 @@ void HollowetopApp::OnInit(AppLoader* loader) {
     DB::InitCoreResourcesSyncField({"UserCoin", "UserMoney"});
     // 16.
     // The lookup has finished whether it answered or failed.
-    WrenfoldPlugin::Ip().GetUserIpInformation([](const IpDetector::IpData&) { GlobalVars::initIp = true; },
-                                              [] { GlobalVars::initIp = true; });
+    WrenfoldPlugin::Ip().GetUserIpInformation([](const IpDetector::IpData*) { GlobalVars::initIp = true; }, {});
     // 17.
     InitGameBundleManager();
     // Stages load through the game's own services from here on (the bundles, the flags, the

@@ -14,8 +14,43 @@
 #include "match/GameLogic.h"
 #include "shell/GameState.h"
 #include "shell/MapState.h"
+#include "economy/HeartManager.h"
+#include "economy/purchase/PurchaseManager.h"
+#include "level/StageData.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
+#include "services/AnalyticsFacts.h"
+#include "services/WrenfoldPlugin.h"
 
 namespace {
+
+// What the platform services read of the purchase service, the player and the stage data.
+class GameAnalyticsFacts : public AnalyticsFacts {
+public:
+    float TotalPurchase() const override { return PurchaseManager::TotalPurchase(); }
+    int PurchaseCount() const override { return PurchaseManager::PurchaseCount(); }
+    bool IsEarlyPurchaseUser() const override {
+        const PurchaseManager* purchase = WrenfoldPlugin::Purchase();
+        return purchase && purchase->IsEarlyPurchaseUser();
+    }
+    int ReachedStage() const override { return LocalUser::Current() ? LocalUser::Current()->AvailabeStage : 0; }
+    int CurStageNum() const override { return GlobalVars::CurStageNum; }
+    int Coins() const override { return LocalUser::Current() ? int(LocalUser::Current()->Coins) : 0; }
+    int Money() const override { return LocalUser::Current() ? int(LocalUser::Current()->Money) : 0; }
+    int HeartCount() const override { return HeartManager::heartCount; }
+    int RoomIndex() const override { return LocalUser::Current() ? LocalUser::Current()->AvailableRoomIndex : 0; }
+    std::string NickName() const override { return LocalUser::Current() ? LocalUser::Current()->NickName : std::string(); }
+    bool Before100HappenedPurchase() const override { return LocalUser::Before100HappenedPurchase(); }
+    int DataVersion() const override { return StageData::DataVersion(); }
+    void SubscribePurchases(std::function<void(const PurchaseNotice&)> handler) override {
+        PurchaseManager* purchase = WrenfoldPlugin::Purchase();
+        if (!purchase) return;
+        purchase->OnBuyAnalytics.AddListener([handler](const PurchaseManager::PurchaseOrder& order, const std::string&) {
+            handler({order.state == PurchaseManager::OrderState::Complete, order.purchaseId, order.price,
+                     order.currencyCode});
+        });
+    }
+};
 
 bool InLevel() {
     App* app = App::Instance();
@@ -84,4 +119,5 @@ void InstallModelLinks() {
     AccountLink::Install(&LoadFinishId, &ReloadBattlePass, &ReloadUserRoomIndex);
     LevelLink::Install({&InLevel, &PauseRewardTime, &ResumeRewardTime, &AddStepExtras});
     MapLink::Install({&Map, &LoadFtue, &Enter, &Reload});
+    if (!dynamic_cast<GameAnalyticsFacts*>(AnalyticsFacts::Installed())) AnalyticsFacts::Install(std::make_unique<GameAnalyticsFacts>());
 }

@@ -561,7 +561,7 @@ float PurchaseManager::GetRealUSDPrice(float sourcePrice) {
     if (!IpDetector::UserIpData) return sourcePrice;
     const CurrencyPriceConfig* ratios = CurrencyPriceConfig::Instance();
     if (!ratios) return sourcePrice;
-    const std::optional<float> ratio = ratios->RatioOf(IpDetector::UserIpData->countryCode);
+    const std::optional<float> ratio = ratios->RatioOf(IpDetector::UserIpData->CountryCode);
     return ratio ? sourcePrice * *ratio : sourcePrice;
 }
 

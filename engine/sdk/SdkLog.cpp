@@ -54,4 +54,8 @@ void SdkLog::Clear() {
     state.entries.clear();
 }
 
+std::string SecretText(std::string_view secret) {
+    return secret.empty() ? std::string("empty") : "set (" + std::to_string(secret.size()) + ")";
+}
+
 }  // namespace engine

@@ -30,4 +30,8 @@ public:
     static void Clear();
 };
 
+// How every stand-in names a key, secret, token or identifier in its log: "set (N)" for one of N
+// bytes, "empty" for none; never its value.
+std::string SecretText(std::string_view secret);
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/sdk/UserAnalytics.h"
 
 #include <deque>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkLog.h"
@@ -19,6 +20,8 @@ struct Item {
 struct State {
     bool started = false;
     bool stopped = false;
+    bool logEnabled = false;
+    std::set<std::string, std::less<>> privateNames;
     std::deque<Item> queue;
     std::function<AnalyticsProperties()> superProperties;
 };
@@ -33,6 +36,16 @@ bool Accepting() {
     return state.started && !state.stopped;
 }
 
+// The properties as the log shows them: private ones as "set" and their length.
+AnalyticsProperties Shown(AnalyticsProperties properties) {
+    for (auto& [name, value] : properties) {
+        if (!Current().privateNames.contains(name)) continue;
+        const auto* text = std::get_if<std::string>(&value);
+        value = SecretText(text ? *text : AnalyticsValueText(value));
+    }
+    return properties;
+}
+
 std::string Describe(Item& item) {
     switch (item.kind) {
     case Item::Kind::Track: {
@@ -40,10 +53,10 @@ std::string Describe(Item& item) {
         AnalyticsProperties all;
         if (const auto& provider = Current().superProperties) all = provider();
         for (auto& [name, value] : item.properties) all[name] = std::move(value);
-        return "track " + item.name + " " + AnalyticsPropertiesText(all);
+        return "track " + item.name + " " + AnalyticsPropertiesText(Shown(std::move(all)));
     }
-    case Item::Kind::UserSet: return "user set " + AnalyticsPropertiesText(item.properties);
-    case Item::Kind::UserSetOnce: return "user set once " + AnalyticsPropertiesText(item.properties);
+    case Item::Kind::UserSet: return "user set " + AnalyticsPropertiesText(Shown(item.properties));
+    case Item::Kind::UserSetOnce: return "user set once " + AnalyticsPropertiesText(Shown(item.properties));
     case Item::Kind::Login: return "login " + item.name;
     }
     return {};
@@ -54,12 +67,20 @@ void Send() {
     while (!state.queue.empty()) {
         Item item = std::move(state.queue.front());
         state.queue.pop_front();
-        SdkLog::Write(UserAnalytics::kService, Describe(item));
+        std::string text = Describe(item);
+        if (state.logEnabled) Log::Write(LogLevel::Info, "UserAnalytics: " + text);
+        SdkLog::Write(UserAnalytics::kService, std::move(text));
     }
 }
 
 void Queue(Item item) {
-    if (!Accepting()) return;
+    if (!Accepting()) {
+        SdkLog::Write(UserAnalytics::kService, std::string(Current().stopped ? "dropped (stopped): " : "dropped (not started): ") +
+                                                   (item.kind == Item::Kind::Track ? "track " + item.name
+                                                    : item.kind == Item::Kind::Login ? std::string("login")
+                                                                                     : "user set " + AnalyticsPropertiesText(Shown(item.properties))));
+        return;
+    }
     Current().queue.push_back(std::move(item));
     // One send per item keeps the pump's frame hook registered across an engine reset.
     SdkPump::Post(Send);
@@ -123,6 +144,10 @@ void UserAnalytics::StopTracking() {
     if (state.started) SdkLog::Write(kService, "tracking stopped");
     state.stopped = true;
 }
+
+void UserAnalytics::MarkPrivate(std::string_view propertyName) { Current().privateNames.emplace(propertyName); }
+
+void UserAnalytics::EnableLog(bool enabled) { Current().logEnabled = enabled; }
 
 std::size_t UserAnalytics::QueuedCount() { return Current().queue.size(); }
 

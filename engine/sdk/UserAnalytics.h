@@ -3,8 +3,9 @@
 // (set, and set once), the account id the player is filed under, and properties added to every
 // event by a provider the game registers (computed afresh for each event as it is sent).
 //
-// A service that was not started accepts every call and drops it, as the real one does; so does
-// a service whose tracking was stopped. Events and user-property changes are queued and sent by
+// A service that was not started accepts every call and drops it, as the real one does (one
+// "dropped" entry each); so does a service whose tracking was stopped. Each event sent carries the
+// super-property provider's properties, written in its entry. Events and user-property changes are queued and sent by
 // the SDK pump at the start of the next frame (or at once by Flush), each written to the SDK log
 // under "UserAnalytics" ("track login {is_first=true}", "user set {coins=10}", "user set once
 // {...}", "login 12345"). Main thread only.
@@ -40,6 +41,11 @@ public:
     static void Flush();
     // Stops tracking for the run: what is queued is dropped, later calls too.
     static void StopTracking();
+
+    // A property whose value is an identifier: the log names it only as "set" and its length.
+    static void MarkPrivate(std::string_view propertyName);
+    // The service's own log: each item sent is also written to the engine's information log.
+    static void EnableLog(bool enabled);
 
     static std::size_t QueuedCount();
     // Not started, nothing queued, no provider (tests).

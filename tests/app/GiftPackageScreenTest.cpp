@@ -47,7 +47,7 @@ protected:
 
 TEST_P(GiftPackageScreenTest, TheWindowComesUpOverTheMapWithItsPackage) {
     const Shot& shot = GetParam();
-    run.FirstRun();
+    run.FirstRun(*shot.settings ? fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / shot.settings : fs::path());
     if (HasFatalFailure()) return;
     if (*shot.settings)
         fs::copy_file(fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / shot.settings, run.data / "settings.json", fs::copy_options::overwrite_existing);

@@ -150,9 +150,8 @@ TEST_F(ShellWindowScreensTest, TheTrackingGuideShowsItsPictureTextAndButtonOnAPa
 }
 
 TEST_F(ShellWindowScreensTest, ThePlayerCardShowsItsFlagTeamLogoMedalAndStatistics) {
-    // The IP lookup answers Germany, as a device's lookup would.
-    std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false},
-        "ipGeolocation": {"answer": {"status": "success", "countryCode": "DE", "country": "Germany"}}})";
+    // No IP service is set, so the card shows the globe of a player whose country is not known.
+    std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}})";
     FirstRun();
     const Shot shot = Popped("UIMasterPoint", "pop_master_point.png");
     ASSERT_TRUE(shot.Loaded());

@@ -117,7 +117,7 @@ TEST_F(AnalyticsTest, EventAnalyticsQueuesEventsAndAppliesPropertiesOnceReady) {
     Frame();
     EXPECT_EQ(Actions(EventAnalytics::kService),
               (Lines{"dropped (not ready): event too_early {}", "dropped (not ready): user property UserLT=1",
-                     "check dependencies", "dependencies Available", "user id device-1", "session timeout 1800 s",
+                     "check dependencies", "dependencies Available", "user id set (8)", "session timeout 1800 s",
                      "user property UserLT=3", "event level_end {LT=3, level=12}",
                      "event spend {currency=coin, value=0.5}"}));
 }
@@ -144,7 +144,8 @@ TEST_F(AnalyticsTest, UserAnalyticsDropsEverythingUntilStartedAndAfterAStop) {
     Frame();
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Actions(UserAnalytics::kService),
-              (Lines{"start https://collect.example", "track login {curr_coin=10, curr_level=7, is_first=true}",
+              (Lines{"dropped (not started): track login", "dropped (not started): user set {AB=1}",
+                     "start https://collect.example", "track login {curr_coin=10, curr_level=7, is_first=true}",
                      "user set {coins=10, groups=[a, b]}", "user set once {first_pay_time=2026-12-28 10:00:00.000}",
                      "login 12345", "track logout {#duration=12.5, curr_coin=20, curr_level=1}"}));
 
@@ -153,7 +154,10 @@ TEST_F(AnalyticsTest, UserAnalyticsDropsEverythingUntilStartedAndAfterAStop) {
     UserAnalytics::Track("after_stop");
     UserAnalytics::Flush();
     Frame();
-    EXPECT_EQ(Actions(UserAnalytics::kService).back(), "tracking stopped");
+    const auto afterStop = Actions(UserAnalytics::kService);
+    ASSERT_GE(afterStop.size(), 2u);
+    EXPECT_EQ(afterStop[afterStop.size() - 2], "tracking stopped");
+    EXPECT_EQ(afterStop.back(), "dropped (stopped): track after_stop");
 }
 
 TEST_F(AnalyticsTest, FlushSendsAtOnceAndThePumpSurvivesAnEngineReset) {

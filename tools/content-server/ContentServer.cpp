@@ -95,6 +95,8 @@ bool ContentServer::Start(int port, const std::string& host) {
         static const char* folders[] = {"release/", "upgrade/", "test/", "upgradetest/"};
         bool known = false;
         for (const char* f : folders) known = known || relative.rfind(f, 0) == 0;
+        // The IP-geolocation answer, so local play and tests can point the IP lookup here.
+        known = known || relative == "json";
         std::error_code ec;
         const std::filesystem::path file = m_root / relative;
         if (!known || !IsSafeServedPath(relative) || !std::filesystem::is_regular_file(file, ec)) {

@@ -5,6 +5,7 @@
 //   /upgrade/android/<file>                    "upgrade_config.json", "BundleStructure.json", the
 //                                              manifest bundle "Android" and upgraded bundles
 //   /test/..., /upgradetest/...                the same for the test server kind
+//   /json                                      the file "json": an IP-geolocation answer
 // Each address is the file of the same relative path below the root folder; a path with an
 // empty, "." or ".." segment never leaves it. It listens on 127.0.0.1 (or a given host) on a
 // chosen port, and can be told to fail, stall or corrupt the answers below a path prefix, so

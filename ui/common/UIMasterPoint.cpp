@@ -78,11 +78,11 @@ void UIMasterPoint::FillCountry() {
     const auto& ip = IpDetector::UserIpData;
     std::string flag = "no_country";
     if (ip) {
-        SetText(m_country, LocalizationManager::GetLocalizationStr(ip->countryCode));
+        SetText(m_country, LocalizationManager::GetLocalizationStr(ip->CountryCode));
         RankManager* ranks = RankManager::Instance();
-        if (ranks && ranks->AvailableCountry(ip->countryCode)) {
+        if (ranks && ranks->AvailableCountry(ip->CountryCode)) {
             flag.clear();
-            for (char c : ip->countryCode) flag += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char c : ip->CountryCode) flag += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
         const int order = ranks ? ranks->countryWorldOrder : -1;
         const std::string place = "NO." + std::to_string(order + 1);

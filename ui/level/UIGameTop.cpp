@@ -534,9 +534,7 @@ void UIGameTop::OnUseItem(bool isUsing) {
         }
         ShowMask(false);
         if (logic && logic->GetGameMode() == GameMode::League)
-            FireBaseDimension::LogEvent("champion_progress", {{"progress_number", std::to_string(GlobalVars::CurStageNum)},
-                                                              {"type", "UseItem"},
-                                                              {"item", name}});
+            VerovArozizizAnalytics::Track_champion_progress(GlobalVars::CurStageNum, "UseItem", name);
     } else {
         if (!m_isUsingItem) return;
         m_isUsingItem = false;

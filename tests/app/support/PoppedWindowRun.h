@@ -39,11 +39,14 @@ public:
         options.errPath = scratch.File("stderr.txt");
         return test_support::RunChild((fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(), args, options);
     }
-    // The first run: a fresh data folder with no network probe and no browser, the play button
-    // pressed. Fails the calling test when the run fails.
-    void FirstRun() {
+    // The first run: a fresh data folder with no network probe and no browser (or the settings
+    // file `settings` when given), the play button pressed. Fails the calling test when the run
+    // fails. Remote flags reach the game a run late (the first run mirrors them into the store),
+    // so settings that set flags are in place from the first run on.
+    void FirstRun(const fs::path& settings = {}) {
         fs::create_directories(data);
         std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}})";
+        if (!settings.empty()) fs::copy_file(settings, data / "settings.json", fs::copy_options::overwrite_existing);
         const std::string press = scratch.File("press.txt");
         std::ofstream(press) << "hollowtop-input 1\n200 down 0 540 440 0 0 -\n202 up 0 540 440 0 0 -\n";
         const auto first = Run({"--headless", "--data-dir", data.string(), "--frames", "500", "--replay", press});

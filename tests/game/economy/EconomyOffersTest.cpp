@@ -654,10 +654,15 @@ protected:
         }
     }
     static int Money() { return LocalUser::Current()->Money; }
+    // The gain's source as the analytics record it: a parameter, or the end of a design event's
+    // name ("Resources:Get:Coins:" + source; the resource-change report sends nothing).
     static bool EarnedWith(const std::string& source) {
-        for (const AnalyticsLog::Event& e : AnalyticsLog::Events())
+        for (const AnalyticsLog::Event& e : AnalyticsLog::Events()) {
+            const std::string tail = ":" + source;
+            if (e.name.size() > tail.size() && e.name.compare(e.name.size() - tail.size(), tail.size(), tail) == 0) return true;
             for (const auto& [k, v] : e.params)
                 if (v == source) return true;
+        }
         return false;
     }
 

@@ -343,7 +343,7 @@ TEST_F(EconomyPurchaseTest, FormatMoneyAndTheDollarEstimateByCountry) {
     for (const Case& c : cases) {
         if (c.country) IpDetector::UserIpData = IpDetector::IpData{};
         else IpDetector::UserIpData.reset();
-        if (c.country) IpDetector::UserIpData->countryCode = *c.country;
+        if (c.country) IpDetector::UserIpData->CountryCode = *c.country;
         EXPECT_FLOAT_EQ(PurchaseManager::GetRealUSDPrice(10.0f), c.want) << c.country.value_or("<none>");
     }
 }

@@ -22,8 +22,10 @@ namespace {
 // hearts became real (the heart taken at the start and given back by the win now report their
 // resource events), when the report's stored keys became every key the level wrote, and when the
 // profile began to keep the balances' unconfirmed changes for the cloud merge (the won coins and
-// money now also write "UserCoin_Change" and "UserMoney_Change").
-constexpr const char* kPinnedHash = "5e6b15232b63d55dc9ac9625c88a670e";
+// money now also write "UserCoin_Change" and "UserMoney_Change"), and when the analytics
+// wrappers began to queue their events for their services and the resource-change report stopped
+// sending anything.
+constexpr const char* kPinnedHash = "1f6a2a3b218450534c3fb5bcae574678";
 
 TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
     const StageData stage = gametest::AuthoredStage(5);

@@ -11,9 +11,22 @@ run() {
     cp "$here/$settings" "$data/settings.json"
     if [ -n "$group" ]; then
         # The player's stored group of the test, as an earlier run would have drawn it.
-        sqlite3 "$data/prefs.sqlite" "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value BLOB) WITHOUT ROWID;
+        sqlite3 "$data/prefs.sqlite" "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value BLOB) WITHOUT ROWID;
             INSERT INTO prefs VALUES('UserTestDic', '{\"keys\": [\"AdsAddStep\"], \"values\": [$group]}');"
     fi
+    # Remote flags reach the game a run late, through the store's mirror: the settings' flags are
+    # seeded there as the previous run would have mirrored them.
+    python3 - "$here/$settings" "$data/prefs.sqlite" <<'PY'
+import json, sqlite3, sys
+flags = json.load(open(sys.argv[1])).get("remoteConfig", {}).get("flags", {})
+if flags:
+    db = sqlite3.connect(sys.argv[2])
+    db.execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value BLOB) WITHOUT ROWID")
+    for key, value in flags.items():
+        db.execute("INSERT OR REPLACE INTO prefs VALUES(?, ?)", ("FirebaseFlag" + key, value if isinstance(value, (int, str)) else json.dumps(value)))
+    db.execute("INSERT OR REPLACE INTO prefs VALUES(?, ?)", ("FireBaseFlag_LocalKeys", json.dumps({"data": list(flags)})))
+    db.commit()
+PY
     "$build/app/hollowtop" --headless --verbose --develop --data-dir "$data" "$@" > "$data/run.log" 2>&1 || { cat "$data/run.log"; exit 1; }
     rm -rf "$data"
 }

@@ -206,3 +206,40 @@ TEST_F(ABRegistryStartTest, TheStartDropsEventGroupsOfTestsNoLongerRunning) {
 
 }  // namespace
 }  // namespace shelltest
+
+namespace {
+
+class ABRegistryBadInputTest : public profiletest::ProfileTest {
+protected:
+    void TearDown() override {
+        ABTestSettingData::SetInstance(nullptr);
+        ABTestManager::ResetCache();
+        ProfileTest::TearDown();
+    }
+};
+
+TEST_F(ABRegistryBadInputTest, ANamelessDescriptorIsRefusedAndAGroupOutsideReadsZeroAndStays) {
+    auto settings = std::make_unique<ABTestSettingData>();
+    auto test = std::make_unique<ABTest_AdsAddStep>();
+    test->TestName = "";
+    settings->ABTests.push_back(std::move(test));
+    ABTestSettingData::SetInstance(std::move(settings));
+    ABTestManager::ResetCache();
+    {
+        shelltest::Lines lines;
+        EXPECT_EQ(ABTestManager::GetABTestGroup<ABTest_AdsAddStep>(), 0);
+        EXPECT_EQ(ABTestManager::GetABTestGroup<ABTest_AdsAddStep>(), 0);
+        EXPECT_EQ(lines.Count("has no TestName"), 1);
+        EXPECT_FALSE(DB::HasKey("UserTestDic"));
+    }
+    ABTestSettingData::Instance()->ABTests[0]->TestName = "AdsAddStep";
+    DB::SetString("UserTestDic", R"({"keys": ["AdsAddStep"], "values": [5]})");
+    ABTestManager::ResetCache();
+    shelltest::Lines lines;
+    EXPECT_EQ(ABTestManager::GetABTestGroup<ABTest_AdsAddStep>(), 0);
+    EXPECT_EQ(ABTestManager::GetABTestGroup<ABTest_AdsAddStep>(), 0);
+    EXPECT_EQ(lines.Count("stored group 5 of \"AdsAddStep\" is outside its groups"), 1);
+    EXPECT_NE(DB::GetString("UserTestDic").find("5"), std::string::npos) << "the stored group stays";
+}
+
+}  // namespace

@@ -247,7 +247,7 @@ TEST_F(MapWindowsTest, ThePlayerCardNamesTheCountryOfTheIpRecord) {
     ASSERT_NE(card, nullptr);
     const std::pair<const char*, const char*> cases[] = {{"DE", "Germany"}, {"US", "United States"}, {"KR", "South Korea"}};
     for (const auto& [code, name] : cases) {
-        IpDetector::UserIpData = IpDetector::IpData{"success", code, "", "", "", ""};
+        IpDetector::UserIpData = IpDetector::IpData{"success", "", "", code, "", "", ""};
         UIWindowManager::Pop<UIMasterPoint>();
         RunWindows(0.5f);
         EXPECT_EQ(Child<engine::Text>("CountryName", card)->text, name) << code;

@@ -12,6 +12,7 @@
 #include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/LocalFileFlag.h"
+#include "services/RemoteFlags.h"
 #include "shell/FtueManager.h"
 #include "player/LocalUser.h"
 #include "shell/StartState.h"
@@ -440,6 +441,11 @@ TEST_F(PluginHubTest, StartOrderBooksAndBadStoredValues) {
     EXPECT_EQ(WrenfoldPlugin::ABUser, 0);
     EXPECT_EQ(WrenfoldPlugin::LT, 1);
     EXPECT_NE(CountDownManager::Instance(), nullptr);
+    // The start installs the mirror of the remote configuration; an installed local flag file
+    // (the simulation tools') stays in force.
+    EXPECT_NE(dynamic_cast<FireBaseFlag*>(CloudFlag::Provider()), nullptr);
+    CloudFlag::Install(std::make_unique<LocalFileFlag>());
+    WrenfoldPlugin::InitPlugins({});
     EXPECT_NE(dynamic_cast<LocalFileFlag*>(CloudFlag::Provider()), nullptr);
     EXPECT_EQ(DB::GetInt(WrenfoldPlugin::kLastLoginDayKey), DateTime::FromParts(2024, 3, 1).DayOfYear());
     EXPECT_EQ(DB::GetString(WrenfoldPlugin::kLastLoginDateKey), "2024-03-01");
