@@ -35,6 +35,10 @@ public:
     static void PopWindow() {
         if (s_map.popWindow) s_map.popWindow();
     }
+    // Rebuilds the list of due pop-ups.
+    static void CheckPopWindow() {
+        if (s_map.checkPopWindow) s_map.checkPopWindow();
+    }
 
     // Each queue's operations in the order above; one an installation leaves out stays empty.
     struct GamePopQueue {
@@ -45,9 +49,11 @@ public:
     struct MapPopQueue {
         bool (*needPopWindow)();
         void (*popWindow)();
+        void (*checkPopWindow)();
     };
     static void Install(const GamePopQueue& operations) { s_game = operations; }
     static void Install(const MapPopQueue& operations) { s_map = operations; }
+    static MapPopQueue InstalledMap() { return s_map; }
 
 private:
     static inline GamePopQueue s_game{};

@@ -310,5 +310,6 @@ void InstallMapPopQueueLink() {
     PopQueueLink::Install(PopQueueLink::MapPopQueue{
         [] { return MapPopManager::NeedPopWindow(); },
         [] { MapPopManager::PopWindow(); },
+        [] { MapPopManager::CheckPopWindow(); },
     });
 }

@@ -240,7 +240,7 @@ TEST_F(EndWindowsTest, ACompletedAdTriplesForASubscriberAndContinuesToTheMap) {
     Click(w, "TribleBtn");
     AdAnswers();
     EXPECT_EQ(LocalUser::Current()->Money, before + 3 * base);
-    EXPECT_EQ(HudManager::rewardMoney, 3 * base);
+    EXPECT_EQ(HudManager::gameWinDiamond, 3 * base);
     EXPECT_EQ(DB::GetInt("ADS_V_COUNT"), 1);
     EXPECT_EQ(DB::GetInt("ADS_V_COUNT_GAMEWIN"), 1);
     EXPECT_TRUE(w->IsEventLocked());
@@ -286,7 +286,7 @@ TEST_F(EndWindowsTest, TheLittleGameMultipliesByTheZoneWhereThePointerStops) {
     AdAnswers();
     EXPECT_EQ(line->anchoredPosition.x, stoppedAt) << "the pointer stays where it stopped";
     EXPECT_EQ(LocalUser::Current()->Money, before + expected);
-    EXPECT_EQ(HudManager::rewardMoney, expected);
+    EXPECT_EQ(HudManager::gameWinDiamond, expected);
     ASSERT_TRUE(RunWindowsUntil([] { return LevelWindowSupport::MapChanges() == 1; }, 300));
 }
 
