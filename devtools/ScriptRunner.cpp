@@ -33,6 +33,7 @@
 #include "player/LocalUser.h"
 #include "home/viewer/RoomView.h"
 #include "hud/HudManager.h"
+#include "engine/render/RenderSystem.h"
 #include "match/AutoPlayer.h"
 #include "match/GameLogic.h"
 #include "match/LevelDriver.h"
@@ -70,6 +71,7 @@ const char* ArgumentKinds(const std::string& verb) {
         verb == "advance" || verb == "daychange" || verb == "page" || verb == "viewroom")
         return "n";
     if (verb == "wait") return "f";
+    if (verb == "swipe") return "nnnnf";
     if (verb == "accept") return "nnnnw";
     if (verb == "showreward") return "wnnw";
     return "w";
@@ -215,7 +217,7 @@ void ScriptRunner::Fail(const Command& c, const std::string& why) {
 }
 
 bool ScriptRunner::Done() const {
-    return m_line >= m_script.size() && m_waitFrames == 0 && !m_waiting && m_dragStep < 0 && m_clickStep < 0;
+    return m_line >= m_script.size() && m_waitFrames == 0 && !m_waiting && m_dragStep < 0 && m_clickStep < 0 && m_swipeStep < 0;
 }
 
 GameLogic* ScriptRunner::Level() const { return GameLogic::Instance(); }
@@ -256,6 +258,20 @@ void ScriptRunner::StepLines() {
             m_clickStep = -1;
             m_keyDown = false;
             ++m_line;
+        } else if (m_swipeStep >= 0) {
+            // One point of the swipe a frame, through the real input path; the line ends with
+            // the touch going up.
+            const float t = static_cast<float>(m_swipeStep) / static_cast<float>(m_swipeFrames);
+            const engine::Vector2 p = m_swipeFrom + (m_swipeTo - m_swipeFrom) * t;
+            if (m_swipeStep == 0) engine::Input::Inject(engine::InputEvent::Down(p));
+            else if (m_swipeStep < m_swipeFrames) engine::Input::Inject(engine::InputEvent::Move(p));
+            else engine::Input::Inject(engine::InputEvent::Up(m_swipeTo));
+            if (m_swipeStep >= m_swipeFrames) {
+                m_swipeStep = -1;
+                ++m_line;
+            } else {
+                ++m_swipeStep;
+            }
         } else if (m_dragStep >= 0) {
             // A drag goes over three frames: down on the first cell, a move onto the second (the
             // swap starts in this frame), and up.
@@ -307,6 +323,16 @@ bool ScriptRunner::Run(const Command& c) {
         return false;
     } else if (c.verb == "screenshot" && a.size() == 1) {
         if (!engine::RenderSystem::SaveScreenshot(a[0])) Fail(c, "the screenshot " + a[0] + " could not be written");
+    } else if (c.verb == "swipe" && a.size() == 5 && ParseDouble(a[4]) && *ParseDouble(a[4]) >= 0.0) {
+        // The points are in the game's design units (1080 x 1920, up from the bottom left), as
+        // a click aims, so a script means the same in a window of any size.
+        const float sx = static_cast<float>(engine::Screen::width()) / 1080.0f;
+        const float sy = static_cast<float>(engine::Screen::height()) / 1920.0f;
+        m_swipeFrom = engine::Vector2(static_cast<float>(Number(a[0])) * sx, static_cast<float>(Number(a[1])) * sy);
+        m_swipeTo = engine::Vector2(static_cast<float>(Number(a[2])) * sx, static_cast<float>(Number(a[3])) * sy);
+        m_swipeFrames = std::max(2, static_cast<int>(std::lround(*ParseDouble(a[4]) / kFrameSeconds)));
+        m_swipeStep = 0;
+        return false;
     } else if (c.verb == "page" && a.size() == 1) {
         PageView* pages = HudManager::pageView();
         if (!pages && ++m_lineWait <= kMaxLineWaitFrames) return false;
@@ -338,7 +364,7 @@ bool ScriptRunner::Run(const Command& c) {
         // The run ends after this frame, as when the window is closed; no later line runs.
         engine::Engine::RequestQuit();
         m_quit = true;
-    } else if (c.verb == "frames" || c.verb == "wait" || c.verb == "back" || c.verb == "screenshot" || c.verb == "page" ||
+    } else if (c.verb == "frames" || c.verb == "wait" || c.verb == "back" || c.verb == "screenshot" || c.verb == "page" || c.verb == "swipe" ||
                c.verb == "accept" || c.verb == "advance" || c.verb == "daychange" || c.verb == "showreward" ||
                c.verb == "quit") {
         static const std::pair<const char*, const char*> kUsage[] = {
@@ -347,6 +373,7 @@ bool ScriptRunner::Run(const Command& c) {
             {"back", "back takes nothing"},
             {"screenshot", "screenshot takes a file name"},
             {"page", "page takes a page number"},
+            {"swipe", "swipe takes X1 Y1 X2 Y2 SECONDS"},
             {"accept", "accept takes KIND ITEM COUNT MINUTES SOURCE"},
             {"advance", "advance takes a whole number of seconds, 0 or more"},
             {"daychange", "daychange takes a whole number of days, 0 or more"},

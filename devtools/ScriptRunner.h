@@ -108,6 +108,11 @@ private:
     int m_stillFrames = 0;
     int m_dragStep = -1;
     int m_dragCells[4] = {0, 0, 0, 0};
+    // A swipe under way: down at its first point, moves along the line one frame apart, up at
+    // its last point (screen points).
+    int m_swipeStep = -1;
+    int m_swipeFrames = 0;
+    engine::Vector2 m_swipeFrom{}, m_swipeTo{};
     // A touch or key under way: it goes down in one frame and up in the next.
     int m_clickStep = -1;
     bool m_keyDown = false;

@@ -1,52 +1,48 @@
 #include "hud/HudManager.h"
 
-#include "player/HudLink.h"
+#include <algorithm>
 
-#include "hud/pages/HudSocialPages.h"
-
+#include "economy/GameRewardManager.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "events/LiveEvents.h"
 #include "framework/bundles/GameBundleManager.h"
-#include "framework/localization/LocalizationManager.h"
-#include "framework/tools/scene/AppExtensions.h"
+#include "framework/kernel/App.h"
+#include "framework/kernel/FlowManager.h"
+#include "framework/kernel/MessageCenter.h"
+#include "framework/kernel/MessageName.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "presentation/windows/UIWindowManager.h"
-#include "player/GlobalVars.h"
+#include "framework/tools/logging/SafeCall.h"
+#include "framework/tools/scene/AppExtensions.h"
+#include "framework/tools/screen/ScreenAdaption.h"
+#include "framework/tools/time/Timer.h"
+#include "player/HudLink.h"
 #include "player/PopQueueLink.h"
 #include "player/TutorialLink.h"
-#include "ui/level/UIStage.h"
-#include "economy/GameRewardManager.h"
-#include "economy/HeartManager.h"
-#include "economy/offers/BeginnerAdsGiftManager.h"
-#include "economy/offers/BeginnerMoneyGiftManager.h"
-#include "economy/offers/PiggyBankManager.h"
-#include "economy/offers/SubscribeManager.h"
-#include "engine/ui/Graphic.h"
-#include "events/LiveEvents.h"
-#include "framework/tools/time/Timer.h"
-#include "framework/tools/text/StringHelper.h"
-#include "framework/kernel/App.h"
-#include "player/LocalUser.h"
-#include "services/Analytics.h"
-#include "presentation/windows/UIWindows.h"
+#include "presentation/effects/GameAudioManager.h"
+#include "presentation/windows/UIWindowManager.h"
+#include "social/TeamManager.h"
 #include "ui/economy/RewardHudLink.h"
 #include "ui/home/HomeHudLink.h"
-#include "home/UserRoomManager.h"
 
 namespace {
 
-constexpr const char* kTag = "HudManager";
+constexpr float kHiddenScale = 0.0f;
 
 engine::Transform* NormalLayer() {
+    if (UIWindowManager* manager = UIWindowManager::Instance())
+        if (engine::Transform* layer = manager->layerNormal()) return layer;
     engine::GameObject* ui = engine::GameObject::Find("UI");
     engine::Transform* normal = ui ? ui->transform()->Find("Normal") : nullptr;
-    if (!normal) GameDebug::LogError(kTag, "the scene has no \"UI/Normal\"; the HUD sits on the scene root");
+    if (!normal) GameDebug::LogError(HudManager::kTag, "the scene has no \"UI/Normal\"; the HUD sits on the scene root");
     return normal;
 }
 
-// The state loading window is up (shown, showing or hiding).
-bool LoadingWindowUp() {
-    UIWindowManager* manager = UIWindowManager::Instance();
-    return manager && manager->IsActive("UILoading");
+bool IsScale(const engine::Transform* t, float s) { return t && t->localScale == engine::Vector3(s, s, s); }
+
+FlowManager* GlobalFlow() {
+    App* app = App::Instance();
+    return app ? app->GlobalFlowManager() : nullptr;
 }
 
 // The HUD's operations reach the floors below it through the link, from the start of the run.
@@ -94,248 +90,420 @@ bool LoadingWindowUp() {
     return true;
 }();
 
-void SetText(engine::Transform* parent, const char* name, const std::string& text) {
-    engine::Transform* t = parent ? AppExtensions::FindTransform(parent, name) : nullptr;
-    if (auto* label = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr) label->text = text;
-}
-
-void SetChildSprite(engine::Transform* parent, const char* name, const std::string& sprite) {
-    engine::Transform* t = parent ? AppExtensions::FindTransform(parent, name) : nullptr;
-    if (auto* image = t ? t->gameObject()->GetComponent<engine::Image>() : nullptr) AppExtensions::SetSprite(image, sprite);
-}
-
-void SetChildShown(engine::Transform* parent, const std::string& name, bool on) {
-    engine::Transform* t = parent ? AppExtensions::FindTransform(parent, name) : nullptr;
-    if (t) t->gameObject()->SetActive(on);
-}
-
 }  // namespace
 
+engine::Transform* HudManager::Find(const std::string& name) {
+    engine::Transform* t = m_hud ? AppExtensions::FindTransform(m_hud->transform(), name) : nullptr;
+    if (!t && m_hud && std::find(s_missing.begin(), s_missing.end(), name) == s_missing.end()) {
+        s_missing.push_back(name);
+        GameDebug::LogError(kTag, "the HUD has no \"" + name + "\"");
+    }
+    return t;
+}
+
+std::array<UIAgileObject*, 5> HudManager::Parts() {
+    return {m_left.get(), m_right.get(), m_top.get(), m_mid.get(), m_bottom.get()};
+}
+
+// ---- Create ------------------------------------------------------------------------------------
+
 void HudManager::Create() {
-    if (s_isCreate) return;
-    s_isCreate = true;
+    if (isCreate) return;
     engine::GameObject* source = GameBundleManager::GetTemplate(kTemplate);
     if (!source) {
         GameDebug::LogError(kTag, std::string("the HUD template \"") + kTemplate + "\" is missing; the map has no HUD");
+        isCreate = true;
+        hudState = HudState::Hide;
         return;
     }
     engine::GameObject* hud = engine::GameObject::Instantiate(source, NormalLayer());
     hud->SetName(kTemplate);
-    hud->SetActive(false);
+    hud->transform()->localPosition = engine::Vector3::zero();
+    hud->transform()->SetLocalEulerAngles(engine::Vector3::zero());
+    hud->SetActive(true);
     m_hud = hud;
-    engine::Transform* button = hud->transform()->Find(kStartButton);
-    startBtn = button ? button->GetComponent<engine::Button>() : nullptr;
-    if (!startBtn) {
-        GameDebug::LogError(kTag, std::string("the HUD has no button \"") + kStartButton + "\"");
-    } else {
-        startBtn->onClick.AddListener([] {
-            // Clicks while the HUD is locked or not shown, or while rewards fly, do nothing.
-            if (!ClickAllowed()) return;
-            UIStage::PopStageInfo(false);
-        });
-        engine::Transform* text = button->Find(kStartText);
-        m_startText = text ? text->GetComponent<engine::Text>() : nullptr;
-    }
-    if (!m_startText) GameDebug::LogError(kTag, std::string("the HUD has no text \"") + kStartText + "\"");
-    // The paged main view, when the HUD's template has one; windows turn its pages. It starts on
-    // the main page without raising a page change.
-    if (engine::Transform* pages = AppExtensions::FindTransform(hud->transform(), "HUDUIWindow")) {
+    auto board = [](const char* name) { return Find(name); };
+    shopBoard = board("ShopBoard");
+    leaderBoard = board("LeaderBoard");
+    mainBoard = board("MainBoard");
+    teamBoard = board("TeamBoard");
+    settingBoard = board("SettingBoard");
+    PlaceBoards();
+
+    MainBoardInitTop();
+    MainBoardInitLeft();
+    MainBoardInitRight();
+    MainBoardInitMid();
+    RefreshHeartCount();
+
+    MessageCenter::AddListener(MessageName::ON_HEART_CHANGE, MessageCenter::MessageNoParam(&HudManager::RefreshHeartCount));
+    MessageCenter::AddListener(MessageName::ON_MONEY_ADD, MessageCenter::Message(&HudManager::OnMoneyChange));
+    MessageCenter::AddListener(MessageName::ON_MONEY_USE, MessageCenter::Message(&HudManager::OnMoneyChange));
+    MessageCenter::AddListener(MessageName::ON_COIN_ADD, MessageCenter::Message(&HudManager::OnCoinChange));
+    MessageCenter::AddListener(MessageName::ON_COIN_USE, MessageCenter::Message(&HudManager::OnCoinChange));
+
+    // The page view starts on the main page without raising a page change.
+    if (engine::Transform* pages = Find("HUDUIWindow")) {
         PageView* view = pages->gameObject()->GetComponent<PageView>();
         PageView::SetHudPageView(view);
         s_ownsPageView = view != nullptr;
-        if (view) view->SetDefaultIndex(kMainPage);
-    } else {
-        GameDebug::LogError(kTag, "the HUD has no paged view \"HUDUIWindow\"");
+        if (view) {
+            view->onPageChange = [](int index) { OnPageChange(index); };
+            view->SetDefaultIndex(kMainPage);
+        } else {
+            GameDebug::LogError(kTag, "\"HUDUIWindow\" has no page view");
+        }
     }
-    BindMainBoard(hud->transform());
+    if (engine::Transform* bottom = Find("BottomGroup")) {
+        m_bottom = bottom->gameObject()->GetComponent<UIAgileObject>();
+        m_pageSelector = bottom->gameObject()->GetComponent<PageSelector>();
+        if (m_pageSelector) {
+            m_pageSelector->curIndex = kMainPage;
+            m_pageSelector->Init();
+        }
+    }
+    engine::GameObject* room = engine::GameObject::Find("Room");
+    m_roomTrans = room ? room->transform() : nullptr;
+    m_content = Find("Contents");
+    if (engine::Transform* bar = Find("SlideBar")) slideBar = bar->gameObject()->GetComponent<engine::Scrollbar>();
+    if (engine::Transform* lock = Find("LockObj")) {
+        lockObj = lock->gameObject();
+        lock->gameObject()->SetActive(false);
+    }
+    if (m_pageSelector) {
+        for (int i = 0; i < PageSelector::kButtonCount; ++i) {
+            AddClickEvent(m_pageSelector->buttons[static_cast<std::size_t>(i)].button.get(),
+                          [i] {
+                              PageSelector* tabs = m_pageSelector.get();
+                              PageView* view = pageView();
+                              if (tabs && tabs->CanClickBtn(i) && view) view->pageTo(i);
+                          },
+                          true);
+        }
+    }
+    // A new size of the game's window places the boards and takes the landing points again, so
+    // pages never overlap and flights aim where the icons now are.
+    if (ScreenAdaption* screen = ScreenAdaption::Instance()) {
+        s_resizeListener = static_cast<std::int64_t>(screen->AddListener([] {
+            PlaceBoards();
+            if (initedPos) CapturePositions();
+        }));
+    }
+    SetActive(false);
+    hudState = HudState::Hide;
+    InitPages(hud->transform());
+    isCreate = true;
+}
+
+void HudManager::PlaceBoards() {
+    const ScreenAdaption* screen = ScreenAdaption::Instance();
+    const float w = screen ? screen->GameWidth : 1080.0f;
+    const float h = screen ? screen->GameHeight : 1920.0f;
+    const std::array<engine::Transform*, 5> boards = {shopBoard.get(), leaderBoard.get(), mainBoard.get(), teamBoard.get(),
+                                                      settingBoard.get()};
+    for (int i = 0; i < 5; ++i) {
+        engine::Transform* b = boards[static_cast<std::size_t>(i)];
+        if (!b) continue;
+        const float x = static_cast<float>(i - kMainPage) * w;
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(b)) {
+            rect->sizeDelta = engine::Vector2(w, h);
+            rect->anchoredPosition = engine::Vector2(x, 0.0f);
+        }
+        b->localPosition = engine::Vector3(x, 0.0f, 0.0f);
+    }
+}
+
+// ---- The hook places of the pages --------------------------------------------------------------
+
+void HudManager::InitPages(engine::Transform* hud) {
     // The post-game chain's parts.
-    BindEffectParts(hud->transform());
-    BindBuildButton();
+    BindEffectParts(hud);
     // The HUD's settings page, on "SettingBoard".
-    SettingBoard::OnCreate(hud->transform());
-    // The HUD's shop page, hosted on "ShopBoard".
-    HudShopBoard::OnCreate(hud->transform());
+    SettingBoard::OnCreate(hud);
+    // The shop page, hosted on "ShopBoard".
+    HudShopBoard::OnCreate(hud);
     // The leaderboard and team pages.
-    HudSocialPages::OnCreate();
+    HudLeaderBoard::OnCreate();
+    HudTeamBoard::OnCreate();
 }
 
-engine::GameObject* HudManager::Child(const char* name) {
-    engine::Transform* t = m_hud ? AppExtensions::FindTransform(m_hud->transform(), name) : nullptr;
-    if (!t) GameDebug::LogError(kTag, std::string("the HUD has no \"") + name + "\"");
-    return t ? t->gameObject() : nullptr;
-}
-
-void HudManager::BindMainBoard(engine::Transform*) {
-    heartIcon = Child("ImageHeartIcon");
-    moneyIcon = Child("ImageMoneyIcon");
-    coinIcon = Child("ImageCoinIcon");
-    engine::GameObject* coin = Child("ButtonCoin");
-    coinBtn = coin ? coin->GetComponent<engine::Button>() : nullptr;
-    // The offer buttons open their windows by class name; each starts hidden until RefreshData.
-    const std::pair<const char*, const char*> offers[] = {{kSubscriptionButton, "UISubscription"},
-                                                          {kPiggyBankButton, "UIPiggyBank"},
-                                                          {kBeginnerAdsGiftButton, "UIBeginnerAdsGift"},
-                                                          {kBeginnerMoneyGiftButton, "UIBeginnerMoneyGift"},
-                                                          {kEndlessRewardsButton, "UIEndlessRewards"}};
-    for (const auto& [name, window] : offers) {
-        engine::GameObject* o = Child(name);
-        if (!o) continue;
-        o->SetActive(false);
-        auto* button = o->GetComponent<engine::Button>();
-        if (!button) continue;
-        const char* target = window;
-        const bool adsGift = std::string_view(name) == kBeginnerAdsGiftButton;
-        button->onClick.AddListener([target, adsGift] {
-            if (!ClickAllowed()) return;
-            if (adsGift && App::StartPerDayLogic("NewcommerAdsGift:Click")) GA::LogEvent("NewcommerAdsGift:Click");
-            OnClickOffer(target);
-        });
+void HudManager::OnPageArrive(int index) {
+    switch (index) {
+        case kShopPage:
+            // The shop page.
+            HudShopBoard::Refresh();
+            HudShopBoard::OnShowPage();
+            break;
+        case kLeaderPage:
+            // The leaderboard page: its lists show from the first arrival on.
+            HudLeaderBoard::agreePrivacyAuthorize = true;
+            HudLeaderBoard::Refresh(true);
+            break;
+        case kTeamPage:
+            // The team page.
+            HudTeamBoard::Refresh();
+            break;
+        default:
+            break;
     }
 }
 
-void HudManager::OnClickOffer(const char* window) {
-    if (!UIWindows::HasOpener(window)) {
-        GameDebug::LogError(kTag, std::string("no window \"") + window + "\" to open");
+void HudManager::UpdatePages(int index) {
+    if (index == kShopPage) HudShopBoard::OnUpdate();
+    // The team page's request-lives wait.
+    if (index == kTeamPage) HudTeamBoard::OnUpdate();
+}
+
+void HudManager::FirstShowPages() {
+    HudShopBoard::Refresh();
+    // The leaderboard and team pages.
+    HudLeaderBoard::Refresh(false);
+    HudTeamBoard::Refresh();
+}
+
+// ---- Page changes and pop-ups ------------------------------------------------------------------
+
+void HudManager::OnPageChange(int index) {
+    if (PageSelector* tabs = m_pageSelector.get()) {
+        tabs->curIndex = index;
+        tabs->StartMove();
+    }
+    OnPageArrive(index);
+    FlowManager* flow = GlobalFlow();
+    if (index != kMainPage) {
+        if (flow) flow->Pause(kEffectFlow);
+    } else if (!(flow && flow->Resume(kEffectFlow))) {
+        OnArriveMainPage();
+    }
+    if (index != kTeamPage)
+        if (TeamManager* team = TeamManager::Instance()) team->JoinTeamSource = TeamManager::ESource::UNKNOW;
+}
+
+void HudManager::OnArriveMainPage() {
+    ++s_arrivals;
+    if (PopQueueLink::NeedPopWindow()) PopQueueLink::PopWindow();
+    else TutorialLink::Start(TutorialLink::TriggerType::ShowHUD);
+}
+
+void HudManager::OnPopWindow() {
+    if (FlowManager* flow = GlobalFlow()) flow->Pause(kEffectFlow);
+}
+
+void HudManager::OnClosePopWindow() {
+    const PageView* view = pageView();
+    if (!view || view->curIndex != kMainPage) return;
+    if (FlowManager* flow = GlobalFlow(); flow && flow->Resume(kEffectFlow)) return;
+    PopQueueLink::CheckPopWindow();
+    OnArriveMainPage();
+}
+
+// ---- Input -------------------------------------------------------------------------------------
+
+void HudManager::AddClickEvent(engine::Button* bt, std::function<void()> action, bool playSound) {
+    if (!bt) {
+        GameDebug::LogError(kTag, "bt is null!");
         return;
     }
-    UIWindows::Pop(window);
+    bt->onClick.AddListener([action = std::move(action), playSound] {
+        if (!ClickAllowed()) return;
+        if (playSound) GameAudioManager::PlaySound("sound_button1");
+        if (action) action();
+    });
 }
 
 bool HudManager::ClickAllowed() {
-    if (s_locked || !IsAcitve()) return false;
+    if (m_playingAgileCount > 0 && m_playingAgileCount != m_finishedAgileCount) return false;
+    if (m_lockEvent) return false;
     const GameRewardManager* rewards = GameRewardManager::Instance();
     return !rewards || rewards->Flow() != RewardFlow::PlayAnimation;
 }
 
-void HudManager::RefreshData() {
-    ++s_refreshData;
-    RefreshButtons();
+void HudManager::LockEvent() {
+    m_lockEvent = true;
+    if (lockObj) lockObj->SetActive(true);
+    if (PageView* view = pageView()) view->LockEvent();
 }
 
-void HudManager::RefreshButtons() {
-    RefreshSubscription();
-    RefreshPiggyBank();
-    RefreshBeginnerAdsGiftBtn();
-    RefreshBeginnerMoneyGiftButton();
-    RefreshEndlessButton();
+void HudManager::UnLockEvent() {
+    if (hudState == HudState::Show && execUpExceptFlow) execUpExceptFlow();
+    m_lockEvent = false;
+    if (PageView* view = pageView()) {
+        view->UnLockEvent();
+        ResizeSlideBar();
+    }
+    if (lockObj) lockObj->SetActive(false);
 }
 
-void HudManager::RefreshSubscription() {
-    engine::Transform* hud = m_hud ? m_hud->transform() : nullptr;
-    if (!hud) return;
-    const SubscribeManager* sub = SubscribeManager::Instance();
-    const bool on = sub && sub->IsActive();
-    SetChildShown(hud, kSubscriptionButton, on);
-    if (!on) return;
-    SetText(hud, "SubscriptionText",
-            LocalizationManager::GetLocalizationStr(sub->IsSubscribed() ? "UISubscription_Privilege" : "UISubscription_FreeTrail"));
+void HudManager::ResizeSlideBar() {
+    engine::Scrollbar* bar = slideBar.get();
+    if (!bar) return;
+    bar->SetSize(kSlideBarSize);
+    const PageView* view = pageView();
+    if (view && view->curIndex == kMainPage) bar->SetValueWithoutNotify(0.5f);
 }
 
-void HudManager::RefreshPiggyBank() {
-    engine::Transform* hud = m_hud ? m_hud->transform() : nullptr;
-    engine::Transform* button = hud ? AppExtensions::FindTransform(hud, kPiggyBankButton) : nullptr;
-    if (!button) return;
-    const PiggyBankManager* piggy = PiggyBankManager::Instance();
-    const bool on = piggy && piggy->IsActive();
-    button->gameObject()->SetActive(on);
-    if (!on) return;
-    const LocalUser* user = LocalUser::Current();
-    const int level = user ? user->PiggyLevel : 0;
-    SetChildSprite(button, "Icon", "a_bank_piggy_big" + std::to_string(level + 1));
-    // Before the post-game chain plays the addition, the values before the last stage show.
-    int count = piggy->CurDiamondCount();
-    if (piggy->needPlayAddAnimWhenHudShow) count -= piggy->CurAddCount();
-    if (engine::Transform* fill = AppExtensions::FindTransform(button, "Progress"))
-        if (auto* image = fill->gameObject()->GetComponent<engine::Image>()) image->fillAmount = piggy->CurProgress();
-    SetText(button, "ProgressText", std::to_string(count));
+void HudManager::SetActive(bool active) {
+    if (m_hud && m_hud->activeSelf() != active) m_hud->SetActive(active);
 }
 
-void HudManager::RefreshBeginnerAdsGiftBtn() {
-    engine::Transform* hud = m_hud ? m_hud->transform() : nullptr;
-    engine::Transform* button = hud ? AppExtensions::FindTransform(hud, kBeginnerAdsGiftButton) : nullptr;
-    if (!button) return;
-    const BeginnerAdsGiftManager* gift = BeginnerAdsGiftManager::Instance();
-    const bool on = gift && gift->IsActive();
-    button->gameObject()->SetActive(on);
-    if (!on) return;
-    SetText(button, "Text",
-            StringHelper::Format(LocalizationManager::GetLocalizationStr("HUD_BeginnerAdsBtn"),
-                                 std::to_string(BeginnerAdsGiftManager::GetDeltaStage() + 1)));
-    const int progress = BeginnerAdsGiftManager::CurProgress();
-    for (int i = 0; i < 3; ++i) SetChildShown(button, "Lock" + std::to_string(i + 1), i >= progress);
-    const bool red = BeginnerAdsGiftManager::IsRedAlert();
-    SetChildSprite(button, "Flag", red ? "c_icon_time_1" : "c_icon_time");
-    SetChildSprite(button, "bg", red ? "c_normal_icon_bg_1" : "c_normal_icon_bg");
+// ---- Show and hide -----------------------------------------------------------------------------
+
+void HudManager::ShowPart(UIAgileObject* part, const char* agile, bool scaleTest) {
+    if (!part) return;
+    engine::Transform* t = part->transform();
+    if (scaleTest) {
+        if (!IsScale(t, kHiddenScale)) return;
+        t->localScale = engine::Vector3::one();
+    }
+    const int generation = s_generation;
+    ++m_playingAgileCount;
+    part->OnAllComplete([generation] {
+        if (generation == s_generation) ++m_finishedAgileCount;
+    });
+    part->Play(agile);
 }
 
-void HudManager::RefreshBeginnerMoneyGiftButton() {
-    engine::Transform* hud = m_hud ? m_hud->transform() : nullptr;
-    engine::Transform* button = hud ? AppExtensions::FindTransform(hud, kBeginnerMoneyGiftButton) : nullptr;
-    if (!button) return;
-    const BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance();
-    const bool on = gift && gift->IsActive();
-    button->gameObject()->SetActive(on);
-    if (!on) return;
-    const bool second = BeginnerMoneyGiftManager::GetCurGiftIndex() == 2;
-    SetChildShown(button, "Icon_1", !second);
-    SetChildShown(button, "Icon_2", second);
-    SetChildSprite(button, "bg", second ? "c_normal_icon_bg_2" : "c_normal_icon_bg_3");
-    SetText(button, "Text", gift->GetCdStr());
+void HudManager::HidePart(UIAgileObject* part, const char* agile, bool setScale) {
+    if (!part) return;
+    const int generation = s_generation;
+    ++m_playingAgileCount;
+    engine::Ref<engine::Transform> t = part->transform();
+    part->OnAllComplete([generation, t, setScale] {
+        if (generation != s_generation) return;
+        if (setScale && t) t->localScale = engine::Vector3(kHiddenScale, kHiddenScale, kHiddenScale);
+        ++m_finishedAgileCount;
+    });
+    // The hide moves the part out of view; its place comes back when it ends, so that the next
+    // show brings it in to where it belongs.
+    part->ResetOriginal();
+    part->Play(agile);
 }
 
-void HudManager::RefreshEndlessButton() {
-    engine::Transform* hud = m_hud ? m_hud->transform() : nullptr;
-    if (!hud) return;
-    const EndlessRewardsManager* endless = EndlessRewardsManager::Instance();
-    SetChildShown(hud, kEndlessRewardsButton, endless && endless->m_isActive);
-}
-
-void HudManager::RefreshCounts() {
-    const LocalUser* user = LocalUser::Current();
-    const int counts[3] = {HeartManager::hearts, user ? static_cast<int>(user->Money) : 0, user ? static_cast<int>(user->Coins) : 0};
-    const char* names[3] = {"TextHeartCount", "TextMoneyCount", "TextCoinCount"};
-    engine::Transform* hud = m_hud ? m_hud->transform() : nullptr;
-    for (int i = 0; i < 3; ++i) {
-        if (counts[i] == s_shownCounts[i]) continue;
-        s_shownCounts[i] = counts[i];
-        SetText(hud, names[i], std::to_string(counts[i]));
+void HudManager::FinishPending() {
+    if (s_counting == HudState::Noane) return;
+    const HudState pending = s_counting;
+    s_counting = HudState::Noane;
+    ++s_generation;
+    for (UIAgileObject* part : Parts())
+        if (part && part->State == UIAgileObject::AnimState::Playing) part->Stop(false);
+    m_playingAgileCount = m_finishedAgileCount = 0;
+    if (pending == HudState::Hide) {
+        // The callback deactivates the screen, which puts the parts back in place; their end
+        // scale comes after it.
+        m_lockEvent = false;
+        SafeCall::Call(m_onHideOver);
+        for (UIAgileObject* part : Parts())
+            if (part) part->transform()->localScale = engine::Vector3(kHiddenScale, kHiddenScale, kHiddenScale);
+    } else {
+        for (UIAgileObject* part : Parts())
+            if (part) part->transform()->localScale = engine::Vector3::one();
+        SafeCall::Call(m_onShowOver);
     }
 }
 
-void HudManager::InitPos() {
-    s_initedPos = true;
-    Timer::AddDelayFunc(0.01f, [] {
-        if (coinIcon) coinPos = coinIcon->transform()->position();
-        if (heartIcon) heartPos = heartIcon->transform()->position();
-        if (moneyIcon) moneyPos = moneyIcon->transform()->position();
-        if (startBtn) itemPos = startBtn->transform()->position();
-    });
+void HudManager::Show(std::function<void()> callBack) {
+    FinishPending();
+    SetActive(true);
+    m_onShowOver = std::move(callBack);
+    if (!initedPos) {
+        m_onShowOver = [first = std::move(m_onShowOver)]() mutable {
+            if (first) first();
+            InitPos();
+        };
+    }
+    if (hudState == HudState::Hide) {
+        LockEvent();
+        m_playingAgileCount = m_finishedAgileCount = 0;
+        ++s_generation;
+        ShowPart(m_left.get(), "HUD_Left_Show", true);
+        ShowPart(m_right.get(), "HUD_Right_Show", true);
+        ShowPart(m_top.get(), "HUD_TopLeft_Show", true);
+        ShowPart(m_mid.get(), "HUD_BottomLeft_Show", true);
+        ShowPart(m_bottom.get(), "HUD_BottomLeft_Show", true);
+        if (CollectElementManager::IsActive() && m_UICollectElementTitle)
+            ShowPart(m_UICollectElementTitle->GetComponent<UIAgileObject>(), "HUD_TopLeft_Show", false);
+        // The state must read shown before the show completes, so that the unlock runs the
+        // application's held-back callback and the flow sees a shown HUD.
+        hudState = HudState::Show;
+        if (m_playingAgileCount == 0) {
+            UnLockEvent();
+            ShowHudPlayingFlow();
+            SafeCall::Call(m_onShowOver);
+        } else {
+            s_counting = HudState::Show;
+        }
+        RefreshData();
+    } else {
+        hudState = HudState::Show;
+        ShowHudPlayingFlow();
+        SafeCall::Call(m_onShowOver);
+    }
+    RefreshStaticData();
+    ResizeSlideBar();
+    if (firstShow) {
+        firstShow = false;
+        FirstShowPages();
+    }
 }
 
-std::string HudManager::StartTitle() {
-    std::string title = LocalizationManager::GetLocalizationStr("UIStage_Title");
-    const std::string number = std::to_string(GlobalVars::CurStageNum);
-    const auto at = title.find("{0}");
-    if (at != std::string::npos) title.replace(at, 3, number);
-    return title;
+void HudManager::Hide(std::function<void()> callBack) {
+    FinishPending();
+    m_onHideOver = [callBack = std::move(callBack)] {
+        if (callBack) callBack();
+        SetActive(false);
+    };
+    if (hudState != HudState::Show) {
+        SafeCall::Call(m_onHideOver);
+        return;
+    }
+    s_waitArrive = false;
+    LockEvent();
+    hudState = HudState::Hide;
+    m_playingAgileCount = m_finishedAgileCount = 0;
+    ++s_generation;
+    auto shown = [](UIAgileObject* part) { return part && IsScale(part->transform(), 1.0f); };
+    if (shown(m_left.get())) HidePart(m_left.get(), "HUD_Left_Hide", true);
+    if (shown(m_right.get())) HidePart(m_right.get(), "HUD_Right_Hide", true);
+    if (shown(m_top.get())) {
+        HidePart(m_top.get(), "HUD_TopLeft_Hide", true);
+        if (CollectElementManager::IsActive() && m_UICollectElementTitle)
+            HidePart(m_UICollectElementTitle->GetComponent<UIAgileObject>(), "HUD_TopLeft_Hide", false);
+    }
+    if (shown(m_mid.get())) HidePart(m_mid.get(), "HUD_BottomLeft_Hide", true);
+    if (shown(m_bottom.get())) HidePart(m_bottom.get(), "HUD_BottomLeft_Hide", true);
+    if (m_playingAgileCount == 0) {
+        UnLockEvent();
+        SafeCall::Call(m_onHideOver);
+    } else {
+        s_counting = HudState::Hide;
+    }
 }
 
-void HudManager::OnStageChange() {
-    if (m_startText) m_startText->text = StartTitle();
+void HudManager::ShowWithoutAnim() {
+    if (hudState != HudState::Hide) return;
+    SetActive(true);
+    hudState = HudState::Show;
 }
 
-engine::Button* HudManager::StartButton() { return startBtn.get(); }
+void HudManager::HideWithoutAnim() {
+    SetActive(false);
+    hudState = HudState::Hide;
+}
 
-void HudManager::Show(std::function<void()> onShown) {
-    s_hudState = HudState::Show;
-    if (m_hud) m_hud->SetActive(true);
-    OnStageChange();
-    RefreshButtons();
-    RefreshBuildBtn();
-    RefreshCounts();
-    s_waitArrive = true;
-    if (!s_initedPos) InitPos();
-    RunNextFrame(std::move(onShown));
+void HudManager::CompleteShow() {
+    s_counting = HudState::Noane;
+    UnLockEvent();
+    ShowHudPlayingFlow();
+    RefreshTeamHeartDot();
+    SafeCall::Call(m_onShowOver);
+    m_playingAgileCount = m_finishedAgileCount = 0;
+}
+
+void HudManager::CompleteHide() {
+    s_counting = HudState::Noane;
+    UnLockEvent();
+    SafeCall::Call(m_onHideOver);
+    m_playingAgileCount = m_finishedAgileCount = 0;
 }
 
 void HudManager::RunNextFrame(std::function<void()> callback) {
@@ -344,165 +512,104 @@ void HudManager::RunNextFrame(std::function<void()> callback) {
     s_callbackFrame = s_frame;
 }
 
-void HudManager::Hide(std::function<void()> onHide) {
-    const bool wasShown = IsAcitve();
-    s_hudState = HudState::Hide;
-    s_waitArrive = false;
-    if (m_hud) m_hud->SetActive(false);
-    if (!onHide) return;
-    if (!wasShown) {
-        onHide();
-        return;
-    }
-    RunNextFrame(std::move(onHide));
-}
+// ---- The tick ----------------------------------------------------------------------------------
 
 void HudManager::Update() {
-    HudShopBoard::Tick(pageView(), IsAcitve());
-    // The leaderboard and team pages.
-    HudSocialPages::Tick(pageView(), IsAcitve());
     ++s_frame;
-    // Show and hide callbacks asked for in an earlier frame run now, in order; one asked for by a
-    // callback waits for the frame after.
     if (!s_nextFrame.empty() && s_callbackFrame < s_frame) {
         std::vector<std::function<void()>> due;
         due.swap(s_nextFrame);
         for (auto& callback : due)
             if (callback) callback();
     }
-    if (IsAcitve()) RefreshCounts();
-    if (engine::Transform* button = m_hud && IsAcitve() ? AppExtensions::FindTransform(m_hud->transform(), kBeginnerMoneyGiftButton) : nullptr) {
-        const BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance();
-        if (button->gameObject()->activeSelf() && gift) SetText(button, "Text", gift->GetCdStr());
+    if (!isCreate) return;
+    const bool done = m_finishedAgileCount > 0 && m_finishedAgileCount == m_playingAgileCount;
+    if (hudState == HudState::Show) {
+        if (done) CompleteShow();
+        if (m_roomTrans && m_content) m_roomTrans->localPosition = m_content->localPosition;
+        UpdateTimers();
+        const PageView* view = pageView();
+        const int page = view ? view->curIndex : kMainPage;
+        UpdatePages(page);
+        if (page == kMainPage) {
+            RefreshHeartTime();
+            RefreshDoubleItem();
+        }
+        if (engine::Scrollbar* bar = slideBar.get(); bar && bar->size() != kSlideBarSize) bar->SetSize(kSlideBarSize);
+    } else if (hudState == HudState::Hide) {
+        if (done) CompleteHide();
     }
     if (!s_waitArrive) return;
-    // A hide before the wait ended drops it; the loading window must have hidden first, since
-    // before that the map's ready list is not built yet.
+    // The stand-in post-game flow: the arrival on the main page waits for the state loading
+    // window to have hidden, since before that the map's list of due pop-ups is not built.
     if (!IsAcitve()) {
         s_waitArrive = false;
         return;
     }
-    if (LoadingWindowUp()) return;
+    UIWindowManager* manager = UIWindowManager::Instance();
+    if (manager && manager->IsActive("UILoading")) return;
     s_waitArrive = false;
-    OnArriveMainPage();
+    const PageView* view = pageView();
+    if (!view || view->curIndex == kMainPage) OnArriveMainPage();
 }
 
-void HudManager::OnArriveMainPage() {
-    ++s_arrivals;
-    // The post-game chain flies what the last level won, then runs the HUD's tutorial and opens
-    // the first due map pop-up.
-    ShowHudPlayingFlow();
+// ---- Landing positions -------------------------------------------------------------------------
+
+void HudManager::InitPos() {
+    initedPos = true;
+    Timer::AddDelayFunc(0.01f, [] { CapturePositions(); });
 }
 
-void HudManager::OnClosePopWindow() {
-    // The post-game chain waiting for the pop-up goes on first.
-    if (ResumeEffectChain()) return;
-    if (IsAcitve() && !s_waitArrive && PopQueueLink::NeedPopWindow()) PopQueueLink::PopWindow();
+void HudManager::CapturePositions() {
+    if (m_buildProgressText) progressFlyPos = m_buildProgressText->position();
+    if (coinIcon) coinPos = coinIcon->transform()->position();
+    if (heartIcon) heartPos = heartIcon->transform()->position();
+    if (moneyIcon) moneyPos = moneyIcon->transform()->position();
+    if (startBtn) itemPos = startBtn->transform()->position();
 }
+
+// ---- Reset -------------------------------------------------------------------------------------
 
 void HudManager::Reset() {
+    if (ScreenAdaption* screen = ScreenAdaption::Instance(); screen && s_resizeListener >= 0)
+        screen->RemoveListener(static_cast<engine::Event<>::ListenerId>(s_resizeListener));
+    s_resizeListener = -1;
+    MessageCenter::RemoveListener(MessageName::ON_HEART_CHANGE, MessageCenter::MessageNoParam(&HudManager::RefreshHeartCount));
+    MessageCenter::RemoveListener(MessageName::ON_MONEY_ADD, MessageCenter::Message(&HudManager::OnMoneyChange));
+    MessageCenter::RemoveListener(MessageName::ON_MONEY_USE, MessageCenter::Message(&HudManager::OnMoneyChange));
+    MessageCenter::RemoveListener(MessageName::ON_COIN_ADD, MessageCenter::Message(&HudManager::OnCoinChange));
+    MessageCenter::RemoveListener(MessageName::ON_COIN_USE, MessageCenter::Message(&HudManager::OnCoinChange));
+    ResetMainBoard();
     if (engine::GameObject* hud = m_hud.get()) engine::Object::Destroy(hud);
     m_hud = nullptr;
-    startBtn = nullptr;
-    buildBtn = nullptr;
-    LockRefreshBuildProgress = false;
-    m_startText = nullptr;
     HudShopBoard::Reset();
-    HudSocialPages::Reset();
+    HudLeaderBoard::Reset();
+    HudTeamBoard::Reset();
     SettingBoard::Reset();
-    heartIcon = nullptr;
-    moneyIcon = nullptr;
-    coinIcon = nullptr;
-    coinBtn = nullptr;
-    itemPos = heartPos = moneyPos = coinPos = engine::Vector3::zero();
-    s_initedPos = false;
-    s_shownCounts = {-1, -1, -1};
+    shopBoard = leaderBoard = mainBoard = teamBoard = settingBoard = nullptr;
+    m_top = m_left = m_right = m_mid = m_bottom = nullptr;
+    m_content = m_roomTrans = nullptr;
+    m_pageSelector = nullptr;
+    slideBar = nullptr;
+    lockObj = nullptr;
+    progressFlyPos = itemPos = heartPos = moneyPos = coinPos = engine::Vector3::zero();
+    initedPos = false;
+    firstShow = true;
     s_nextFrame.clear();
+    s_missing.clear();
+    m_onShowOver = nullptr;
+    m_onHideOver = nullptr;
     // The page view goes with the screen object; one set by someone else stays.
     if (s_ownsPageView) PageView::SetHudPageView(nullptr);
     s_ownsPageView = false;
-    s_hudState = HudState::Noane;
-    s_isCreate = false;
-    s_locked = false;
+    hudState = HudState::Noane;
+    s_counting = HudState::Noane;
+    ++s_generation;
+    m_playingAgileCount = m_finishedAgileCount = 0;
+    isCreate = false;
+    m_lockEvent = false;
     s_waitArrive = false;
     s_arrivals = 0;
     // The post-game chain's parts and stash.
     ResetEffectChain();
-}
-
-// ---- The build button -------------------------------------------------------------------------
-
-void HudManager::BindBuildButton() {
-    engine::GameObject* button = Child(kBuildButton);
-    buildBtn = button ? button->GetComponent<engine::Button>() : nullptr;
-    if (!buildBtn) return;
-    buildBtn->onClick.AddListener([] {
-        if (!ClickAllowed()) return;
-        OnClickBuild();
-    });
-}
-
-void HudManager::SetCoinButtonActive(bool active) {
-    if (coinBtn) coinBtn->gameObject()->SetActive(active);
-}
-
-const char* HudManager::BuildButtonTarget() {
-    const LocalUser* user = LocalUser::Current();
-    const UserRoomManager* rooms = UserRoomManager::Instance();
-    if (user && rooms && user->CurrentViewRoomIndex == user->AvailableRoomIndex && rooms->IsFinishedRoom(user->AvailableRoomIndex) &&
-        rooms->CheckNewRoomUnlock())
-        return kNextRoomWindow;
-    return kBuildWindow;
-}
-
-void HudManager::OnClickBuild() {
-    const std::string target = BuildButtonTarget();
-    UIWindowManager* manager = UIWindowManager::Instance();
-    UIWindowManager::UIWindow* window = manager ? manager->TryGetWindow(target) : nullptr;
-    if (!window) {
-        GameDebug::LogError(kTag, "no window \"" + target + "\" to open");
-        return;
-    }
-    UIWindowManager::Pop<UIWindowManager::UIWindow>(window);
-}
-
-void HudManager::RefreshBuildBtn() {
-    engine::Transform* button = buildBtn ? buildBtn->transform() : nullptr;
-    const LocalUser* user = LocalUser::Current();
-    UserRoomManager* rooms = UserRoomManager::Instance();
-    if (!button || !user || !rooms) return;
-    const int room = user->AvailableRoomIndex;
-    // The bar's fill sits inside the bar object, which shows and hides as a whole.
-    engine::Transform* fill = AppExtensions::FindTransform(button, "Progress");
-    auto* fillImage = fill ? fill->gameObject()->GetComponent<engine::Image>() : nullptr;
-    auto progressBar = [fill](bool on) {
-        if (fill && fill->parent()) fill->parent()->gameObject()->SetActive(on);
-    };
-    auto parts = [button, &progressBar](bool newRoom, bool finished, bool allBuilt, bool build) {
-        SetChildShown(button, "UIEffect_UnlockNewRoom", newRoom);
-        SetChildShown(button, "FinishText", finished);
-        SetChildShown(button, "CompleteFlag", allBuilt);
-        SetChildShown(button, "BuildText", build);
-        progressBar(build);
-    };
-    if (LockRefreshBuildProgress) {
-        LockRefreshBuildProgress = false;
-        parts(false, false, false, true);
-        SetText(button, "ProgressText", rooms->GetLastBuildProgressStr(room));
-        if (fillImage) fillImage->fillAmount = rooms->GetLastBuildCountProgress(room);
-    } else if (rooms->IsFinishedRoom(room)) {
-        const bool next = rooms->CheckNewRoomUnlock();
-        parts(next, true, !next, false);
-        SetText(button, "FinishText", LocalizationManager::GetLocalizationStr(next ? "UI_BtnUnlockNewRoom" : "UI_BtnViewAreaList"));
-        SetChildShown(button, "RedDot", next);
-        if (next) SetText(button, "CanBuildCount", "!");
-        return;
-    } else {
-        parts(false, false, false, true);
-        SetText(button, "ProgressText", rooms->GetCurrentBuildProgressStr(room));
-        if (fillImage) fillImage->fillAmount = rooms->GetCurrentBuildCountProgress(room);
-    }
-    const int count = rooms->GetCanBuildCount(room);
-    SetChildShown(button, "RedDot", count > 0);
-    if (count > 0) SetText(button, "CanBuildCount", std::to_string(count));
 }

@@ -42,6 +42,10 @@ public:
     static bool AddHighPop(std::string_view name, int order, std::function<void()> pop) {
         return s_map.addHighPop ? s_map.addHighPop(name, order, std::move(pop)) : false;
     }
+    // Rebuilds the list of due pop-ups.
+    static void CheckPopWindow() {
+        if (s_map.checkPopWindow) s_map.checkPopWindow();
+    }
 
     // Each queue's operations in the order above; one an installation leaves out stays empty.
     struct GamePopQueue {
@@ -53,9 +57,11 @@ public:
         bool (*needPopWindow)();
         void (*popWindow)();
         bool (*addHighPop)(std::string_view, int, std::function<void()>);
+        void (*checkPopWindow)();
     };
     static void Install(const GamePopQueue& operations) { s_game = operations; }
     static void Install(const MapPopQueue& operations) { s_map = operations; }
+    static MapPopQueue InstalledMap() { return s_map; }
 
 private:
     static inline GamePopQueue s_game{};

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/kernel/App.h"
+#include "hud/HudManager.h"
 #include "match/LevelAppLink.h"
 #include "shell/FtueManager.h"
 #include "shell/GamePopManager.h"
@@ -50,4 +51,8 @@ void HollowetopApp::InstallLinks() {
     InstallGamePopQueueLink();
     InstallMapPopQueueLink();
     InstallLevelAppLink();
+    // The HUD's unlock runs the newest callback the application held back.
+    HudManager::execUpExceptFlow = [] {
+        if (auto* app = dynamic_cast<HollowetopApp*>(App::Instance())) app->ExecUpExceptFlow();
+    };
 }

@@ -319,5 +319,6 @@ void InstallMapPopQueueLink() {
                 .SetPop(std::move(pop));
             return true;
         },
+        [] { MapPopManager::CheckPopWindow(); },
     });
 }

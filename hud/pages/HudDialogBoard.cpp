@@ -23,10 +23,6 @@
 #include "presentation/effects/GameAudioManager.h"
 #include "presentation/windows/UIWindows.h"
 
-using HudPages::Find;
-using HudPages::SetShown;
-using HudPages::SetSprite;
-using HudPages::SetText;
 using DB_ = HudManager::HudTeamBoard::UIDialogBoard;
 using TB = HudManager::HudTeamBoard;
 
@@ -81,7 +77,7 @@ void DB_::Init(engine::Transform* board) {
     transform = board;
     if (!board) return;
     const auto f = [board](const char* name, engine::Transform* under = nullptr) {
-        return engine::Ref<engine::Transform>(Find(under ? under : board, name, kTag));
+        return engine::Ref<engine::Transform>(HudPages::Find(under ? under : board, name, kTag));
     };
     teamLogo = f("TeamLogo");
     teamName = f("TeamName");
@@ -122,11 +118,11 @@ const DB_::UIMessageItem* DB_::ItemOf(const engine::Transform* cell) const {
 
 void DB_::Show() {
     isActive = true;
-    SetShown(T(transform), true);
+    HudPages::SetShown(T(transform), true);
     HudPages::EnableList(list(), true);
     if (const TeamManager* teams = Teams(); teams && teams->currentTeam) {
-        SetSprite(T(teamLogo), teams->currentTeam->teamLogo);
-        SetText(T(teamName), teams->currentTeam->teamName);
+        HudPages::SetSprite(T(teamLogo), teams->currentTeam->teamLogo);
+        HudPages::SetText(T(teamName), teams->currentTeam->teamName);
     }
     RefreshRequestTime();
     ShowMessageView();
@@ -135,11 +131,11 @@ void DB_::Show() {
 void DB_::Hide() {
     isActive = false;
     HudPages::EnableList(list(), false);
-    SetShown(T(transform), false);
+    HudPages::SetShown(T(transform), false);
 }
 
 void DB_::ShowMessageView() {
-    SetShown(T(messageView), true);
+    HudPages::SetShown(T(messageView), true);
     if (TeamManager* teams = Teams()) teams->RequestData();
 }
 
@@ -171,17 +167,17 @@ void DB_::OnDataRequestFail() {
 void DB_::RefreshRequestTime() {
     const TeamManager* teams = Teams();
     const std::string wait = teams ? teams->GetRequestTimeStr() : std::string();
-    SetText(T(textRequestTime), wait);
+    HudPages::SetText(T(textRequestTime), wait);
     if (wait.empty()) {
-        SetShown(T(buttonCantRequest), false);
+        HudPages::SetShown(T(buttonCantRequest), false);
         if (T(buttonRequestLives) && !HudPages::IsShown(T(buttonRequestLives))) {
-            SetShown(T(buttonRequestLives), true);
+            HudPages::SetShown(T(buttonRequestLives), true);
             TB::RefreshDot();
         }
     } else {
-        SetShown(T(buttonCantRequest), true);
+        HudPages::SetShown(T(buttonCantRequest), true);
         if (HudPages::IsShown(T(buttonRequestLives))) {
-            SetShown(T(buttonRequestLives), false);
+            HudPages::SetShown(T(buttonRequestLives), false);
             TB::RefreshDot();
         }
     }
@@ -250,7 +246,7 @@ void DB_::UIMessageItem::Init(engine::Transform* cellObject) {
     cell = cellObject;
     layoutElement = cellObject->GetComponent<engine::LayoutElement>();
     if (!layoutElement) layoutElement = cellObject->gameObject()->AddComponent<engine::LayoutElement>();
-    const auto f = [](engine::Transform* under, const char* name) { return engine::Ref<engine::Transform>(Find(under, name, kTag)); };
+    const auto f = [](engine::Transform* under, const char* name) { return engine::Ref<engine::Transform>(HudPages::Find(under, name, kTag)); };
     dialogView = f(cellObject, "DialogView");
     leftView = f(T(dialogView), "LeftView");
     textLeftUserName = f(T(leftView), "TextUserName");
@@ -291,7 +287,7 @@ void DB_::UIMessageItem::Init(engine::Transform* cellObject) {
 }
 
 void DB_::UIMessageItem::ShowOnly(engine::Transform* view) {
-    for (engine::Transform* v : {T(dialogView), T(liveView), T(requestJoinView), T(battlePassView), T(tipsView)}) SetShown(v, v == view);
+    for (engine::Transform* v : {T(dialogView), T(liveView), T(requestJoinView), T(battlePassView), T(tipsView)}) HudPages::SetShown(v, v == view);
 }
 
 void DB_::UIMessageItem::SetRowHeight(float height) {
@@ -311,7 +307,7 @@ void DB_::UIMessageItem::RefreshView(const TeamMessage::Ptr& shown, bool ticket)
         case TeamMessageType::RequestJoin:
             ShowOnly(T(requestJoinView));
             SetRowHeight(HeightOf(T(requestJoinView)));
-            SetText(T(textRequestUser), message->userName);
+            HudPages::SetText(T(textRequestUser), message->userName);
             break;
         case TeamMessageType::JoinTip: DrawTip("Team_MemberJoinTip"); break;
         case TeamMessageType::LeaveTip: DrawTip("Team_MemberLeaveTip"); break;
@@ -332,15 +328,15 @@ void DB_::UIMessageItem::RefreshView(const TeamMessage::Ptr& shown, bool ticket)
 
 void DB_::UIMessageItem::DrawDialog(bool own, const std::string& vipName) {
     ShowOnly(T(dialogView));
-    SetShown(T(rightView), own);
-    SetShown(T(leftView), !own);
+    HudPages::SetShown(T(rightView), own);
+    HudPages::SetShown(T(leftView), !own);
     engine::Transform* bubble = own ? T(rightView) : T(leftView);
     engine::Transform* content = own ? T(textRightContent) : T(textLeftContent);
-    SetText(own ? T(textRightUserName) : T(textLeftUserName), message->userName);
-    SetText(own ? T(textRightVipName) : T(textLeftVipName), vipName);
-    SetText(content, message->content);
+    HudPages::SetText(own ? T(textRightUserName) : T(textLeftUserName), message->userName);
+    HudPages::SetText(own ? T(textRightVipName) : T(textLeftVipName), vipName);
+    HudPages::SetText(content, message->content);
     const std::string time = message->HasCreateTime() ? TimeAgo(message->CreateTime(), GlobalVars::ServerTime()) : std::string();
-    SetText(own ? T(textRightTime) : T(textLeftTime), time);
+    HudPages::SetText(own ? T(textRightTime) : T(textLeftTime), time);
     auto* text = content ? content->GetComponent<engine::Text>() : nullptr;
     engine::RectTransform* bubbleRect = Rect(bubble);
     if (!bubbleRect) return;
@@ -354,8 +350,8 @@ void DB_::UIMessageItem::DrawLives(bool own, const std::string& vipName) {
     ShowOnly(T(liveView));
     engine::RectTransform* view = Rect(T(liveView));
     SetRowHeight(HeightOf(T(liveView)));
-    SetShown(T(imageLiveRight), own);
-    SetShown(T(imageLiveLeft), !own);
+    HudPages::SetShown(T(imageLiveRight), own);
+    HudPages::SetShown(T(imageLiveLeft), !own);
     if (view) {
         engine::RectTransform* row = Rect(T(cell));
         const float rowWidth = layoutElement && layoutElement->preferredWidth > 0 ? layoutElement->preferredWidth
@@ -364,19 +360,19 @@ void DB_::UIMessageItem::DrawLives(bool own, const std::string& vipName) {
         const float shift = (rowWidth - view->sizeDelta.x) / 2.0f;
         view->anchoredPosition = {own ? shift : -shift, view->anchoredPosition.y};
     }
-    SetShown(T(buttonSendLive), !own);
+    HudPages::SetShown(T(buttonSendLive), !own);
     if (!own) {
         const TeamManager* teams = Teams();
         const bool given = teams && teams->HasSendLives(*message);
         engine::Image* image = T(buttonSendLive) ? T(buttonSendLive)->GetComponent<engine::Image>() : nullptr;
-        if (SpriteBuild()) SetSprite(image, given ? "team_btn5_1" : "team_btn5");
+        if (SpriteBuild()) HudPages::SetSprite(image, given ? "team_btn5_1" : "team_btn5");
         else if (image) {
             std::shared_ptr<engine::Material> grey = given ? GameBundleManager::GetMaterial("image_grey_mat") : nullptr;
             image->material = grey ? grey->AsImageMaterial() : nullptr;
         }
     }
-    SetText(T(textLiveUserName), message->userName);
-    SetText(T(textLiveVipName), vipName);
+    HudPages::SetText(T(textLiveUserName), message->userName);
+    HudPages::SetText(T(textLiveVipName), vipName);
     const int asked = message->GetLivesLimit(), received = message->GetLives();
     // A request that asks for no lives (or whose numbers do not read) draws an empty bar.
     if (engine::Image* bar = T(imageLives) ? T(imageLives)->GetComponent<engine::Image>() : nullptr)
@@ -386,20 +382,20 @@ void DB_::UIMessageItem::DrawLives(bool own, const std::string& vipName) {
         if (logged.insert(message->Id()).second)
             GameDebug::LogError(kTag, "the lives request \"" + message->content + "\" asks for no lives; its bar is empty");
     }
-    SetText(T(textLives), std::to_string(received) + "/" + std::to_string(asked));
+    HudPages::SetText(T(textLives), std::to_string(received) + "/" + std::to_string(asked));
 }
 
 void DB_::UIMessageItem::DrawBattlePass() {
     ShowOnly(T(battlePassView));
     SetRowHeight(HeightOf(T(battlePassView)));
-    SetText(T(textBattlePassUser), message->userName);
-    SetText(T(textBattlePassCoin), std::to_string(TeamConfig::InstanceOrDefault().battlePassGift.count));
+    HudPages::SetText(T(textBattlePassUser), message->userName);
+    HudPages::SetText(T(textBattlePassCoin), std::to_string(TeamConfig::InstanceOrDefault().battlePassGift.count));
     const TeamManager* teams = Teams();
     const bool claimed = teams && teams->HasClaimGift(*message);
-    SetShown(T(buttonClaimGift), !claimed);
-    SetShown(T(buttonClaimed), claimed);
+    HudPages::SetShown(T(buttonClaimGift), !claimed);
+    HudPages::SetShown(T(buttonClaimed), claimed);
     const BattlePassManager* pass = BattlePassManager::Instance();
-    SetShown(T(buttonGetBattlePass), !(pass && pass->CurrentData.paid));
+    HudPages::SetShown(T(buttonGetBattlePass), !(pass && pass->CurrentData.paid));
 }
 
 void DB_::UIMessageItem::DrawTip(const char* key) {
@@ -407,7 +403,7 @@ void DB_::UIMessageItem::DrawTip(const char* key) {
     SetRowHeight(HeightOf(T(tipsView)));
     std::string text = StringHelper::Format(LocalizationManager::GetLocalizationStr(key), message->userName);
     if (message->messageType == TeamMessageType::KickOutTip) text = Replace(text, "{1}", message->content);
-    SetText(T(textTips), text);
+    HudPages::SetText(T(textTips), text);
 }
 
 void DB_::UIMessageItem::SendLive() {

@@ -16,10 +16,6 @@
 #include "player/LocalUser.h"
 #include "services/IpDetector.h"
 
-using HudPages::Find;
-using HudPages::SetShown;
-using HudPages::SetSprite;
-using HudPages::SetText;
 using LB = HudManager::HudLeaderBoard;
 
 namespace {
@@ -27,7 +23,7 @@ namespace {
 constexpr const char* kTag = "HudLeaderBoard";
 
 // The page's bound parts.
-struct Parts {
+struct LeaderParts {
     engine::Ref<engine::Transform> buttonCountry, countryView, buttonCountryWorld, buttonCountryLocal, countryListView;
     engine::Ref<engine::Transform> buttonFriendRank, friendRankView, notLoginView, loginedView, buttonLogin;
     engine::Ref<engine::Transform> buttonPlayerRank, playerRankView, buttonPlayerWorld, buttonPlayerLocal, textMyCountry1,
@@ -36,7 +32,7 @@ struct Parts {
         textMyCountry4, teamListView;
     engine::Ref<engine::Transform> textRankTips, buttonRankTip, loadingBoard, friendsSlot, countrySlot;
 };
-Parts p;
+LeaderParts g_parts;
 
 engine::Transform* T(const engine::Ref<engine::Transform>& r) { return r.get(); }
 
@@ -84,20 +80,20 @@ void LB::Item::Bind(engine::Transform* layout, std::function<void()> onClick) {
     HudPages::BindHudClick(layout, kTag, std::move(onClick));
 }
 
-void LB::Item::Hide() { SetShown(T(transform), false); }
+void LB::Item::Hide() { HudPages::SetShown(T(transform), false); }
 
 void LB::Item::DrawRank(int index, bool ranked) {
-    SetShown(T(transform), true);
+    HudPages::SetShown(T(transform), true);
     if (!ranked) {
-        SetShown(T(imageRank), false);
-        SetText(T(textRank), LocalizationManager::GetLocalizationStr("Team_NotInRank"));
+        HudPages::SetShown(T(imageRank), false);
+        HudPages::SetText(T(textRank), LocalizationManager::GetLocalizationStr("Team_NotInRank"));
     } else if (index < 3) {
-        SetText(T(textRank), "");
-        SetShown(T(imageRank), true);
-        SetSprite(T(imageRank), "c_rank" + std::to_string(index + 1));
+        HudPages::SetText(T(textRank), "");
+        HudPages::SetShown(T(imageRank), true);
+        HudPages::SetSprite(T(imageRank), "c_rank" + std::to_string(index + 1));
     } else {
-        SetShown(T(imageRank), false);
-        SetText(T(textRank), std::to_string(index + 1));
+        HudPages::SetShown(T(imageRank), false);
+        HudPages::SetText(T(textRank), std::to_string(index + 1));
     }
 }
 
@@ -120,71 +116,71 @@ bool LB::UICountryItem::IsUser() const {
 
 void LB::OnCreate() {
     engine::Transform* hud = HudManager::Screen() ? HudManager::Screen()->transform() : nullptr;
-    engine::Transform* page = Find(hud, kBoard, kTag);
+    engine::Transform* page = HudPages::Find(hud, kBoard, kTag);
     s_transform = page;
     if (!page) return;
     const auto f = [page](const char* name, engine::Transform* under = nullptr) {
-        return engine::Ref<engine::Transform>(Find(under ? under : page, name, kTag));
+        return engine::Ref<engine::Transform>(HudPages::Find(under ? under : page, name, kTag));
     };
     const auto bind = [](const engine::Ref<engine::Transform>& b, void (*action)()) { HudPages::BindHudClick(b.get(), kTag, action); };
-    p = Parts{};
-    p.buttonCountry = f("ButtonCountryRank");
-    p.countryView = f("CountryRankView");
-    p.buttonCountryWorld = f("ButtonWorld", T(p.countryView));
-    p.buttonCountryLocal = f("ButtonLocal", T(p.countryView));
-    p.countryListView = f("CountryListView", T(p.countryView));
-    p.buttonFriendRank = f("ButtonFriendRank");
-    p.friendRankView = f("FriendRankView");
-    p.notLoginView = f("NotLoginView", T(p.friendRankView));
-    p.loginedView = f("LoginedView", T(p.friendRankView));
-    p.buttonLogin = f("ButtonLogin", T(p.friendRankView));
-    p.buttonPlayerRank = f("ButtonPlayerRank");
-    p.playerRankView = f("PlayerRankView");
-    p.buttonPlayerWorld = f("ButtonWorld", T(p.playerRankView));
-    p.buttonPlayerLocal = f("ButtonLocal", T(p.playerRankView));
-    p.textMyCountry1 = f("Txt_MyCountry1", T(p.playerRankView));
-    p.textMyCountry2 = f("Txt_MyCountry2", T(p.playerRankView));
-    p.playerListView = f("PlayerListView", T(p.playerRankView));
-    p.buttonPlayerCity = f("ButtonCity", T(p.playerRankView));
-    p.cityBg = f("CityBg");
-    p.localName1 = f("LocalName1");
-    p.localName2 = f("LocalName2");
-    p.cityName1 = f("CityName1");
-    p.cityName2 = f("CityName2");
-    p.buttonTeamRank = f("ButtonTeamRank");
-    p.teamRankView = f("TeamRankView");
-    p.buttonTeamWorld = f("ButtonWorld", T(p.teamRankView));
-    p.buttonTeamLocal = f("ButtonLocal", T(p.teamRankView));
-    p.textMyCountry3 = f("Txt_MyCountry3", T(p.teamRankView));
-    p.textMyCountry4 = f("Txt_MyCountry4", T(p.teamRankView));
-    p.teamListView = f("TeamListView", T(p.teamRankView));
-    p.textRankTips = f("TextRankTips");
-    p.buttonRankTip = f("ButtonRankTip");
-    p.friendsSlot = f("Friends");
-    p.countrySlot = f("Country");
-    engine::Transform* teamPage = Find(hud, "TeamBoard", kTag);
-    p.loadingBoard = teamPage ? Find(teamPage, "LoadingBoard", kTag) : nullptr;
+    g_parts = LeaderParts{};
+    g_parts.buttonCountry = f("ButtonCountryRank");
+    g_parts.countryView = f("CountryRankView");
+    g_parts.buttonCountryWorld = f("ButtonWorld", T(g_parts.countryView));
+    g_parts.buttonCountryLocal = f("ButtonLocal", T(g_parts.countryView));
+    g_parts.countryListView = f("CountryListView", T(g_parts.countryView));
+    g_parts.buttonFriendRank = f("ButtonFriendRank");
+    g_parts.friendRankView = f("FriendRankView");
+    g_parts.notLoginView = f("NotLoginView", T(g_parts.friendRankView));
+    g_parts.loginedView = f("LoginedView", T(g_parts.friendRankView));
+    g_parts.buttonLogin = f("ButtonLogin", T(g_parts.friendRankView));
+    g_parts.buttonPlayerRank = f("ButtonPlayerRank");
+    g_parts.playerRankView = f("PlayerRankView");
+    g_parts.buttonPlayerWorld = f("ButtonWorld", T(g_parts.playerRankView));
+    g_parts.buttonPlayerLocal = f("ButtonLocal", T(g_parts.playerRankView));
+    g_parts.textMyCountry1 = f("Txt_MyCountry1", T(g_parts.playerRankView));
+    g_parts.textMyCountry2 = f("Txt_MyCountry2", T(g_parts.playerRankView));
+    g_parts.playerListView = f("PlayerListView", T(g_parts.playerRankView));
+    g_parts.buttonPlayerCity = f("ButtonCity", T(g_parts.playerRankView));
+    g_parts.cityBg = f("CityBg");
+    g_parts.localName1 = f("LocalName1");
+    g_parts.localName2 = f("LocalName2");
+    g_parts.cityName1 = f("CityName1");
+    g_parts.cityName2 = f("CityName2");
+    g_parts.buttonTeamRank = f("ButtonTeamRank");
+    g_parts.teamRankView = f("TeamRankView");
+    g_parts.buttonTeamWorld = f("ButtonWorld", T(g_parts.teamRankView));
+    g_parts.buttonTeamLocal = f("ButtonLocal", T(g_parts.teamRankView));
+    g_parts.textMyCountry3 = f("Txt_MyCountry3", T(g_parts.teamRankView));
+    g_parts.textMyCountry4 = f("Txt_MyCountry4", T(g_parts.teamRankView));
+    g_parts.teamListView = f("TeamListView", T(g_parts.teamRankView));
+    g_parts.textRankTips = f("TextRankTips");
+    g_parts.buttonRankTip = f("ButtonRankTip");
+    g_parts.friendsSlot = f("Friends");
+    g_parts.countrySlot = f("Country");
+    engine::Transform* teamPage = HudPages::Find(hud, "TeamBoard", kTag);
+    g_parts.loadingBoard = teamPage ? HudPages::Find(teamPage, "LoadingBoard", kTag) : nullptr;
 
-    bind(p.buttonCountry, &OpenCountryRank);
-    bind(p.buttonCountryWorld, &ShowCountryWorldRank);
-    bind(p.buttonCountryLocal, &ShowCountryLocalRank);
-    bind(p.buttonFriendRank, &OpenFriendRank);
+    bind(g_parts.buttonCountry, &OpenCountryRank);
+    bind(g_parts.buttonCountryWorld, &ShowCountryWorldRank);
+    bind(g_parts.buttonCountryLocal, &ShowCountryLocalRank);
+    bind(g_parts.buttonFriendRank, &OpenFriendRank);
     // The sign-in button of the friends tab does nothing.
-    bind(p.buttonLogin, [] {});
-    bind(p.buttonPlayerRank, &OpenPlayerRank);
-    bind(p.buttonPlayerWorld, &ShowPlayerWorldRank);
-    bind(p.buttonPlayerLocal, &ShowPlayerLocalRank);
-    bind(p.buttonTeamRank, &OpenTeamRank);
-    bind(p.buttonTeamWorld, &ShowTeamWorldRank);
-    bind(p.buttonTeamLocal, &ShowTeamLocalRank);
-    bind(p.buttonRankTip, &OnClickRankTip);
-    if (auto* list = HudPages::ListOf(T(p.playerListView), kTag)) list->onFillCell = &OnScrollPlayerList;
-    if (auto* list = HudPages::ListOf(T(p.teamListView), kTag)) list->onFillCell = &OnScrollTeamList;
-    if (auto* list = HudPages::ListOf(T(p.countryListView), kTag)) list->onFillCell = &OnScrollCountryList;
+    bind(g_parts.buttonLogin, [] {});
+    bind(g_parts.buttonPlayerRank, &OpenPlayerRank);
+    bind(g_parts.buttonPlayerWorld, &ShowPlayerWorldRank);
+    bind(g_parts.buttonPlayerLocal, &ShowPlayerLocalRank);
+    bind(g_parts.buttonTeamRank, &OpenTeamRank);
+    bind(g_parts.buttonTeamWorld, &ShowTeamWorldRank);
+    bind(g_parts.buttonTeamLocal, &ShowTeamLocalRank);
+    bind(g_parts.buttonRankTip, &OnClickRankTip);
+    if (auto* list = HudPages::ListOf(T(g_parts.playerListView), kTag)) list->onFillCell = &OnScrollPlayerList;
+    if (auto* list = HudPages::ListOf(T(g_parts.teamListView), kTag)) list->onFillCell = &OnScrollTeamList;
+    if (auto* list = HudPages::ListOf(T(g_parts.countryListView), kTag)) list->onFillCell = &OnScrollCountryList;
 }
 
 void LB::Reset() {
-    p = Parts{};
+    g_parts = LeaderParts{};
     s_transform = nullptr;
     playerItems.clear();
     teamItems.clear();
@@ -197,9 +193,9 @@ void LB::Reset() {
     isLoading = false;
 }
 
-engine::RecyclingListView* LB::playerList() { return HudPages::ListOf(T(p.playerListView), kTag); }
-engine::RecyclingListView* LB::teamList() { return HudPages::ListOf(T(p.teamListView), kTag); }
-engine::RecyclingListView* LB::countryList() { return HudPages::ListOf(T(p.countryListView), kTag); }
+engine::RecyclingListView* LB::playerList() { return HudPages::ListOf(T(g_parts.playerListView), kTag); }
+engine::RecyclingListView* LB::teamList() { return HudPages::ListOf(T(g_parts.teamListView), kTag); }
+engine::RecyclingListView* LB::countryList() { return HudPages::ListOf(T(g_parts.countryListView), kTag); }
 
 const LB::UIPlayerItem* LB::PlayerItemOf(engine::Transform* cell) {
     auto it = playerItems.find(cell);
@@ -219,7 +215,7 @@ const LB::UICountryItem* LB::CountryItemOf(engine::Transform* cell) {
 void LB::Refresh(bool checkNickName) {
     engine::Transform* page = transform();
     if (!page) return;
-    SetShown(page, true);
+    HudPages::SetShown(page, true);
     if (RankManager* ranks = Ranks()) ranks->RefreshRank();
     const LocalUser* user = LocalUser::Current();
     if (checkNickName && user && user->AchievementPoint > 0 && HudPages::NeedsName()) {
@@ -229,8 +225,8 @@ void LB::Refresh(bool checkNickName) {
     const bool area = ModuleSwitch::InstanceOrDefault().OpenAreaRank.IsActive();
     if (area && rankType == RankType::Friend) rankType = RankType::Country;
     if (!area && rankType == RankType::Country) rankType = RankType::Friend;
-    SetShown(T(p.friendsSlot), !area);
-    SetShown(T(p.countrySlot), area);
+    HudPages::SetShown(T(g_parts.friendsSlot), !area);
+    HudPages::SetShown(T(g_parts.countrySlot), area);
     switch (rankType) {
         case RankType::Friend: OpenFriendRank(); break;
         case RankType::Player: OpenPlayerRank(); break;
@@ -240,25 +236,25 @@ void LB::Refresh(bool checkNickName) {
 }
 
 void LB::CloseFirstTab() {
-    SetShown(T(p.friendRankView), false);
-    SetShown(T(p.countryView), false);
-    SetShown(T(p.countryListView), false);
+    HudPages::SetShown(T(g_parts.friendRankView), false);
+    HudPages::SetShown(T(g_parts.countryView), false);
+    HudPages::SetShown(T(g_parts.countryListView), false);
 }
 
 void LB::ClosePlayerRank() {
-    SetShown(T(p.playerListView), false);
-    SetShown(T(p.playerRankView), false);
-    SetShown(T(p.buttonRankTip), false);
+    HudPages::SetShown(T(g_parts.playerListView), false);
+    HudPages::SetShown(T(g_parts.playerRankView), false);
+    HudPages::SetShown(T(g_parts.buttonRankTip), false);
 }
 
 void LB::CloseTeamRank() {
-    SetShown(T(p.teamListView), false);
-    SetShown(T(p.teamRankView), false);
+    HudPages::SetShown(T(g_parts.teamListView), false);
+    HudPages::SetShown(T(g_parts.teamRankView), false);
 }
 
 void LB::CloseCountryRank() {
-    SetShown(T(p.countryListView), false);
-    SetShown(T(p.countryView), false);
+    HudPages::SetShown(T(g_parts.countryListView), false);
+    HudPages::SetShown(T(g_parts.countryView), false);
 }
 
 void LB::AllCloseRank() {
@@ -266,17 +262,17 @@ void LB::AllCloseRank() {
     ClosePlayerRank();
     CloseTeamRank();
     CloseCountryRank();
-    SetShown(T(p.textRankTips), true);
+    HudPages::SetShown(T(g_parts.textRankTips), true);
 }
 
 void LB::ShowLoading() {
     isLoading = true;
-    SetShown(T(p.loadingBoard), true);
+    HudPages::SetShown(T(g_parts.loadingBoard), true);
 }
 
 void LB::HideLoading() {
     isLoading = false;
-    SetShown(T(p.loadingBoard), false);
+    HudPages::SetShown(T(g_parts.loadingBoard), false);
 }
 
 void LB::OpenFriendRank() {
@@ -284,29 +280,29 @@ void LB::OpenFriendRank() {
     CloseTeamRank();
     ClosePlayerRank();
     CloseCountryRank();
-    SetShown(T(p.buttonPlayerRank), true);
-    SetShown(T(p.buttonTeamRank), true);
-    SetShown(T(p.buttonFriendRank), false);
+    HudPages::SetShown(T(g_parts.buttonPlayerRank), true);
+    HudPages::SetShown(T(g_parts.buttonTeamRank), true);
+    HudPages::SetShown(T(g_parts.buttonFriendRank), false);
     if (!agreePrivacyAuthorize) return;
-    SetShown(T(p.friendRankView), true);
+    HudPages::SetShown(T(g_parts.friendRankView), true);
     const bool signedIn = SocialLoginManager::HasLogined();
-    SetShown(T(p.notLoginView), !signedIn);
-    SetShown(T(p.loginedView), signedIn);
-    SetShown(T(p.textRankTips), false);
+    HudPages::SetShown(T(g_parts.notLoginView), !signedIn);
+    HudPages::SetShown(T(g_parts.loginedView), signedIn);
+    HudPages::SetShown(T(g_parts.textRankTips), false);
 }
 
 void LB::OpenPlayerRank() {
     rankType = RankType::Player;
     CloseFirstTab();
     CloseTeamRank();
-    SetShown(T(p.buttonFriendRank), true);
-    SetShown(T(p.buttonCountry), true);
-    SetShown(T(p.buttonTeamRank), true);
-    SetShown(T(p.buttonPlayerRank), false);
+    HudPages::SetShown(T(g_parts.buttonFriendRank), true);
+    HudPages::SetShown(T(g_parts.buttonCountry), true);
+    HudPages::SetShown(T(g_parts.buttonTeamRank), true);
+    HudPages::SetShown(T(g_parts.buttonPlayerRank), false);
     if (!agreePrivacyAuthorize) return;
-    SetShown(T(p.playerRankView), true);
-    SetShown(T(p.playerListView), true);
-    RefreshCountryLabels(T(p.textMyCountry1), T(p.textMyCountry2));
+    HudPages::SetShown(T(g_parts.playerRankView), true);
+    HudPages::SetShown(T(g_parts.playerListView), true);
+    RefreshCountryLabels(T(g_parts.textMyCountry1), T(g_parts.textMyCountry2));
     switch (playerRankRange) {
         case RankRange::World: ShowPlayerWorldRank(); break;
         case RankRange::Local: ShowPlayerLocalRank(); break;
@@ -318,14 +314,14 @@ void LB::OpenTeamRank() {
     rankType = RankType::Team;
     CloseFirstTab();
     ClosePlayerRank();
-    SetShown(T(p.buttonFriendRank), true);
-    SetShown(T(p.buttonCountry), true);
-    SetShown(T(p.buttonPlayerRank), true);
-    SetShown(T(p.buttonTeamRank), false);
+    HudPages::SetShown(T(g_parts.buttonFriendRank), true);
+    HudPages::SetShown(T(g_parts.buttonCountry), true);
+    HudPages::SetShown(T(g_parts.buttonPlayerRank), true);
+    HudPages::SetShown(T(g_parts.buttonTeamRank), false);
     if (!agreePrivacyAuthorize) return;
-    SetShown(T(p.teamRankView), true);
-    SetShown(T(p.teamListView), true);
-    RefreshCountryLabels(T(p.textMyCountry3), T(p.textMyCountry4));
+    HudPages::SetShown(T(g_parts.teamRankView), true);
+    HudPages::SetShown(T(g_parts.teamListView), true);
+    RefreshCountryLabels(T(g_parts.textMyCountry3), T(g_parts.textMyCountry4));
     if (teamRankRange != RankRange::World) ShowTeamLocalRank();
     else ShowTeamWorldRank();
 }
@@ -334,12 +330,12 @@ void LB::OpenCountryRank() {
     rankType = RankType::Country;
     ClosePlayerRank();
     CloseTeamRank();
-    SetShown(T(p.buttonPlayerRank), true);
-    SetShown(T(p.buttonTeamRank), true);
-    SetShown(T(p.buttonCountry), false);
+    HudPages::SetShown(T(g_parts.buttonPlayerRank), true);
+    HudPages::SetShown(T(g_parts.buttonTeamRank), true);
+    HudPages::SetShown(T(g_parts.buttonCountry), false);
     if (!agreePrivacyAuthorize) return;
-    SetShown(T(p.countryView), true);
-    SetShown(T(p.countryListView), true);
+    HudPages::SetShown(T(g_parts.countryView), true);
+    HudPages::SetShown(T(g_parts.countryListView), true);
     if (countryRankRange != RankRange::World) ShowCountryLocalRank();
     else ShowCountryWorldRank();
 }
@@ -349,8 +345,8 @@ void LB::RefreshCountryLabels(engine::Transform* a, engine::Transform* b) {
     const RankManager* ranks = Ranks();
     const std::string code = ranks && ranks->currentUser ? CheckedCountryCode(ranks->currentUser->countryCode) : std::string();
     const std::string text = LocalizationManager::GetLocalizationStr(code.empty() ? std::string("Team_Local") : UpperCode(code));
-    SetText(a, text);
-    SetText(b, text);
+    HudPages::SetText(a, text);
+    HudPages::SetText(b, text);
 }
 
 // ---- Ranges ----------------------------------------------------------------------------------
@@ -358,9 +354,9 @@ void LB::RefreshCountryLabels(engine::Transform* a, engine::Transform* b) {
 void LB::ShowRange(engine::RecyclingListView* list, int rows, int order, bool ownRowTest) {
     int pinned = -1, count = 0;
     if (rows < 1) {
-        SetShown(T(p.textRankTips), true);
+        HudPages::SetShown(T(g_parts.textRankTips), true);
     } else {
-        SetShown(T(p.textRankTips), false);
+        HudPages::SetShown(T(g_parts.textRankTips), false);
         pinned = order;
         count = rows;
         if (pinned < 0 && ownRowTest) {
@@ -373,65 +369,65 @@ void LB::ShowRange(engine::RecyclingListView* list, int rows, int order, bool ow
 
 void LB::ShowPlayerWorldRank() {
     playerRankRange = RankRange::World;
-    SetShown(T(p.buttonPlayerLocal), true);
-    SetShown(T(p.buttonPlayerWorld), false);
+    HudPages::SetShown(T(g_parts.buttonPlayerLocal), true);
+    HudPages::SetShown(T(g_parts.buttonPlayerWorld), false);
     const RankManager* r = Ranks();
     ShowRange(playerList(), r ? Size(r->playerWorldRank) : 0, r ? r->playerWorldOrder : -1, InTeamWithMember());
-    SetShown(T(p.buttonRankTip), true);
+    HudPages::SetShown(T(g_parts.buttonRankTip), true);
 }
 
 void LB::ShowPlayerLocalRank() {
     playerRankRange = RankRange::Local;
-    SetShown(T(p.buttonPlayerLocal), false);
-    SetShown(T(p.buttonPlayerWorld), true);
+    HudPages::SetShown(T(g_parts.buttonPlayerLocal), false);
+    HudPages::SetShown(T(g_parts.buttonPlayerWorld), true);
     const RankManager* r = Ranks();
     ShowRange(playerList(), r ? Size(r->playerLocalRank) : 0, r ? r->playerLocalOrder : -1, InTeamWithMember());
-    SetShown(T(p.buttonRankTip), false);
+    HudPages::SetShown(T(g_parts.buttonRankTip), false);
 }
 
 void LB::ShowPlayerCityRank() {
     playerRankRange = RankRange::City;
-    SetShown(T(p.buttonPlayerLocal), true);
-    SetShown(T(p.buttonPlayerWorld), true);
-    SetShown(T(p.buttonPlayerCity), false);
+    HudPages::SetShown(T(g_parts.buttonPlayerLocal), true);
+    HudPages::SetShown(T(g_parts.buttonPlayerWorld), true);
+    HudPages::SetShown(T(g_parts.buttonPlayerCity), false);
     const RankManager* r = Ranks();
     ShowRange(playerList(), r ? Size(r->playerCityRank) : 0, r ? r->playerCityOrder : -1, InTeamWithMember());
-    SetShown(T(p.buttonRankTip), false);
+    HudPages::SetShown(T(g_parts.buttonRankTip), false);
 }
 
 void LB::ShowTeamWorldRank() {
     teamRankRange = RankRange::World;
-    SetShown(T(p.buttonTeamLocal), true);
-    SetShown(T(p.buttonTeamWorld), false);
+    HudPages::SetShown(T(g_parts.buttonTeamLocal), true);
+    HudPages::SetShown(T(g_parts.buttonTeamWorld), false);
     const RankManager* r = Ranks();
     ShowRange(teamList(), r ? Size(r->teamWorldRank) : 0, r ? r->teamWorldOrder : -1, InTeamWithTeam());
 }
 
 void LB::ShowTeamLocalRank() {
     teamRankRange = RankRange::Local;
-    SetShown(T(p.buttonTeamLocal), false);
-    SetShown(T(p.buttonTeamWorld), true);
+    HudPages::SetShown(T(g_parts.buttonTeamLocal), false);
+    HudPages::SetShown(T(g_parts.buttonTeamWorld), true);
     const RankManager* r = Ranks();
     ShowRange(teamList(), r ? Size(r->teamLocalRank) : 0, r ? r->teamLocalOrder : -1, InTeamWithTeam());
 }
 
 void LB::ShowCountryWorldRank() {
     countryRankRange = RankRange::World;
-    SetShown(T(p.buttonCountryLocal), true);
-    SetShown(T(p.buttonCountryWorld), false);
+    HudPages::SetShown(T(g_parts.buttonCountryLocal), true);
+    HudPages::SetShown(T(g_parts.buttonCountryWorld), false);
     const RankManager* r = Ranks();
     ShowRange(countryList(), r ? Size(r->countryWorldRank) : 0, r ? r->countryWorldOrder : -1, InTeamWithMember());
-    SetShown(T(p.buttonRankTip), true);
+    HudPages::SetShown(T(g_parts.buttonRankTip), true);
 }
 
 void LB::ShowCountryLocalRank() {
     countryRankRange = RankRange::Local;
-    SetShown(T(p.buttonCountryLocal), false);
-    SetShown(T(p.buttonCountryWorld), true);
+    HudPages::SetShown(T(g_parts.buttonCountryLocal), false);
+    HudPages::SetShown(T(g_parts.buttonCountryWorld), true);
     // The local country list holds player records, which no country row can draw: the range
     // shows the tips text and no rows.
     ShowRange(countryList(), 0, -1, false);
-    SetShown(T(p.buttonRankTip), false);
+    HudPages::SetShown(T(g_parts.buttonRankTip), false);
 }
 
 // ---- Rows ------------------------------------------------------------------------------------
@@ -514,11 +510,11 @@ void LB::DrawPlayer(UIPlayerItem& view, int index, const RankPlayerData::Ptr& da
     item.DrawRank(index, ranked);
     if (!data) return;
     if (playerRankRange == RankRange::World) {
-        SetShown(T(item.flag), true);
-        SetShown(T(item.imageLogo), false);
+        HudPages::SetShown(T(item.flag), true);
+        HudPages::SetShown(T(item.imageLogo), false);
         const std::string code = CheckedCountryCode(data->countryCode);
-        if (code.empty() || !SetSprite(T(item.flag), LowerCode(code))) {
-            SetSprite(T(item.flag), "no_country");
+        if (code.empty() || !HudPages::SetSprite(T(item.flag), LowerCode(code))) {
+            HudPages::SetSprite(T(item.flag), "no_country");
             if (!code.empty() && DB::GetInt("LogErrorForFlag", 0) == 0) {
                 DB::SetInt("LogErrorForFlag", 1);
                 const auto& ip = IpDetector::UserIpData;
@@ -527,17 +523,17 @@ void LB::DrawPlayer(UIPlayerItem& view, int index, const RankPlayerData::Ptr& da
             }
         }
     } else {
-        SetShown(T(item.imageLogo), true);
-        SetShown(T(item.flag), false);
-        SetSprite(T(item.imageLogo), Blank(data->teamLogo) ? std::string("team_logo_empty") : data->teamLogo);
+        HudPages::SetShown(T(item.imageLogo), true);
+        HudPages::SetShown(T(item.flag), false);
+        HudPages::SetSprite(T(item.imageLogo), Blank(data->teamLogo) ? std::string("team_logo_empty") : data->teamLogo);
     }
-    SetText(T(item.textName), data->userName);
-    SetText(T(item.textVipName), data->hasTicket ? data->userName : std::string());
+    HudPages::SetText(T(item.textName), data->userName);
+    HudPages::SetText(T(item.textVipName), data->hasTicket ? data->userName : std::string());
     const bool team = !Blank(data->teamName);
-    SetShown(T(item.textTeam), team);
-    if (team) SetText(T(item.textTeam), data->teamName);
-    SetText(T(item.textLevel), std::to_string(data->userLevel));
-    SetText(T(item.textMasterPoint), std::to_string(data->achievementPoint));
+    HudPages::SetShown(T(item.textTeam), team);
+    if (team) HudPages::SetText(T(item.textTeam), data->teamName);
+    HudPages::SetText(T(item.textLevel), std::to_string(data->userLevel));
+    HudPages::SetText(T(item.textMasterPoint), std::to_string(data->achievementPoint));
 }
 
 void LB::DrawTeam(UITeamItem& view, int index, const TeamInfo::Ptr& team, bool ranked) {
@@ -549,10 +545,10 @@ void LB::DrawTeam(UITeamItem& view, int index, const TeamInfo::Ptr& team, bool r
     item.DrawRank(index, ranked);
     if (!team) return;
     const int capacity = TeamConfig::InstanceOrDefault().teamCapacity;
-    SetSprite(T(item.imageLogo), team->teamLogo);
-    SetText(T(item.textName), team->teamName);
-    SetText(T(item.textMembers), std::to_string(std::min(team->memberCount, capacity)) + "/" + std::to_string(capacity));
-    SetText(T(item.textScore), std::to_string(team->teamScore));
+    HudPages::SetSprite(T(item.imageLogo), team->teamLogo);
+    HudPages::SetText(T(item.textName), team->teamName);
+    HudPages::SetText(T(item.textMembers), std::to_string(std::min(team->memberCount, capacity)) + "/" + std::to_string(capacity));
+    HudPages::SetText(T(item.textScore), std::to_string(team->teamScore));
 }
 
 void LB::DrawCountry(UICountryItem& view, int index, const CountryRankItem& point, bool ranked) {
@@ -564,11 +560,11 @@ void LB::DrawCountry(UICountryItem& view, int index, const CountryRankItem& poin
     (own ? view.otherItem : view.userItem).Hide();
     item.DrawRank(index, ranked);
     const std::string code = CheckedCountryCode(point.code);
-    if (code.empty() || !SetSprite(T(item.flag), LowerCode(code))) SetSprite(T(item.flag), "no_country");
+    if (code.empty() || !HudPages::SetSprite(T(item.flag), LowerCode(code))) HudPages::SetSprite(T(item.flag), "no_country");
     const std::string name = code.empty() ? LocalizationManager::GetLocalizationStr("Team_Local") : LocalizationManager::GetLocalizationStr(UpperCode(code));
-    SetText(T(item.textName), name);
-    SetText(T(item.textVipName), index <= 2 ? name : std::string());
-    SetText(T(item.textLevel), std::to_string(point.point));
+    HudPages::SetText(T(item.textName), name);
+    HudPages::SetText(T(item.textVipName), index <= 2 ? name : std::string());
+    HudPages::SetText(T(item.textLevel), std::to_string(point.point));
 }
 
 void LB::OnClickRankTip() {

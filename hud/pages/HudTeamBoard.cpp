@@ -20,10 +20,6 @@
 #include "ui/social/UITeamInfo.h"
 #include "ui/social/UITeamLogo.h"
 
-using HudPages::Find;
-using HudPages::SetShown;
-using HudPages::SetSprite;
-using HudPages::SetText;
 using TB = HudManager::HudTeamBoard;
 using NJ = HudManager::HudTeamBoard::UINotJoinedBoard;
 
@@ -75,24 +71,24 @@ void PopTeamInfo() { PopWindow<UITeamInfo>(true); }
 
 void TB::OnCreate() {
     engine::Transform* hud = HudManager::Screen() ? HudManager::Screen()->transform() : nullptr;
-    engine::Transform* page = Find(hud, kBoard, kTag);
+    engine::Transform* page = HudPages::Find(hud, kBoard, kTag);
     s_transform = page;
     lockedBoard = std::make_unique<UILockedBoard>();
     noNetworkBoard = std::make_unique<UINoNetworkBoard>();
     notJoinedBoard = std::make_unique<UINotJoinedBoard>();
     dialogBoard = std::make_unique<UIDialogBoard>();
     if (!page) return;
-    lockedBoard->Init(Find(page, "LockedBoard", kTag));
-    noNetworkBoard->Init(Find(page, "NoNetworkBoard", kTag));
-    notJoinedBoard->Init(Find(page, "NotJoinedBoard", kTag));
-    dialogBoard->Init(Find(page, "DialogBoard", kTag));
-    loadingBoard = Find(page, "LoadingBoard", kTag);
-    SetShown(T(loadingBoard), false);
-    buttonHelp = Find(page, "ButtonHelp", kTag);
+    lockedBoard->Init(HudPages::Find(page, "LockedBoard", kTag));
+    noNetworkBoard->Init(HudPages::Find(page, "NoNetworkBoard", kTag));
+    notJoinedBoard->Init(HudPages::Find(page, "NotJoinedBoard", kTag));
+    dialogBoard->Init(HudPages::Find(page, "DialogBoard", kTag));
+    loadingBoard = HudPages::Find(page, "LoadingBoard", kTag);
+    HudPages::SetShown(T(loadingBoard), false);
+    buttonHelp = HudPages::Find(page, "ButtonHelp", kTag);
     HudPages::BindHudClick(T(buttonHelp), kTag, [] { PopWindow<UITeamHelp>(false); });
-    teamRedDot = Find(hud, "TeamRedDot", kTag);
-    textRedDot = Find(T(teamRedDot), "TextRedDot", kTag);
-    teamGreenDot = Find(hud, "TeamGreenDot", kTag);
+    teamRedDot = HudPages::Find(hud, "TeamRedDot", kTag);
+    textRedDot = HudPages::Find(T(teamRedDot), "TextRedDot", kTag);
+    teamGreenDot = HudPages::Find(hud, "TeamGreenDot", kTag);
     UITeamLogo::onChooseLogo = [](const std::string& logo) { SetChooseLogo(logo); };
     Listen();
     RefreshDot();
@@ -133,7 +129,7 @@ void TB::Refresh() {
     engine::Transform* page = transform();
     if (!page || !lockedBoard) return;
     Listen();
-    SetShown(page, true);
+    HudPages::SetShown(page, true);
     const TeamManager* teams = Teams();
     const LocalUser* user = LocalUser::Current();
     enum { Locked, NoNet, NotJoined, Chat } pick;
@@ -154,19 +150,19 @@ void TB::Refresh() {
 
 void TB::RefreshDot() {
     if (!canShowDot) {
-        SetShown(T(teamRedDot), false);
-        SetShown(T(teamGreenDot), false);
+        HudPages::SetShown(T(teamRedDot), false);
+        HudPages::SetShown(T(teamGreenDot), false);
         return;
     }
     const TeamManager* teams = Teams();
     const int pending = teams ? teams->GetPendingMessageCount() : 0;
     if (pending >= 1) {
-        SetShown(T(teamRedDot), true);
-        SetText(T(textRedDot), std::to_string(pending));
-        SetShown(T(teamGreenDot), false);
+        HudPages::SetShown(T(teamRedDot), true);
+        HudPages::SetText(T(textRedDot), std::to_string(pending));
+        HudPages::SetShown(T(teamGreenDot), false);
     } else {
-        SetShown(T(teamRedDot), false);
-        SetShown(T(teamGreenDot), dialogBoard && dialogBoard->CanRequestLive());
+        HudPages::SetShown(T(teamRedDot), false);
+        HudPages::SetShown(T(teamGreenDot), dialogBoard && dialogBoard->CanRequestLive());
     }
 }
 
@@ -180,37 +176,37 @@ void TB::SetChooseLogo(const std::string& logo) {
 
 void TB::ShowLoading() {
     isLoading = true;
-    SetShown(T(loadingBoard), true);
+    HudPages::SetShown(T(loadingBoard), true);
 }
 
 void TB::HideLoading() {
     isLoading = false;
-    SetShown(T(loadingBoard), false);
+    HudPages::SetShown(T(loadingBoard), false);
 }
 
 // ---- Locked and no-network boards ------------------------------------------------------------
 
 void TB::UILockedBoard::Init(engine::Transform* board) {
     transform = board;
-    textUnlockLevel = Find(board, "TextUnlockLevel", kTag);
+    textUnlockLevel = HudPages::Find(board, "TextUnlockLevel", kTag);
 }
 
 void TB::UILockedBoard::Show() {
-    SetShown(T(transform), true);
-    SetText(T(textUnlockLevel), StringHelper::Format(LocalizationManager::GetLocalizationStr("Team_Unlock_Level"),
+    HudPages::SetShown(T(transform), true);
+    HudPages::SetText(T(textUnlockLevel), StringHelper::Format(LocalizationManager::GetLocalizationStr("Team_Unlock_Level"),
                                                      std::to_string(TeamConfig::InstanceOrDefault().teamOpenLevel)));
 }
 
-void TB::UILockedBoard::Hide() { SetShown(T(transform), false); }
-void TB::UINoNetworkBoard::Show() { SetShown(T(transform), true); }
-void TB::UINoNetworkBoard::Hide() { SetShown(T(transform), false); }
+void TB::UILockedBoard::Hide() { HudPages::SetShown(T(transform), false); }
+void TB::UINoNetworkBoard::Show() { HudPages::SetShown(T(transform), true); }
+void TB::UINoNetworkBoard::Hide() { HudPages::SetShown(T(transform), false); }
 
 // ---- Not-joined board ------------------------------------------------------------------------
 
 void NJ::Init(engine::Transform* board) {
     transform = board;
     if (!board) return;
-    const auto f = [board](const char* name) { return engine::Ref<engine::Transform>(Find(board, name, kTag)); };
+    const auto f = [board](const char* name) { return engine::Ref<engine::Transform>(HudPages::Find(board, name, kTag)); };
     buttonJoin = f("ButtonJoin");
     joinView = f("JoinView");
     joinListView = f("JoinListView");
@@ -226,7 +222,7 @@ void NJ::Init(engine::Transform* board) {
     buttonCreate = f("ButtonCreate");
     createView = f("CreateView");
     engine::Transform* create = T(createView);
-    const auto c = [create](const char* name) { return engine::Ref<engine::Transform>(Find(create, name, kTag)); };
+    const auto c = [create](const char* name) { return engine::Ref<engine::Transform>(HudPages::Find(create, name, kTag)); };
     imageLogo = c("ImageLogo");
     buttonChooseLogo = c("ButtonChooseLogo");
     inputName = c("InputName");
@@ -274,12 +270,12 @@ std::string NJ::FieldText(engine::Transform* field) {
 void NJ::SetFieldText(engine::Transform* field, const std::string& text) {
     if (!field) return;
     if (auto* input = field->GetComponent<engine::InputField>()) input->SetTextWithoutNotify(text);
-    else SetText(AppExtensions::FindComponent<engine::Text>(field), text);
+    else HudPages::SetText(AppExtensions::FindComponent<engine::Text>(field), text);
 }
 
 void NJ::Show() {
     isActive = true;
-    SetShown(T(transform), true);
+    HudPages::SetShown(T(transform), true);
     HudPages::EnableList(joinList(), true);
     switch (currentView) {
         case ViewType::Create: ShowCreateView(); break;
@@ -293,27 +289,27 @@ void NJ::Show() {
 void NJ::Hide() {
     isActive = false;
     HudPages::EnableList(joinList(), false);
-    SetShown(T(transform), false);
+    HudPages::SetShown(T(transform), false);
 }
 
 void NJ::HideJoinView() {
-    SetShown(T(buttonJoin), true);
-    SetShown(T(joinView), false);
+    HudPages::SetShown(T(buttonJoin), true);
+    HudPages::SetShown(T(joinView), false);
 }
 
 void NJ::HideSearchView() {
-    SetShown(T(buttonSearch), true);
-    SetShown(T(searchView), false);
+    HudPages::SetShown(T(buttonSearch), true);
+    HudPages::SetShown(T(searchView), false);
 }
 
 void NJ::HideCreateView() {
-    SetShown(T(buttonCreate), true);
-    SetShown(T(createView), false);
+    HudPages::SetShown(T(buttonCreate), true);
+    HudPages::SetShown(T(createView), false);
 }
 
 void NJ::ShowJoinView() {
-    SetShown(T(buttonJoin), false);
-    SetShown(T(joinView), true);
+    HudPages::SetShown(T(buttonJoin), false);
+    HudPages::SetShown(T(joinView), true);
     currentView = ViewType::Join;
     if (TeamManager* teams = Teams()) teams->RequestData();
     HideCreateView();
@@ -330,7 +326,7 @@ void NJ::OnDataChecked() {
     const TeamManager* teams = Teams();
     const int count = teams ? static_cast<int>(teams->joinTeams.size()) : 0;
     HudPages::Relist(joinList(), count);
-    SetShown(T(textJoinListEmpty), count == 0);
+    HudPages::SetShown(T(textJoinListEmpty), count == 0);
 }
 
 void NJ::OnJoinScrollCell(engine::Transform* cell, int index) {
@@ -345,11 +341,11 @@ void NJ::OnJoinScrollCell(engine::Transform* cell, int index) {
 }
 
 void NJ::ShowSearchView() {
-    SetShown(T(buttonSearch), false);
+    HudPages::SetShown(T(buttonSearch), false);
     currentView = ViewType::Search;
     if (RankManager* ranks = RankManager::Instance()) ranks->RequestData();
-    SetShown(T(searchView), true);
-    SetShown(T(searchListView), false);
+    HudPages::SetShown(T(searchView), true);
+    HudPages::SetShown(T(searchListView), false);
     if (isSuggest) ShowSuggest();
     else RefreshSearchTeams(FieldText(T(inputSearch)));
     HideCreateView();
@@ -358,8 +354,8 @@ void NJ::ShowSearchView() {
 
 void NJ::ShowSuggest() {
     isSuggest = true;
-    SetShown(T(suggestView), false);
-    SetShown(T(searchListView), true);
+    HudPages::SetShown(T(suggestView), false);
+    HudPages::SetShown(T(searchListView), true);
     const TeamManager* teams = Teams();
     HudPages::Relist(searchList(), teams ? static_cast<int>(teams->joinTeams.size()) : 0);
 }
@@ -382,14 +378,14 @@ void NJ::SearchTeam() {
 void NJ::RefreshSearchTeams(const std::string& searchValue) {
     TeamManager* teams = Teams();
     if (Blank(searchValue)) {
-        SetShown(T(suggestView), true);
-        SetShown(T(searchListView), false);
+        HudPages::SetShown(T(suggestView), true);
+        HudPages::SetShown(T(searchListView), false);
         return;
     }
     const auto showResults = [this](int count) {
         isSuggest = false;
-        SetShown(T(suggestView), false);
-        SetShown(T(searchListView), true);
+        HudPages::SetShown(T(suggestView), false);
+        HudPages::SetShown(T(searchListView), true);
         HudPages::Relist(searchList(), count);
     };
     if (searchValue == lastSearchValue) {
@@ -417,9 +413,9 @@ void NJ::RefreshSearchTeams(const std::string& searchValue) {
 void NJ::ClearSearch() {
     lastSearchValue.clear();
     SetFieldText(T(inputSearch), "");
-    SetShown(T(suggestView), true);
+    HudPages::SetShown(T(suggestView), true);
     HudPages::Relist(searchList(), 0);
-    SetShown(T(searchListView), false);
+    HudPages::SetShown(T(searchListView), false);
     isSuggest = false;
 }
 
@@ -437,7 +433,7 @@ void NJ::OnSearchScrollCell(engine::Transform* cell, int index) {
 }
 
 void NJ::ShowCreateView() {
-    SetShown(T(buttonCreate), false);
+    HudPages::SetShown(T(buttonCreate), false);
     currentView = ViewType::Create;
     if (!editTeam) {
         editTeam = std::make_shared<TeamInfo>();
@@ -459,15 +455,15 @@ void NJ::ShowCreateView() {
     RefreshEditTeamView();
     HideJoinView();
     HideSearchView();
-    SetText(T(textCreatePrice), std::to_string(TeamConfig::InstanceOrDefault().createTeamPrice));
-    SetShown(T(createView), true);
+    HudPages::SetText(T(textCreatePrice), std::to_string(TeamConfig::InstanceOrDefault().createTeamPrice));
+    HudPages::SetShown(T(createView), true);
 }
 
 void NJ::RefreshEditTeamView() {
     if (!editTeam) return;
-    SetSprite(T(imageLogo), editTeam->teamLogo);
-    SetText(T(textType), LocalizationManager::GetLocalizationStr(editTeam->teamType ? "UITeamEdit_Open" : "UITeamEdit_Close"));
-    SetText(T(textLevel), std::to_string(editTeam->requiredLevel));
+    HudPages::SetSprite(T(imageLogo), editTeam->teamLogo);
+    HudPages::SetText(T(textType), LocalizationManager::GetLocalizationStr(editTeam->teamType ? "UITeamEdit_Open" : "UITeamEdit_Close"));
+    HudPages::SetText(T(textLevel), std::to_string(editTeam->requiredLevel));
 }
 
 void NJ::ChangeTeamType() {
@@ -531,11 +527,11 @@ void NJ::CreateTeam() {
 }
 
 void NJ::UITeamItem::Init(engine::Transform* cell) {
-    imageLogo = Find(cell, "ImageLogo", kTag);
-    textName = Find(cell, "TextName", kTag);
-    textCapacity = Find(cell, "TextCapacity", kTag);
-    buttonView = Find(cell, "ButtonView", kTag);
-    textView = Find(T(buttonView), "Text", kTag);
+    imageLogo = HudPages::Find(cell, "ImageLogo", kTag);
+    textName = HudPages::Find(cell, "TextName", kTag);
+    textCapacity = HudPages::Find(cell, "TextCapacity", kTag);
+    buttonView = HudPages::Find(cell, "ButtonView", kTag);
+    textView = HudPages::Find(T(buttonView), "Text", kTag);
     HudPages::BindPlainClick(T(buttonView), kTag, [this] {
         if (TeamManager* teams = Teams()) teams->currentTeam = teamInfo;
         HudPages::PopTeamInfo();
@@ -545,14 +541,14 @@ void NJ::UITeamItem::Init(engine::Transform* cell) {
 void NJ::UITeamItem::RefreshView(const TeamInfo::Ptr& team) {
     teamInfo = team;
     if (!team) return;
-    SetSprite(T(imageLogo), team->teamLogo);
-    SetText(T(textName), team->teamName);
-    SetText(T(textCapacity), std::to_string(team->memberCount) + "/" + std::to_string(TeamConfig::InstanceOrDefault().teamCapacity));
+    HudPages::SetSprite(T(imageLogo), team->teamLogo);
+    HudPages::SetText(T(textName), team->teamName);
+    HudPages::SetText(T(textCapacity), std::to_string(team->memberCount) + "/" + std::to_string(TeamConfig::InstanceOrDefault().teamCapacity));
     bool pending = false;
     if (const TeamManager* teams = Teams())
         for (const TeamMessage::Ptr& m : teams->sendTeamMessages)
             if (m && m->teamId == team->Id() && m->messageType == TeamMessageType::RequestJoin &&
                 m->content == JoinMessageStateName(JoinMessageState::Request))
                 pending = true;
-    SetText(T(textView), LocalizationManager::GetLocalizationStr(pending ? "Team_JoinPending" : "Team_Btn_Join"));
+    HudPages::SetText(T(textView), LocalizationManager::GetLocalizationStr(pending ? "Team_JoinPending" : "Team_Btn_Join"));
 }

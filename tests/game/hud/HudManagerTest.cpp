@@ -42,7 +42,7 @@ TEST_F(HudManagerTest, TheScreenHasItsFiveBoardsAndStartsOnTheMainPage) {
     EXPECT_EQ(log->Count("the HUD has no"), 0);
 }
 
-TEST_F(HudManagerTest, ShowAndHideCallBackOnTheNextFrameAndAHiddenHudHidesAtOnce) {
+TEST_F(HudManagerTest, ShowAndHideCallBackOnceWhenTheirPartsHaveMovedAndAHiddenHudHidesAtOnce) {
     HudManager::Create();
     int hidden = 0;
     HudManager::Hide([&] { ++hidden; });
@@ -52,22 +52,20 @@ TEST_F(HudManagerTest, ShowAndHideCallBackOnTheNextFrameAndAHiddenHudHidesAtOnce
     HudManager::Show([&] { ++shown; });
     EXPECT_TRUE(HudManager::IsAcitve());
     EXPECT_EQ(shown, 0);
-    MapFrame();
-    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(MapUntil([&] { return shown == 1; }, 1.0f));
     MapFrame();
     EXPECT_EQ(shown, 1);
 
     HudManager::Hide([&] { ++hidden; });
     EXPECT_FALSE(HudManager::IsAcitve());
     EXPECT_EQ(hidden, 1);
-    MapFrame();
-    EXPECT_EQ(hidden, 2);
+    EXPECT_TRUE(MapUntil([&] { return hidden == 2; }, 1.0f));
 }
 
 TEST_F(HudManagerTest, LandingPositionsAreTakenShortlyAfterTheFirstShow) {
     HudManager::Create();
     HudManager::Show(nullptr);
-    EXPECT_TRUE(HudManager::InitedPos());
+    ASSERT_TRUE(MapUntil([] { return HudManager::InitedPos(); }, 1.0f));
     EXPECT_EQ(HudManager::moneyPos, engine::Vector3::zero()) << "taken 0.01 s later, not at once";
     MapFrames(0.05f);
     EXPECT_EQ(HudManager::heartPos, HudManager::heartIcon->transform()->position());
@@ -85,7 +83,7 @@ TEST_F(HudManagerTest, ClicksRestWhileARewardPresentationPlaysAndAMissingWindowI
     subscription.m_isActive = true;
     HudManager::Create();
     HudManager::Show(nullptr);
-    MapFrames(0.1f);
+    ASSERT_TRUE(MapUntil([] { return !HudManager::IsLocked(); }, 2.0f));
     engine::Transform* button = Find(HudManager::kSubscriptionButton);
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->gameObject()->activeSelf()) << "shown while its offer is active";

@@ -75,6 +75,8 @@ TEST_F(HudShopBoardTest, PageZeroRefreshesTheListClearsTheFlagAndTicksTheCountdo
     EXPECT_EQ(Board::shopView()->from, UIShopView::PopFrom::HUDShopBoard);
 
     Board::IsGetDailyGift = true;
+    // The first show filled the page once; only arrivals count from here.
+    GlobalVars::PurchaseSource.clear();
     Page(2);
     EXPECT_TRUE(GlobalVars::PurchaseSource.empty()) << "nothing happens on the main page";
     EXPECT_TRUE(Board::IsGetDailyGift);

@@ -118,6 +118,8 @@ protected:
     void ShowHud() {
         HudManager::Create();
         HudManager::Show(nullptr);
+        // Its parts come in before it takes clicks.
+        MapUntil([] { return !HudManager::IsLocked(); }, 2.0f);
         MapFrames(0.1f);
     }
 
