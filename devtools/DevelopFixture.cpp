@@ -12,10 +12,13 @@
 #include "events/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "hud/HudManager.h"
 
 namespace {
 
 constexpr const char* kTag = "DevelopFixture";
+// The HUD is a static class: its fixture member goes by its class name.
+constexpr const char* kHudManagerClass = "HudManager";
 
 using engine::Json;
 
@@ -133,6 +136,25 @@ void SetEndlessRewards(const std::string& where, const Json& member) {
                {"lastAdsSecondsAgo", IsWhole, "a whole number", seconds(&EndlessRewardsManager::SetLastAdsSecondsAgo)}});
 }
 
+// The stash of the won level that the post-game flow flies in at the next show of the map.
+void SetHudManager(const std::string& where, const Json& member) {
+    auto stash = [](int& field) {
+        return [&field](const Json& v, std::string& why) {
+            int value = 0;
+            if (!FitsWhole(v, value, why)) return false;
+            if (value < 0) {
+                why = "is below 0";
+                return false;
+            }
+            field = value;
+            return true;
+        };
+    };
+    SetFields(where, kHudManagerClass, member,
+              {{"gameWinDiamond", IsWhole, "a whole number", stash(HudManager::gameWinDiamond)},
+               {"gameWinCoin", IsWhole, "a whole number", stash(HudManager::gameWinCoin)}});
+}
+
 }  // namespace
 
 void DevelopFixture::Request(std::string path) {
@@ -169,6 +191,8 @@ bool DevelopFixture::Apply(const std::string& text, const std::string& where) {
             SetBattlePass(where, it.value());
         } else if (it.key() == EndlessRewardsManager::kClassName) {
             SetEndlessRewards(where, it.value());
+        } else if (it.key() == kHudManagerClass) {
+            SetHudManager(where, it.value());
         } else {
             GameDebug::LogError(kTag, where + ": " + it.key() + " names no class the fixture sets; skipped");
         }

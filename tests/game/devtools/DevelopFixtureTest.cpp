@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devtools/DevelopFixture.h"
+#include "hud/HudManager.h"
 #include "events/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"
 #include "tests/game/support/ShellFixture.h"
@@ -68,6 +69,7 @@ TEST_F(DevelopFixtureTest, ABadMemberOrFieldIsOneLineAndTheRestApplies) {
         {R"("EndlessRewardsManager": {"m_rewards": [{"purchaseCode": "x"}]})", "EndlessRewardsManager.m_rewards is refused"},
         {R"("EndlessRewardsManager": {"secondsLeft": 1.5})", "EndlessRewardsManager.secondsLeft needs a whole number"},
         {R"("EndlessRewardsManager": {"adsInterval": 4294967296})", "EndlessRewardsManager.adsInterval is refused"},
+        {R"("HudManager": {"gameWinDiamond": -5})", "HudManager.gameWinDiamond is below 0"},
     };
     for (const Case& c : cases) {
         const boardtest::CapturedLog log;
@@ -93,6 +95,14 @@ TEST_F(DevelopFixtureTest, AFileThatDoesNotParseSetsNothing) {
         EXPECT_EQ(log.Count("DevelopFixture"), 1) << text;
         EXPECT_FALSE(BattlePassManager::IsActive()) << text;
     }
+}
+
+TEST_F(DevelopFixtureTest, TheHudStashHoldsTheWonDiamondsAndCoins) {
+    HudManager::SetGameWinReward(0, 0);
+    ASSERT_TRUE(DevelopFixture::Apply(R"({"HudManager": {"gameWinDiamond": 200, "gameWinCoin": 1}})", "f.json"));
+    EXPECT_EQ(HudManager::gameWinDiamond, 200);
+    EXPECT_EQ(HudManager::gameWinCoin, 1);
+    HudManager::SetGameWinReward(0, 0);
 }
 
 }  // namespace
