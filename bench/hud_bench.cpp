@@ -25,6 +25,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "framework/kernel/App.h"
 #include "hud/HudManager.h"
+#include "presentation/windows/UIWindowManager.h"
 #include "shell/HollowtopLoader.h"
 
 namespace {
@@ -61,10 +62,18 @@ struct Game {
         ready = StartToLogin() && PressPlay() && StepUntil(InGame);
         if (!ready) return;
         HollowtopLoader::ResetProcess();
-        ready = StartToLogin() && PressPlay() && StepUntil(MapShown) &&
-                StepUntil([] { return HudManager::IsAcitve() && !HudManager::IsLocked(); });
-        // Let the map settle (pop-ups of the entry, the first frames' effects).
+        ready = StartToLogin() && PressPlay() && StepUntil(MapShown);
+        if (!ready) return;
+        // Let the map settle (the first frames' effects). A welcome of the room that holds the
+        // HUD back is closed, so the HUD shows on its main page.
         for (int i = 0; i < 120; ++i) engine::Engine::Step(kFrame);
+        while (UIWindowManager::CurrentPop()) {
+            UIWindowManager::ClosePop();
+            for (int i = 0; i < 60; ++i) engine::Engine::Step(kFrame);
+        }
+        if (!HudManager::IsAcitve()) HudManager::Show(nullptr);
+        ready = StepUntil([] { return HudManager::IsAcitve() && !HudManager::IsLocked(); });
+        for (int i = 0; i < 60; ++i) engine::Engine::Step(kFrame);
     }
 };
 
