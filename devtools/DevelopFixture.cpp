@@ -234,11 +234,21 @@ void SetAchievementPoint(const std::string& where, const Json& member) {
 
 // The won level's stash that the map HUD's post-game chain flies in.
 void SetHudStash(const std::string& where, const Json& member) {
+    auto stash = [](int& field) {
+        return [&field](const Json& v, std::string& why) {
+            int value = 0;
+            if (!FitsWhole(v, value, why)) return false;
+            if (value < 0) {
+                why = "is below 0";
+                return false;
+            }
+            field = value;
+            return true;
+        };
+    };
     SetFields(where, "HudManager", member,
-              {{"gameWinDiamond", IsWhole, "a whole number",
-                [](const Json& j, std::string& why) { return FitsWhole(j, HudManager::gameWinDiamond, why); }},
-               {"gameWinCoin", IsWhole, "a whole number",
-                [](const Json& j, std::string& why) { return FitsWhole(j, HudManager::gameWinCoin, why); }}});
+              {{"gameWinDiamond", IsWhole, "a whole number", stash(HudManager::gameWinDiamond)},
+               {"gameWinCoin", IsWhole, "a whole number", stash(HudManager::gameWinCoin)}});
 }
 
 // ---- Teams and leaderboards --------------------------------------------------------------------

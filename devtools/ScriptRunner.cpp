@@ -33,6 +33,7 @@
 #include "player/LocalUser.h"
 #include "home/viewer/RoomView.h"
 #include "hud/HudManager.h"
+#include "engine/ui/InputField.h"
 #include "engine/render/RenderSystem.h"
 #include "match/AutoPlayer.h"
 #include "match/GameLogic.h"
@@ -333,6 +334,22 @@ bool ScriptRunner::Run(const Command& c) {
         m_swipeFrames = std::max(2, static_cast<int>(std::lround(*ParseDouble(a[4]) / kFrameSeconds)));
         m_swipeStep = 0;
         return false;
+    } else if (c.verb == "type" && a.size() >= 3) {
+        // The input field CHILD of the shown window WINDOW takes the rest of the line as typed
+        // text through its text-input path: focused, the text, then the focus leaves (the end of
+        // the edit).
+        engine::Transform* t = FindNamed(a[0] + "/" + a[1]);
+        auto* field = t ? t->gameObject()->GetComponent<engine::InputField>() : nullptr;
+        if (!field && ++m_lineWait <= kMaxLineWaitFrames) return false;
+        if (!field) {
+            Fail(c, a[0] + " shows no input field " + a[1]);
+            return true;
+        }
+        std::string text = a[2];
+        for (std::size_t i = 3; i < a.size(); ++i) text += " " + a[i];
+        field->ActivateInputField();
+        field->OnText(text);
+        field->DeactivateInputField();
     } else if (c.verb == "page" && a.size() == 1) {
         PageView* pages = HudManager::pageView();
         if (!pages && ++m_lineWait <= kMaxLineWaitFrames) return false;
@@ -364,7 +381,7 @@ bool ScriptRunner::Run(const Command& c) {
         // The run ends after this frame, as when the window is closed; no later line runs.
         engine::Engine::RequestQuit();
         m_quit = true;
-    } else if (c.verb == "frames" || c.verb == "wait" || c.verb == "back" || c.verb == "screenshot" || c.verb == "page" || c.verb == "swipe" ||
+    } else if (c.verb == "frames" || c.verb == "wait" || c.verb == "back" || c.verb == "screenshot" || c.verb == "page" || c.verb == "swipe" || c.verb == "type" ||
                c.verb == "accept" || c.verb == "advance" || c.verb == "daychange" || c.verb == "showreward" ||
                c.verb == "quit") {
         static const std::pair<const char*, const char*> kUsage[] = {
@@ -374,6 +391,7 @@ bool ScriptRunner::Run(const Command& c) {
             {"screenshot", "screenshot takes a file name"},
             {"page", "page takes a page number"},
             {"swipe", "swipe takes X1 Y1 X2 Y2 SECONDS"},
+            {"type", "type takes a window, an input field and the text"},
             {"accept", "accept takes KIND ITEM COUNT MINUTES SOURCE"},
             {"advance", "advance takes a whole number of seconds, 0 or more"},
             {"daychange", "daychange takes a whole number of days, 0 or more"},

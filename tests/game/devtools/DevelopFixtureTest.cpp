@@ -9,6 +9,7 @@
 #include "account/SocialLoginManager.h"
 #include "devtools/DevelopFixture.h"
 #include "engine/sdk/SdkPump.h"
+#include "hud/HudManager.h"
 #include "events/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"
 #include "tests/game/support/ShellFixture.h"
@@ -115,6 +116,7 @@ TEST_F(DevelopFixtureTest, ABadMemberOrFieldIsOneLineAndTheRestApplies) {
         {R"("EndlessRewardsManager": {"m_rewards": [{"purchaseCode": "x"}]})", "EndlessRewardsManager.m_rewards is refused"},
         {R"("EndlessRewardsManager": {"secondsLeft": 1.5})", "EndlessRewardsManager.secondsLeft needs a whole number"},
         {R"("EndlessRewardsManager": {"adsInterval": 4294967296})", "EndlessRewardsManager.adsInterval is refused"},
+        {R"("HudManager": {"gameWinDiamond": -5})", "HudManager.gameWinDiamond is below 0"},
     };
     for (const Case& c : cases) {
         const boardtest::CapturedLog log;
@@ -158,6 +160,14 @@ TEST_F(DevelopFixtureTest, TheSignInAnswerEndsEverySignInOnTheNextFrame) {
     SocialLoginManager::SetLoginAnswer(std::nullopt);
     EXPECT_FALSE(SocialLoginManager::HasLogined()) << "the platform's own answer again";
     engine::SdkPump::Reset();
+}
+
+TEST_F(DevelopFixtureTest, TheHudStashHoldsTheWonDiamondsAndCoins) {
+    HudManager::SetGameWinReward(0, 0);
+    ASSERT_TRUE(DevelopFixture::Apply(R"({"HudManager": {"gameWinDiamond": 200, "gameWinCoin": 1}})", "f.json"));
+    EXPECT_EQ(HudManager::gameWinDiamond, 200);
+    EXPECT_EQ(HudManager::gameWinCoin, 1);
+    HudManager::SetGameWinReward(0, 0);
 }
 
 }  // namespace
