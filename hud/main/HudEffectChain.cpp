@@ -320,7 +320,6 @@ void HudManager::BindEffectParts(engine::Transform* hud) {
     m_raceTipTrans = find(race, "MergeRaceTipTrans");
     engine::GameObject* start = find(hud, "ResourcePos");
     m_resourceStart = start ? start->transform() : nullptr;
-    if (!m_resourceStart) GameDebug::LogError(kTag, "the HUD has no \"ResourcePos\"; won resources fly from the screen's centre");
     // Five copies of each icon are made up front, so the first flights allocate nothing.
     for (const auto& icon : {battlePassFlyIcon, piggyBankFlyIcon}) {
         if (engine::GameObject* source = icon.get())
@@ -358,6 +357,12 @@ void HudManager::ShowEffect_AddGameWinResources() {
     }
     const int stashedCoins = gameWinCoin;
     engine::Transform* start = m_resourceStart.get();
+    // A HUD without the start point flies from the world's origin; said once a run.
+    static bool s_missingStartLogged = false;
+    if (!start && !s_missingStartLogged) {
+        s_missingStartLogged = true;
+        GameDebug::LogError(kTag, "the HUD has no \"ResourcePos\"; won resources fly from the screen's centre");
+    }
     const engine::Vector3 from = start ? start->position() : engine::Vector3::zero();
     engine::Transform* hud = HudRoot();
     for (int i = 0; i < coins; ++i) {

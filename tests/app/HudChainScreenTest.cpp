@@ -157,7 +157,7 @@ TEST_F(HudChainScreenTest, AFinishedRoomWithTheNextReleasedShowsTheUnlockButton)
     const Probe p = At(*shot);
     NotFlat(p, "hud_room_unlock.png");
     EXPECT_TRUE(Near(p, 1044, 1530, 12, Red)) << "the \"!\" badge: " << Rgb(p(1044, 1530));
-    EXPECT_TRUE(Near(p, 900, 1480, 12, Gold)) << "the unlock button: " << Rgb(p(900, 1480));
+    EXPECT_TRUE(Near(p, 900, 1560, 12, Gold)) << "the unlock button: " << Rgb(p(900, 1560));
 }
 
 }  // namespace

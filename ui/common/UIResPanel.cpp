@@ -55,8 +55,12 @@ void UIResPanel::PlayDiamondToPanel(engine::Transform* panelParent, engine::Tran
         }
     }
     if (!panel || !panel->transform()) {
-        GameDebug::LogError(kClassName, "no resource bar to fly diamonds into; the flight completes at once");
-        if (onComplete) onComplete();
+        // The presenter expects the landing on a later frame, as a flight gives it.
+        GameDebug::LogError(kClassName, "no resource bar to fly diamonds into; the flight lands on the next frame");
+        auto asked = std::make_shared<float>(Timer::s_currentTime);
+        Timer::AddDelayFunc([asked] { return Timer::s_currentTime > *asked; }, [done = std::move(onComplete)] {
+            if (done) done();
+        });
         return;
     }
     panel->PlayDiamond(panelParent, from, std::move(onComplete));

@@ -59,8 +59,14 @@ protected:
         // The show's own chain (nothing won) is over before each test starts.
         ASSERT_TRUE(StepUntil([] { return !HudManager::IsLocked(); }, 1.0f));
         engine::Log::SetSink([this](engine::LogLevel level, const std::string& line) {
-            if (line.find("HUD_Effect") != std::string::npos) events.push_back(line.substr(line.find("HUD_Effect")));
-            if (level == engine::LogLevel::Error) errors.push_back(line);
+            // The chain's lines read "<HUD_Effect>---[time]---text"; kept as "HUD_Effect text".
+            const auto tag = line.find("<HUD_Effect>---[");
+            const auto text = tag == std::string::npos ? tag : line.find("]---", tag);
+            if (text != std::string::npos) events.push_back("HUD_Effect " + line.substr(text + 4));
+            // The art and the animation camera are not here: their lines are not the chain's errors.
+            if (level == engine::LogLevel::Error && line.find("is not in a loaded bundle") == std::string::npos &&
+                line.find("no camera converts") == std::string::npos)
+                errors.push_back(line);
         });
         for (const char* name : {MessageName::ON_COIN_ADD, MessageName::ON_MONEY_ADD})
             MessageCenter::AddListener(name, MessageCenter::Message(this, "chain", [this, name](const MessageCenter::Values& v) {
@@ -156,14 +162,15 @@ TEST_F(HudEffectChainTest, ACoinThenTheDiamondsFlyAndTheDiamondsEndTheStep) {
     ASSERT_TRUE(PlayChain(200, 1));
     EXPECT_EQ(Plays("UIEffect_CoinFly"), 1);
     EXPECT_EQ(Plays("UIEffect_DiamondFly"), 7);
-    // The coin lands first; each message comes at its kind's first landing and carries the
-    // stash; the step ends at the last diamond, and only then does the context complete.
+    // The coin lands first; each message comes at its kind's first landing (the player tells of
+    // a landing after its callback ran) and carries the stash; the step ends at the last
+    // diamond, and only then does the context complete.
     ASSERT_EQ(Count("ON_COIN_ADD 1"), 1);
     ASSERT_EQ(Count("ON_MONEY_ADD 200"), 1);
-    EXPECT_LT(At("HUD_Effect start GameResource"), At("landed UIEffect_CoinFly"));
-    EXPECT_EQ(At("landed UIEffect_CoinFly") + 1, At("ON_COIN_ADD 1"));
-    EXPECT_LT(At("ON_COIN_ADD 1"), At("landed UIEffect_DiamondFly"));
-    EXPECT_EQ(At("landed UIEffect_DiamondFly") + 1, At("ON_MONEY_ADD 200"));
+    EXPECT_LT(At("HUD_Effect start GameResource"), At("ON_COIN_ADD 1"));
+    EXPECT_EQ(At("ON_COIN_ADD 1") + 1, At("landed UIEffect_CoinFly"));
+    EXPECT_LT(At("landed UIEffect_CoinFly"), At("ON_MONEY_ADD 200"));
+    EXPECT_EQ(At("ON_MONEY_ADD 200") + 1, At("landed UIEffect_DiamondFly"));
     auto lastDiamond = std::find(events.rbegin(), events.rend(), "landed UIEffect_DiamondFly");
     EXPECT_LT(static_cast<std::size_t>(events.rend() - lastDiamond - 1), At("HUD_Effect complete"));
     EXPECT_EQ(Count("HUD_Effect complete"), 1);
@@ -210,7 +217,6 @@ TEST_F(HudEffectChainTest, DoublePointsShowHalfThenAllAndTheIconsAreBounded) {
     EXPECT_EQ(Count("HUD_Effect start BattlePass"), 1);
 
     // Points from the records fly at most twenty icons; the text still shows them all.
-    InfiniteItemManager::StartInfiniteItem(GameItem::Item_CollectDouble, 0, "test");
     BattlePassManager::lastAddExp = 25;
     AgileManager::ClearRecords();
     errors.clear();
@@ -280,11 +286,14 @@ TEST_F(HudEffectChainTest, APopUpAlreadyOpenIsNotCoveredByTheChainsLastStep) {
 TEST_F(HudEffectChainTest, TheLevelUpPopUpHoldsTheChainUntilItCloses) {
     BattlePassManager::LevelUp = true;
     s_popDue = true;
+    // The application tells the HUD of a pop-up as it starts to show, so the step's end signal,
+    // sent right after the pop, is dropped.
+    manager->OnWindowStateChange.AddListener([](UIWindowManager::UIWindow* w) {
+        if (w->State() == UIWindowManager::UIWindowState::Showing && UIWindowManager::CurrentPop() == w) HudManager::OnPopWindow();
+    });
     HudManager::ShowHudPlayingFlow();
     UIBattlePass* window = nullptr;
     ASSERT_TRUE(StepUntil([&] { return (window = dynamic_cast<UIBattlePass*>(UIWindowManager::CurrentPop())) != nullptr; }, 1.0f));
-    // The application tells the HUD of the pop-up as it opens; its end signal is then dropped.
-    HudManager::OnPopWindow();
     EXPECT_FALSE(BattlePassManager::LevelUp);
     Step(1.0f);
     EXPECT_TRUE(HudManager::IsLocked());

@@ -63,6 +63,8 @@ protected:
         SetCoins(10);
         rooms->LoadUserRoomData();
         ShowHud();
+        // The show's post-game chain (nothing won) completes and unlocks the HUD.
+        Step(0.1f);
     }
     void TearDown() override {
         MapInterfaceTest::TearDown();

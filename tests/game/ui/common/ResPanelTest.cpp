@@ -190,6 +190,8 @@ TEST_F(ResPanelTest, InfiniteHeartsHideTheCountAndShowTheirTimeEvenWhenFull) {
 }
 
 TEST_F(ResPanelTest, TheHudsCoinFlightCountsItsCounterDownAndCallsEachActionOnce) {
+    ShowHud();
+    ASSERT_NE(HudManager::Screen(), nullptr);
     HudManager::coinPos = engine::Vector3(0.5f, 3.0f, 0.0f);
     engine::Text* counter = nullptr;
     for (auto* t : HudManager::Screen()->GetComponentsInChildren<engine::Text>(true))
@@ -206,8 +208,10 @@ TEST_F(ResPanelTest, TheHudsCoinFlightCountsItsCounterDownAndCallsEachActionOnce
     EXPECT_EQ(Flights(), 0) << "a count of 0 plays nothing";
     HudManager::PlayUseCoin(1.0f, 2.0f, 0.0f, 3, [&] { ++lastStarts; }, [&] { ++completes; });
     EXPECT_EQ(Flights(), 3);
-    for (const auto& play : AgileManager::Plays())
-        if (play.agile == UIResPanel::kCoinAgile) EXPECT_EQ(play.from, HudManager::coinPos);
+    for (const auto& play : AgileManager::Plays()) {
+        if (play.agile != UIResPanel::kCoinAgile) continue;
+        EXPECT_EQ(play.from, HudManager::coinPos);
+    }
     Step(0.5f);
     AgileManager::OnEvent = nullptr;
     EXPECT_EQ(shown, (std::vector<std::string>{"102", "101", "100"}));

@@ -59,7 +59,7 @@ protected:
                 window->TriggerBackKey();
             } else {
                 engine::Button* close = nullptr;
-                for (auto* b : window->gameObject()->template GetComponentsInChildren<engine::Button>(true))
+                for (auto* b : window->transform()->gameObject()->template GetComponentsInChildren<engine::Button>(true))
                     if (b->gameObject()->name() == "ButtonClose") close = b;
                 ASSERT_NE(close, nullptr);
                 close->Press();
