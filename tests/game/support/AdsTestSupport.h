@@ -58,7 +58,14 @@ inline std::string NeverUnit(std::string_view point, AdType type) {
            R"(", "normalCondition": )" + never + R"(, "purchaseCondition": )" + never + "}";
 }
 
+// The points switched off by the last Start, whose flags the next Start takes back.
+inline std::vector<std::string>& SwitchedOff() {
+    static std::vector<std::string> points;
+    return points;
+}
+
 inline void SwitchOff(std::string_view point) {
+    SwitchedOff().emplace_back(point);
     const AdLogicUnit* unit = nullptr;
     for (const AdLogicUnit& u : WrenfoldPlugin::Ads().Setting.logicUnits)
         if (u.logicPoint == point) unit = &u;
@@ -82,7 +89,10 @@ inline void Start(const Offer& offer = {}) {
     settings += (offer.fill || offer.extra.empty() ? offer.extra : offer.extra.substr(1)) + "}";
     ASSERT_TRUE(engine::SdkSettings::LoadText(settings));
     // No global interstitial pause in these tests.
-    Flags().values["ADS_I_GCD"] = "0";
+    test_flags::TableFlags& flags = Flags();
+    for (const std::string& point : SwitchedOff()) flags.values.erase(point);
+    SwitchedOff().clear();
+    flags.values["ADS_I_GCD"] = "0";
     WrenfoldPlugin::InitAdsAdapter();
     for (const std::string& point : offer.off) SwitchOff(point);
     if (!offer.only.empty())

@@ -280,16 +280,18 @@ TEST_F(ShopViewTest, ABuyButtonBuysThroughTheStoreAndTheNextRefreshHidesTheSoldO
     EXPECT_EQ(shown[0].kind, GameRewardManager::Presentation::Kind::Window);
     EXPECT_EQ(shown[0].mode, UIWindowManager::WindowMode::Pop);
     EXPECT_EQ(shown[0].moneys, diamonds);
-    // The purchase itself leaves the page as it was; the next refresh drops the sold-out entry.
+    // The purchase itself leaves the page as it was; the next refresh drops the sold-out entry,
+    // and the remove-ads offer too: the purchase marked the player as paying on the one ads
+    // adapter the page reads.
     EXPECT_TRUE(Shown(Find(page.content.get(), "ShopItem12")));
     page.Refresh(false);
-    EXPECT_EQ(page.ShownEntries(), (std::vector<std::string>{"RemoveAds", "ShopItem11", "ShopItem8", "ShopItem9", "MoreOffersItem"}));
+    EXPECT_EQ(page.ShownEntries(), (std::vector<std::string>{"ShopItem11", "ShopItem8", "ShopItem9", "MoreOffersItem"}));
     // A more-offers press opens the full list in place.
     auto* moreBtn = Find<engine::Button>(page.transform.get(), "BtnMoreOffers");
     ASSERT_NE(moreBtn, nullptr);
     page.Refresh(false);
     moreBtn->Press();
-    EXPECT_EQ(page.ShownEntries(), (std::vector<std::string>{"RemoveAds", "ShopItem11", "ShopItem8", "ShopItem9", "ShopItem10"}));
+    EXPECT_EQ(page.ShownEntries(), (std::vector<std::string>{"ShopItem11", "ShopItem8", "ShopItem9", "ShopItem10"}));
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "services/WrenfoldPlugin.h"
 #include "tests/game/support/LevelWindowTestSupport.h"
 #include "tests/game/support/ProfileTestSupport.h"
 #include "framework/data/DB.h"
@@ -45,8 +47,16 @@ protected:
         MasterProjectSetting::ResetCurrent();
         ABTestManager::ResetCache();
         AnalyticsLog::Reset();
+        // The adapter names every tracked point in its develop-mode log, ad or no ad.
+        WrenfoldPlugin::DevelopMode = true;
+        tracked = 0;
+        engine::Log::SetSink([this](engine::LogLevel, const std::string& line) {
+            tracked += line.find("LogicPoint打点:AddStep") != std::string::npos && line.find("AddStepB") == std::string::npos;
+        });
     }
     void TearDown() override {
+        engine::Log::SetSink({});
+        WrenfoldPlugin::DevelopMode = false;
         ABTestSettingData::SetInstance(nullptr);
         ABTestManager::ResetCache();
         DeviceLanguage::Reset();
@@ -96,11 +106,8 @@ protected:
         return up;
     }
     // Whether the buttons row was refreshed: it reports the wheel's ad placement as reached.
-    static int WheelRefreshes() {
-        int n = 0;
-        for (const auto& e : AnalyticsLog::Events()) n += e.service == "Ads" && e.name == "TrackLogicPoint AddStep" ? 1 : 0;
-        return n;
-    }
+    int WheelRefreshes() const { return tracked; }
+    int tracked = 0;
     engine::Vector2 StepButtonPos() {
         auto* b = dynamic_cast<engine::RectTransform*>(Find(offer, "Add5StepBtn"));
         return b ? b->anchoredPosition : engine::Vector2{-1e9f, -1e9f};
