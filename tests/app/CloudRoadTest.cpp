@@ -2,7 +2,8 @@
 // own process and stopped by its id), each a develop run on a data folder of its own with a
 // script: device A binds its progress to a platform account, device B signs in with the same
 // account and after its next start holds A's progress plus the coins it had not uploaded; the
-// values survive a restart of the server; no log holds a credential.
+// values survive a restart of the server; no log holds a credential. The sign-in prompt's reward
+// is given once per install.
 
 #include <gtest/gtest.h>
 
