@@ -187,15 +187,15 @@ TEST(AccountLoginScreenTest, TheLoginScreenOffersTheSignInAfterTheFirstStartAndM
     auto image = load(first);
     ASSERT_NE(image, nullptr);
     auto at = [&](int x, int y) { return image->GetPixel(x, image->height() - 1 - y); };
-    EXPECT_TRUE(Green(at(280, 1740))) << "the play button: " << Rgb(at(280, 1740));
-    EXPECT_FALSE(blue(at(280, 1500))) << "no sign-in button on the first start: " << Rgb(at(280, 1500));
+    EXPECT_TRUE(Green(at(280, 1540))) << "the play button: " << Rgb(at(280, 1540));
+    EXPECT_FALSE(blue(at(280, 1320))) << "no sign-in button on the first start: " << Rgb(at(280, 1320));
 
     const fs::path second = shotPath("login_returning_guest.png");
     ASSERT_EQ(run({"--headless", "--data-dir", data.string(), "--frames", "300", "--screenshot", second.string()}).status, 0);
     image = load(second);
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(blue(at(280, 1500))) << "the sign-in button: " << Rgb(at(280, 1500));
-    EXPECT_TRUE(Green(at(280, 1740))) << "the guest button: " << Rgb(at(280, 1740));
+    EXPECT_TRUE(blue(at(280, 1320))) << "the sign-in button: " << Rgb(at(280, 1320));
+    EXPECT_TRUE(Green(at(280, 1540))) << "the guest button: " << Rgb(at(280, 1540));
     EXPECT_GT(Count(at, 540, 540, 40, Gold), 10) << "the title: " << Rgb(at(540, 540));
 
     // The sign-in stand-in answers 120 frames after the press.
@@ -210,7 +210,7 @@ TEST(AccountLoginScreenTest, TheLoginScreenOffersTheSignInAfterTheFirstStartAndM
     image = load(signing);
     ASSERT_NE(image, nullptr);
     EXPECT_GT(Count(at, 540, 1062, 40, Bright), 10) << "the waiting text: " << Rgb(at(540, 1062));
-    EXPECT_FALSE(blue(at(280, 1500))) << "the mask over the sign-in button: " << Rgb(at(280, 1500));
+    EXPECT_FALSE(blue(at(280, 1320))) << "the mask over the sign-in button: " << Rgb(at(280, 1320));
     EXPECT_EQ(Count(at, 540, 540, 40, Gold), 0) << "the mask over the title: " << Rgb(at(540, 540));
 }
 

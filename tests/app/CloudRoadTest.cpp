@@ -2,7 +2,8 @@
 // own process and stopped by its id), each a develop run on a data folder of its own with a
 // script: device A binds its progress to a platform account, device B signs in with the same
 // account and after its next start holds A's progress plus the coins it had not uploaded; the
-// values survive a restart of the server; no log holds a credential.
+// values survive a restart of the server; no log holds a credential. The sign-in prompt's reward
+// is given once per install.
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,21 @@ TEST_F(CloudRoadTest, TheSignInPromptRewardsTheFirstSignInOfTheInstallOnly) {
         }
     EXPECT_GT(gems, 40) << "the gems of the reward";
     EXPECT_GT(count, 10) << "the count x200";
+
+    // The next start takes the kept sign-in up silently: the play button stands where the
+    // sign-in button would (its centre 1260 from the top), and nothing below it.
+    const fs::path signedIn = shots && *shots ? fs::path(shots) / "login_signed_in.png" : data / "login_signed_in.png";
+    const auto next = test_support::RunChild((fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(),
+                                             {"--headless", "--data-dir", data.string(), "--cloud-url", server->url, "--frames",
+                                              "300", "--screenshot", signedIn.string()},
+                                             options);
+    ASSERT_EQ(next.status, 0);
+    image = engine::Texture2D::LoadPNG(signedIn.string());
+    ASSERT_NE(image, nullptr) << signedIn;
+    const engine::Color play = at(280, 1320);
+    EXPECT_TRUE(play.g > play.r + 0.1f && play.g > play.b + 0.1f) << "the play button in the sign-in button's place";
+    const engine::Color below = at(280, 1540);
+    EXPECT_FALSE(below.g > below.r + 0.1f && below.g > below.b + 0.1f && below.g < 0.5f) << "no button left below";
 }
 
 }  // namespace
