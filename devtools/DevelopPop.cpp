@@ -137,8 +137,9 @@ const std::vector<Entry>& Table() {
         {UINotice::kClassName,
          [](StateUI& ui) {
              UINotice* notice = ui.Get<UIWindowManager, UINotice>();
+             // The notice that is due; with none, the upgrade prompt's texts.
              notice->TryShow();
-             if (!notice->Activite()) throw std::runtime_error("no notice is due (no newer build, no notice flag that may show)");
+             if (!notice->Activite()) notice->ShowNewVersionNotice();
          }},
         {UIMail::kClassName,
          [](StateUI& ui) {

@@ -214,12 +214,6 @@ public:
         uiMasterPointShowPoint = 0;
     }
     void DetectActive() {}
-    // Two or more kinds have points waiting to be shown.
-    bool HasMultipleReasonPoint() const {
-        int kinds = 0;
-        for (const auto& [type, count] : waittingShowPoint) kinds += count > 0 ? 1 : 0;
-        return kinds >= 2;
-    }
     // A room was finished: one point of that kind waits to be shown (nothing without the
     // manager).
     static void OnRoomFinish() {

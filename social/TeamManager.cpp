@@ -383,7 +383,7 @@ bool RankManager::AvailableCountry(std::string code) const {
 }
 
 std::string RankManager::GetAreaCode() {
-    return IpDetector::UserIpData ? IpDetector::UserIpData->countryCode : std::string();
+    return IpDetector::UserIpData ? IpDetector::UserIpData->CountryCode : std::string();
 }
 
 void RankManager::RefreshRank() {
