@@ -518,7 +518,7 @@ void LB::DrawPlayer(UIPlayerItem& view, int index, const RankPlayerData::Ptr& da
             if (!code.empty() && DB::GetInt("LogErrorForFlag", 0) == 0) {
                 DB::SetInt("LogErrorForFlag", 1);
                 const auto& ip = IpDetector::UserIpData;
-                GameDebug::LogError("NoCountryImage", ip ? "Player country is " + ip->countryCode + ", countryCode is " + ip->countryCode
+                GameDebug::LogError("NoCountryImage", ip ? "Player country is " + ip->CountryCode + ", countryCode is " + ip->CountryCode
                                                          : std::string("IpDetector.UserIpData is null!"));
             }
         }

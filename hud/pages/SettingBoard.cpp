@@ -51,13 +51,13 @@ std::int64_t ProjectCode() {
     return project ? project->Code() : 0;
 }
 
-engine::Transform* Find(engine::Transform* root, const char* name) {
+engine::Transform* FindUnder(engine::Transform* root, const char* name) {
     return root ? AppExtensions::FindTransform(root, name) : nullptr;
 }
 
 template <class T>
 T* FindComponent(engine::Transform* root, const char* name) {
-    engine::Transform* t = Find(root, name);
+    engine::Transform* t = FindUnder(root, name);
     return t ? t->gameObject()->GetComponent<T>() : nullptr;
 }
 
@@ -111,7 +111,7 @@ std::string Lower(std::string text) {
 }  // namespace
 
 void HudManager::SettingBoard::OnCreate(engine::Transform* hudRoot) {
-    trans = Find(hudRoot, kBoard);
+    trans = FindUnder(hudRoot, kBoard);
     engine::Transform* board = trans.get();
     if (!board) GameDebug::LogError(kTag, std::string("the HUD has no \"") + kBoard + "\"; its settings page is empty");
     m_soundBtn = FindComponent<engine::Button>(board, "SoundBtn");
@@ -121,8 +121,8 @@ void HudManager::SettingBoard::OnCreate(engine::Transform* hudRoot) {
     m_privacyBtn = FindComponent<engine::Button>(board, "PrivacyPolicyBtn");
     m_versionText = FindComponent<engine::Text>(board, "VersionText");
     m_devBtn = m_versionText ? m_versionText->gameObject()->GetComponent<engine::Button>() : nullptr;
-    engine::Transform* soundLine = m_soundBtn ? Find(m_soundBtn->transform(), "Line") : nullptr;
-    engine::Transform* musicLine = m_musicBtn ? Find(m_musicBtn->transform(), "Line") : nullptr;
+    engine::Transform* soundLine = m_soundBtn ? FindUnder(m_soundBtn->transform(), "Line") : nullptr;
+    engine::Transform* musicLine = m_musicBtn ? FindUnder(m_musicBtn->transform(), "Line") : nullptr;
     m_closeSoundLine = soundLine ? soundLine->gameObject() : nullptr;
     m_closeMusicLine = musicLine ? musicLine->gameObject() : nullptr;
     m_soundImg = m_soundBtn ? m_soundBtn->gameObject()->GetComponent<engine::Image>() : nullptr;

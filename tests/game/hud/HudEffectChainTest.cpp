@@ -53,7 +53,7 @@ protected:
         race = std::make_unique<StageRaceManager>();
         s_popWindowCalls = 0;
         s_popDue = false;
-        PopQueueLink::Install(PopQueueLink::MapPopQueue{[] { return s_popDue; }, [] { ++s_popWindowCalls; }});
+        PopQueueLink::Install(PopQueueLink::MapPopQueue{[] { return s_popDue; }, [] { ++s_popWindowCalls; }, nullptr, nullptr});
         ShowHud();
         MakeBoard();
         // The show's own chain (nothing won) is over before each test starts.

@@ -25,7 +25,7 @@ protected:
                                                             --s_due;
                                                             ++s_popped;
                                                         },
-                                                        [] { ++s_checked; }});
+                                                        nullptr, [] { ++s_checked; }});
         s_due = s_popped = s_checked = 0;
     }
     void TearDown() override {
