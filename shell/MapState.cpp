@@ -53,6 +53,9 @@
 #include "shell/MapPopManager.h"
 #include "shell/StartState.h"
 #include "shell/UILoading.h"
+#include "ui/account/UIContactUs.h"
+#include "ui/account/UILoginFacebook.h"
+#include "presentation/windows/UIWindows.h"
 #include "ui/common/UIMessageBox.h"
 #include "ui/common/UIPreGameTips.h"
 #include "ui/economy/UIBeginnerAdsGift.h"
@@ -132,6 +135,25 @@ void PrepareRoomWindow() {
         return;
     }
     UIWindowManager::Create<T>();
+}
+
+// A window the HUD opens by class name: popped through the current state's windows.
+template <class T>
+void InstallPopOpener() {
+    UIWindows::RegisterOpener(T::kClassName, [] {
+        App* app = App::Instance();
+        State* state = app ? app->CurentState() : nullptr;
+        StateCompanionSet* companions = state ? StateCompanionSet::Of(*state) : nullptr;
+        if (!companions || !UIWindowManager::Instance()) {
+            GameDebug::LogError(kTag, std::string("no current state with windows; ") + T::kClassName + " is not opened");
+            return;
+        }
+        try {
+            companions->UI.Pop<UIWindowManager, T>();
+        } catch (const std::exception& e) {
+            GameDebug::LogError(kTag, std::string(T::kClassName) + " cannot be made: " + e.what());
+        }
+    });
 }
 
 std::string RoomSyncTitle() { return LocalizationManager::GetLocalizationStr("UIMessageBox_SyncTitle"); }
@@ -367,6 +389,9 @@ void MapState::OnLoadComplete() {
     // The gift package manager pops its windows by class name.
     UIVolatileGift::InstallOpener();
     UIFirstDayGift::InstallOpener();
+    // The settings page's support and sign-in windows.
+    InstallPopOpener<UIContactUs>();
+    InstallPopOpener<UILoginFacebook>();
     MapPopManager::AddPopInMapState();
     App* app = App::Instance();
     if (app && app->PreState() && dynamic_cast<GameState*>(app->PreState())) MapPopManager::AddPopAfterGameState();

@@ -24,8 +24,8 @@ namespace {
 // profile began to keep the balances' unconfirmed changes for the cloud merge (the won coins and
 // money now also write "UserCoin_Change" and "UserMoney_Change"), and when the analytics
 // wrappers began to queue their events for their services and the resource-change report stopped
-// sending anything.
-constexpr const char* kPinnedHash = "1f6a2a3b218450534c3fb5bcae574678";
+// sending anything, and when the ads rules began to keep their play counters in the store.
+constexpr const char* kPinnedHash = "2b6072417857b48980d9bab2cf308151";
 
 TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
     const StageData stage = gametest::AuthoredStage(5);
