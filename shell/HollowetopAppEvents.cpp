@@ -228,8 +228,6 @@ void HollowetopApp::OnWindowStageChange(UIWindowManager::UIWindow* window) {
         }
         case WS::Showing:
             FtueManager::Prepare().ShowUI(name).Stage(ReachedStage()).Trigger(Trigger::ShowUI);
-            // A pop-up coming up holds the map HUD's post-game chain.
-            if (window->GetLayerType() == UIWindowAnimation::LayerType::PopUp) OnPopWindow();
             if (window->GetLayerType() == UIWindowAnimation::LayerType::PopUp) {
                 if (IsOneOf(name, {"UIBuild", "UIAddStep", "UIFtue"})) UIMask::NeedActive(false);
                 else if (!IsOneOf(name, {"UIGameTips", "UIMessageBox"})) UIMask::NeedActive(true);
@@ -237,8 +235,6 @@ void HollowetopApp::OnWindowStageChange(UIWindowManager::UIWindow* window) {
             break;
         case WS::Hide:
             FtueManager::Start(Trigger::HideUI);
-            // The state's last pop-up gone: the map HUD goes on (or the level's held window opens).
-            if (window->GetLayerType() == UIWindowAnimation::LayerType::PopUp) OnClosePopWindow(app->CurentState()->ClassName());
             break;
         case WS::Hiding:
             FtueManager::Prepare().HideUI(name).Stage(ReachedStage()).Trigger(Trigger::HideUI);
