@@ -255,6 +255,8 @@ int HudManager::DiamondFlights(int diamonds) {
 }
 
 void HudManager::ShowHudPlayingFlow() {
+    // Every show ends on the main page with this chain: it is the HUD's arrival there.
+    ++s_arrivals;
     LockEvent();
     if (!LoadingWindowUp()) {
         BuildChain();

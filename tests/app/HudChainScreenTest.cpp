@@ -126,11 +126,11 @@ TEST_F(HudChainScreenTest, TheWonCoinThenTheDiamondsFlyToTheCountersAndTheChainC
     NotFlat(At(*end), "hud_chain_end.png");
     // The coin on its way up to the coin counter, the diamonds on theirs to the money counter,
     // and neither left in the air at the end.
-    EXPECT_TRUE(Near(At(*coin), 712, 323, 16, Gold)) << "the flying coin: " << Rgb(At(*coin)(712, 323));
-    EXPECT_FALSE(Near(At(*coin), 475, 488, 16, Blue)) << "no diamond flies yet";
-    EXPECT_TRUE(Near(At(*diamonds), 475, 488, 24, Blue)) << "the flying diamonds: " << Rgb(At(*diamonds)(475, 488));
-    EXPECT_FALSE(Near(At(*end), 712, 323, 16, Gold));
-    EXPECT_FALSE(Near(At(*end), 475, 488, 24, Blue));
+    EXPECT_TRUE(Near(At(*coin), 609, 699, 16, Gold)) << "the flying coin: " << Rgb(At(*coin)(609, 699));
+    EXPECT_FALSE(Near(At(*coin), 402, 905, 16, Blue)) << "no diamond flies yet";
+    EXPECT_TRUE(Near(At(*diamonds), 402, 905, 24, Blue)) << "the flying diamonds: " << Rgb(At(*diamonds)(402, 905));
+    EXPECT_FALSE(Near(At(*end), 609, 699, 16, Gold));
+    EXPECT_FALSE(Near(At(*end), 402, 905, 24, Blue));
     // The counters at the top stay drawn.
     EXPECT_TRUE(Near(At(*end), 770, 108, 16, Gold)) << "the coin counter's icon";
 }

@@ -245,7 +245,7 @@ const LevelShot kLevelShots[] = {
       {"the targets board", 791, 633, Probe::Pink},
       {"the spin button", 475, 1042, Probe::Yellow},
       {"the buy button", 330, 1160, Probe::Green}}},
-    {"level_wheel.png", "out_of_steps.txt", 0, 3, "ads_settings.json", 1915, "out_of_steps_hard.json", "wheel_press.rec",
+    {"level_wheel.png", "out_of_steps.txt", 0, 3, "quick_ad_settings.json", 1915, "out_of_steps_hard.json", "wheel_press.rec",
      {{"the ribbon", 264, 356, Probe::Red},
       {"the wheel's red slice", 539, 738, Probe::Red},
       {"a teal prize", 659, 633, Probe::Teal},

@@ -40,7 +40,14 @@ protected:
     // Shows the HUD and runs frames until its show has completed.
     void ShowShown() {
         HudManager::Show(nullptr);
-        ASSERT_TRUE(MapUntil([] { return !HudManager::IsLocked(); }, 2.0f));
+        // The show ends with the post-game chain, which the application's flow manager runs.
+        ASSERT_TRUE(MapUntil(
+            [] {
+                if (App* app = App::Instance())
+                    if (FlowManager* flow = app->GlobalFlowManager()) flow->Update();
+                return !HudManager::IsLocked();
+            },
+            2.0f));
     }
     static inline int s_due = 0, s_popped = 0, s_checked = 0;
     PopQueueLink::MapPopQueue saved{};
