@@ -51,11 +51,11 @@ std::string ReadAll(const fs::path& file) {
     return text.str();
 }
 
-// In a sanitizer build the handler chains to the sanitizer's, which ends the process with its
-// own status rather than the signal.
+// In a sanitizer build the handler chains to the sanitizer's, which ends the process its own way
+// (an exit status, or an abort when asked to abort on error) rather than by the signal.
 bool DiedBy(int signal, int status) {
     if (WIFSIGNALED(status) && WTERMSIG(status) == signal) return true;
-    return CRASH_TEST_SANITIZED && WIFEXITED(status) && WEXITSTATUS(status) != 0;
+    return CRASH_TEST_SANITIZED && (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
 }
 
 class CrashReportsTest : public SdkTest {
@@ -98,6 +98,8 @@ TEST_F(CrashReportsTest, FaultsAreFiledAtTheNextStartWithFramesAndContext) {
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Under AddressSanitizer the sanitizer keeps SIGSEGV for its own report.
+        if (CRASH_TEST_SANITIZED && c.signal == SIGSEGV) continue;
         const auto crash = c.crash;
         EXPECT_EXIT(
             {
@@ -134,7 +136,7 @@ TEST_F(CrashReportsTest, FaultsAreFiledAtTheNextStartWithFramesAndContext) {
               2);
     EXPECT_EQ(std::count_if(actions.begin(), actions.end(),
                             [](const std::string& a) { return a.rfind("report SIGSEGV frames=", 0) == 0; }),
-              1);
+              CRASH_TEST_SANITIZED ? 0 : 1);
 }
 
 TEST_F(CrashReportsTest, PendingFilesAreFiledMovedAsideOrDropped) {
@@ -192,9 +194,9 @@ TEST_F(CrashReportsTest, ContextIsCleanedAndBounded) {
         {
             engine::CrashReports::Start({});
             engine::CrashReports::SetContext({{"Pop", "a\nb"}, {"Z", std::string(5000, 'z')}});
-            CrashOnPurposeSegv();
+            CrashOnPurposeAbort();
         },
-        [](int status) { return DiedBy(SIGSEGV, status); }, "");
+        [](int status) { return DiedBy(SIGABRT, status); }, "");
     ASSERT_EQ(engine::CrashReports::FilePending(folder), 1);
     const std::string text = ReadAll(folder / "filed" / "crash-1.txt");
     EXPECT_NE(text.find("Pop=a?b\n"), std::string::npos);
