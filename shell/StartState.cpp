@@ -14,6 +14,7 @@
 #include "economy/offers/VolatileGiftManager.h"
 #include "economy/purchase/PurchaseManager.h"
 #include "events/LiveEvents.h"
+#include "hud/frame/RemindDotManager.h"
 #include "home/RoomManager.h"
 #include "home/UserRoomManager.h"
 #include "framework/settings/records/HollowtopSettingData.h"
@@ -167,6 +168,7 @@ void StartState::OnLoadComplete() {
         game->MakeManager<ChampionLeagueManager>(ChampionLeagueManager::kClassName);
         game->MakeManager<PiggyBankManager>(PiggyBankManager::kClassName);
         game->MakeManager<SettingSailManager>(SettingSailManager::kClassName);
+        game->MakeManager<RemindDotManager>(RemindDotManager::kClassName);
         game->MakeManager<BattlePassManager>(BattlePassManager::kClassName)->InitData();
         if (!VolatileGiftManager::Instance()) game->MakeManager<VolatileGiftManager>(VolatileGiftManager::kClassName);
         game->MakeManager<TeamManager>(TeamManager::kClassName);

@@ -397,6 +397,18 @@ void Rasterizer::SetThreadCount(int threads) { ThreadSetting().store(std::clamp(
 int Rasterizer::threadCount() { return ThreadSetting().load(); }
 
 void Rasterizer::SetTarget(PixelBuffer* target) {
+    if (m_deferred && target && target == m_target && !m_commands.empty()) {
+        // Another pass over the picture being recorded (the next camera of the frame): it goes on
+        // the same recording, from the full picture and without the last pass's mask, so a frame
+        // runs its bands once however many cameras draw into it.
+        m_maskActive = false;
+        m_clip = PixelRect{0, 0, m_target->width(), m_target->height()};
+        Command start(Command::Kind::Start);
+        start.rect = m_clip;
+        start.maskActive = false;
+        m_commands.push_back(start);
+        return;
+    }
     Flush();
     m_target = target;
     m_maskActive = false;

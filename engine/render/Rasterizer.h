@@ -11,7 +11,8 @@
 // the target into bands of rows and runs every recorded draw on each band, the bands on worker
 // threads at once. A pixel only ever depends on the draws before it in the same row, so the result
 // is exactly the one of drawing in order on one thread. Pictures given to recorded draws must stay
-// unchanged until the next Flush (SetTarget flushes too).
+// unchanged until the next Flush (SetTarget to another picture flushes too; SetTarget to the
+// picture being recorded starts a new pass on the same recording).
 
 #include <cstdint>
 #include <vector>

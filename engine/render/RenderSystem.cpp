@@ -277,7 +277,8 @@ void DrawCamera(Camera& cam, PixelBuffer& target) {
     }
     const std::size_t first = cover < 0 ? 0 : static_cast<std::size_t>(cover);
     DrawItems(s.visible, ctx, first);
-    s.raster.SetTarget(nullptr);
+    // The recording stays open: the next camera into the same picture adds to it, and whatever
+    // reads the picture first flushes it (another target, a post-render listener, the overlays).
 }
 
 void DrawOverlays(PixelBuffer& target) {
@@ -369,11 +370,15 @@ void RenderSystem::RenderFrame() {
             FrameChanges::TextureChanged(*cam->targetTexture);
             s.shownValid = false;
         }
-        if ((cam = ref.get())) cam->onPostRender.Invoke(cam);
+        if ((cam = ref.get()) && cam->onPostRender.listenerCount() > 0) {
+            s.raster.SetTarget(nullptr);
+            cam->onPostRender.Invoke(cam);
+        }
     }
     refs.clear();
     startFrame(nullptr);
     if (frame) DrawOverlays(*frame);
+    s.raster.SetTarget(nullptr);
     if (s.backend && frame) s.backend->Present();
     s.rendering = false;
 }
@@ -385,6 +390,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (!target && s.backend) target = const_cast<PixelBuffer*>(s.backend->lastFrame());
     if (!s.rendering) Collect();
     if (target) DrawCamera(camera, *target);
+    s.raster.SetTarget(nullptr);
     if (camera.targetTexture) FrameChanges::TextureChanged(*camera.targetTexture);
     // A camera drawn into the screen's frame by hand changed the picture on screen.
     else if (target) s.shownValid = false;

@@ -1,9 +1,11 @@
 #include "hud/frame/RemindDotManager.h"
 
 #include "account/SocialLoginManager.h"
+#include "framework/kernel/GameSingleton.h"
 #include "hud/main/MainBoardModels.h"
 
 RemindDotManager::RemindDotManager() {
+    CreationLog::Record(kClassName);
     if (!instance) instance = this;
 }
 

@@ -5,6 +5,7 @@
 
 class RemindDotManager {
 public:
+    static constexpr const char* kClassName = "RemindDotManager";
     static constexpr int kPassLevels = 30;
 
     RemindDotManager();

@@ -15,6 +15,7 @@
 #include "player/LocalUser.h"
 #include "presentation/effects/GameAudioManager.h"
 #include "presentation/windows/UIWindowManager.h"
+#include "ui/account/UIChangeName.h"
 #include "ui/common/UIGameTips.h"
 
 namespace HudPages {
@@ -102,8 +103,12 @@ bool NeedsName() {
 }
 
 void PopNameWindow(std::function<void()> onFinish) {
-    (void)onFinish;
-    GameDebug::LogError("HudPages", "no name window on this build");
+    // The name window calls back once the player has confirmed a name; without a window the
+    // page's action waits for the next tap (the window's own error line says why).
+    UIChangeName* window = UIChangeName::Acquire();
+    if (!window) return;
+    window->SetOnFinish(std::move(onFinish));
+    UIWindowManager::Pop<UIChangeName>(window);
 }
 
 engine::RecyclingListView* ListOf(engine::Transform* part, std::string_view owner) {

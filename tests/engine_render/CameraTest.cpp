@@ -56,6 +56,34 @@ TEST_F(CameraTest, CamerasDrawByDepthAndListOnlyEnabledOnes) {
     (void)back;
 }
 
+TEST_F(CameraTest, ALaterCameraOnTheScreenStartsWithoutTheMaskOrViewportOfTheOneBefore) {
+    // The first camera draws a masked sprite (visible only inside a small mask at the centre);
+    // the second, in the right half only, draws an unmasked sprite over the whole screen. The
+    // second's sprite is neither masked by the first's mask nor clipped to the first's viewport.
+    GameObject* zone = GameObject::Create("ZoneMask");
+    zone->AddComponent<SpriteMask>()->sprite = SolidSprite(20, 20, kWhite);
+    AddSprite("masked", SolidSprite(200, 200, kRed), {0, 0}, 1)->maskInteraction =
+        SpriteMaskInteraction::VisibleInsideMask;
+    GameObject* second = GameObject::Create("Second");
+    second->transform()->localPosition = {0, 0, -10};
+    auto* top = second->AddComponent<Camera>();
+    top->depth = 5;
+    top->clearFlags = CameraClearFlags::Depth;
+    top->cullingMask = 1 << 3;
+    top->rect = {0.5f, 0, 0.5f, 1};
+    top->orthographicSize = 1.0f;
+    auto* over = AddSprite("over", SolidSprite(200, 200, kBlue), {0, 0}, 5);
+    over->gameObject()->layer = 3;
+    camera->cullingMask = ~(1 << 3);
+    for (int frame = 0; frame < 2; ++frame) {
+        Render();
+        EXPECT_EQ(Probe(95, 100), kRed) << "inside the mask, left half: the first camera's sprite";
+        EXPECT_EQ(Probe(40, 100), kBlack) << "outside the mask, left half";
+        EXPECT_EQ(Probe(105, 100), kBlue) << "right half: the second camera, inside the old mask";
+        EXPECT_EQ(Probe(180, 20), kBlue) << "right half: the second camera, outside the old mask";
+    }
+}
+
 TEST_F(CameraTest, RenderTextureIsReadBackIntoATextureASpriteCanShow) {
     // A capture camera draws a green square into a render texture, and after its render the picture
     // is copied into a new texture, as the board's background and mask are made.

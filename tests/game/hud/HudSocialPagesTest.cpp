@@ -21,6 +21,7 @@
 #include "player/LocalUser.h"
 #include "social/TeamManager.h"
 #include "tests/game/support/RewardWindowTestSupport.h"
+#include "ui/account/UIChangeName.h"
 #include "ui/common/UIGameTips.h"
 
 namespace {
@@ -144,6 +145,34 @@ TEST_F(HudSocialPagesTest, BeforeTheFirstArrivalOnlyTheTabButtonsAreSet) {
     LB::Refresh(false);
     EXPECT_TRUE(Shown(Part("PlayerRankView")));
     EXPECT_EQ(LB::playerList()->totalCount(), 1);
+}
+
+TEST_F(HudSocialPagesTest, ADefaultNameWithPointsOpensTheNameWindowUntilANameIsChosen) {
+    LB::agreePrivacyAuthorize = true;
+    ranks->playerLocalRank = {Player("a", "A")};
+    LocalUser::Current()->NickName = "User1234";
+    LocalUser::Current()->AchievementPoint = 5;
+    DB::SetInt(UIChangeName::kChangedKey, 0);
+    auto nameWindow = [&] { return dynamic_cast<UIChangeName*>(manager->TryGetWindow(UIChangeName::kClassName)); };
+    auto shown = [&] {
+        UIChangeName* w = nameWindow();
+        return w && w->State() == UIWindowManager::UIWindowState::Show;
+    };
+    LB::Refresh(true);
+    ASSERT_TRUE(MapUntil(shown, 2.0f)) << "the page asks for a name first";
+    EXPECT_FALSE(Shown(Part("PlayerRankView"))) << "the list waits for the name";
+
+    // Closing without a name brings the window back; once a name is kept the page shows its list.
+    nameWindow()->OnBackKey();
+    ASSERT_TRUE(MapUntil([&] { return nameWindow()->State() != UIWindowManager::UIWindowState::Show; }, 2.0f));
+    ASSERT_TRUE(MapUntil(shown, 2.0f));
+    LocalUser::Current()->NickName = "Ada";
+    DB::SetInt(UIChangeName::kChangedKey, 1);
+    nameWindow()->OnBackKey();
+    ASSERT_TRUE(MapUntil([&] { return nameWindow()->State() == UIWindowManager::UIWindowState::Hide; }, 2.0f));
+    MapFrames(0.5f);
+    EXPECT_NE(nameWindow()->State(), UIWindowManager::UIWindowState::Show);
+    EXPECT_TRUE(Shown(Part("PlayerRankView")));
 }
 
 TEST_F(HudSocialPagesTest, TheFirstTabSlotFollowsTheAreaSwitch) {

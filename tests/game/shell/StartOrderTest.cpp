@@ -29,7 +29,7 @@ TEST_F(StartOrderTest, ManagersAreMadeOnceInTheirOrderAndTheProfileIsLoaded) {
         "HollowtopSyncAdapter",
         "GameUserItemManager", "UserRoomManager",       "EndlessRewardsManager", "BeginnerMoneyGiftManager",
         "BeginnerAdsGiftManager", "GameRewardManager",  "ChampionLeagueManager", "PiggyBankManager",
-        "SettingSailManager",  "BattlePassManager",    "VolatileGiftManager",
+        "SettingSailManager",  "RemindDotManager",     "BattlePassManager",    "VolatileGiftManager",
         "TeamManager",         "RankManager",           "CollectElementManager", "ShopDailyGiftManager",
         "SevenDayRewardManager", "StageRaceManager",    "AchievementPointManager"};
     // The login manager makes the sync manager and the social login manager.
