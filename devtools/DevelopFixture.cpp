@@ -11,7 +11,7 @@
 
 #include "account/SocialLoginManager.h"
 #include "engine/json/Json.h"
-#include "events/EndlessRewardsManager.h"
+#include "events/endlessrewards/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"
 #include "framework/tools/text/DotNet.h"
 #include "player/LocalUser.h"
@@ -137,7 +137,7 @@ void SetEndlessRewards(const std::string& where, const Json& member) {
                             return false;
                         }
                     }
-                    endless->m_rewards = std::move(steps);
+                    endless->SetFixtureChain(std::move(steps));
                     return true;
                 }},
                {"secondsLeft", IsWhole, "a whole number", seconds(&EndlessRewardsManager::SetSecondsLeft)},
@@ -165,27 +165,18 @@ T* Made(const std::string& where) {
 void SetStageRace(const std::string& where, const Json& member) {
     StageRaceManager* race = Made<StageRaceManager>(where);
     if (!race) return;
+    // "CurrentData" is a race record as the store keeps it, read and checked as a stored one is,
+    // and saved; "m_isActive" holds until the next detection, which reads the clock and network.
     SetFields(where, StageRaceManager::kClassName, member,
               {Flag("m_isActive", race, &StageRaceManager::m_isActive),
-               Flag("m_closedByReward", race, &StageRaceManager::m_closedByReward),
-               {"m_users", IsArray, "a list of racers ({\"stage\": n})",
+               {"CurrentData", IsObject, "a race record",
                 [race](const Json& j, std::string& why) {
-                    std::vector<StageRaceUserData> users;
-                    for (const Json& user : j) {
-                        const auto stage = user.is_object() ? user.find("stage") : user.end();
-                        if (!user.is_object() || stage == user.end() || !IsWhole(*stage)) {
-                            why = "holds " + user.dump() + ", which is not a racer with a whole \"stage\"";
-                            return false;
-                        }
-                        StageRaceUserData data;
-                        if (!FitsWhole(*stage, data.stage, why)) return false;
-                        users.push_back(data);
-                    }
-                    race->m_users = std::move(users);
+                    auto data = StageRaceManager::StageRaceData::FromJson(j.dump(), why);
+                    if (!data) return false;
+                    race->CurrentData = std::move(data);
+                    race->CurrentData->Save();
                     return true;
-                }},
-               {"secondsLeft", IsWhole, "a whole number",
-                [race](const Json& j, std::string& why) { return FitsWhole(j, race->secondsLeft, why); }}});
+                }}});
 }
 
 void SetChampionLeague(const std::string& where, const Json& member) {

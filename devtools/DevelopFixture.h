@@ -6,7 +6,7 @@
 //   {"BattlePassManager": {"m_isActive": true, "CurrentData": {"level": 3, "paid": true}},
 //    "EndlessRewardsManager": {"m_isActive": true, "m_rewards": [RewardItem...],
 //                              "secondsLeft": 7200, "adsInterval": 30, "lastAdsSecondsAgo": 60},
-//    "StageRaceManager": {"m_isActive": true, "m_users": [{"stage": 4}, {"stage": 6}], "secondsLeft": 600},
+//    "StageRaceManager": {"m_isActive": true, "CurrentData": {the "StageRace_Data" record}},
 //    "ChampionLeagueManager": {"m_isActive": false, "m_currentStage": 3},
 //    "SevenDayRewardManager": {"m_isActive": true},
 //    "AchievementPointManager": {"m_isActive": true, "waittingShowPoint": {"PassStage": 2}}}

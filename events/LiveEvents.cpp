@@ -50,22 +50,3 @@ bool BattlePassData::IsCanCollectReward(int lv, bool freeReward, bool exceptPaid
 
 std::string BattlePassManager::GetDeltaTime(bool showDay) { return DeltaTime(secondsLeft, showDay); }
 
-int StageRaceManager::GetUserRank(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_users.size())) return 0;
-    const int stage = m_users[static_cast<std::size_t>(index)].stage;
-    int rank = 1;
-    for (int i = 0; i < static_cast<int>(m_users.size()); ++i) {
-        const int other = m_users[static_cast<std::size_t>(i)].stage;
-        if (other > stage || (other == stage && i < index)) ++rank;
-    }
-    return rank;
-}
-
-const StageRaceUserData* StageRaceManager::GetUserData(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_users.size())) return nullptr;
-    return &m_users[static_cast<std::size_t>(index)];
-}
-
-std::string StageRaceManager::GetDeltaTime(bool showDay) const { return DeltaTime(secondsLeft, showDay); }
-
-void StageRaceManager::AnalyticsClick() const { GA::LogEvent("StageRace_Click"); }

@@ -1,7 +1,7 @@
 #pragma once
 // The live events as the game meets them: setting sail has its own manager
 // (events/SettingSailManager.h), and the endless-rewards chain its stand-in
-// (events/EndlessRewardsManager.h); every other event is inactive and the league is off. The
+// (events/endlessrewards/EndlessRewardsManager.h); every other event is inactive and the league is off. The
 // start state makes each manager once, in its fixed order. Tests and a develop run's fixture set
 // the stand-ins' state.
 #include <climits>
@@ -13,8 +13,9 @@
 #include "level/LevelTypes.h"
 #include "level/Position.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "events/EndlessRewardsManager.h"
+#include "events/endlessrewards/EndlessRewardsManager.h"
 #include "events/SettingSailManager.h"
+#include "events/stagerace/StageRaceManager.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/kernel/GameSingleton.h"
 
@@ -148,41 +149,6 @@ public:
     bool m_isActive = false;
     void DetectActive() {}
     bool NeedPop() const { return false; }
-};
-
-// One racer of the current race: its progress. Racer 0 is the player.
-struct StageRaceUserData {
-    int stage = 0;
-};
-
-class StageRaceManager : public GameSingleton<StageRaceManager> {
-public:
-    static constexpr const char* kClassName = "StageRaceManager";
-    // The race runs (off by default; tests and fixtures set it, and the map's check keeps it).
-    bool m_isActive = false;
-    void DetectActive() {}
-    // The current race's racers (none without a race), whether the automatic reward closed it,
-    // and the seconds left in it. Tests and fixtures set them.
-    std::vector<StageRaceUserData> m_users;
-    bool m_closedByReward = false;
-    long long secondsLeft = 0;
-    // The race shows on the map HUD: it runs, a race exists and the automatic reward has not
-    // closed it.
-    bool IsShowInHUD() const { return m_isActive && !m_users.empty() && !m_closedByReward; }
-    // The one-based rank of racer `index`: one more than the racers ahead of it (a racer of the
-    // same progress listed earlier is ahead). 0 for a racer the race does not have.
-    int GetUserRank(int index) const;
-    // The racer's record; null without a current race or for a racer the race does not have.
-    const StageRaceUserData* GetUserData(int index) const;
-    std::string GetDeltaTime(bool showDay) const;
-    // Logs the analytics event of a tap on the race button.
-    void AnalyticsClick() const;
-    // Advances the race robots by the hours since the last login (no race runs on this build).
-    void OnTodayLogin() { ++m_todayLogins; }
-    int TodayLogins() const { return m_todayLogins; }
-
-private:
-    int m_todayLogins = 0;
 };
 
 class AchievementPointManager : public GameSingleton<AchievementPointManager> {

@@ -135,6 +135,9 @@ void GameLogic::WinSettlement() {
         }
         if (SettingSailManager* sail = SettingSailManager::Instance(); sail && SettingSailManager::IsActive())
             sail->OnGameEnd(true);
+        // The race takes the stage just stored into the player's race position and moves the
+        // robots after it.
+        if (StageRaceManager* race = StageRaceManager::Instance(); race && race->IsShowInHUD()) race->OnGameWin();
         LocalUser::Current()->LogStageSection();
     } else {
         StaticEndGameDatas();

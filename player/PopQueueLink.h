@@ -42,6 +42,10 @@ public:
     static bool AddHighPop(std::string_view name, int order, std::function<void()> pop) {
         return s_map.addHighPop ? s_map.addHighPop(name, order, std::move(pop)) : false;
     }
+    // As AddHighPop, with a due-condition asked at each rebuild and before opening.
+    static bool AddHighPopIf(std::string_view name, int order, bool (*condition)(), std::function<void()> pop) {
+        return s_map.addHighPopIf ? s_map.addHighPopIf(name, order, condition, std::move(pop)) : false;
+    }
     // Rebuilds the list of due pop-ups.
     static void CheckPopWindow() {
         if (s_map.checkPopWindow) s_map.checkPopWindow();
@@ -58,6 +62,7 @@ public:
         void (*popWindow)();
         bool (*addHighPop)(std::string_view, int, std::function<void()>);
         void (*checkPopWindow)();
+        bool (*addHighPopIf)(std::string_view, int, bool (*)(), std::function<void()>) = nullptr;
     };
     static void Install(const GamePopQueue& operations) { s_game = operations; }
     static void Install(const MapPopQueue& operations) { s_map = operations; }
@@ -65,5 +70,8 @@ public:
 
 private:
     static inline GamePopQueue s_game{};
-    static inline MapPopQueue s_map{};
+    static MapPopQueue s_map;
 };
+
+// Defined after the class, where the queue's member defaults are complete.
+inline PopQueueLink::MapPopQueue PopQueueLink::s_map{};

@@ -320,5 +320,14 @@ void InstallMapPopQueueLink() {
             return true;
         },
         [] { MapPopManager::CheckPopWindow(); },
+        [](std::string_view name, int order, bool (*condition)(), std::function<void()> pop) {
+            if (MapPopManager::IsRegistered(name)) return false;
+            MapPopManager::Add(std::string(name))
+                .SetPriority(MapPopManager::PopPriority::High)
+                .SetOrder(order)
+                .SetCondition([condition] { return condition && condition(); })
+                .SetPop(std::move(pop));
+            return true;
+        },
     });
 }

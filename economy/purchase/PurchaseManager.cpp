@@ -106,7 +106,10 @@ engine::Json RecordJson(const PurchaseManager::PurchaseOrder& order) {
                         {"piggyLevel", v.piggyLevel},
                         {"giftIndex", v.giftIndex},
                         {"giftId", v.giftId},
-                        {"giftSource", v.giftSource}};
+                        {"giftSource", v.giftSource},
+                        {"endlessEndTicks", v.endlessEndTicks},
+                        {"endlessGroup", v.endlessGroup},
+                        {"endlessIndex", v.endlessIndex}};
 }
 
 // The order of a stored record; none (with the reason) for a text that does not parse.
@@ -138,6 +141,10 @@ std::optional<PurchaseManager::PurchaseOrder> ParseRecord(const std::string& tex
         v.giftIndex = j.at("giftIndex").get<int>();
         v.giftId = j.at("giftId").get<std::string>();
         v.giftSource = j.at("giftSource").get<std::string>();
+        // Records written before the endless fields existed read them as absent.
+        v.endlessEndTicks = j.value("endlessEndTicks", std::int64_t{0});
+        v.endlessGroup = j.value("endlessGroup", 0);
+        v.endlessIndex = j.value("endlessIndex", -1);
         return order;
     } catch (const std::exception& e) {
         why = e.what();

@@ -48,6 +48,11 @@ public:
         int giftIndex = -1;
         std::string giftId;
         std::string giftSource;
+        // An endless step: the end of the window it was bought in (ticks) and its chain
+        // position (group, index).
+        std::int64_t endlessEndTicks = 0;
+        int endlessGroup = 0;
+        int endlessIndex = -1;
     };
 
     struct PurchaseOrder {

@@ -17,7 +17,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
-#include "events/EndlessRewardsManager.h"
+#include "events/endlessrewards/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"
 #include "framework/kernel/App.h"
 #include "framework/localization/LocalizationManager.h"

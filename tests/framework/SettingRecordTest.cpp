@@ -189,6 +189,9 @@ TEST_F(SettingRecordTest, LoaderGoesOnPastABadRecordAndKeepsItsDefaults) {
                                   {"weight": 1}, {"weight": 1}, {"weight": 1}, {"weight": 1}])";
     assets["AddStepDrawSetting"] = R"({"m_configs": )" + wheel + R"(, "m_adsConfigs": )" + wheel + "}";
     assets["RetryAdsRewardConfig"] = R"({"config": [{"loseTime": 1, "step": 3}]})";
+    // And the endless chains their six normal and six loop steps.
+    const std::string six = R"({"normalRewards": [{}, {}, {}, {}, {}, {}], "loopRewards": [{}, {}, {}, {}, {}, {}]})";
+    assets["EndlessRewardsSettingData"] = R"({"purchaseData": )" + six + R"(, "adsData": )" + six + "}";
     UseAssets();
     MatchConfig::SetInstance(nullptr);
 

@@ -34,7 +34,7 @@
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/StoreService.h"
 #include "engine/store/PlayerPrefs.h"
-#include "events/EndlessRewardsManager.h"
+#include "events/endlessrewards/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"
 #include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"

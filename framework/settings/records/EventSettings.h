@@ -129,6 +129,23 @@ public:
     int adsInterval = 0;
     RewardData purchaseData;
     RewardData adsData;
+
+    // Each chain needs six normal and six loop steps (six are visible at a time), the weekday
+    // 0 to 7 and no negative length or interval.
+    std::string ShapeError() const {
+        const auto chain = [](const char* name, const RewardData& data) -> std::string {
+            if (data.normalRewards.size() < 6 || data.loopRewards.size() < 6)
+                return std::string(name) + " holds " + std::to_string(data.normalRewards.size()) + " normal and " +
+                       std::to_string(data.loopRewards.size()) + " loop steps, fewer than 6";
+            return {};
+        };
+        const int week = static_cast<int>(openWeek);
+        if (week < 0 || week > 7) return "openWeek " + std::to_string(week) + " is outside 0 to 7";
+        if (duration < 0) return "duration " + std::to_string(duration) + " is negative";
+        if (adsInterval < 0) return "adsInterval " + std::to_string(adsInterval) + " is negative";
+        if (std::string e = chain("purchaseData", purchaseData); !e.empty()) return e;
+        return chain("adsData", adsData);
+    }
 };
 
 // The champion league's rewards.
@@ -171,6 +188,16 @@ public:
     std::vector<CommonReward> m_rewards_1;
     std::vector<CommonReward> m_rewards_2;
     std::vector<CommonReward> m_rewards_3;
+
+    // A race of at least one stage, a weekday 0 to 6 and a window of 0 to 366 days.
+    std::string ShapeError() const {
+        const int day = static_cast<int>(m_startDay);
+        if (m_totalStages < 1) return "m_totalStages " + std::to_string(m_totalStages) + " is below 1";
+        if (day < 0 || day > 6) return "m_startDay " + std::to_string(day) + " is outside 0 to 6";
+        if (m_totalDays < 0 || m_totalDays > 366)
+            return "m_totalDays " + std::to_string(m_totalDays) + " is outside 0 to 366";
+        return {};
+    }
 };
 
 HT_JSON_FIELDS(BattlePassConfig, id, freeRewards, paidRewards)

@@ -78,3 +78,31 @@ char32_t ToLowerCodePoint(char32_t c) {
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     return c;
 }
+
+char32_t ToUpperInvariantCodePoint(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 32;
+    if (c == 0xB5) return 0x39C;                                  // micro sign -> Greek Mu
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;      // Latin-1 letters
+    if (c == 0xFF) return 0x178;                                  // y with diaeresis
+    if (c >= 0x100 && c <= 0x17F) {
+        // Latin Extended-A pairs upper/lower on even/odd code points, except in the range
+        // 0x139-0x148 and 0x179-0x17E where the pairs start on odd ones.
+        const bool oddPairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if (c == 0x131) return U'I';                              // dotless i
+        if (c == 0x130 || c == 0x138 || c == 0x149) return c;    // no single upper case
+        if (c == 0x17F) return U'S';                              // long s
+        if (oddPairs) return (c % 2 == 0) ? c - 1 : c;
+        return (c % 2 == 1) ? c - 1 : c;
+    }
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;   // Greek
+    if (c == 0x3C2) return 0x3A3;                                 // final sigma
+    if (c >= 0x430 && c <= 0x44F) return c - 32;                 // Cyrillic
+    if (c >= 0x450 && c <= 0x45F) return c - 80;
+    return c;
+}
+
+std::string ToUpperInvariant(std::string_view text) {
+    std::u32string points = Utf8ToCodePoints(text);
+    for (char32_t& c : points) c = ToUpperInvariantCodePoint(c);
+    return CodePointsToUtf8(points);
+}

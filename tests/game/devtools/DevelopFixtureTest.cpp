@@ -10,7 +10,9 @@
 #include "devtools/DevelopFixture.h"
 #include "engine/sdk/SdkPump.h"
 #include "hud/HudManager.h"
-#include "events/EndlessRewardsManager.h"
+#include "events/endlessrewards/EndlessRewardsManager.h"
+#include "framework/data/DB.h"
+#include "tests/game/support/RaceTestSupport.h"
 #include "events/LiveEvents.h"
 #include "tests/game/support/ShellFixture.h"
 
@@ -72,9 +74,10 @@ TEST_F(DevelopFixtureTest, EveryKnownFieldIsSet) {
 // The event flags the map HUD shows; the map's activity checks keep what the fixture set.
 TEST_F(DevelopFixtureTest, TheLiveEventFlagsAreSetAndKeptByTheMapsChecks) {
     const boardtest::CapturedLog log;
+    const std::string raceRecord = race_test::RaceAt({4, 6, 1, 1, 1}).ToJson();
     ASSERT_TRUE(DevelopFixture::Apply(R"({
         "BattlePassManager": {"m_isActive": true, "lastAddExp": 6, "LevelUp": true},
-        "StageRaceManager": {"m_isActive": true, "m_users": [{"stage": 4}, {"stage": 6}, {"stage": 1}], "secondsLeft": 3725},
+        "StageRaceManager": {"m_isActive": true, "CurrentData": )" + raceRecord + R"(},
         "ChampionLeagueManager": {"m_isActive": true, "m_currentStage": 12},
         "SevenDayRewardManager": {"m_isActive": true},
         "AchievementPointManager": {"m_isActive": true, "waittingShowPoint": {"PassStage": 2, "RoomFinish": 1}}
@@ -82,13 +85,12 @@ TEST_F(DevelopFixtureTest, TheLiveEventFlagsAreSetAndKeptByTheMapsChecks) {
     EXPECT_EQ(log.Count("DevelopFixture"), 0);
     EXPECT_EQ(BattlePassManager::lastAddExp, 6);
     EXPECT_TRUE(BattlePassManager::LevelUp);
-    race->DetectActive();
     days->DetectActive();
     ASSERT_TRUE(race->IsShowInHUD());
     ASSERT_NE(race->GetUserData(0), nullptr);
     EXPECT_EQ(race->GetUserData(0)->stage, 4);
     EXPECT_EQ(race->GetUserRank(0), 2) << "one racer is ahead of the player";
-    EXPECT_EQ(race->GetDeltaTime(false), "01:02:05");
+    EXPECT_EQ(DB::GetString(StageRaceManager::kDataKey), raceRecord) << "the record is stored as the race keeps it";
     EXPECT_TRUE(ChampionLeagueManager::IsActive());
     EXPECT_EQ(ChampionLeagueManager::m_currentStage, 12);
     EXPECT_TRUE(days->m_isActive);
@@ -104,7 +106,7 @@ TEST_F(DevelopFixtureTest, ABadMemberOrFieldIsOneLineAndTheRestApplies) {
     const Case cases[] = {
         {R"("MoonRaceManager": {"m_isActive": true})", "MoonRaceManager names no class the fixture sets"},
         {R"("BattlePassManager": {"lastAddExp": "six"})", "BattlePassManager.lastAddExp needs a whole number"},
-        {R"("StageRaceManager": {"m_users": [{"stage": 2}, {"rank": 1}]})", "StageRaceManager.m_users holds {\"rank\":1}"},
+        {R"("StageRaceManager": {"CurrentData": {"total_stage": 3, "userDatas": [{"stage": 2}]}})", "the race holds 1 racers, not 5"},
         {R"("AchievementPointManager": {"waittingShowPoint": {"Flying": 2}})", "AchievementPointManager.waittingShowPoint holds \"Flying\""},
         {R"("ChampionLeagueManager": {"m_currentStage": true})", "ChampionLeagueManager.m_currentStage needs a whole number"},
         {R"("BattlePassManager": true)", "BattlePassManager needs an object of fields"},

@@ -16,9 +16,13 @@
 #include "engine/sdk/SdkPump.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/StoreService.h"
-#include "events/EndlessRewardsManager.h"
+#include "events/endlessrewards/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"
+#include "economy/offers/OnceMark.h"
+#include "framework/data/DB.h"
 #include "framework/settings/WFSetting.h"
+#include "framework/tools/scene/AppExtensions.h"
+#include "player/PopQueueLink.h"
 #include "framework/settings/records/PurchaseSettings.h"
 #include "tests/game/support/AdsTestSupport.h"
 #include "tests/game/support/PurchaseTestSupport.h"
@@ -145,7 +149,9 @@ TEST_F(EndlessRewardsTest, FreeAndAdStepsGrantOnceAndTheChainMovesOn) {
 
 TEST_F(EndlessRewardsTest, ABoughtStepIsGrantedThroughItsOrderOnceAndACancelChangesNothing) {
     Start(R"({"answerFrames": 3, "outcomes": ["cancel"], "outcome": "complete"})");
-    endless->m_rewards.erase(endless->m_rewards.begin(), endless->m_rewards.begin() + 2);
+    // The chain of the fixture from its bought step on.
+    std::vector<EndlessRewardsManager::RewardItem> steps(endless->m_rewards.begin() + 2, endless->m_rewards.end());
+    endless->SetFixtureChain(steps);
     LocalUser& user = *LocalUser::Current();
     const int money = user.Money;
     Claim0();
@@ -153,6 +159,7 @@ TEST_F(EndlessRewardsTest, ABoughtStepIsGrantedThroughItsOrderOnceAndACancelChan
     EXPECT_EQ(answers, std::vector<State>{State::Cancel});
     EXPECT_EQ(user.Money, money);
     EXPECT_EQ(Types().front(), Claim::Purchase);
+    EXPECT_FALSE(endless->IsBuying()) << "a cancelled order leaves the step claimable again";
     ASSERT_EQ(ShopManager::ShownBoxes().size(), 1u);
     EXPECT_EQ(ShopManager::ShownBoxes()[0].title, "Purchase_TipTitle_Canceled");
 
@@ -166,21 +173,219 @@ TEST_F(EndlessRewardsTest, ABoughtStepIsGrantedThroughItsOrderOnceAndACancelChan
     EXPECT_EQ(user.Money, money + 300);
     EXPECT_EQ(PurchaseManager::PurchaseCount(), 1);
     EXPECT_TRUE(PurchaseManager::JournalOrderIds().empty());
+    // The chain moved one step: the four normal steps left it for the loop list's first.
     EXPECT_EQ(Types(), (std::vector<Claim>{Claim::Free, Claim::Ads, Claim::Purchase, Claim::Purchase}));
     EXPECT_EQ(endless->m_rewards.back().purchaseCode, 30);
+    EXPECT_NE(Find("GA", "Endless:30"), nullptr);
 }
 
-TEST_F(EndlessRewardsTest, ARecoveredOrderMovesTheChainPastItsOwnStep) {
-    // The chain as a restart sets it again, and the order a killed run had paid for step 30.
-    PurchaseManager::PurchaseOrder order;
-    order.title = "30";
-    order.kind = ShopManager::kKindEndlessReward;
-    order.gives = endless->m_rewards[2].rewards;
-    const int money = LocalUser::Current()->Money;
-    EndlessRewardsManager::GrantEndlessOrder(order);
-    EXPECT_EQ(LocalUser::Current()->Money, money + 300);
-    EXPECT_EQ(Types(), (std::vector<Claim>{Claim::Free, Claim::Ads, Claim::Free, Claim::Ads, Claim::Purchase, Claim::Purchase}));
-    EXPECT_EQ(endless->m_rewards.back().purchaseCode, 30);
+TEST_F(EndlessRewardsTest, ARecoveredOrderMovesTheChainOnlyFromItsOwnStepInItsOwnWindow) {
+    // The order a killed run had paid for the chain's third step.
+    Start(R"({"answerFrames": 3})");
+    Claim0();  // the free step
+    struct Case {
+        const char* what;
+        std::int64_t endTicks;
+        int index;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"this window, the chain at its step", 0, 1, true},
+        {"another window", 1, 2, false},
+        {"the chain no longer at its step", 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PurchaseManager::PurchaseOrder order;
+        order.title = "30";
+        order.kind = ShopManager::kKindEndlessReward;
+        CommonReward twenty;
+        twenty.type = ResType::Coin;
+        twenty.count = 20;
+        order.gives = {twenty};
+        order.values.endlessEndTicks = endless->EndDate().Ticks + c.endTicks;
+        order.values.endlessGroup = 1;
+        order.values.endlessIndex = c.index;
+        const std::string before = endless->State()["chain"].dump();
+        const int coins = LocalUser::Current()->Coins;
+        EndlessRewardsManager::GrantEndlessOrder(order);
+        EXPECT_EQ(LocalUser::Current()->Coins, coins + 20) << "the order's rewards are granted in every case";
+        EXPECT_EQ(endless->State()["chain"].dump() != before, c.moves);
+    }
+}
+
+// The weekly window of the authored record (Saturday 00:00 for 36 hours, ads every 30 minutes)
+// on the local clock.
+class EndlessRewardsClockTest : public profiletest::ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        engine::Resources::SetRoot(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets" / "resources");
+        record = WFSetting::RuntimeLoad<EndlessRewardsSettingData>();
+        ASSERT_TRUE(record);
+        ASSERT_EQ(record->ShapeError(), "");
+        EndlessRewardsSettingData::SetInstance(std::make_unique<EndlessRewardsSettingData>(*record));
+        auto switches = std::make_unique<ModuleSwitch>();
+        switches->EndlessReward = {"EndlessReward", true};
+        ModuleSwitch::SetInstance(std::move(switches));
+        LocalUser::Current()->AvailabeStage = 20;
+        rewards = std::make_unique<GameRewardManager>();
+        s_pops.clear();
+        saved = PopQueueLink::InstalledMap();
+        PopQueueLink::MapPopQueue queue{};
+        queue.addHighPop = [](std::string_view name, int, std::function<void()>) {
+            s_pops.emplace_back(name);
+            return true;
+        };
+        PopQueueLink::Install(queue);
+    }
+    void TearDown() override {
+        endless.reset();
+        rewards.reset();
+        PopQueueLink::Install(saved);
+        EndlessRewardsSettingData::SetInstance(nullptr);
+        ProfileTest::TearDown();
+    }
+    void Run(DateTime now) {
+        endless.reset();
+        SetLocalNow(now);
+        endless = std::make_unique<EndlessRewardsManager>();
+        endless->DetectActive();
+    }
+    std::vector<std::pair<int, int>> Positions() const {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& p : endless->m_rewardConfig) out.emplace_back(p.group, p.index);
+        return out;
+    }
+    static inline std::vector<std::string> s_pops;
+    std::unique_ptr<EndlessRewardsSettingData> record;
+    std::unique_ptr<GameRewardManager> rewards;
+    std::unique_ptr<EndlessRewardsManager> endless;
+    PopQueueLink::MapPopQueue saved{};
+};
+
+const std::vector<std::pair<int, int>> kNormalStart = {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}};
+
+TEST_F(EndlessRewardsClockTest, TheWindowOpensSaturdayAtMidnightForThirtySixHours) {
+    Run(DateTime::FromParts(2026, 12, 25, 23, 59, 0));  // Friday
+    EXPECT_FALSE(endless->IsActive());
+    Run(DateTime::FromParts(2026, 12, 26, 0, 0, 10));  // Saturday
+    ASSERT_TRUE(endless->IsActive());
+    EXPECT_EQ(Positions(), kNormalStart);
+    EXPECT_EQ(DB::GetString(EndlessRewardsManager::KEY_REWARDS),
+              R"({"target":[{"group":1,"index":0},{"group":1,"index":1},{"group":1,"index":2},{"group":1,"index":3},{"group":1,"index":4},{"group":1,"index":5}]})");
+    EXPECT_EQ(endless->EndDate().Ticks, DateTime::FromParts(2026, 12, 27, 12, 0, 0).Ticks);
+    endless->DetectActive();
+    EXPECT_EQ(s_pops, std::vector<std::string>{"UIEndlessReward"}) << "the pop-up comes once per load";
+    // The first frame past Sunday 12:00 ends it.
+    SetLocalNow(DateTime::FromParts(2026, 12, 27, 12, 0, 0));
+    endless->Update();
+    EXPECT_TRUE(endless->IsActive());
+    SetLocalNow(DateTime::FromParts(2026, 12, 27, 12, 0, 1));
+    endless->Update();
+    EXPECT_FALSE(endless->IsActive());
+    EXPECT_FALSE(DB::HasKey(EndlessRewardsManager::KEY_REWARDS)) << "the next window starts a fresh chain";
+
+    // Sunday as 0 or 7 is the same window, which runs over midnight into Monday.
+    for (DayOfWeek sunday : {DayOfWeek::Sunday, static_cast<DayOfWeek>(7)}) {
+        EndlessRewardsSettingData::Instance()->openWeek = sunday;
+        Run(DateTime::FromParts(2026, 12, 28, 11, 0, 0));  // Monday
+        EXPECT_TRUE(endless->IsActive()) << static_cast<int>(sunday);
+        EXPECT_EQ(endless->EndDate().Ticks, DateTime::FromParts(2026, 12, 28, 12, 0, 0).Ticks);
+    }
+}
+
+TEST_F(EndlessRewardsClockTest, ANeverPayingPlayerGetsThePurchaseChainFirstAndTheAdsChainNext) {
+    Run(DateTime::FromParts(2026, 12, 26, 9, 0, 0));
+    EXPECT_EQ(endless->ConfigType(), 2);
+    EXPECT_EQ(endless->m_rewards.front().type, EndlessRewardsSettingData::ClaimType::Purchase);
+    Run(DateTime::FromParts(2027, 1, 2, 9, 0, 0));
+    EXPECT_EQ(endless->ConfigType(), 1);
+    EXPECT_FALSE(endless->IsFirstOpen());
+    EXPECT_EQ(endless->m_rewards.front().type, EndlessRewardsSettingData::ClaimType::Free);
+    // A paying player gets the purchase chain in every window.
+    purchase_test::SetTotal(4.99f);
+    Run(DateTime::FromParts(2027, 1, 9, 9, 0, 0));
+    EXPECT_EQ(endless->ConfigType(), 2);
+    purchase_test::Reset();
+}
+
+TEST_F(EndlessRewardsClockTest, ClaimsRunThroughTheNormalListIntoTheLoop) {
+    DB::SetInt(EndlessRewardsManager::KEY_FIRST_OPEN, 0);
+    DB::SetLong(EndlessRewardsManager::KEY_LAST_END_DATE, 1);
+    Run(DateTime::FromParts(2026, 12, 26, 9, 0, 0));
+    ASSERT_EQ(endless->ConfigType(), 1);
+    // Six claims (the chain's moves are what this checks, so each advances it directly, as a
+    // settled order does).
+    for (int i = 0; i < 6; ++i) endless->Supplement(PurchaseManager::PurchaseOrder{});
+    EXPECT_EQ(Positions(), (std::vector<std::pair<int, int>>{{1, 6}, {1, 7}, {2, 0}, {2, 1}, {2, 2}, {2, 3}}));
+    // Past the loop's end it starts the loop again.
+    for (int i = 0; i < 6; ++i) endless->Supplement(PurchaseManager::PurchaseOrder{});
+    EXPECT_EQ(Positions(), (std::vector<std::pair<int, int>>{{2, 4}, {2, 5}, {2, 0}, {2, 1}, {2, 2}, {2, 3}}));
+    // A restart reads the same chain back.
+    Run(DateTime::FromParts(2026, 12, 26, 10, 0, 0));
+    EXPECT_EQ(Positions(), (std::vector<std::pair<int, int>>{{2, 4}, {2, 5}, {2, 0}, {2, 1}, {2, 2}, {2, 3}}));
+    // A stored position outside its list is rebuilt from the loop list.
+    DB::SetString(EndlessRewardsManager::KEY_REWARDS, R"({"target":[{"group":1,"index":40}]})");
+    const boardtest::CapturedLog log;
+    Run(DateTime::FromParts(2026, 12, 26, 11, 0, 0));
+    EXPECT_EQ(log.Count("rebuilt from the loop list"), 1);
+    EXPECT_EQ(Positions(), (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}}));
+    // The developer reset starts from the normal list and opens the ad steps.
+    endless->LastAdsDate(DateTime::FromParts(2026, 12, 26, 10, 59, 0));
+    endless->ResetData();
+    EXPECT_EQ(Positions(), kNormalStart);
+    EXPECT_EQ(endless->GetAdsCountDown(), "");
+}
+
+TEST_F(EndlessRewardsClockTest, TheAdCoolDownRunsToTheMinuteAndNeverPastItsInterval) {
+    Run(DateTime::FromParts(2026, 12, 27, 10, 0, 0));
+    endless->LastAdsDate(DateTime::FromParts(2026, 12, 27, 10, 0, 0));
+    SetLocalNow(DateTime::FromParts(2026, 12, 27, 10, 30, 0));
+    EXPECT_NE(endless->GetAdsCountDown(), "") << "up to 10:30 exactly";
+    SetLocalNow(DateTime::FromParts(2026, 12, 27, 10, 30, 1));
+    EXPECT_EQ(endless->GetAdsCountDown(), "");
+    // The clock set back to Saturday 20:00: the cool-down counts from now, at most 30 minutes.
+    SetLocalNow(DateTime::FromParts(2026, 12, 26, 20, 0, 0));
+    EXPECT_EQ(endless->GetAdsCountDown(), AppExtensions::GetCountdownStr({30 * DateTime::TicksPerMinute}));
+}
+
+TEST_F(EndlessRewardsClockTest, AChainOfALaterWindowIsKeptWhileTheClockIsBack) {
+    Run(DateTime::FromParts(2026, 12, 26, 9, 0, 0));
+    endless->Supplement(PurchaseManager::PurchaseOrder{});
+    endless->Supplement(PurchaseManager::PurchaseOrder{});
+    const std::string chain = DB::GetString(EndlessRewardsManager::KEY_REWARDS);
+    const boardtest::CapturedLog log;
+    Run(DateTime::FromParts(2026, 12, 19, 9, 0, 0));  // a week before, in that window
+    EXPECT_FALSE(endless->IsActive());
+    EXPECT_EQ(log.Count("the clock was set back"), 1);
+    EXPECT_EQ(DB::GetString(EndlessRewardsManager::KEY_REWARDS), chain);
+    Run(DateTime::FromParts(2026, 12, 26, 11, 0, 0));  // forward again
+    EXPECT_TRUE(endless->IsActive());
+    EXPECT_EQ(DB::GetString(EndlessRewardsManager::KEY_REWARDS), chain) << "its claimed steps stay claimed";
+}
+
+TEST_F(EndlessRewardsClockTest, AMisshapenRecordKeepsTheEventInactive) {
+    struct Case {
+        const char* what;
+        void (*spoil)(EndlessRewardsSettingData&);
+    };
+    const Case cases[] = {
+        {"five loop steps", [](EndlessRewardsSettingData& r) { r.adsData.loopRewards.resize(5); }},
+        {"five normal steps", [](EndlessRewardsSettingData& r) { r.purchaseData.normalRewards.resize(5); }},
+        {"weekday 8", [](EndlessRewardsSettingData& r) { r.openWeek = static_cast<DayOfWeek>(8); }},
+        {"negative duration", [](EndlessRewardsSettingData& r) { r.duration = -1; }},
+        {"negative interval", [](EndlessRewardsSettingData& r) { r.adsInterval = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto spoiled = std::make_unique<EndlessRewardsSettingData>(*record);
+        c.spoil(*spoiled);
+        EXPECT_NE(spoiled->ShapeError(), "");
+        EndlessRewardsSettingData::SetInstance(std::move(spoiled));
+        Run(DateTime::FromParts(2026, 12, 26, 9, 0, 0));
+        EXPECT_FALSE(endless->IsActive());
+    }
 }
 
 TEST(BattlePassStandInTest, TheTicketIsEntry18UnlessTheTestGivesSpendersEntry9) {

@@ -40,23 +40,4 @@ TEST(LiveEventStandInsTest, APassRewardIsCollectableOnceReachedOnItsTrackAndNotT
     }
 }
 
-TEST(LiveEventStandInsTest, TheRaceRanksByProgressAndShowsOnlyWithARace) {
-    StageRaceManager race;
-    EXPECT_FALSE(race.IsShowInHUD());
-    EXPECT_EQ(race.GetUserData(0), nullptr) << "no record without a current race";
-    EXPECT_EQ(race.GetUserRank(0), 0);
-    race.m_isActive = true;
-    EXPECT_FALSE(race.IsShowInHUD()) << "an active race with no saved race stays off the HUD";
-    race.m_users = {{5}, {7}, {5}, {2}};
-    EXPECT_TRUE(race.IsShowInHUD());
-    EXPECT_EQ(race.GetUserRank(1), 1);
-    EXPECT_EQ(race.GetUserRank(0), 2) << "of equal progress the racer listed first is ahead";
-    EXPECT_EQ(race.GetUserRank(2), 3);
-    EXPECT_EQ(race.GetUserRank(3), 4);
-    EXPECT_EQ(race.GetUserData(4), nullptr);
-    EXPECT_EQ(race.GetUserData(-1), nullptr);
-    race.m_closedByReward = true;
-    EXPECT_FALSE(race.IsShowInHUD());
-}
-
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "events/LiveEvents.h"
+#include "tests/game/support/RaceTestSupport.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/FlowManager.h"
 #include "framework/kernel/MessageCenter.h"
@@ -229,7 +230,7 @@ TEST_F(HudEffectChainTest, DoublePointsShowHalfThenAllAndTheIconsAreBounded) {
 
 TEST_F(HudEffectChainTest, TheFirstChainRemembersTheRaceAndLaterRankChangesShowTheirTip) {
     race->m_isActive = true;
-    race->m_users = {{5}, {9}, {7}};  // the player third
+    race->CurrentData = race_test::RaceAt({5, 9, 7, 1, 1});  // the player third
     AgileManager::ClearRecords();
     ASSERT_TRUE(PlayChain(0, 0));
     EXPECT_EQ(Count("HUD_Effect start RaceRankChange") + Count("HUD_Effect start RaceStageChange"), 0);
@@ -237,17 +238,17 @@ TEST_F(HudEffectChainTest, TheFirstChainRemembersTheRaceAndLaterRankChangesShowT
     EXPECT_EQ(HudManager::m_lastRaceStage, 5);
 
     struct Case {
-        std::vector<StageRaceUserData> users;
+        std::vector<int> users;
         bool progressFlight;
         const char* text;
     };
     const Case cases[] = {
-        {{{5}, {9}, {7}, {8}, {6}}, false, "UI_MergeRace_RankDown"},  // rank 3 to 5, no progress
-        {{{8}, {9}, {7}, {2}, {6}}, true, "UI_MergeRace_RankUp"},      // rank 5 to 2, progress 5 to 8
+        {{5, 9, 7, 8, 6}, false, "UI_MergeRace_RankDown"},  // rank 3 to 5, no progress
+        {{8, 9, 7, 2, 6}, true, "UI_MergeRace_RankUp"},      // rank 5 to 2, progress 5 to 8
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        race->m_users = c.users;
+        race->CurrentData = race_test::RaceAt(c.users);
         events.clear();
         ASSERT_TRUE(PlayChain(0, 0));
         EXPECT_EQ(Count("HUD_Effect start RaceRankChange"), 1);

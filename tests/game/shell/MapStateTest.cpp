@@ -25,7 +25,7 @@
 #include "engine/render/PixelBuffer.h"
 #include "engine/ui/Controls.h"
 #include "economy/offers/SubscribeManager.h"
-#include "events/EndlessRewardsManager.h"
+#include "events/endlessrewards/EndlessRewardsManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "home/RoomManager.h"

@@ -85,7 +85,7 @@ TEST(EconomyTextsTest, TheKeysTheWindowsLookUpByNameAreKnownAndInBothFiles) {
             for (std::sregex_iterator m(source.begin(), source.end(), lookup), end; m != end; ++m) used.insert((*m)[1]);
         }
     }
-    for (const char* file : {"hud/pages/HudShopBoard.cpp", "events/EndlessRewardsManager.cpp"}) {
+    for (const char* file : {"hud/pages/HudShopBoard.cpp", "events/endlessrewards/EndlessRewardsManager.cpp"}) {
         const std::string source = Read(root / file);
         for (std::sregex_iterator m(source.begin(), source.end(), lookup), end; m != end; ++m) used.insert((*m)[1]);
     }

@@ -11,7 +11,7 @@
 
 #include "devtools/DevelopFixture.h"
 #include "devtools/DevelopPop.h"
-#include "events/EndlessRewardsManager.h"
+#include "events/endlessrewards/EndlessRewardsManager.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "tests/game/support/TextContrast.h"
 #include "tests/support/TempDir.h"

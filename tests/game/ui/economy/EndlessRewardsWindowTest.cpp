@@ -13,7 +13,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/render/Animation.h"
-#include "events/EndlessRewardsManager.h"
+#include "events/endlessrewards/EndlessRewardsManager.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/tools/time/Timer.h"
 #include "presentation/effects/AnimationExtensions.h"
