@@ -83,11 +83,11 @@ TEST_F(RankingRisingScreenTest, TwoRisesShowTwoRowsTheLocalOneFirst) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("<ScriptRunner>"), std::string::npos) << "no script line failed\n" << run.err;
     const Probe shot = Picture("ranking_rising.png");
-    EXPECT_TRUE(Blue(shot(540, 1400))) << "the window's panel: " << Rgb(shot(540, 1400));
-    EXPECT_TRUE(Cream(shot(700, 1150))) << "the first row: " << Rgb(shot(700, 1150));
-    EXPECT_TRUE(Cream(shot(700, 900))) << "the second row: " << Rgb(shot(700, 900));
-    EXPECT_TRUE(AnyIn(shot, 200, 1100, 280, 1200, Green)) << "the first row's local medal";
-    EXPECT_TRUE(AnyIn(shot, 200, 850, 280, 950, Blue)) << "the second row's world medal";
+    EXPECT_TRUE(Blue(shot(527, 1187))) << "the window's panel below the rows: " << Rgb(shot(527, 1187));
+    EXPECT_TRUE(Cream(shot(857, 791))) << "the first row: " << Rgb(shot(857, 791));
+    EXPECT_TRUE(Cream(shot(857, 1042))) << "the second row: " << Rgb(shot(857, 1042));
+    EXPECT_TRUE(AnyIn(shot, 160, 706, 200, 731, Green)) << "the first row's local medal";
+    EXPECT_TRUE(AnyIn(shot, 160, 955, 200, 980, Blue)) << "the second row's world medal";
 }
 
 }  // namespace
