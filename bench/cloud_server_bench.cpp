@@ -3,6 +3,10 @@
 // baseline: the same request, reply size and match work, but no ordering) measured in the same
 // run. Goal: the sorted query under 20 ms median.
 //
+// The leaderboard's world player query runs over 10,000 rows of "RankPlayerTable": rows
+// modified after a bound and at most a released stage, sorted by "userLevel" descending, limit
+// 300. Goal: under 25 ms median.
+//
 // Run: cloud_server_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
@@ -73,10 +77,21 @@ struct Fixture {
         token = nlohmann::json::parse(login.body)["access_token"].get<std::string>();
         // Seeding: many saves in flight at once.
         std::srand(7);
+        Seed(app + "/buckets/Rank/objects", [](int i) {
+            return nlohmann::json{{"point", std::rand() % 100000}, {"name", "player" + std::to_string(i)}, {"level", i % 300}};
+        });
+        // The leaderboard's player rows, one per player, as the game writes them.
+        Seed(app + "/buckets/RankPlayerTable/objects", [](int i) {
+            return nlohmann::json{{"userId", "player" + std::to_string(i)}, {"userName", "Player " + std::to_string(i)},
+                                  {"userLevel", std::rand() % 1200}, {"achievementPoint", std::rand() % 900},
+                                  {"language", 10}, {"countryCode", "US"}};
+        });
+    }
+    template <class Make>
+    void Seed(const std::string& path, Make make) {
         std::vector<engine::WebRequest::Ptr> inFlight;
         for (int i = 0; i < kRecords; ++i) {
-            const nlohmann::json record{{"point", std::rand() % 100000}, {"name", "player" + std::to_string(i)}, {"level", i % 300}};
-            inFlight.push_back(Post(app + "/buckets/Rank/objects", record.dump()));
+            inFlight.push_back(Post(path, make(i).dump()));
             inFlight.back()->Send();
             if (inFlight.size() == 32 || i + 1 == kRecords) {
                 for (auto& r : inFlight) {
@@ -100,8 +115,8 @@ struct Fixture {
         static Fixture fixture;
         return fixture;
     }
-    void Query(benchmark::State& state, const std::string& body) {
-        const std::string path = std::string("/apps/") + kAppId + "/buckets/Rank/query";
+    void Query(benchmark::State& state, const std::string& body, const std::string& bucket = "Rank") {
+        const std::string path = std::string("/apps/") + kAppId + "/buckets/" + bucket + "/query";
         for (auto _ : state) {
             Answer answer = Send(Post(path, body));
             if (answer.status != 200) {
@@ -122,6 +137,24 @@ void BM_UnsortedQueryLimit50Baseline(benchmark::State& state) {
     Fixture::Get().Query(state, R"({"bucketQuery":{"clause":{"type":"all"}},"bestEffortLimit":50})");
 }
 BENCHMARK(BM_UnsortedQueryLimit50Baseline)->Unit(benchmark::kMillisecond);
+
+// Rows modified after three days before today (all of them here) and at most stage 1000.
+void BM_WorldPlayerQuery(benchmark::State& state) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    const double bound = static_cast<double>(now.count() - 4LL * 86'400'000LL);
+    const nlohmann::json body{
+        {"bucketQuery",
+         {{"clause",
+           {{"type", "and"},
+            {"clauses",
+             {{{"type", "range"}, {"field", "_modified"}, {"lowerLimit", bound}, {"lowerIncluded", false}},
+              {{"type", "range"}, {"field", "userLevel"}, {"upperLimit", 1000}, {"upperIncluded", true}}}}}},
+          {"orderBy", "userLevel"},
+          {"descending", true}}},
+        {"bestEffortLimit", 300}};
+    Fixture::Get().Query(state, body.dump(), "RankPlayerTable");
+}
+BENCHMARK(BM_WorldPlayerQuery)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -323,11 +323,26 @@ std::shared_ptr<TeamMessage> ReadMessage(const std::string& where, const Json& j
 }
 
 std::shared_ptr<RankPlayerData> ReadPlayer(const std::string& where, const Json& j) {
+    // A leaderboard row is a cloud record: its fields are taken as the fixture gives them, each
+    // checked for its kind as a fetched row's would be read.
     auto p = std::make_shared<RankPlayerData>();
+    std::string userId, userName, teamName, teamLogo, countryCode, teamId;
+    int userLevel = 0, achievementPoint = 0;
+    bool hasTicket = false;
     SetFields(where, "RankPlayerData", j,
-              {TextField("userId", p->userId), TextField("userName", p->userName), IntField("userLevel", p->userLevel),
-               BoolField("hasTicket", p->hasTicket), TextField("teamName", p->teamName), TextField("teamLogo", p->teamLogo),
-               IntField("achievementPoint", p->achievementPoint), TextField("countryCode", p->countryCode)});
+              {TextField("userId", userId), TextField("userName", userName), IntField("userLevel", userLevel),
+               BoolField("hasTicket", hasTicket), TextField("teamName", teamName), TextField("teamLogo", teamLogo),
+               IntField("achievementPoint", achievementPoint), TextField("countryCode", countryCode),
+               TextField("teamId", teamId)});
+    p->userId(userId);
+    p->userName(userName);
+    p->userLevel(userLevel);
+    p->hasTicket(hasTicket);
+    p->teamName(teamName);
+    p->teamLogo(teamLogo);
+    p->achievementPoint(achievementPoint);
+    p->countryCode(countryCode);
+    if (!teamId.empty()) p->teamId(teamId);
     return p;
 }
 
@@ -432,6 +447,8 @@ void SetRanks(const std::string& where, const Json& member) {
         return;
     }
     RankManager& r = *ranks;
+    // The lists stand for the server's rows: the manager's fetches answer from them.
+    r.answerFromLists = true;
     SetFields(where, RankManager::kClassName, member,
               {BoolField("isActive", r.isActive), ListField("teamWorldRank", where, r.teamWorldRank, ReadTeam),
                ListField("teamLocalRank", where, r.teamLocalRank, ReadTeam),

@@ -46,6 +46,7 @@
 #include "ui/social/UITeamHelp.h"
 #include "ui/social/UITeamInfo.h"
 #include "ui/social/UITeamLogo.h"
+#include "ui/social/UIRankingRising.h"
 #include "ui/level/UISettingSail.h"
 #include "ui/home/UIBuild.h"
 
@@ -105,6 +106,7 @@ const std::vector<Entry>& Table() {
         {UITeamHelp::kClassName, PopPlain<UITeamHelp>},
         {UITeamInfo::kClassName, PopPlain<UITeamInfo>},
         {UITeamLogo::kClassName, PopPlain<UITeamLogo>},
+        {UIRankingRising::kClassName, PopPlain<UIRankingRising>},
         {UIJoinTeam::kClassName, PopPlain<UIJoinTeam>},
         {UIDevelop::kClassName, PopPlain<UIDevelop>},
         {UISettingSail::kClassName, PopPlain<UISettingSail>, "ui/ui_settingsail"},

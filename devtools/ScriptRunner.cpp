@@ -1,4 +1,5 @@
 #include "devtools/ScriptRunner.h"
+#include "devtools/RankScript.h"
 
 #include "events/LiveEvents.h"
 
@@ -313,6 +314,11 @@ bool ScriptRunner::Run(const Command& c) {
         c.verb == "earn" || c.verb == "reach" || c.verb == "dump" || c.verb == "points")
         return RunAccount(c);
     if (c.verb == "viewroom") return RunViewRoom(c);
+    if (c.verb == "rank") {
+        std::string error;
+        if (!devtools::RunRankCommand(a, error)) Fail(c, error);
+        return true;
+    }
     if (c.verb == "frames" && a.size() == 1 && Number(a[0]) >= 0) {
         m_waitFrames = Number(a[0]);
     } else if (c.verb == "wait" && a.size() == 1 && *ParseDouble(a[0]) >= 0.0) {

@@ -22,6 +22,7 @@
 #include "presentation/effects/GameAudioManager.h"
 #include "presentation/windows/UIWindowManager.h"
 #include "social/TeamManager.h"
+#include "ui/social/SocialHudLink.h"
 #include "ui/economy/RewardHudLink.h"
 #include "ui/home/HomeHudLink.h"
 
@@ -87,6 +88,17 @@ FlowManager* GlobalFlow() {
                           [] { return HudManager::IsAcitve(); },
                           [](bool active) { HudManager::SetCoinButtonActive(active); },
                           [] { HudManager::RefreshBuildBtn(); }});
+    return true;
+}();
+
+// The team and leaderboard windows reach the leaderboard page's range and the team page.
+[[maybe_unused]] const bool kSocialHudLinkInstalled = [] {
+    SocialHudLink::Install(
+        [](int range) {
+            if (range >= 0 && range <= 2)
+                HudManager::HudLeaderBoard::SetPlayerRankRange(static_cast<HudManager::HudLeaderBoard::RankRange>(range));
+        },
+        [] { HudManager::HudTeamBoard::Refresh(); });
     return true;
 }();
 

@@ -14,7 +14,10 @@
 #include "shell/LevelLauncher.h"
 #include "shell/MapPopManager.h"
 #include "shell/MapState.h"
+#include "social/rank/RankLink.h"
+#include "ui/account/UIChangeName.h"
 #include "ui/level/LevelWindows.h"
+#include "ui/social/UIRankingRising.h"
 
 namespace {
 
@@ -51,6 +54,11 @@ void HollowetopApp::InstallLinks() {
     InstallGamePopQueueLink();
     InstallMapPopQueueLink();
     InstallLevelAppLink();
+    // The leaderboards report rises to their window and ask the rename window about the name.
+    RankLink::Operations rank = RankLink::Installed();
+    rank.reportRise = [](int last, int now, int range) { UIRankingRising::GetInfo(last, now, range); };
+    rank.nameChanged = [] { return UIChangeName::NameChanged(); };
+    RankLink::Install(rank);
     // The HUD's unlock runs the newest callback the application held back.
     HudManager::execUpExceptFlow = [] {
         if (auto* app = dynamic_cast<HollowetopApp*>(App::Instance())) app->ExecUpExceptFlow();

@@ -99,7 +99,7 @@ void LB::Item::DrawRank(int index, bool ranked) {
 
 bool LB::UIPlayerItem::IsUser() const {
     const std::string me = CloudLoginManager::Account();
-    return playerData && playerData->userId == me;
+    return playerData && playerData->userId() == me;
 }
 
 bool LB::UITeamItem::IsUser() const {
@@ -343,7 +343,7 @@ void LB::OpenCountryRank() {
 void LB::RefreshCountryLabels(engine::Transform* a, engine::Transform* b) {
     // Without leaderboards there is no own record: the labels read as the local range.
     const RankManager* ranks = Ranks();
-    const std::string code = ranks && ranks->currentUser ? CheckedCountryCode(ranks->currentUser->countryCode) : std::string();
+    const std::string code = ranks && ranks->currentUser ? CheckedCountryCode(ranks->currentUser->countryCode()) : std::string();
     const std::string text = LocalizationManager::GetLocalizationStr(code.empty() ? std::string("Team_Local") : UpperCode(code));
     HudPages::SetText(a, text);
     HudPages::SetText(b, text);
@@ -512,7 +512,7 @@ void LB::DrawPlayer(UIPlayerItem& view, int index, const RankPlayerData::Ptr& da
     if (playerRankRange == RankRange::World) {
         HudPages::SetShown(T(item.flag), true);
         HudPages::SetShown(T(item.imageLogo), false);
-        const std::string code = CheckedCountryCode(data->countryCode);
+        const std::string code = CheckedCountryCode(data->countryCode());
         if (code.empty() || !HudPages::SetSprite(T(item.flag), LowerCode(code))) {
             HudPages::SetSprite(T(item.flag), "no_country");
             if (!code.empty() && DB::GetInt("LogErrorForFlag", 0) == 0) {
@@ -525,15 +525,15 @@ void LB::DrawPlayer(UIPlayerItem& view, int index, const RankPlayerData::Ptr& da
     } else {
         HudPages::SetShown(T(item.imageLogo), true);
         HudPages::SetShown(T(item.flag), false);
-        HudPages::SetSprite(T(item.imageLogo), Blank(data->teamLogo) ? std::string("team_logo_empty") : data->teamLogo);
+        HudPages::SetSprite(T(item.imageLogo), Blank(data->teamLogo()) ? std::string("team_logo_empty") : data->teamLogo());
     }
-    HudPages::SetText(T(item.textName), data->userName);
-    HudPages::SetText(T(item.textVipName), data->hasTicket ? data->userName : std::string());
-    const bool team = !Blank(data->teamName);
+    HudPages::SetText(T(item.textName), data->userName());
+    HudPages::SetText(T(item.textVipName), data->hasTicket() ? data->userName() : std::string());
+    const bool team = !Blank(data->teamName());
     HudPages::SetShown(T(item.textTeam), team);
-    if (team) HudPages::SetText(T(item.textTeam), data->teamName);
-    HudPages::SetText(T(item.textLevel), std::to_string(data->userLevel));
-    HudPages::SetText(T(item.textMasterPoint), std::to_string(data->achievementPoint));
+    if (team) HudPages::SetText(T(item.textTeam), data->teamName());
+    HudPages::SetText(T(item.textLevel), std::to_string(data->userLevel()));
+    HudPages::SetText(T(item.textMasterPoint), std::to_string(data->achievementPoint()));
 }
 
 void LB::DrawTeam(UITeamItem& view, int index, const TeamInfo::Ptr& team, bool ranked) {

@@ -79,6 +79,34 @@ void DrawMedal(cairo_t* cr, double w, double h, int place) {
     StrokeTextCentered(cr, std::to_string(place), w / 2, h * 0.6, h * 0.3, Hex(0xffffff), h * 0.05);
 }
 
+// The ranking-rising badges: a disc with an arrow pointing up, green for the local board and
+// blue with a ring of meridians for the world board.
+void DrawRankingBadge(cairo_t* cr, double w, double h, bool world) {
+    const Rgb tone = world ? Hex(0x2f7fd8) : Hex(0x38b24a);
+    Disc(cr, w / 2, h / 2, w * 0.46);
+    FillShaded(cr, tone, h * 0.04, h * 0.96, w * 0.03);
+    if (world) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, 0.45, 1.0);
+        cairo_arc(cr, 0, 0, w * 0.4, 0, 6.2832);
+        cairo_restore(cr);
+        Stroke(cr, w * 0.03, Hex(0xbfe0ff));
+        cairo_move_to(cr, w * 0.1, h / 2);
+        cairo_line_to(cr, w * 0.9, h / 2);
+        Stroke(cr, w * 0.03, Hex(0xbfe0ff));
+    }
+    cairo_move_to(cr, w * 0.5, h * 0.16);
+    cairo_line_to(cr, w * 0.78, h * 0.5);
+    cairo_line_to(cr, w * 0.6, h * 0.5);
+    cairo_line_to(cr, w * 0.6, h * 0.82);
+    cairo_line_to(cr, w * 0.4, h * 0.82);
+    cairo_line_to(cr, w * 0.4, h * 0.5);
+    cairo_line_to(cr, w * 0.22, h * 0.5);
+    cairo_close_path(cr);
+    FillShaded(cr, Hex(0xffd23f), h * 0.16, h * 0.82, w * 0.02);
+}
+
 void ShieldPath(cairo_t* cr, double w, double h) {
     cairo_move_to(cr, w * 0.5, h * 0.05);
     cairo_line_to(cr, w * 0.9, h * 0.18);
@@ -182,6 +210,8 @@ std::vector<SpriteSpec> SocialPictures() {
         add("c_rank" + std::to_string(i), 112, 128, [i](cairo_t* cr, double w, double h) { DrawMedal(cr, w, h, i); });
     for (int i = 0; i <= 9; ++i)
         add("team_logo_" + std::to_string(i), 128, 128, [i](cairo_t* cr, double w, double h) { DrawTeamLogo(cr, w, h, i); });
+    add("ranking_01", 128, 128, [](cairo_t* cr, double w, double h) { DrawRankingBadge(cr, w, h, false); });
+    add("ranking_02", 128, 128, [](cairo_t* cr, double w, double h) { DrawRankingBadge(cr, w, h, true); });
     int index = 0;
     for (const std::string& code : CountryCardCodes()) {
         const int at = index++;

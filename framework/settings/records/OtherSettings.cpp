@@ -45,6 +45,41 @@ std::optional<T> ReadPackaged(const T& probe) {
 
 }  // namespace
 
+namespace {
+
+// The sizes of the leaderboard record that must be at least 1, with their defaults.
+template <class F>
+void ForEachRankSize(RankConfig& record, F visit) {
+    const RankConfig defaults;
+    visit("limitCapacity", record.limitCapacity, defaults.limitCapacity);
+    visit("teamWorldRankCapacity", record.teamWorldRankCapacity, defaults.teamWorldRankCapacity);
+    visit("teamLocalRankCapacity", record.teamLocalRankCapacity, defaults.teamLocalRankCapacity);
+    visit("playerWorldRankCapacity", record.playerWorldRankCapacity, defaults.playerWorldRankCapacity);
+    visit("playerLocalRankCapacity", record.playerLocalRankCapacity, defaults.playerLocalRankCapacity);
+    visit("playerCityRankCapacity", record.playerCityRankCapacity, defaults.playerCityRankCapacity);
+    visit("countryWorldRankCapacity", record.countryWorldRankCapacity, defaults.countryWorldRankCapacity);
+    visit("countryLocalRankCapacity", record.countryLocalRankCapacity, defaults.countryLocalRankCapacity);
+}
+
+}  // namespace
+
+std::string RankConfig::ShapeError() const {
+    std::string error;
+    ForEachRankSize(const_cast<RankConfig&>(*this), [&error](const char* name, int& value, int) {
+        if (value < 1 && error.empty()) error = std::string("has ") + name + " " + std::to_string(value) + ", below 1";
+    });
+    return error;
+}
+
+void RankConfig::OnRuntimeLoadComplete() {
+    ForEachRankSize(*this, [](const char* name, int& value, int fallback) {
+        if (value >= 1) return;
+        GameDebug::LogError(kClassName, std::string("the loaded record has ") + name + " " + std::to_string(value) +
+                                            ", below 1; " + std::to_string(fallback) + " is used");
+        value = fallback;
+    });
+}
+
 std::string PiggyBankConfig::ShapeError() const {
     if (maxReward.empty() || needLevel.empty()) return "has an empty maxReward or needLevel";
     if (maxReward.size() != needLevel.size()) return "has maxReward and needLevel of unequal length";

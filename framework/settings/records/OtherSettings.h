@@ -48,6 +48,14 @@ public:
     int countryWorldRankCapacity = 300;
     int countryLocalRankCapacity = 100;
     int limitRankLevel = 20;
+
+    // The sizes a list or a query limit takes that are below 1 (a query refuses such a limit);
+    // empty when every one is at least 1.
+    std::string ShapeError() const;
+
+protected:
+    // A loaded record with such a size reads that size as its default, one line each.
+    void OnRuntimeLoadComplete() override;
 };
 
 // The piggy bank: opening stage, the fill fraction from which it can be bought, and per bank

@@ -34,12 +34,12 @@ DateTime Now() { return g_now; }
 
 RankPlayerData::Ptr Player(const std::string& id, const std::string& name, const std::string& country = "us", bool ticket = false) {
     auto p = std::make_shared<RankPlayerData>();
-    p->userId = id;
-    p->userName = name;
-    p->countryCode = country;
-    p->hasTicket = ticket;
-    p->userLevel = 40;
-    p->achievementPoint = 7;
+    p->userId(id);
+    p->userName(name);
+    p->countryCode(country);
+    p->hasTicket(ticket);
+    p->userLevel(40);
+    p->achievementPoint(7);
     return p;
 }
 
@@ -231,7 +231,7 @@ TEST_F(HudSocialPagesTest, RanksShowTheirPictureOrNumberAndAnOwnRowIsAppendedFor
 TEST_F(HudSocialPagesTest, RangeOperationsSetTheirRangeButtonsAndList) {
     ranks->playerWorldRank = {Player("a", "A")};
     ranks->teamWorldRank = {Team("x", "X")};
-    ranks->countryWorldRank = {{10, "us"}};
+    ranks->countryWorldRank = {{"us", 10}};
     LB::agreePrivacyAuthorize = true;
     struct Case {
         void (*op)();
@@ -263,7 +263,7 @@ TEST_F(HudSocialPagesTest, RangeOperationsSetTheirRangeButtonsAndList) {
 TEST_F(HudSocialPagesTest, TeamAndCountryRowsCapMembersAndNameTheTopThreeCountriesTwice) {
     TeamConfig::SetInstance(std::make_unique<TeamConfig>());
     ranks->teamWorldRank = {Team("x", "X", 25)};
-    for (int i = 0; i < 10; ++i) ranks->countryWorldRank.push_back({100 - i, i == 2 ? "JP" : "us"});
+    for (int i = 0; i < 10; ++i) ranks->countryWorldRank.push_back({i == 2 ? "JP" : "us", 100 - i});
     LB::agreePrivacyAuthorize = true;
     LB::OpenTeamRank();
     engine::Transform* team = AppExtensions::FindTransform(Row(LB::teamList(), 0), "Other");

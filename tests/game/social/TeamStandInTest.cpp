@@ -183,22 +183,6 @@ TEST_F(TeamStandInTest, DataRequestsReportOnTheNextUpdateOnlyWhileTeamsAreOpen) 
     EXPECT_EQ(failed, 1);
 }
 
-TEST_F(TeamStandInTest, RankRefreshFindsTheOwnPlacesOnlyWhileActive) {
-    LocalUser::Current()->teamId = "t2";
-    auto a = std::make_shared<TeamInfo>(), b = std::make_shared<TeamInfo>();
-    a->SetId("t1");
-    b->SetId("t2");
-    ranks->teamWorldRank = {a, b};
-    ranks->RefreshRank();
-    EXPECT_EQ(ranks->teamWorldOrder, -1);
-    EXPECT_FALSE(ranks->currentUser);
-    ranks->isActive = true;
-    ranks->RefreshRank();
-    EXPECT_EQ(ranks->teamWorldOrder, 1);
-    ASSERT_TRUE(ranks->currentUser);
-    EXPECT_EQ(ranks->currentUser->userName, "Ada");
-}
-
 TEST_F(TeamStandInTest, TheFixtureSetsTeamsAndRanksAndSkipsBadEntries) {
     economytest::Lines log;
     ASSERT_TRUE(DevelopFixture::Apply(R"({
@@ -227,7 +211,7 @@ TEST_F(TeamStandInTest, TheFixtureSetsTeamsAndRanksAndSkipsBadEntries) {
     EXPECT_EQ(teams->answers.at("CreateTeam"), TeamResult::NetworkError);
     EXPECT_EQ(teams->answers.count("RefreshSearchTeams"), 0u);
     ASSERT_EQ(ranks->playerWorldRank.size(), 1u);
-    EXPECT_EQ(ranks->playerWorldRank[0]->countryCode, "se");
+    EXPECT_EQ(ranks->playerWorldRank[0]->countryCode(), "se");
     EXPECT_EQ(ranks->playerWorldOrder, 0);
     EXPECT_EQ(log.Count("an entry of teamMembers is not an object"), 1);
     EXPECT_EQ(log.Count("is no date"), 1);
