@@ -189,6 +189,8 @@ TEST_F(SettingRecordTest, LoaderGoesOnPastABadRecordAndKeepsItsDefaults) {
                                   {"weight": 1}, {"weight": 1}, {"weight": 1}, {"weight": 1}])";
     assets["AddStepDrawSetting"] = R"({"m_configs": )" + wheel + R"(, "m_adsConfigs": )" + wheel + "}";
     assets["RetryAdsRewardConfig"] = R"({"config": [{"loseTime": 1, "step": 3}]})";
+    // The league reads three personal rewards and divides by the last one's round stage.
+    assets["ChampionLeagueConfig"] = R"({"personalRewards": [{"passLevel": 3}, {"passLevel": 9}, {"passLevel": 15}]})";
     UseAssets();
     MatchConfig::SetInstance(nullptr);
 
