@@ -180,14 +180,22 @@ void SetStageRace(const std::string& where, const Json& member) {
 }
 
 void SetChampionLeague(const std::string& where, const Json& member) {
+    ChampionLeagueManager* league = Made<ChampionLeagueManager>(where);
+    if (!league) return;
+    // The league's numbers go through its setters, so they are stored as play stores them.
+    const auto whole = [league](const char* name, void (ChampionLeagueManager::*set)(int)) {
+        return Field{name, IsWhole, "a whole number", [league, set](const Json& j, std::string& why) {
+                         int value = 0;
+                         if (!FitsWhole(j, value, why)) return false;
+                         (league->*set)(value);
+                         return true;
+                     }};
+    };
     SetFields(where, ChampionLeagueManager::kClassName, member,
-              {{"m_isActive", IsBool, "true or false",
-                [](const Json& j, std::string&) {
-                    ChampionLeagueManager::m_isActive = j.get<bool>();
-                    return true;
-                }},
-               {"m_currentStage", IsWhole, "a whole number",
-                [](const Json& j, std::string& why) { return FitsWhole(j, ChampionLeagueManager::m_currentStage, why); }}});
+              {Flag("m_isActive", league, &ChampionLeagueManager::m_isActive),
+               whole("m_currentStage", &ChampionLeagueManager::CurrentStage),
+               whole("m_personalRoundStage", &ChampionLeagueManager::PersonalRoundStage),
+               whole("m_cupCount", &ChampionLeagueManager::CupCount)});
 }
 
 void SetSevenDayReward(const std::string& where, const Json& member) {

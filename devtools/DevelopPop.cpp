@@ -25,6 +25,7 @@
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"
 #include "ui/events/UIBattlePassTicket.h"
+#include "ui/events/UIChampionLeague.h"
 #include "ui/events/UIEventWindows.h"
 #include "ui/economy/UIBeginnerAdsGift.h"
 #include "ui/economy/UIBeginnerMoneyGift.h"
@@ -158,6 +159,8 @@ const std::vector<Entry>& Table() {
         {UISevenDayReward::kClassName, PopPlain<UISevenDayReward>},
         {UIMergeRace::kClassName, PopPlain<UIMergeRace>},
         {UIChampionLeague::kClassName, PopPlain<UIChampionLeague>},
+        {UIChampionHelp::kClassName, PopPlain<UIChampionHelp>},
+        {UIChampionTips::kClassName, PopPlain<UIChampionTips>},
         {UIChangeName::kClassName, PopPlain<UIChangeName>},
     };
     return table;

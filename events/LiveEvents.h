@@ -1,7 +1,8 @@
 #pragma once
 // The live events as the game meets them: setting sail has its own manager
 // (events/SettingSailManager.h), and the endless-rewards chain its stand-in
-// (events/endlessrewards/EndlessRewardsManager.h); every other event is inactive and the league is off. The
+// (events/endlessrewards/EndlessRewardsManager.h); the stage race and the champion league their own
+// (events/stagerace/, events/championleague/); every other event is inactive. The
 // start state makes each manager once, in its fixed order. Tests and a develop run's fixture set
 // the stand-ins' state.
 #include <climits>
@@ -16,6 +17,7 @@
 #include "events/endlessrewards/EndlessRewardsManager.h"
 #include "events/SettingSailManager.h"
 #include "events/stagerace/StageRaceManager.h"
+#include "events/championleague/ChampionLeagueManager.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/kernel/GameSingleton.h"
 
@@ -54,19 +56,6 @@ public:
     static std::string GetRewardIcon(const CommonReward& reward);
     // The event's state follows `active` on this build.
     void DetectActive() {}
-};
-
-class ChampionLeagueManager : public GameSingleton<ChampionLeagueManager> {
-public:
-    static constexpr const char* kClassName = "ChampionLeagueManager";
-    // The league replaces normal stages while it runs (off by default; tests and fixtures set
-    // it), and the league stage its button shows.
-    static inline bool m_isActive = false;
-    static inline int m_currentStage = 0;
-    static bool IsActive() { return m_isActive; }
-    void InitData() {}
-    void DetectActive() {}
-    bool NeedPopChampionTips() const { return false; }
 };
 
 // The player's pass record: its period, whether the period's ticket is bought, the points and
@@ -187,6 +176,14 @@ public:
             int& points = manager->waittingShowPoint[AchievementType::RoomFinish];
             if (points < INT_MAX) ++points;
         }
+    }
+    // The champion league's personal rewards brought `points`: they wait to be shown as points of
+    // passed stages (nothing without the manager).
+    static void OnChampionLeagueReward(int points) {
+        AchievementPointManager* manager = Instance();
+        if (!manager || points <= 0) return;
+        int& waiting = manager->waittingShowPoint[AchievementType::PassStage];
+        waiting = waiting > INT_MAX - points ? INT_MAX : waiting + points;
     }
     // Today's country-point save was done.
     bool savedToday = false;

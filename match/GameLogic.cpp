@@ -103,11 +103,20 @@ void GameLogic::FillStepContext() {
     stepContext.dynFixStageStepOn = ModuleSwitch::InstanceOrDefault().DynFixStageStep.IsActive();
     stepContext.stageHasUnfinishedTutorial =
         TutorialLink::HasStageFtue(GlobalVars::CurStageNum, GlobalVars::CurStageDimension, false);
-    stepContext.leagueStageNumber = 0;
+    // League levels take their step cut from the league level number.
+    const ChampionLeagueManager* league = ChampionLeagueManager::Instance();
+    stepContext.leagueStageNumber = m_gameMode == GameMode::League && league ? league->CurrentStage() : 0;
     stepContext.sameStageFailCount = SameStageFailCount();
 }
 
 StageData::StageDifficuty GameLogic::GetStageDifficuty() {
+    // A league level's difficulty follows the league level, not the stage file drawn for it.
+    const GameLogic* logic = Instance();
+    const bool league = logic ? logic->m_gameMode == GameMode::League : ChampionLeagueManager::IsActive();
+    if (league) {
+        if (const ChampionLeagueManager* manager = ChampionLeagueManager::Instance())
+            return static_cast<StageData::StageDifficuty>(manager->GetChampionDifficuty());
+    }
     return GlobalVars::CurStageData ? GlobalVars::CurStageData->Difficuty : StageData::StageDifficuty::Normal;
 }
 

@@ -142,6 +142,7 @@ void GameLogic::WinSettlement() {
     } else {
         StaticEndGameDatas();
         LocalUser::Current()->AddMoney(m_finishRewardCoin, "LevelUp");
+        if (ChampionLeagueManager* league = ChampionLeagueManager::Instance()) league->OnStageFinish();
         FireBaseDimension::LogEvent("EndChampion");
         GA::LogEvent("EndChampion");
     }

@@ -69,6 +69,7 @@
 #include "ui/economy/UIVolatileGift.h"
 #include "ui/home/UIAcceptRoom.h"
 #include "ui/level/UISettingSail.h"
+#include "ui/events/UIChampionLeague.h"
 #include "ui/home/UIBuild.h"
 #include "ui/home/UIFinishAllRoom.h"
 #include "ui/home/UINextRoom.h"
@@ -380,6 +381,10 @@ void MapState::OnLoadComplete() {
     UIBeginnerMoneyGift::Prepare();
     UIPiggyBank::Prepare();
     UIEndlessRewards::Prepare();
+    // The league's windows while it runs, or while its window is queued for a player who left it
+    // with rewards due, so its pop-ups and the league button find them.
+    if (ChampionLeagueManager::IsActive() || MapPopManager::IsRegistered(ChampionLeagueManager::kPopName))
+        UIChampionLeague::Prepare();
     // The build window, so the HUD's build button and the after-level "PopUIBuild" find it, and
     // the room windows the build window and the build button open by class name.
     UIBuild::Prepare();

@@ -24,6 +24,7 @@
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -363,6 +364,35 @@ void RegisterEffectReaders(ReaderMap& r) {
                 if (found) ref->scrollRect = found;
                 else Error(named, "scrollRect " + scroll + " of the recycling list on " + owner->name() + " is not a scroll view below it");
             }
+        });
+    };
+    // A slider: "fillRect" is a path of names below this object to an image, which becomes a
+    // Filled image whose fill shows "value" (0 to 1).
+    r["Slider"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+        auto* slider = o.AddComponent<Slider>();
+        if (!slider) return;
+        Fields f{j, c};
+        float value = slider->value();
+        f.Number("value", value);
+        if (!(value >= 0.0f && value <= 1.0f)) Error(c, "value of the slider on " + o.name() + " is outside 0..1");
+        slider->SetValueWithoutNotify(value);
+        std::string fill;
+        f.Text("fillRect", fill);
+        if (fill.empty()) return;
+        Ref<Slider> ref(slider);
+        Ref<GameObject> owner(&o);
+        std::string templateName = c.templateName;
+        c.Defer([ref, owner, fill, templateName]() {
+            if (!ref || !owner) return;
+            Transform* t = FindPath(owner->transform(), fill);
+            auto* image = t && t->gameObject() ? t->gameObject()->GetComponent<Image>() : nullptr;
+            if (!image) {
+                TemplateContext named;
+                named.templateName = templateName;
+                Error(named, "fillRect " + fill + " of the slider on " + owner->name() + " is not an image below it");
+                return;
+            }
+            ref->SetFillRect(image);
         });
     };
     // A scroll bar: "handleRect" is a path of names below this object; "direction" LeftToRight,

@@ -23,6 +23,7 @@
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tests/support/TempDir.h"
 
@@ -134,6 +135,27 @@ TEST_F(TemplateReaders, AScrollViewFindsItsScrollBarsAndABarItsHandle) {
     EXPECT_TRUE(ErrorMentions("handleRect Missing"));
     auto* loose = root->transform()->Find("Loose")->gameObject()->GetComponent<Scrollbar>();
     EXPECT_FLOAT_EQ(loose->size(), 1.0f);
+}
+
+TEST_F(TemplateReaders, ASliderFillsTheImageItNamesAndRefusesAValueOutsideZeroToOne) {
+    GameObject* root = Build(R"({"name": "Panel", "rect": {}, "children": [
+        {"name": "Slider", "rect": {"sizeDelta": [400, 20]}, "components": [
+          {"type": "Slider", "value": 0.6, "fillRect": "Fill Area/Fill"}],
+         "children": [{"name": "Fill Area", "rect": {}, "children": [
+           {"name": "Fill", "rect": {}, "components": [{"type": "Image"}]}]}]},
+        {"name": "Loose", "rect": {}, "components": [{"type": "Slider", "value": 1.5, "fillRect": "Missing"}]}]})");
+    ASSERT_TRUE(root);
+    auto* slider = root->transform()->Find("Slider")->gameObject()->GetComponent<Slider>();
+    ASSERT_TRUE(slider && slider->fillRect);
+    EXPECT_EQ(slider->fillRect->gameObject()->name(), "Fill");
+    EXPECT_EQ(slider->fillRect->type, ImageType::Filled);
+    EXPECT_FLOAT_EQ(slider->fillRect->fillAmount, 0.6f);
+    auto* loose = root->transform()->Find("Loose")->gameObject()->GetComponent<Slider>();
+    ASSERT_TRUE(loose);
+    EXPECT_FLOAT_EQ(loose->value(), 1.0f);
+    EXPECT_FALSE(loose->fillRect);
+    EXPECT_TRUE(ErrorMentions("value of the slider on Loose"));
+    EXPECT_TRUE(ErrorMentions("fillRect Missing"));
 }
 
 TEST_F(TemplateReaders, ARecyclingListFindsItsCellAndScrollViewAndACopyKeepsItsOwn) {

@@ -192,6 +192,8 @@ TEST_F(SettingRecordTest, LoaderGoesOnPastABadRecordAndKeepsItsDefaults) {
     // And the endless chains their six normal and six loop steps.
     const std::string six = R"({"normalRewards": [{}, {}, {}, {}, {}, {}], "loopRewards": [{}, {}, {}, {}, {}, {}]})";
     assets["EndlessRewardsSettingData"] = R"({"purchaseData": )" + six + R"(, "adsData": )" + six + "}";
+    // The league reads three personal rewards and divides by the last one's round stage.
+    assets["ChampionLeagueConfig"] = R"({"personalRewards": [{"passLevel": 3}, {"passLevel": 9}, {"passLevel": 15}]})";
     UseAssets();
     MatchConfig::SetInstance(nullptr);
 

@@ -1203,6 +1203,12 @@ void AddInterface(Builder& b) {
                 VariantTint(cr, name);
         });
     }
+    // The achievement points a league reward brings, as its reward panel shows them: the
+    // points badge in a warm wash of its own.
+    b.Add("points", "ui", 128, 128, [](cairo_t* cr, double w, double h) {
+        DrawUi(cr, w, h, "c_masterpoint");
+        VariantTint(cr, "points");
+    });
     // The player card's flag of an unknown country: a globe with a question mark.
     // It has a flag's 3:2 shape, as the card sizes the flag's frame to the flag sprite's aspect.
     b.Add("no_country", "ui", 144, 96, [](cairo_t* cr, double w, double h) {

@@ -47,11 +47,6 @@ public:
     static constexpr const char* kClassName = "UIMergeRace";
 };
 
-class UIChampionLeague final : public UIEventPlaceholderWindow {
-public:
-    static constexpr const char* kClassName = "UIChampionLeague";
-};
-
 class UICollectElementTitle final : public UIWindowManager::UIWindow {
 public:
     static constexpr const char* kClassName = "UICollectElementTitle";

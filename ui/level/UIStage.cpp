@@ -294,9 +294,13 @@ void UIStage::OnPreShow() {
 void UIStage::ChooseStage() {
     LocalUser* user = LocalUser::Current();
     const int reached = user ? user->AvailabeStage : 1;
+    // While the league runs, the stage its window drew stays the current one.
+    if (ChampionLeagueManager* league = ChampionLeagueManager::Instance()) {
+        league->DetectActive();
+        if (league->IsActive()) return;
+    }
     const StageData* current = GlobalVars::CurStageData;
     if (current && current->StageNum == reached) return;
-    if (ChampionLeagueManager::IsActive()) return;
     GlobalVars::CurStageNum = reached;
     GlobalVars::CurStageData = LoadCurrentStage(reached);
 }

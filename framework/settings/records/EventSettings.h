@@ -168,6 +168,14 @@ public:
     };
     std::vector<RankingLevelReward> rankingRewards;
     std::vector<PersonalReward> personalRewards;
+    // The league reads rewards 0, 1 and 2, and the last one's round stage is the round length
+    // its window divides by.
+    std::string ShapeError() const {
+        if (personalRewards.size() < 3)
+            return "personalRewards holds " + std::to_string(personalRewards.size()) + " rewards, fewer than three";
+        if (personalRewards.back().passLevel == 0) return "the last personal reward's passLevel is 0";
+        return {};
+    }
 };
 
 // The seven-day reward: the set of day n at index n - 1.

@@ -28,8 +28,10 @@ protected:
         race = std::make_unique<StageRaceManager>();
         days = std::make_unique<SevenDayRewardManager>();
         points = std::make_unique<AchievementPointManager>();
+        league = std::make_unique<ChampionLeagueManager>();
     }
     void TearDown() override {
+        league.reset();
         points.reset();
         days.reset();
         race.reset();
@@ -38,8 +40,6 @@ protected:
         BattlePassManager::m_isActive = false;
         BattlePassManager::lastAddExp = 0;
         BattlePassManager::LevelUp = false;
-        ChampionLeagueManager::m_isActive = false;
-        ChampionLeagueManager::m_currentStage = 0;
         ProfileTest::TearDown();
     }
     std::unique_ptr<BattlePassManager> pass;
@@ -47,6 +47,7 @@ protected:
     std::unique_ptr<StageRaceManager> race;
     std::unique_ptr<SevenDayRewardManager> days;
     std::unique_ptr<AchievementPointManager> points;
+    std::unique_ptr<ChampionLeagueManager> league;
 };
 
 TEST_F(DevelopFixtureTest, EveryKnownFieldIsSet) {
@@ -78,7 +79,7 @@ TEST_F(DevelopFixtureTest, TheLiveEventFlagsAreSetAndKeptByTheMapsChecks) {
     ASSERT_TRUE(DevelopFixture::Apply(R"({
         "BattlePassManager": {"m_isActive": true, "lastAddExp": 6, "LevelUp": true},
         "StageRaceManager": {"m_isActive": true, "CurrentData": )" + raceRecord + R"(},
-        "ChampionLeagueManager": {"m_isActive": true, "m_currentStage": 12},
+        "ChampionLeagueManager": {"m_isActive": true, "m_currentStage": 12, "m_personalRoundStage": 9, "m_cupCount": 40},
         "SevenDayRewardManager": {"m_isActive": true},
         "AchievementPointManager": {"m_isActive": true, "waittingShowPoint": {"PassStage": 2, "RoomFinish": 1}}
     })", "fixture.json"));
@@ -92,7 +93,10 @@ TEST_F(DevelopFixtureTest, TheLiveEventFlagsAreSetAndKeptByTheMapsChecks) {
     EXPECT_EQ(race->GetUserRank(0), 2) << "one racer is ahead of the player";
     EXPECT_EQ(DB::GetString(StageRaceManager::kDataKey), raceRecord) << "the record is stored as the race keeps it";
     EXPECT_TRUE(ChampionLeagueManager::IsActive());
-    EXPECT_EQ(ChampionLeagueManager::m_currentStage, 12);
+    EXPECT_EQ(league->CurrentStage(), 12);
+    EXPECT_EQ(DB::GetInt("champion_current_stage"), 12);
+    EXPECT_EQ(league->PersonalRoundStage(), 9);
+    EXPECT_EQ(DB::GetInt("champion_cup_count"), 40);
     EXPECT_TRUE(days->m_isActive);
     EXPECT_TRUE(points->m_isActive);
     EXPECT_TRUE(points->HasMultipleReasonPoint());

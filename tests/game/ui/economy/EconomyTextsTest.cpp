@@ -44,7 +44,8 @@ const char* const kFiles[] = {"assets/bundles/language/lang_en/English.json", "a
 
 // The keys the windows format with one argument: the buyable amount, the subscription's price
 // (twice) and the stages left of the ad gift.
-const char* const kFormatted[] = {"UIPiggyBank_Tips1", "UISubscribe_tip3", "UISubscribe_btn1", "UIBeginnerAdsGift_Tip"};
+const char* const kFormatted[] = {"UIPiggyBank_Tips1", "UISubscribe_tip3", "UISubscribe_btn1", "UIBeginnerAdsGift_Tip",
+                                  "UI_Champion_playbutton"};
 // The keys shown as they stand.
 const char* const kPlain[] = {
     "UINewItem_GetReward", "UIPiggyBank_Tips2", "UIPiggyBank_Tipspop", "UI_Btn_Open", "UI_store_sub1",
@@ -52,7 +53,8 @@ const char* const kPlain[] = {
     "Purchase_Tip_Error", "UIBeginnerAdsGift_TipLast", "UIBeginnerAdsGift_Btn_Ads", "UIBeginnerAdsGift_Btn_Ads2",
     "UIBeginnerAdsGift_Btn_LastAds", "UI_Btn_WaitingAds", "UI_FestivalPack_Soldout", "UIFirstDayGift_Tip1", "UI_Free",
     "Endless_Button_Outof", "UI_EndlessRewards_CantClaim", "UI_WatchVideo_CD_2", "UI_WatchVideo_Disable",
-    "UI_WatchVideo_Outof", "Text_Day", "UISubscription_Privilege", "UISubscription_FreeTrail"};
+    "UI_WatchVideo_Outof", "Text_Day", "UISubscription_Privilege", "UISubscription_FreeTrail",
+    "UI_Round", "UI_Champion_Title", "UI_Champion_Tips", "UI_Champion_Help"};
 
 TEST(EconomyTextsTest, EveryKeyIsInBothEnglishFilesWithItsPlaceholderWhereTheWindowFormatsIt) {
     for (const char* file : kFiles) {

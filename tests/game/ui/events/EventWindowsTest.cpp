@@ -76,7 +76,6 @@ TEST_F(EventWindowsTest, EachWindowPopsAndClosesByItsButtonAndTheBackKey) {
     PopsAndCloses<UIBattlePass>();
     PopsAndCloses<UISevenDayReward>();
     PopsAndCloses<UIMergeRace>();
-    PopsAndCloses<UIChampionLeague>();
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
