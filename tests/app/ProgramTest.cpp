@@ -139,7 +139,7 @@ TEST_F(ProgramTest, NowStartsTheClockOfADevelopRunOnly) {
         EXPECT_EQ(run.err.find("hollowtop: --now is ignored without --develop") != std::string::npos, !develop) << run.err;
         engine::PreferenceStore store;
         ASSERT_TRUE(store.Open(data / hollowtop::kStoreFileName));
-        EXPECT_EQ(store.GetString("LastLoginDate") == "2026-12-20", develop) << store.GetString("LastLoginDate");
+        EXPECT_EQ(store.GetString("WFLastLoginDate") == "2026-12-20", develop) << store.GetString("WFLastLoginDate");
     }
 }
 

@@ -189,6 +189,9 @@ TEST_F(SettingRecordTest, LoaderGoesOnPastABadRecordAndKeepsItsDefaults) {
                                   {"weight": 1}, {"weight": 1}, {"weight": 1}, {"weight": 1}])";
     assets["AddStepDrawSetting"] = R"({"m_configs": )" + wheel + R"(, "m_adsConfigs": )" + wheel + "}";
     assets["RetryAdsRewardConfig"] = R"({"config": [{"loseTime": 1, "step": 3}]})";
+    // And the two collect element kinds their ladders.
+    assets["CollectBlueBlockSetting"] = R"({"collectInfo": {"m_rewardConfig": [{"m_count": 1}]}})";
+    assets["CollectFlyBombSetting"] = R"({"collectInfo": {"m_rewardConfig": [{"m_count": 1}]}})";
     UseAssets();
     MatchConfig::SetInstance(nullptr);
 

@@ -819,7 +819,7 @@ void AddPieces(Builder& b) {
               [c](cairo_t* cr, double w, double h) { DrawPieceOutline(cr, w, h, c); });
         b.Add("co_item" + std::to_string(c), "icons", 96, 96, [c](cairo_t* cr, double w, double h) { DrawPiece(cr, w, h, c); });
         // The collect element event's picture of the piece it counts ("element_" + the piece's sprite).
-        b.Add("element_item" + std::to_string(c), "icons", 96, 96, [c](cairo_t* cr, double w, double h) { DrawPiece(cr, w, h, c); });
+        b.Add("element_item" + std::to_string(c), "icons", 96, 96, [c](cairo_t* cr, double w, double h) { DrawPiece(cr, w, h, c, 0.8); });
     }
 }
 
