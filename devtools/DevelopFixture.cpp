@@ -198,6 +198,36 @@ void SetChampionLeague(const std::string& where, const Json& member) {
                whole("m_cupCount", &ChampionLeagueManager::CupCount)});
 }
 
+// The collect element event's record of the current window ("CurrentData", stored as the game
+// stores it) and whether the event runs.
+void SetCollectElement(const std::string& where, const Json& member) {
+    CollectElementManager* collect = Made<CollectElementManager>(where);
+    if (!collect) return;
+    SetFields(where, CollectElementManager::kClassName, member,
+              {{"m_isActive", IsBool, "true or false",
+                [](const Json& j, std::string&) {
+                    CollectElementManager::m_isActive = j.get<bool>();
+                    return true;
+                }},
+               {"CurrentData", IsObject, "an object",
+                [collect](const Json& j, std::string& why) {
+                    CollectElementManager::CollectElementData record;
+                    std::string error;
+                    if (!engine::ParseRecord(j.dump(), record, &error)) {
+                        why = "does not read as the record (" + error + ")";
+                        return false;
+                    }
+                    if (record.type != 0 && record.type != 1) {
+                        why = "has the type " + std::to_string(record.type) + ", neither 0 nor 1";
+                        return false;
+                    }
+                    collect->CurrentData = record;
+                    record.Save();
+                    collect->SyncShowToCurrent();
+                    return true;
+                }}});
+}
+
 void SetSevenDayReward(const std::string& where, const Json& member) {
     if (SevenDayRewardManager* days = Made<SevenDayRewardManager>(where))
         SetFields(where, SevenDayRewardManager::kClassName, member, {Flag("m_isActive", days, &SevenDayRewardManager::m_isActive)});
@@ -533,6 +563,8 @@ bool DevelopFixture::Apply(const std::string& text, const std::string& where) {
             SetSevenDayReward(where, it.value());
         } else if (it.key() == AchievementPointManager::kClassName) {
             SetAchievementPoint(where, it.value());
+        } else if (it.key() == CollectElementManager::kClassName) {
+            SetCollectElement(where, it.value());
         } else {
             GameDebug::LogError(kTag, where + ": " + it.key() + " names no class the fixture sets; skipped");
         }

@@ -9,7 +9,8 @@
 //    "StageRaceManager": {"m_isActive": true, "CurrentData": {the "StageRace_Data" record}},
 //    "ChampionLeagueManager": {"m_isActive": false, "m_currentStage": 3},
 //    "SevenDayRewardManager": {"m_isActive": true},
-//    "AchievementPointManager": {"m_isActive": true, "waittingShowPoint": {"PassStage": 2}}}
+//    "AchievementPointManager": {"m_isActive": true, "waittingShowPoint": {"PassStage": 2}},
+//    "CollectElementManager": {"m_isActive": true, "CurrentData": {"startTime": ticks, "type": 1, "currentLevel": 2}}}
 //    "HudManager": {"gameWinDiamond": 200, "gameWinCoin": 1}   (the won level's stash)
 // The battle pass also takes "lastAddExp" (points still to fly in on the map) and "LevelUp".
 // The file is read once the managers are made and before the first map load. A member naming

@@ -8,15 +8,6 @@
 
 #include <cstdio>
 
-std::string CollectElementManager::GetRewardMoney(int count) {
-    CommonReward money;
-    money.type = ResType::Money;
-    money.count = count;
-    return GetIconStr(money, false);
-}
-
-std::string CollectElementManager::GetRewardIcon(const CommonReward& reward) { return GetIconStr(reward, false); }
-
 int BattlePassManager::GetShopItemId() {
     if (PurchaseManager::TotalPurchase() >= 4.99f && CloudFlag::GetInt("BattlePassPurchaseABTest", 0) != 0)
         return kTestTicketShopItemId;

@@ -1,8 +1,8 @@
 #pragma once
-// The live events as the game meets them: setting sail has its own manager
-// (events/SettingSailManager.h), and the endless-rewards chain its stand-in
-// (events/endlessrewards/EndlessRewardsManager.h); the stage race and the champion league their own
-// (events/stagerace/, events/championleague/); every other event is inactive. The
+// The live events as the game meets them: setting sail, achievement points, collect element, the
+// stage race and the champion league have their own managers (events/settingsail/,
+// events/achievement/, events/collectelement/, events/stagerace/, events/championleague/), and so
+// has the endless-rewards chain (events/endlessrewards/); every other event is inactive. The
 // start state makes each manager once, in its fixed order. Tests and a develop run's fixture set
 // the stand-ins' state.
 #include <climits>
@@ -14,49 +14,14 @@
 #include "level/LevelTypes.h"
 #include "level/Position.h"
 #include "framework/tools/logging/GameDebug.h"
-#include "events/endlessrewards/EndlessRewardsManager.h"
-#include "events/SettingSailManager.h"
-#include "events/stagerace/StageRaceManager.h"
+#include "events/achievement/AchievementPointManager.h"
 #include "events/championleague/ChampionLeagueManager.h"
+#include "events/collectelement/CollectElementManager.h"
+#include "events/endlessrewards/EndlessRewardsManager.h"
+#include "events/settingsail/SettingSailManager.h"
+#include "events/stagerace/StageRaceManager.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/kernel/GameSingleton.h"
-
-class CollectElementManager : public GameSingleton<CollectElementManager> {
-public:
-    static constexpr const char* kClassName = "CollectElementManager";
-    // The event's state as the quit confirmation reads it (inactive by default; tests set it).
-    static inline bool active = false;
-    // The same flag under the name the map HUD reads.
-    static inline bool& m_isActive = active;
-    static inline GameElements element = GameElements::FlyBomb;
-    static bool IsActive() { return active; }
-    static GameElements GetElement() { return element; }
-    static std::string GetElementStr() { return element == GameElements::FlyBomb ? "bomb_fly" : "item6"; }
-    static void ResetTaskTempTarget() {}
-    // The end bonus's part of the event: while it is active a bonus piece counts for it (with the
-    // fly-bomb kind every plain block, with another kind the blocks of its element), the fly-bomb
-    // kind makes every bonus special a fly bomb, and a counting piece's bonus flight shows the
-    // event's reward popup at its cell as it lands. The popup is not drawn on this build; the
-    // cells it was asked for are kept in order.
-    static bool IsEndStepColletElement(GameElements e, TBlockColor) {
-        if (!active) return false;
-        return element == GameElements::FlyBomb ? e == GameElements::Block : e == element;
-    }
-    static void AddEndStepRewardingCount(int) {}
-    static bool IsFlyBombActive() { return active && element == GameElements::FlyBomb; }
-    static inline std::vector<Position> rewardFlowCells;
-    static void PlayRewardFlowEffect(const Position& cell) { rewardFlowCells.push_back(cell); }
-    static void CollectTaskTarget() {}
-    static bool HasFirstShow() { return false; }
-    static inline int m_cacheCount = 0;
-    // The sprite names of the event's pictures of money and of a reward, which the reward window
-    // shows in the collect-element mode; the event's own pictures come with the event, so these
-    // are the rewards' plain icons.
-    static std::string GetRewardMoney(int count);
-    static std::string GetRewardIcon(const CommonReward& reward);
-    // The event's state follows `active` on this build.
-    void DetectActive() {}
-};
 
 // The player's pass record: its period, whether the period's ticket is bought, the points and
 // level reached, and per level which of its two rewards were taken. A new record stands at level
@@ -138,64 +103,4 @@ public:
     bool m_isActive = false;
     void DetectActive() {}
     bool NeedPop() const { return false; }
-};
-
-class AchievementPointManager : public GameSingleton<AchievementPointManager> {
-public:
-    static constexpr const char* kClassName = "AchievementPointManager";
-    enum class AchievementType { PassStage = 0, WatchAdsV = 1, BattlePass = 2, Subscribe = 3, Purchase = 4, RoomFinish = 5, Dev = 6, Max = 7 };
-    // Points earned per kind and not yet shown on the player card (none are earned on this
-    // build; tests add some).
-    std::map<AchievementType, int> waittingShowPoint;
-    // The player card shows its points (off by default; tests and fixtures set it).
-    bool m_isActive = false;
-    // Two or more kinds have a point or more waiting.
-    bool HasMultipleReasonPoint() const {
-        int kinds = 0;
-        for (const auto& [type, count] : waittingShowPoint) kinds += count > 0 ? 1 : 0;
-        return kinds >= 2;
-    }
-    // The total the card is about to show.
-    int uiMasterPointShowPoint = 0;
-    // Sums every kind's pending points into the shown total.
-    void OnPreShow() {
-        long long total = 0;
-        for (const auto& [type, count] : waittingShowPoint) total += count > 0 ? count : 0;
-        uiMasterPointShowPoint = total > INT_MAX ? INT_MAX : static_cast<int>(total);
-    }
-    // The card has shown them: nothing waits any more.
-    void OnShowOver() {
-        for (auto& [type, count] : waittingShowPoint) count = 0;
-        uiMasterPointShowPoint = 0;
-    }
-    void DetectActive() {}
-    // A room was finished: one point of that kind waits to be shown (nothing without the
-    // manager).
-    static void OnRoomFinish() {
-        if (AchievementPointManager* manager = Instance()) {
-            int& points = manager->waittingShowPoint[AchievementType::RoomFinish];
-            if (points < INT_MAX) ++points;
-        }
-    }
-    // The champion league's personal rewards brought `points`: they wait to be shown as points of
-    // passed stages (nothing without the manager).
-    static void OnChampionLeagueReward(int points) {
-        AchievementPointManager* manager = Instance();
-        if (!manager || points <= 0) return;
-        int& waiting = manager->waittingShowPoint[AchievementType::PassStage];
-        waiting = waiting > INT_MAX - points ? INT_MAX : waiting + points;
-    }
-    // Today's country-point save was done.
-    bool savedToday = false;
-    // Adds the waiting points to the player's country record in the cloud; there is no cloud
-    // record of countries on this build, so the save is only logged and counted.
-    void SaveCloudObjectPerDay() {
-        ++m_saves;
-        savedToday = true;
-        GameDebug::Log(kClassName, "SaveCloudObjectPerDay");
-    }
-    int Saves() const { return m_saves; }
-
-private:
-    int m_saves = 0;
 };

@@ -37,7 +37,39 @@ namespace {
 // The piece views' scale: a cell is 110 world units.
 constexpr float kPieceScale = 100.0f;
 
+// What the collect element event asks of the level in play.
+void InstallCollectElementLinks() {
+    CollectElementManager::links.countingFlow = [] {
+        GameLogic* level = GameLogic::Instance();
+        if (!level) return false;
+        const TGameFlow flow = level->GetGameFlow();
+        return flow == TGameFlow::EGameState_Playing || flow == TGameFlow::EGameState_EffectTime;
+    };
+    // The bonus flights are all scheduled in one frame and the flow moves on to eating the bonus
+    // specials once the first flight's length has passed, so later flights land in that state:
+    // both count as the end bonus.
+    CollectElementManager::links.endStepRewarding = [] {
+        GameLogic* level = GameLogic::Instance();
+        if (!level) return false;
+        const TGameFlow flow = level->GetGameFlow();
+        return flow == TGameFlow::EGameState_EndStepRewarding || flow == TGameFlow::EGameState_EndEatingSpecial;
+    };
+    CollectElementManager::links.stageDifficulty = [] { return static_cast<int>(GameLogic::GetStageDifficuty()); };
+}
+
+[[maybe_unused]] const bool kCollectElementLinksInstalled = (InstallCollectElementLinks(), true);
+
 }  // namespace
+
+void GameLogic::ListenActionPos(int x, int y, GameElements element, TBlockColor color) {
+    CollectElementManager::ListenActionPos(Position(x, y), element, color);
+}
+
+void GameLogic::CollectImmediate(int x, int y, int count, GameElements element, TBlockColor color, float delay) {
+    CollectElementManager::CollectImmediate(x, y, count, element, color, delay);
+}
+
+void GameLogic::PlayCollectElementEffect(int x, int y) { CollectElementManager::PlayCollectElementEffect(Position(x, y)); }
 
 GameLogic::GameLogic() {
     if (s_instance != nullptr) {

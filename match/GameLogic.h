@@ -140,6 +140,10 @@ public:
     void GetAddStepDrawReward(const std::vector<CommonReward>& rewards);
     void PlayRewardCoins(GameElements element, int x, int y) override;
     void RefreshCollectTarget(int collectIndex, bool arrived) override;
+    // The board's reports of collected pieces go to the collect element event.
+    void ListenActionPos(int x, int y, GameElements element, TBlockColor color) override;
+    void CollectImmediate(int x, int y, int count, GameElements element, TBlockColor color, float delay) override;
+    void PlayCollectElementEffect(int x, int y) override;
     void StartGame();
     void StaticEndGameDatas();
     int GetPlayTime() const;

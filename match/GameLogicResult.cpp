@@ -130,6 +130,8 @@ void GameLogic::WinSettlement() {
             GlobalVars::CurStageNum = stage + 1;
             GA::LogResource(true, "Level", 1, "Level", "Level");
             GA::LogResource(false, "Level", 1, "Level", "Level");
+            // The reached stage is still the one just won: every 20th earns a point.
+            if (AchievementPointManager* points = AchievementPointManager::Instance()) points->OnStageFinish();
             LocalUser::Current()->SetAvailabeStage(GlobalVars::CurStageNum);
             FireBaseDimension::SetUserProperty("curr_level", I(GlobalVars::CurStageNum));
         }

@@ -14,6 +14,7 @@
 #include "shell/LevelLauncher.h"
 #include "shell/MapPopManager.h"
 #include "shell/MapState.h"
+#include "events/achievement/AchievementPointManager.h"
 #include "social/rank/RankLink.h"
 #include "ui/account/UIChangeName.h"
 #include "ui/level/LevelWindows.h"
@@ -58,6 +59,13 @@ void HollowetopApp::InstallLinks() {
     RankLink::Operations rank = RankLink::Installed();
     rank.reportRise = [](int last, int now, int range) { UIRankingRising::GetInfo(last, now, range); };
     rank.nameChanged = [] { return UIChangeName::NameChanged(); };
+    // The country list counts the points still waiting for their upload and those uploaded in
+    // this run.
+    rank.waitToAddPoint = [] { return AchievementPointManager::WaitToAddPoint(); };
+    rank.tmpWaitToAddPoint = [] {
+        const AchievementPointManager* points = AchievementPointManager::Instance();
+        return points ? points->tmp_waitToAddPoint : 0;
+    };
     RankLink::Install(rank);
     // The HUD's unlock runs the newest callback the application held back.
     HudManager::execUpExceptFlow = [] {

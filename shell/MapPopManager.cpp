@@ -18,6 +18,9 @@
 #include "shell/FtueManager.h"
 #include "player/PopQueueLink.h"
 #include "shell/UIMainLoading.h"
+#include "social/TeamManager.h"
+#include "ui/account/UIAchievementMail.h"
+#include "ui/account/UIChangeName.h"
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"
 
@@ -306,7 +309,36 @@ void MapPopManager::Reset() {
     addPopInMapState = false;
 }
 
+// The achievement points' pop-up and country table: the points mail, after the name window when
+// the player still has the default name.
+void InstallAchievementPointLinks() {
+    AchievementPointManager::links.availableCountry = [](const std::string& code) {
+        const RankManager* ranks = RankManager::Instance();
+        return ranks && ranks->AvailableCountry(code);
+    };
+    AchievementPointManager::links.armPopup = [](std::function<bool()> condition) {
+        if (!MapPopManager::IsRegistered(AchievementPointManager::kPopName)) {
+            MapPopManager::Add(AchievementPointManager::kPopName)
+                .SetPriority(MapPopManager::PopPriority::High)
+                .SetOrder(-10)
+                .SetCondition(std::move(condition))
+                .SetPop([] {
+                    if (UIChangeName::NeedsName()) {
+                        if (UIChangeName* name = UIChangeName::Acquire()) {
+                            name->SetOnFinish([] { PopMade<UIAchievementMail>(); });
+                            UIWindowManager::Pop<UIWindowManager::UIWindow>(name);
+                            return;
+                        }
+                    }
+                    PopMade<UIAchievementMail>();
+                });
+        }
+        MapPopManager::SetPopImmediatily(AchievementPointManager::kPopName);
+    };
+}
+
 void InstallMapPopQueueLink() {
+    InstallAchievementPointLinks();
     PopQueueLink::Install(PopQueueLink::MapPopQueue{
         [] { return MapPopManager::NeedPopWindow(); },
         [] { MapPopManager::PopWindow(); },

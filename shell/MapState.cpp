@@ -439,7 +439,7 @@ void MapState::OnLoadComplete() {
     if (GlobalVars::initIp) {
         const bool firstToday = App::StartPerDayLogic("SaveCloudAchievementPoint");
         AchievementPointManager* points = AchievementPointManager::Instance();
-        if (points && (firstToday || !points->savedToday || App::DevelopMode())) points->SaveCloudObjectPerDay();
+        if (points && (firstToday || !AchievementPointManager::savedToday() || App::DevelopMode())) points->SaveCloudObjectPerDay();
     }
     // 19.
     if (CloudLoginManager* login = CloudLoginManager::Instance()) login->UploadUserData(nullptr, nullptr);

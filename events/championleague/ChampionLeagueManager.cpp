@@ -325,7 +325,7 @@ void ChampionLeagueManager::GetPersonalRewards(int rewardIndex, bool keepReward)
         kTag,
         [&] {
             const std::vector<CommonReward> list = GetEnableReward(rewardIndex, keepReward, masterPoint);
-            AchievementPointManager::OnChampionLeagueReward(masterPoint);
+            if (AchievementPointManager* points = AchievementPointManager::Instance()) points->OnChampionLeagueReward(masterPoint);
             for (const CommonReward& reward : list) Accept(reward, "Champion");
         },
         [&] {

@@ -194,6 +194,9 @@ TEST_F(SettingRecordTest, LoaderGoesOnPastABadRecordAndKeepsItsDefaults) {
     assets["EndlessRewardsSettingData"] = R"({"purchaseData": )" + six + R"(, "adsData": )" + six + "}";
     // The league reads three personal rewards and divides by the last one's round stage.
     assets["ChampionLeagueConfig"] = R"({"personalRewards": [{"passLevel": 3}, {"passLevel": 9}, {"passLevel": 15}]})";
+    // And the two collect element kinds their ladders.
+    assets["CollectBlueBlockSetting"] = R"({"collectInfo": {"m_rewardConfig": [{"m_count": 1}]}})";
+    assets["CollectFlyBombSetting"] = R"({"collectInfo": {"m_rewardConfig": [{"m_count": 1}]}})";
     UseAssets();
     MatchConfig::SetInstance(nullptr);
 

@@ -818,6 +818,8 @@ void AddPieces(Builder& b) {
         b.Add("item" + std::to_string(c) + "_color", "pieces", kCell, kCell,
               [c](cairo_t* cr, double w, double h) { DrawPieceOutline(cr, w, h, c); });
         b.Add("co_item" + std::to_string(c), "icons", 96, 96, [c](cairo_t* cr, double w, double h) { DrawPiece(cr, w, h, c); });
+        // The collect element event's picture of the piece it counts ("element_" + the piece's sprite).
+        b.Add("element_item" + std::to_string(c), "icons", 96, 96, [c](cairo_t* cr, double w, double h) { DrawPiece(cr, w, h, c, 0.8); });
     }
 }
 
@@ -826,6 +828,7 @@ void AddSpecials(Builder& b) {
     b.Add("bomb_vertical", "specials", kCell, kCell, [](cairo_t* cr, double w, double h) { DrawLineBomb(cr, w, h, false); });
     b.Add("bomb_big", "specials", kCell, kCell, DrawBomb);
     b.Add("bomb_fly", "specials", kCell, kCell, DrawFlyBomb);
+    b.Add("element_bomb_fly", "icons", 96, 96, DrawFlyBomb);
     b.Add("rainbow", "specials", kCell, kCell, DrawRainbow);
 }
 

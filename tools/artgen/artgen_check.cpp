@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
 
     // Names the game asks for, spelled as its name helpers and views spell them.
     const char* required[] = {
-        "item1", "item6", "item3_color", "bomb_horizontal", "bomb_vertical", "bomb_big", "bomb_fly", "rainbow",
+        "item1", "item6", "item3_color", "element_item1", "element_bomb_fly", "bomb_horizontal", "bomb_vertical", "bomb_big", "bomb_fly", "rainbow",
         "package3", "package3_color2", "icecube2", "egg1", "vase2", "cake3", "bubble3", "co_hardmachine",
         "washingmachine1", "hardice1", "statue3", "curtain_middle_3", "icecage2", "icecage1_back", "susliks1",
         "glassbox5", "nut3", "reward1", "co_button", "chainright", "chainleft", "basket", "tapeline_1",

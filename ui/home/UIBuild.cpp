@@ -660,7 +660,7 @@ void UIBuild::OnClickIcon(BuildIcon& icon) {
     const bool finishRoom = rooms->IsFinishedRoom(room);
     if (finishRoom) {
         rooms->FinishCurrentRoom(room);
-        AchievementPointManager::OnRoomFinish();
+        if (AchievementPointManager* points = AchievementPointManager::Instance()) points->OnRoomFinish();
     }
     // 4.
     m_coinToPos = icon.flag ? icon.flag->transform()->position() : icon.trans->position();

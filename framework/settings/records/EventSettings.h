@@ -78,6 +78,22 @@ struct CollectElementSetting {
     std::vector<CollectElementRewardConfig> m_rewardConfig;
     // Pieces credited per step left in the end-of-level bonus phase.
     int m_rewardFlowMulti = 1;
+
+    // What makes the kind unusable, empty when usable: an empty ladder or a level that needs
+    // nothing (it would pay for nothing and the title divides by it), an element or colour
+    // outside its enum, a start day outside Sunday to Saturday or a negative length.
+    std::string ShapeError() const {
+        if (m_rewardConfig.empty()) return "m_rewardConfig is empty";
+        for (std::size_t i = 0; i < m_rewardConfig.size(); ++i) {
+            if (m_rewardConfig[i].m_count < 1)
+                return "m_rewardConfig[" + std::to_string(i) + "].m_count " + std::to_string(m_rewardConfig[i].m_count) + " is below 1";
+        }
+        if (m_element < 0 || m_element >= 62) return "m_element " + std::to_string(m_element) + " is not an element";
+        if (m_color < 0 || m_color > 6) return "m_color " + std::to_string(m_color) + " is not a block colour";
+        if (m_startDay < 0 || m_startDay > 6) return "m_startDay " + std::to_string(m_startDay) + " is outside 0 to 6";
+        if (m_totalDays < 0) return "m_totalDays " + std::to_string(m_totalDays) + " is negative";
+        return "";
+    }
 };
 
 // The purple-block kind of the collect-element event.
@@ -85,6 +101,7 @@ class CollectBlueBlockSetting : public GameSetting<CollectBlueBlockSetting> {
 public:
     static constexpr const char* kClassName = "CollectBlueBlockSetting";
     CollectElementSetting collectInfo;
+    std::string ShapeError() const { return collectInfo.ShapeError(); }
 };
 
 // The flying-bomb kind of the collect-element event.
@@ -92,6 +109,7 @@ class CollectFlyBombSetting : public GameSetting<CollectFlyBombSetting> {
 public:
     static constexpr const char* kClassName = "CollectFlyBombSetting";
     CollectElementSetting collectInfo;
+    std::string ShapeError() const { return collectInfo.ShapeError(); }
 };
 
 // Setting sail: the items given at the start of a stage played at each win streak (0 to 3).

@@ -140,6 +140,23 @@ TEST_F(DevelopFixtureTest, ABadMemberOrFieldIsOneLineAndTheRestApplies) {
     EXPECT_EQ(endless->m_rewards.size(), 1u);
 }
 
+TEST_F(DevelopFixtureTest, TheCollectElementRecordIsSetAndStoredAsTheGameStoresIt) {
+    CollectElementManager collect;
+    ASSERT_TRUE(DevelopFixture::Apply(
+        R"({"CollectElementManager": {"m_isActive": true, "CurrentData": {"startTime": 5, "type": 1, "currentLevel": 2}}})", "f.json"));
+    EXPECT_TRUE(CollectElementManager::IsActive());
+    ASSERT_TRUE(collect.CurrentData.has_value());
+    EXPECT_EQ(collect.CurrentData->type, 1);
+    EXPECT_EQ(collect.GetLastShowLevel(), 2);
+    EXPECT_EQ(DB::GetString(CollectElementManager::DB_CollectElementData),
+              R"({"startTime":5,"type":1,"currentLevel":2,"currentExp":0,"hasFirstShow":false,"lastGetCount":0})");
+    const boardtest::CapturedLog log;
+    ASSERT_TRUE(DevelopFixture::Apply(R"({"CollectElementManager": {"CurrentData": {"type": 3}}})", "f.json"));
+    EXPECT_EQ(log.Count("CollectElementManager.CurrentData has the type 3"), 1);
+    EXPECT_EQ(collect.CurrentData->type, 1);
+    CollectElementManager::m_isActive = false;
+}
+
 TEST_F(DevelopFixtureTest, AFileThatDoesNotParseSetsNothing) {
     for (const char* text : {"{\"BattlePassManager\": {\"m_isActive\": true}", "[1, 2]", "", "\"text\""}) {
         const boardtest::CapturedLog log;

@@ -15,8 +15,9 @@
 #include "tests/game/support/BoardViewTestSupport.h"
 #include "tests/game/support/LevelWindowTestSupport.h"
 #include "board/GameRule.h"
+#include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
-#include "events/SettingSailManager.h"
+#include "events/settingsail/SettingSailManager.h"
 #include "framework/kernel/StateWindows.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/records/HollowtopSettingData.h"
@@ -148,6 +149,19 @@ TEST_F(SettingSailManagerTest, TheRewardsFollowTheStoredStreakAndAKilledLevelSta
     EXPECT_EQ(sail->Progress(), 0);
     sail->Init();
     EXPECT_EQ(S::TmpProgress, 0);
+}
+
+TEST_F(SettingSailManagerTest, AnEmptyConfigurationGivesNoItemsAndIsLoggedOnce) {
+    SettingSailSetting::SetInstance(std::make_unique<SettingSailSetting>());
+    sail = nullptr;
+    sail = std::make_unique<S>();
+    std::vector<std::string> lines;
+    engine::Log::SetSink([&](engine::LogLevel, const std::string& line) {
+        if (line.find("m_configs") != std::string::npos) lines.push_back(line);
+    });
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(sail->GetReward().empty());
+    engine::Log::SetSink({});
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(SettingSailManagerTest, TheEventRunsFromItsOpenStageWhileItsSwitchIsOn) {

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "tests/game/support/CollectElementTestSupport.h"
 #include "tests/game/support/GameTestSupport.h"
 #include "events/LiveEvents.h"
 #include "player/LocalUser.h"
@@ -97,9 +98,7 @@ TEST_F(FlowTest, EachBonusFlightSoundsOnceAndACountingPieceShowsTheEventsReward)
     for (const bool event : {false, true}) {
         SCOPED_TRACE(event ? "fly-bomb event" : "no event");
         SetUp();
-        CollectElementManager::active = event;
-        CollectElementManager::element = E::FlyBomb;
-        CollectElementManager::rewardFlowCells.clear();
+        const auto collect = collect_test::Event::FlyBomb(event);
         ASSERT_TRUE(Start(FullStage(1)));
         Board().LeftSteps(4);
         ReachGoal();
@@ -122,16 +121,17 @@ TEST_F(FlowTest, EachBonusFlightSoundsOnceAndACountingPieceShowsTheEventsReward)
         }));
         ASSERT_EQ(flightsFrom.size(), 4u);
         EXPECT_EQ(Played("sound_step_reward"), 4);
-        const std::vector<Position>& shown = CollectElementManager::rewardFlowCells;
+        const std::vector<CollectElementManager::Popup>& shown = CollectElementManager::popups;
         ASSERT_EQ(shown.size(), event ? 4u : 0u);
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            EXPECT_EQ(logic->GetTransPos(shown[i].x, shown[i].y), flightsFrom[i]) << "flight " << i;
+            EXPECT_EQ(logic->GetTransPos(shown[i].cell.x, shown[i].cell.y), flightsFrom[i]) << "flight " << i;
+            EXPECT_EQ(shown[i].text, "+1");
         }
+        // Four steps left, one piece each, credited at the won end.
+        EXPECT_EQ(collect->manager->GetCurrentExp(), event ? 4 : 0);
         if (event) {
             EXPECT_EQ(made, std::vector<E>(4, E::FlyBomb));
         }
-        CollectElementManager::active = false;
-        CollectElementManager::rewardFlowCells.clear();
         TearDown();
     }
 }

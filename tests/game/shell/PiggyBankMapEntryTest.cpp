@@ -48,8 +48,9 @@ protected:
         DB::SetInt("PiggyLevel", level);
         DB::SetInt("PiggyPassStage", pass);
         if (offerSeen) DB::SetInt(SubscribeManager::kPopTipKey, 1);
-        // The first room's welcome was shown on an earlier arrival.
+        // The first room's welcome was shown on an earlier arrival, and the points were back-filled.
         DB::SetInt("HasPopedAcceptRoom0", 1);
+        DB::SetInt("AchievementPoint", 0);
         ToLogin(true);
         ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
     }

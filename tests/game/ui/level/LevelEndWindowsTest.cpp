@@ -7,6 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/ui/Text.h"
 #include "events/LiveEvents.h"
+#include "tests/game/support/CollectElementTestSupport.h"
 #include "ui/level/UIGiveUp.h"
 #include "ui/level/UILevelPassEffectNew.h"
 #include "ui/level/UIQuickEnd.h"
@@ -85,10 +86,10 @@ TEST_F(GiveUpTest, PressesToFailFollowTheEventsInReach) {
 
 TEST_F(GiveUpTest, ClosingKeepsTheLevelAndReopeningStartsAtTheHeart) {
     BattlePassManager::active = BattlePassManager::nextWinReachesLevel = true;
-    CollectElementManager::active = true;
-    CollectElementManager::m_cacheCount = 3;
-    CollectElementManager::element = GameElements::FlyBomb;
+    const auto collect = collect_test::Event::FlyBomb();
     ASSERT_TRUE(StartWithBar(FullStage()));
+    // Pieces collected in the level so far (the stage start cleared the tally).
+    CollectElementManager::m_cacheCount = 3;
     UIGiveUp* w = Open();
     Click(w, "ButtonSure");
     Click(w, "ButtonSure");

@@ -17,6 +17,7 @@
 
 #include "framework/settings/records/EventSettings.h"
 #include "framework/settings/records/GameEnums.h"
+#include "engine/json/Json.h"
 #include "framework/settings/records/RewardRecords.h"
 
 class SettingSailManager {
@@ -42,6 +43,8 @@ public:
 
     // The configuration, taken from the setting record on first use.
     std::vector<SettingSailSetting::SettingSailConfig> m_rewards;
+    // The empty configuration has been logged once.
+    bool m_loggedNoConfig = false;
     // The information window has been shown while active (mirrors "SettingSail_PopTip"). Asking
     // whether the window is due may drop it, so the const question can.
     mutable bool popedTipWindow = false;
@@ -54,6 +57,8 @@ public:
     static SettingSailManager* Instance() { return s_instance; }
 
     static bool IsActive() { return m_isActive; }
+    // The state as the tools report it: "active", "progress", "tmpProgress", "loseProgress".
+    engine::OrderedJson State() const;
     // Active while the module switch is on and the reached stage is at least the open stage.
     void DetectActive();
     // Reads the stored streak and the tip flag; the win effect starts cleared.

@@ -1,4 +1,4 @@
-#include "events/SettingSailManager.h"
+#include "events/settingsail/SettingSailManager.h"
 
 #include <algorithm>
 
@@ -40,6 +40,15 @@ void SettingSailManager::Init() {
     needPlayWinEffect = false;
 }
 
+engine::OrderedJson SettingSailManager::State() const {
+    engine::OrderedJson state = engine::OrderedJson::object();
+    state["active"] = m_isActive;
+    state["progress"] = Progress();
+    state["tmpProgress"] = TmpProgress;
+    state["loseProgress"] = loseProgress;
+    return state;
+}
+
 int SettingSailManager::Progress() const {
     const int stored = DB::GetInt(kProgressKey, 0);
     // The store is outside input: a streak beyond 0 to 3 would show a sail sprite and choose a
@@ -56,6 +65,11 @@ void SettingSailManager::Progress(int value) { DB::SetInt(kProgressKey, value); 
 
 std::vector<CommonReward> SettingSailManager::GetReward() {
     if (m_rewards.empty()) m_rewards = SettingSailSetting::InstanceOrDefault().m_configs;
+    // Without a configuration no stage start gives items; said once, not at every stage.
+    if (m_rewards.empty() && !m_loggedNoConfig) {
+        m_loggedNoConfig = true;
+        GameDebug::Log(kTag, "SettingSailSetting has no m_configs; no items are given at a stage start");
+    }
     // Called before OnGameStart, so the stored streak is still the one of the last result.
     const int streak = Progress();
     for (const SettingSailSetting::SettingSailConfig& config : m_rewards) {
