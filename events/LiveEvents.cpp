@@ -17,14 +17,6 @@ std::string CollectElementManager::GetRewardMoney(int count) {
 
 std::string CollectElementManager::GetRewardIcon(const CommonReward& reward) { return GetIconStr(reward, false); }
 
-int BattlePassManager::GetShopItemId() {
-    if (PurchaseManager::TotalPurchase() >= 4.99f && CloudFlag::GetInt("BattlePassPurchaseABTest", 0) != 0)
-        return kTestTicketShopItemId;
-    return kTicketShopItemId;
-}
-
-const ShopItemConfig::ShopItem* BattlePassManager::GetShopItem() { return ShopItemConfig::GetShopItem(GetShopItemId()); }
-
 namespace {
 
 // A countdown text of `seconds` (below 0 reads 0): with days shown, the map's usual countdown
@@ -39,16 +31,6 @@ std::string DeltaTime(long long seconds, bool showDay) {
 
 }  // namespace
 
-bool BattlePassData::IsCanCollectReward(int lv, bool freeReward, bool exceptPaid) const {
-    if (lv < 1 || lv > static_cast<int>(getRewards.size()) || level < lv) return false;
-    if (!freeReward && !paid && !exceptPaid) return false;
-    const RewardFlow flow = getRewards[static_cast<std::size_t>(lv - 1)];
-    const bool taken = freeReward ? (flow == RewardFlow::GetFree || flow == RewardFlow::GetAll)
-                                  : (flow == RewardFlow::GetPaid || flow == RewardFlow::GetAll);
-    return !taken;
-}
-
-std::string BattlePassManager::GetDeltaTime(bool showDay) { return DeltaTime(secondsLeft, showDay); }
 
 int StageRaceManager::GetUserRank(int index) const {
     if (index < 0 || index >= static_cast<int>(m_users.size())) return 0;

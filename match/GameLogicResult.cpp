@@ -108,6 +108,16 @@ void GameLogic::StartGame() {
     LevelAppLink::OnceStepTracker("PlayGame");
 }
 
+namespace {
+
+// A won stage's pass experience, while the pass runs and is not finished.
+void WinBattlePass() {
+    BattlePassManager* pass = BattlePassManager::Instance();
+    if (pass && BattlePassManager::IsActive() && !pass->FinishPass()) pass->OnGameWin();
+}
+
+}  // namespace
+
 void GameLogic::WinSettlement() {
     LevelWindowsLink::HideQuickEnd();
     CollectElementManager::CollectTaskTarget();
@@ -135,12 +145,14 @@ void GameLogic::WinSettlement() {
         }
         if (SettingSailManager* sail = SettingSailManager::Instance(); sail && SettingSailManager::IsActive())
             sail->OnGameEnd(true);
+        WinBattlePass();
         LocalUser::Current()->LogStageSection();
     } else {
         StaticEndGameDatas();
         LocalUser::Current()->AddMoney(m_finishRewardCoin, "LevelUp");
         FireBaseDimension::LogEvent("EndChampion");
         GA::LogEvent("EndChampion");
+        WinBattlePass();
     }
     if (protectRookies && SameStageFailCount() > 6 && !gameArea->CloseSubWeight) {
         GA::LogEvent("Dynamicweights:success");

@@ -106,7 +106,8 @@ engine::Json RecordJson(const PurchaseManager::PurchaseOrder& order) {
                         {"piggyLevel", v.piggyLevel},
                         {"giftIndex", v.giftIndex},
                         {"giftId", v.giftId},
-                        {"giftSource", v.giftSource}};
+                        {"giftSource", v.giftSource},
+                        {"battlePassId", v.battlePassId}};
 }
 
 // The order of a stored record; none (with the reason) for a text that does not parse.
@@ -138,6 +139,8 @@ std::optional<PurchaseManager::PurchaseOrder> ParseRecord(const std::string& tex
         v.giftIndex = j.at("giftIndex").get<int>();
         v.giftId = j.at("giftId").get<std::string>();
         v.giftSource = j.at("giftSource").get<std::string>();
+        // Records written before the pass carried its period have none: 0.
+        v.battlePassId = j.value("battlePassId", 0);
         return order;
     } catch (const std::exception& e) {
         why = e.what();

@@ -48,6 +48,8 @@ public:
         int giftIndex = -1;
         std::string giftId;
         std::string giftSource;
+        // The battle pass period the ticket was bought for.
+        int battlePassId = 0;
     };
 
     struct PurchaseOrder {

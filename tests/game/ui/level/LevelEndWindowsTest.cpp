@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/support/PassTestSupport.h"
 #include "tests/game/support/LevelWindowTestSupport.h"
 #include "engine/assets/Assets.h"
 #include "engine/ui/Text.h"
@@ -25,9 +26,9 @@ protected:
         ResetEvents();
         LevelWindowTest::TearDown();
     }
-    static void ResetEvents() {
-        BattlePassManager::active = false;
-        BattlePassManager::nextWinReachesLevel = false;
+    std::unique_ptr<BattlePassManager> pass;
+    void ResetEvents() {
+        testsupport::SetPassInReach(pass, false);
         SettingSailManager::active = false;
         SettingSailManager::TmpProgress = 0;
         CollectElementManager::active = false;
@@ -58,8 +59,7 @@ TEST_F(GiveUpTest, PressesToFailFollowTheEventsInReach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BattlePassManager::active = c.pass;
-        BattlePassManager::nextWinReachesLevel = c.pass;
+        testsupport::SetPassInReach(pass, c.pass);
         SettingSailManager::active = c.sail;
         SettingSailManager::TmpProgress = c.sail ? 2 : 0;
         CollectElementManager::active = c.collect;
@@ -84,7 +84,7 @@ TEST_F(GiveUpTest, PressesToFailFollowTheEventsInReach) {
 }
 
 TEST_F(GiveUpTest, ClosingKeepsTheLevelAndReopeningStartsAtTheHeart) {
-    BattlePassManager::active = BattlePassManager::nextWinReachesLevel = true;
+    testsupport::SetPassInReach(pass, true);
     CollectElementManager::active = true;
     CollectElementManager::m_cacheCount = 3;
     CollectElementManager::element = GameElements::FlyBomb;
