@@ -80,6 +80,13 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
         ->check(commandline::Check(
             [](const std::string& text) { return text == "segv" || text == "abort" || text == "throw"; },
             "needs segv, abort or throw"));
+    std::string now;
+    app.add_option("--now", now,
+                   "develop runs: start the clock at the local time TIME (the local offset 0); it then\n"
+                   "runs on with the frames")
+        ->type_name("\"yyyy-MM-dd HH:mm:ss\"")
+        ->check(commandline::Check([](const std::string& text) { return ParseSortableDateTime(text).has_value(); },
+                                   "needs a time of the form yyyy-MM-dd HH:mm:ss"));
     // The windows --pop can put on screen, named in the help and in the refusal of any other name.
     std::string windows;
     for (const std::string& name : DevelopPop::Names()) windows += (windows.empty() ? "" : ", ") + name;
@@ -108,6 +115,7 @@ std::optional<int> ParseProgramOptions(int argc, const char* const* argv, Progra
     if (developOnly(!pop.empty(), "--pop")) options.pop = pop;
     if (developOnly(!fixture.empty(), "--fixture")) options.fixture = fixture;
     if (developOnly(!crash.empty(), "--crash")) options.crash = crash;
+    if (developOnly(!now.empty(), "--now")) options.now = ParseSortableDateTime(now);
     options.screenshot = screenshot;
     options.dataDir = dataDir;
     options.replay = replay;

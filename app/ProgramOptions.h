@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "framework/tools/text/DotNet.h"
+
 namespace hollowtop {
 
 // The preference store's file inside the data folder.
@@ -41,6 +43,9 @@ struct ProgramOptions {
     std::string pop;
     // The stand-ins' fixture read once the managers are made (develop runs).
     std::filesystem::path fixture;
+    // Develop runs: the local time the clock starts at (the local offset then 0); it runs on with
+    // the frames from there.
+    std::optional<DateTime> now;
     // Develop runs: end by this fault (segv, abort or throw) once the login screen has loaded, so
     // that the crash reporter's report can be read at the next start.
     std::string crash;

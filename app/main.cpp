@@ -11,6 +11,7 @@
 // released. The whole log goes to a file of the start in the data folder; the terminal shows its
 // errors (every line with --verbose).
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -191,6 +192,13 @@ int Run(const hollowtop::ProgramOptions& options) {
     if (folderProblem.empty()) engine::CrashReports::SetFolder(dataDir / "crashes");
 
     if (!options.cloudUrl.empty()) CloudSettings::SetOverrideUrl(options.cloudUrl);
+    // A develop run at a chosen time: the clock starts there (local time is UTC here) and runs on
+    // with the frames, before anything of the game reads it.
+    if (options.now) {
+        engine::Clock::SetLocalOffset(std::chrono::seconds(0));
+        engine::Clock::SetRunning(std::chrono::system_clock::time_point(
+            std::chrono::seconds(options.now->UnixSeconds())));
+    }
 
     engine::RenderSystem::SetBackend(backend.get());
     engine::RenderSystem::InstallFrameHook();

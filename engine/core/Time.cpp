@@ -12,6 +12,7 @@ void Time::BeginFrame(float unscaledDelta) {
     s_unscaledTime += unscaledDelta;
     s_time += s_deltaTime;
     s_realtime += unscaledDelta;
+    Clock::OnFrame(unscaledDelta);
 }
 
 void Time::Reset() {
@@ -35,7 +36,23 @@ std::chrono::seconds Clock::LocalOffset(TimePoint at) {
 
 void Clock::SetUtc(TimePoint now) {
     s_fixed = true;
+    s_running = false;
+    s_pendingSeconds = 0.0;
     s_now = now;
+}
+
+void Clock::SetRunning(TimePoint now) {
+    SetUtc(now);
+    s_running = true;
+}
+
+void Clock::OnFrame(float unscaledDelta) {
+    if (!IsRunning() || !(unscaledDelta > 0.0f)) return;
+    s_pendingSeconds += double(unscaledDelta);
+    const auto whole = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(s_pendingSeconds));
+    s_now += whole;
+    s_pendingSeconds -= std::chrono::duration<double>(whole).count();
 }
 
 void Clock::Advance(std::chrono::system_clock::duration by) {
@@ -50,6 +67,8 @@ void Clock::SetLocalOffset(std::chrono::seconds offset) {
 
 void Clock::UseSystem() {
     s_fixed = false;
+    s_running = false;
+    s_pendingSeconds = 0.0;
     s_offsetFixed = false;
 }
 

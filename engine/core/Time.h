@@ -64,8 +64,13 @@ private:
     static inline int s_targetFrameRate = 60;
 };
 
-// Wall clocks. UtcNow is the system clock unless fixed; the local offset is the system's time zone
-// offset unless fixed. Local time is UTC plus that offset.
+// Wall clocks. UtcNow is the system clock unless fixed or running from a start point; the local
+// offset is the system's time zone offset unless fixed. Local time is UTC plus that offset.
+//
+// Three modes: the system clock; fixed (tests: it moves only through SetUtc and Advance); and
+// running (developer runs and tools that start the game at a chosen time: it starts at the given
+// point and then moves on with every frame's unscaled time, so a window run advances in real time
+// and a headless run 1/60 s a frame; Advance moves it on as well).
 class Clock {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
@@ -79,6 +84,11 @@ public:
     static void SetUtc(TimePoint now);
     static void Advance(std::chrono::system_clock::duration by);
     static void SetLocalOffset(std::chrono::seconds offset);
+    // Starts the running clock at `now`; from then on each frame's unscaled length moves it on.
+    static void SetRunning(TimePoint now);
+    static bool IsRunning() { return s_fixed && s_running; }
+    // Called by the frame loop with each frame's unscaled length; moves only a running clock.
+    static void OnFrame(float unscaledDelta);
     // Back to the system clock and time zone.
     static void UseSystem();
     static bool IsFixed() { return s_fixed; }
@@ -86,6 +96,9 @@ public:
 private:
     static inline bool s_fixed = false;
     static inline TimePoint s_now{};
+    static inline bool s_running = false;
+    // The running clock's frame time not yet whole nanoseconds, so 1/60 s frames add up exactly.
+    static inline double s_pendingSeconds = 0.0;
     static inline bool s_offsetFixed = false;
     static inline std::chrono::seconds s_offset{0};
 };

@@ -4,6 +4,11 @@
 // Records declare their fields with HT_JSON_FIELDS(Type, field...) next to the type: members
 // absent from a text keep the record's defaults, enums are written as ints, and unknown members
 // are ignored. Reading a text never throws: ParseRecord reports failure with an error text.
+//
+// The same declaration also writes a record into an OrderedJson with its fields in declaration
+// order (json_detail::ToOrdered), for texts whose field order is part of their stored form; the
+// plain Json writer sorts the keys. Members that are not such records (containers with their own
+// mapping, enums, plain values) are written as Json writes them.
 
 #include <nlohmann/json.hpp>
 
@@ -118,6 +123,54 @@ T ReadValue(const Json& j) {
     }
 }
 
+// Json's tree as an OrderedJson (an object's keys in Json's sorted order).
+inline OrderedJson ToOrderedTree(const Json& j) {
+    switch (j.type()) {
+    case Json::value_t::object: {
+        OrderedJson out = OrderedJson::object();
+        for (auto it = j.begin(); it != j.end(); ++it) out[it.key()] = ToOrderedTree(it.value());
+        return out;
+    }
+    case Json::value_t::array: {
+        OrderedJson out = OrderedJson::array();
+        for (const Json& e : j) out.push_back(ToOrderedTree(e));
+        return out;
+    }
+    case Json::value_t::string: return j.get<std::string>();
+    case Json::value_t::boolean: return j.get<bool>();
+    case Json::value_t::number_integer: return j.get<std::int64_t>();
+    case Json::value_t::number_unsigned: return j.get<std::uint64_t>();
+    case Json::value_t::number_float: return j.get<double>();
+    default: return nullptr;
+    }
+}
+
+// A record declared with HT_JSON_FIELDS: it can write its fields in declaration order.
+template <class T>
+concept HasOrderedFields = requires(OrderedJson& j, const T& t) { HtWriteOrderedFields(j, t); };
+
+// A value written into an OrderedJson: records field by field in declaration order, lists and
+// string-keyed maps element by element, anything else as Json writes it.
+template <class T>
+OrderedJson ToOrdered(const T& value) {
+    if constexpr (HasOrderedFields<T>) {
+        OrderedJson out = OrderedJson::object();
+        HtWriteOrderedFields(out, value);
+        return out;
+    } else if constexpr (IsVector<T>::value) {
+        OrderedJson out = OrderedJson::array();
+        for (const auto& e : value) out.push_back(ToOrdered<typename T::value_type>(e));
+        return out;
+    } else if constexpr (IsStringMap<T>::value) {
+        OrderedJson out = OrderedJson::object();
+        for (const auto& [key, e] : value) out[key] = ToOrdered(e);
+        return out;
+    } else {
+        const Json plain = value;
+        return ToOrderedTree(plain);
+    }
+}
+
 // A member of a record: the default record's value when absent, else the member read as above.
 template <class T>
 void ReadMember(const Json& j, const char* key, T& out, const T& fallback) {
@@ -128,6 +181,7 @@ void ReadMember(const Json& j, const char* key, T& out, const T& fallback) {
 
 }  // namespace engine::json_detail
 
+#define HT_JSON_WRITE_ORDERED(v1) nlohmann_json_j[#v1] = ::engine::json_detail::ToOrdered(nlohmann_json_t.v1);
 #define HT_JSON_READ_MEMBER(v1) \
     ::engine::json_detail::ReadMember(nlohmann_json_j, #v1, nlohmann_json_t.v1, nlohmann_json_default_obj.v1);
 
@@ -140,6 +194,10 @@ void ReadMember(const Json& j, const char* key, T& out, const T& fallback) {
     inline void from_json(const nlohmann::json& nlohmann_json_j, Type& nlohmann_json_t) {      \
         const Type nlohmann_json_default_obj{};                                                \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(HT_JSON_READ_MEMBER, __VA_ARGS__))            \
+    }                                                                                          \
+    template <class OrderedJsonT, std::enable_if_t<std::is_same_v<OrderedJsonT, ::engine::OrderedJson>, int> = 0> \
+    inline void HtWriteOrderedFields(OrderedJsonT& nlohmann_json_j, const Type& nlohmann_json_t) { \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(HT_JSON_WRITE_ORDERED, __VA_ARGS__))          \
     }
 #define HT_JSON_FIELDS_INTRUSIVE(Type, ...)                                                    \
     friend void to_json(nlohmann::json& nlohmann_json_j, const Type& nlohmann_json_t) {        \
@@ -148,4 +206,8 @@ void ReadMember(const Json& j, const char* key, T& out, const T& fallback) {
     friend void from_json(const nlohmann::json& nlohmann_json_j, Type& nlohmann_json_t) {      \
         const Type nlohmann_json_default_obj{};                                                \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(HT_JSON_READ_MEMBER, __VA_ARGS__))            \
+    }                                                                                          \
+    template <class OrderedJsonT, std::enable_if_t<std::is_same_v<OrderedJsonT, ::engine::OrderedJson>, int> = 0> \
+    friend void HtWriteOrderedFields(OrderedJsonT& nlohmann_json_j, const Type& nlohmann_json_t) { \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(HT_JSON_WRITE_ORDERED, __VA_ARGS__))          \
     }

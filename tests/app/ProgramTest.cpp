@@ -112,12 +112,34 @@ TEST_F(ProgramTest, CommandLine) {
         {{"extra"}, "unexpected argument \"extra\""},
         {{"--cloud-url"}, "--cloud-url: 1 required URL missing"},
         {{"--cloud-url", "ftp://127.0.0.1/"}, "--cloud-url: needs an http or https URL"},
+        // A bad start time is refused with or without --develop.
+        {{"--develop", "--now", "2026-02-30 10:00:00"}, "--now: needs a time of the form yyyy-MM-dd HH:mm:ss"},
+        {{"--now", "tomorrow"}, "--now: needs a time of the form yyyy-MM-dd HH:mm:ss"},
     };
     for (const Case& c : bad) {
         const RunResult r = RunProgram(c.args, scratch);
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_NE(r.err.find(std::string("hollowtop: ") + c.message), std::string::npos) << r.err;
         EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+    }
+}
+
+// A develop run starts its clock at --now (the first login day is that date); a release run says it
+// ignored the option and keeps the system clock.
+TEST_F(ProgramTest, NowStartsTheClockOfADevelopRunOnly) {
+    for (const bool develop : {true, false}) {
+        SCOPED_TRACE(develop ? "develop" : "release");
+        const std::filesystem::path data = scratch.Path() / (develop ? "develop" : "release");
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "settings.json") << R"({"netProbe": {"endpoints": []}})";
+        std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", data.string(), "--now", "2026-12-20 13:00:00"};
+        if (develop) args.push_back("--develop");
+        const RunResult run = RunProgram(args, scratch);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("hollowtop: --now is ignored without --develop") != std::string::npos, !develop) << run.err;
+        engine::PreferenceStore store;
+        ASSERT_TRUE(store.Open(data / hollowtop::kStoreFileName));
+        EXPECT_EQ(store.GetString("LastLoginDate") == "2026-12-20", develop) << store.GetString("LastLoginDate");
     }
 }
 

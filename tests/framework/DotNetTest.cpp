@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -145,6 +146,22 @@ TEST(DotNetDates, GeneralAndIsoFormsWriteAndReadBack) {
         {"12/20/2026 13:22:35 junk", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseInvariantDate(c.text), c.expected) << c.text;
+}
+
+TEST(DotNetDates, SortableFormIsReadExactly) {
+    const std::pair<const char*, std::optional<DateTime>> cases[] = {
+        {"2026-12-20 13:00:00", DateTime::FromParts(2026, 12, 20, 13, 0, 0)},
+        {"2028-02-29 23:59:59", DateTime::FromParts(2028, 2, 29, 23, 59, 59)},
+        {"2026-02-29 00:00:00", std::nullopt},
+        {"2026-12-20 24:00:00", std::nullopt},
+        {"2026-12-20T13:00:00", std::nullopt},
+        {"2026-12-20 13:00", std::nullopt},
+        {"2026-12-2 13:00:00 ", std::nullopt},
+        {"2026-+2-20 13:00:00", std::nullopt},
+        {"0000-01-01 00:00:00", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ParseSortableDateTime(text), expected) << text;
 }
 
 TEST(DotNetDates, HttpDatesReadAsUtc) {

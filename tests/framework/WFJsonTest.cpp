@@ -37,6 +37,20 @@ HT_JSON_FIELDS(Triangle, sides)
 
 class GroupDictionary : public SerializableDictionary<std::string, int> {};
 
+// Fields declared out of alphabetical order, with nested records, a list of records, an enum and a
+// container with its own mapping.
+enum class Track { Free = 0, Paid = 1 };
+struct Progress {
+    Progress() {}
+    int z = 1;
+    std::vector<Reward> rewards;
+    Track track = Track::Free;
+    Reward best;
+    GroupDictionary groups;
+    std::string a = "last";
+};
+HT_JSON_FIELDS(Progress, z, rewards, track, best, groups, a)
+
 enum class ClockKind { Local = 0, LocalUTC = 1 };
 std::string_view EnumName(ClockKind kind) {
     return kind == ClockKind::Local ? "Local" : "LocalUTC";
@@ -65,6 +79,28 @@ TEST_F(WFJsonTest, EngineJsonReadsBlankAsNoneKeepsDefaultsAndLetsFailuresThrough
     for (std::string_view bad : {"{", "not json", R"({"id": "seven"})", "[1, 2]"}) {
         EXPECT_ANY_THROW(WFJson::FromEngineJson<Reward>(bad)) << bad;
     }
+}
+
+TEST_F(WFJsonTest, OrderedJsonWritesFieldsInDeclarationOrderAndReadsBackByName) {
+    Progress p;
+    p.rewards = {{3, "gem", 2}, {1, "coin", 9}};
+    p.track = Track::Paid;
+    p.best = {5, "box", 1};
+    p.groups["b"] = 2;
+    p.groups["a"] = 1;
+    const std::string text = WFJson::ToOrderedEngineJson(p);
+    EXPECT_EQ(text,
+              R"({"z":1,"rewards":[{"id":3,"name":"gem","count":2},{"id":1,"name":"coin","count":9}],"track":1,)"
+              R"("best":{"id":5,"name":"box","count":1},"groups":{"keys":["a","b"],"values":[1,2]},"a":"last"})");
+    // The plain writer sorts; both read back to the same record by name.
+    EXPECT_EQ(WFJson::ToEngineJson(p).substr(0, 6), R"({"a":")");
+    for (const std::string& form : {text, WFJson::ToEngineJson(p)}) {
+        auto back = WFJson::FromEngineJson<Progress>(form);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(WFJson::ToOrderedEngineJson(*back), text);
+    }
+    // A list of records at the root keeps each element's order.
+    EXPECT_EQ(WFJson::ToOrderedEngineJson(std::vector<Reward>{{1, "x", 2}}), R"([{"id":1,"name":"x","count":2}])");
 }
 
 TEST_F(WFJsonTest, WritingANullObjectFails) {

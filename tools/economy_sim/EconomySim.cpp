@@ -108,16 +108,7 @@ EconomySim::~EconomySim() {
     if (m_booted) Shutdown();
 }
 
-std::optional<DateTime> EconomySim::ParseLocalTime(const std::string& text) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
-        return std::nullopt;
-    auto part = [&](std::size_t at, std::size_t n) { return ParseInt(text.substr(at, n)); };
-    const auto y = part(0, 4), mo = part(5, 2), d = part(8, 2), h = part(11, 2), mi = part(14, 2), s = part(17, 2);
-    if (!y || !mo || !d || !h || !mi || !s || *y < 1 || *mo < 1 || *mo > 12 || *d < 1 || *d > DaysInMonth(*y, *mo) ||
-        *h > 23 || *mi > 59 || *s > 59 || *h < 0 || *mi < 0 || *s < 0)
-        return std::nullopt;
-    return DateTime::FromParts(*y, *mo, *d, *h, *mi, *s);
-}
+std::optional<DateTime> EconomySim::ParseLocalTime(const std::string& text) { return ParseSortableDateTime(text); }
 
 void EconomySim::Boot() {
     // Every clock reads the given local time; the tool's time zone is UTC so local and UTC agree.

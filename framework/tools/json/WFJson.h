@@ -11,6 +11,9 @@
 // never make the reader build anything but the declared class or one of its registered
 // subclasses. Type names apply to the root object of a text.
 //
+// Ordered engine JSON writes the same mapping with each record's fields in declaration order, for
+// stored texts whose field order is part of their form; reading such a text is by name as always.
+//
 // Reading a blank text (empty or white space only) gives none. Every other failure of the
 // parser or of the mapping (a text that is not JSON, a member of the wrong kind) is thrown to
 // the caller, which reports it where it knows what the text was.
@@ -70,6 +73,16 @@ public:
     static std::string ToEngineJson(T* object, bool prettyPrint = false) {
         if (!object) throw std::invalid_argument(kNullObject);
         return ToEngineJson(*object, prettyPrint);
+    }
+
+    // The record as an ordered object (fields in declaration order, nested records too).
+    template <class T>
+    static engine::OrderedJson ToOrderedJson(const T& object) {
+        return engine::json_detail::ToOrdered(object);
+    }
+    template <class T>
+    static std::string ToOrderedEngineJson(const T& object, bool prettyPrint = false) {
+        return ToOrderedJson(object).dump(prettyPrint ? 4 : -1);
     }
 
     template <class T>

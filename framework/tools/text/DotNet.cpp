@@ -393,6 +393,20 @@ std::string FormatInvariantGeneralDate(DateTime value) {
     return buf;
 }
 
+std::optional<DateTime> ParseSortableDateTime(std::string_view text) {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    // Every other character is a digit, so no sign or space slips through the number reads.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == 4 || i == 7 || i == 10 || i == 13 || i == 16) continue;
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    }
+    const auto part = [&](std::size_t at, std::size_t n) { return *ParseInt(text.substr(at, n)); };
+    const int y = part(0, 4), mo = part(5, 2), d = part(8, 2), h = part(11, 2), mi = part(14, 2), s = part(17, 2);
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    return DateTime::FromParts(y, mo, d, h, mi, s);
+}
+
 std::optional<DateTime> ParseInvariantDate(std::string_view text) {
     DateScanner in{Trim(text)};
     if (in.text.empty()) return std::nullopt;

@@ -116,6 +116,9 @@ std::string FormatInvariantGeneralDate(DateTime value);
 // ("2026-12-20", "2026-12-20 13:22:35", "2026-12-20T13:22:35.123", with "Z" or an offset such as
 // "+08:00", which is turned into UTC). Nullopt for anything else or an impossible date.
 std::optional<DateTime> ParseInvariantDate(std::string_view text);
+// Exactly "yyyy-MM-dd HH:mm:ss" with a real date and time of day (the form the tools and the
+// developer runs take a start time in); nullopt for anything else.
+std::optional<DateTime> ParseSortableDateTime(std::string_view text);
 // ISO 8601 form of a date-time as JSON writers put it, "2026-12-20T13:22:35" with the fraction of
 // a second (up to seven digits, no trailing zeros) when there is one.
 std::string FormatIso8601(DateTime value);
