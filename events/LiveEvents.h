@@ -14,7 +14,7 @@
 #include "level/Position.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "events/EndlessRewardsManager.h"
-#include "events/SettingSailManager.h"
+#include "events/settingsail/SettingSailManager.h"
 #include "events/battlepass/BattlePassManager.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/kernel/GameSingleton.h"

@@ -7,7 +7,7 @@
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
 #include "economy/Economy.h"
-#include "events/SettingSailManager.h"
+#include "events/settingsail/SettingSailManager.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/kernel/MessageName.h"
 #include "framework/settings/ModuleSwitch.h"

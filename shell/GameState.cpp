@@ -2,7 +2,7 @@
 
 #include "board/GameUitil.h"
 #include "economy/HeartManager.h"
-#include "events/SettingSailManager.h"
+#include "events/settingsail/SettingSailManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"

@@ -32,7 +32,7 @@
 #include "framework/settings/records/EventSettings.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/settings/records/FeatureSettings.h"
-#include "events/SettingSailManager.h"
+#include "events/settingsail/SettingSailManager.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/time/Timer.h"

@@ -84,7 +84,7 @@ void BattlePassData::Reload() const {
     if (BattlePassManager* pass = BattlePassManager::Instance()) pass->SetCurrentData(*this);
 }
 
-std::string BattlePassData::ToJson() const { return WFJson::ToEngineJson(*this); }
+std::string BattlePassData::ToJson() const { return WFJson::ToOrderedEngineJson(*this); }
 
 std::optional<BattlePassData> BattlePassData::Parse(std::string_view text, std::string_view where) {
     const std::string at(where);

@@ -1,4 +1,4 @@
-#include "events/SettingSailManager.h"
+#include "events/settingsail/SettingSailManager.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Transform.h"
-#include "events/SettingSailManager.h"
+#include "events/settingsail/SettingSailManager.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "ui/level/LevelWindowSupport.h"
 #include "ui/level/UIStage.h"

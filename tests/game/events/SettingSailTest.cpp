@@ -16,7 +16,7 @@
 #include "tests/game/support/LevelWindowTestSupport.h"
 #include "board/GameRule.h"
 #include "engine/render/SpriteRenderer.h"
-#include "events/SettingSailManager.h"
+#include "events/settingsail/SettingSailManager.h"
 #include "framework/kernel/StateWindows.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/records/HollowtopSettingData.h"

@@ -11,7 +11,7 @@
 #include "board/GameUitil.h"
 #include "match/GameLogic.h"
 #include "economy/HeartManager.h"
-#include "events/SettingSailManager.h"
+#include "events/settingsail/SettingSailManager.h"
 #include "framework/tools/screen/ScreenAdaptionComponents.h"
 #include "match/views/ViewComponents.h"
 #include "presentation/agile/AgileManager.h"

@@ -32,7 +32,7 @@ struct TempFolder {
     }
 };
 
-struct Run {
+struct PassRun {
     bool killed = false;
     int exitCode = -1;
     engine::Json report;
@@ -46,7 +46,7 @@ std::string ReadAll(const fs::path& file) {
     return text.str();
 }
 
-Run Sim(const fs::path& data, const std::string& store, const std::string& script, const std::string& extra = {}) {
+PassRun Sim(const fs::path& data, const std::string& store, const std::string& script, const std::string& extra = {}) {
     const fs::path program = fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools" / "economy_sim" / "economy_sim";
     const fs::path dir = data.parent_path();
     fs::create_directories(dir);
@@ -56,7 +56,7 @@ Run Sim(const fs::path& data, const std::string& store, const std::string& scrip
                             (dir / "settings.json").string() + " --script " + (dir / "script.txt").string() +
                             " --now \"2026-12-20 13:00:00\" " + extra + " > " + (dir / "out.json").string() + " 2> " +
                             (dir / "err.txt").string();
-    Run run;
+    PassRun run;
     run.exitCode = WEXITSTATUS(std::system(cmd.c_str()));
     run.killed = run.exitCode == 128 + SIGKILL;
     const std::string out = ReadAll(dir / "out.json");
@@ -67,14 +67,16 @@ Run Sim(const fs::path& data, const std::string& store, const std::string& scrip
 
 // After the next run the pass is paid, with level 1's premium set claimed, exactly when the store
 // took the money.
-void ExpectExactlyOnce(const Run& next, const std::string& label) {
+void ExpectExactlyOnce(const PassRun& next, const std::string& label) {
     SCOPED_TRACE(label);
     ASSERT_EQ(next.exitCode, 0) << next.log;
     const engine::Json& r = next.report;
     const engine::Json& ledger = r["purchases"]["ledger"];
     ASSERT_LE(ledger.size(), 1u);
     const bool paid = !ledger.empty();
-    if (paid) EXPECT_EQ(ledger[0]["finishes"], 1);
+    if (paid) {
+        EXPECT_EQ(ledger[0]["finishes"], 1);
+    }
     EXPECT_TRUE(r["purchases"]["pending"].empty());
     const engine::Json pass = engine::Json::parse(r["store"].value("UserBattlePassData", std::string("{}")), nullptr, false);
     ASSERT_TRUE(pass.is_object()) << r["store"].dump();
@@ -92,9 +94,9 @@ TEST(BattlePassTicketOnceTest, KilledAtTheStoresExitPointsAndAtEveryFrame) {
     ASSERT_TRUE(fs::exists(fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools" / "economy_sim" / "economy_sim"));
     for (const char* exitPoint : {"paid", "finish"}) {
         TempFolder dir;
-        const Run first = Sim(dir.path / "data", std::string(R"({"answerFrames": 3, "exit": ")") + exitPoint + "\"}", kBuy);
+        const PassRun first = Sim(dir.path / "data", std::string(R"({"answerFrames": 3, "exit": ")") + exitPoint + "\"}", kBuy);
         EXPECT_TRUE(first.killed) << exitPoint << ": " << first.log;
-        const Run next = Sim(dir.path / "data", R"({"answerFrames": 3})", kAgain);
+        const PassRun next = Sim(dir.path / "data", R"({"answerFrames": 3})", kAgain);
         ExpectExactlyOnce(next, exitPoint);
         EXPECT_EQ(next.report["purchases"]["ledger"].size(), 1u);
     }
@@ -102,12 +104,12 @@ TEST(BattlePassTicketOnceTest, KilledAtTheStoresExitPointsAndAtEveryFrame) {
     // after that.
     for (int frame = 1; frame <= 7; ++frame) {
         TempFolder dir;
-        const Run first = Sim(dir.path / "data", R"({"answerFrames": 3})", kBuy, "--kill-at-frame " + std::to_string(frame));
+        const PassRun first = Sim(dir.path / "data", R"({"answerFrames": 3})", kBuy, "--kill-at-frame " + std::to_string(frame));
         EXPECT_TRUE(first.killed) << frame;
         ExpectExactlyOnce(Sim(dir.path / "data", R"({"answerFrames": 3})", kAgain), "frame " + std::to_string(frame));
     }
     TempFolder dir;
-    const Run whole = Sim(dir.path / "data", R"({"answerFrames": 3})", kBuy);
+    const PassRun whole = Sim(dir.path / "data", R"({"answerFrames": 3})", kBuy);
     ExpectExactlyOnce(whole, "not killed");
     EXPECT_EQ(whole.report["purchases"]["ledger"].size(), 1u);
 }
@@ -115,7 +117,7 @@ TEST(BattlePassTicketOnceTest, KilledAtTheStoresExitPointsAndAtEveryFrame) {
 TEST(BattlePassTicketOnceTest, CancelAndErrorGrantNothingAndShowTheirBox) {
     for (const char* outcome : {"cancel", "error"}) {
         TempFolder dir;
-        const Run run = Sim(dir.path / "data", std::string(R"({"answerFrames": 3, "outcome": ")") + outcome + "\"}", kBuy);
+        const PassRun run = Sim(dir.path / "data", std::string(R"({"answerFrames": 3, "outcome": ")") + outcome + "\"}", kBuy);
         ASSERT_EQ(run.exitCode, 0) << run.log;
         ExpectExactlyOnce(run, outcome);
         EXPECT_TRUE(run.report["purchases"]["ledger"].empty());
