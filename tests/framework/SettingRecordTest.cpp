@@ -189,6 +189,11 @@ TEST_F(SettingRecordTest, LoaderGoesOnPastABadRecordAndKeepsItsDefaults) {
                                   {"weight": 1}, {"weight": 1}, {"weight": 1}, {"weight": 1}])";
     assets["AddStepDrawSetting"] = R"({"m_configs": )" + wheel + R"(, "m_adsConfigs": )" + wheel + "}";
     assets["RetryAdsRewardConfig"] = R"({"config": [{"loseTime": 1, "step": 3}]})";
+    // The battle pass's two tracks of 30 sets and a level table that covers levels 1 to 29.
+    std::string sets = "{}";
+    for (int i = 1; i < 30; ++i) sets += ", {}";
+    assets["BattlePassConfig"] = R"({"freeRewards": [)" + sets + R"(], "paidRewards": [)" + sets + "]}";
+    assets["BattlePassExpConfig"] = R"({"expConfigs": [{"LT": 0, "levelExp": [{"level": 30, "exp": 10}]}]})";
     UseAssets();
     MatchConfig::SetInstance(nullptr);
 
