@@ -55,7 +55,7 @@ struct LocalPass {
             out.level = j.value("level", 1);
             out.exp = j.value("exp", 0);
             out.paid = j.value("paid", false);
-            if (auto it = j.find("rewards"); it != j.end() && it->is_array()) out.rewards = it->get<std::vector<int>>();
+            if (auto it = j.find("getRewards"); it != j.end() && it->is_array()) out.rewards = it->get<std::vector<int>>();
         } catch (const std::exception&) {
             return false;
         }
@@ -63,11 +63,12 @@ struct LocalPass {
     }
     std::string ToJson() const {
         J j = J::object();
+        // The pass manager's record, its fields in their declared order.
         j["id"] = id;
-        j["level"] = level;
-        j["exp"] = exp;
         j["paid"] = paid;
-        j["rewards"] = rewards;
+        j["exp"] = exp;
+        j["level"] = level;
+        j["getRewards"] = rewards;
         return j.dump();
     }
 };
@@ -104,10 +105,10 @@ bool CloudBattlePass::Parse(std::string_view text, CloudBattlePass& out) {
 std::string CloudBattlePass::ToJson() const {
     J j = J::object();
     j["i"] = i;
-    j["l"] = l;
-    j["e"] = e;
     j["p"] = p;
+    j["e"] = e;
     j["r"] = r;
+    j["l"] = l;
     return j.dump();
 }
 
@@ -231,6 +232,10 @@ HollowtopSyncAdapter::HollowtopSyncAdapter() {
             if (s.empty()) return;
             CloudBattlePass d;
             if (!CloudBattlePass::Parse(s, d)) throw std::runtime_error("unreadable battle pass record");
+            // Only the levels both records have are merged; the server's extra entries are dropped.
+            if (d.r.size() > 30)
+                GameDebug::LogError("HollowtopSyncAdapter", "the server's battle pass record has " + std::to_string(d.r.size()) +
+                                                                " claim states; the first 30 are merged");
             if (!hasLocal) {
                 local = LocalPass();
                 local.id = d.i;

@@ -1,5 +1,6 @@
 #include "devtools/DevelopFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,7 +102,9 @@ void SetBattlePass(const std::string& where, const Json& member) {
                                     data.paid = v.get<bool>();
                                     return true;
                                 }}});
+                    data.level = std::clamp(data.level, 1, BattlePassData::kLevels);
                     pass->CurrentData = data;
+                    pass->CurrentData.Save();
                     return true;
                 }}});
 }

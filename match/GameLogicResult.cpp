@@ -108,6 +108,16 @@ void GameLogic::StartGame() {
     LevelAppLink::OnceStepTracker("PlayGame");
 }
 
+namespace {
+
+// A won stage's pass experience, while the pass runs and is not finished.
+void WinBattlePass() {
+    BattlePassManager* pass = BattlePassManager::Instance();
+    if (pass && BattlePassManager::IsActive() && !pass->FinishPass()) pass->OnGameWin();
+}
+
+}  // namespace
+
 void GameLogic::WinSettlement() {
     LevelWindowsLink::HideQuickEnd();
     CollectElementManager::CollectTaskTarget();
@@ -137,6 +147,7 @@ void GameLogic::WinSettlement() {
         }
         if (SettingSailManager* sail = SettingSailManager::Instance(); sail && SettingSailManager::IsActive())
             sail->OnGameEnd(true);
+        WinBattlePass();
         // The race takes the stage just stored into the player's race position and moves the
         // robots after it.
         if (StageRaceManager* race = StageRaceManager::Instance(); race && race->IsShowInHUD()) race->OnGameWin();
@@ -147,6 +158,7 @@ void GameLogic::WinSettlement() {
         if (ChampionLeagueManager* league = ChampionLeagueManager::Instance()) league->OnStageFinish();
         FireBaseDimension::LogEvent("EndChampion");
         GA::LogEvent("EndChampion");
+        WinBattlePass();
     }
     if (protectRookies && SameStageFailCount() > 6 && !gameArea->CloseSubWeight) {
         GA::LogEvent("Dynamicweights:success");

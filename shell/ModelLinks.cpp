@@ -88,19 +88,14 @@ void Enter(int roomIndex) {
 
 void LoadFinishId(std::string_view text) { FtueManager::LoadFinishId(text); }
 
-// The pass manager takes the stored pass record's level and paid mark.
+// The pass manager takes the stored pass record after the cloud merged into it.
 void ReloadBattlePass() {
-    BattlePassManager* pass = BattlePassManager::Instance();
-    if (!pass) return;
-    const engine::OrderedJson record = engine::OrderedJson::parse(DB::GetString("UserBattlePassData", ""), nullptr, false);
-    if (!record.is_object()) return;
-    try {
-        pass->CurrentData.level = record.value("level", pass->CurrentData.level);
-        pass->CurrentData.paid = record.value("paid", pass->CurrentData.paid);
-    } catch (const std::exception&) {
-        // A record of the wrong shape was refused by the merge already; the pass keeps its own.
-    }
+    if (!BattlePassManager::Instance()) return;
+    if (std::optional<BattlePassData> data = BattlePassData::Parse(DB::GetString(BattlePassData::kStoreKey, ""), "merged UserBattlePassData"))
+        data->Reload();
 }
+
+int StageDifficulty() { return GameLogic::Instance() ? static_cast<int>(GameLogic::GetStageDifficuty()) : -1; }
 
 void ReloadUserRoomIndex() {
     if (UserRoomManager* rooms = UserRoomManager::Instance()) rooms->ReloadUserRoomIndex();
@@ -119,5 +114,6 @@ void InstallModelLinks() {
     AccountLink::Install(&LoadFinishId, &ReloadBattlePass, &ReloadUserRoomIndex);
     LevelLink::Install({&InLevel, &PauseRewardTime, &ResumeRewardTime, &AddStepExtras});
     MapLink::Install({&Map, &LoadFtue, &Enter, &Reload});
+    BattlePassLink::Install(&StageDifficulty);
     if (!dynamic_cast<GameAnalyticsFacts*>(AnalyticsFacts::Installed())) AnalyticsFacts::Install(std::make_unique<GameAnalyticsFacts>());
 }

@@ -109,7 +109,8 @@ engine::Json RecordJson(const PurchaseManager::PurchaseOrder& order) {
                         {"giftSource", v.giftSource},
                         {"endlessEndTicks", v.endlessEndTicks},
                         {"endlessGroup", v.endlessGroup},
-                        {"endlessIndex", v.endlessIndex}};
+                        {"endlessIndex", v.endlessIndex},
+                        {"battlePassId", v.battlePassId}};
 }
 
 // The order of a stored record; none (with the reason) for a text that does not parse.
@@ -145,6 +146,8 @@ std::optional<PurchaseManager::PurchaseOrder> ParseRecord(const std::string& tex
         v.endlessEndTicks = j.value("endlessEndTicks", std::int64_t{0});
         v.endlessGroup = j.value("endlessGroup", 0);
         v.endlessIndex = j.value("endlessIndex", -1);
+        // Records written before the pass carried its period have none: 0.
+        v.battlePassId = j.value("battlePassId", 0);
         return order;
     } catch (const std::exception& e) {
         why = e.what();

@@ -53,6 +53,8 @@ public:
         std::int64_t endlessEndTicks = 0;
         int endlessGroup = 0;
         int endlessIndex = -1;
+        // The battle pass period the ticket was bought for.
+        int battlePassId = 0;
     };
 
     struct PurchaseOrder {

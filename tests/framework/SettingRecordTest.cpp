@@ -197,6 +197,11 @@ TEST_F(SettingRecordTest, LoaderGoesOnPastABadRecordAndKeepsItsDefaults) {
     // And the two collect element kinds their ladders.
     assets["CollectBlueBlockSetting"] = R"({"collectInfo": {"m_rewardConfig": [{"m_count": 1}]}})";
     assets["CollectFlyBombSetting"] = R"({"collectInfo": {"m_rewardConfig": [{"m_count": 1}]}})";
+    // The battle pass's two tracks of 30 sets and a level table that covers levels 1 to 29.
+    std::string sets = "{}";
+    for (int i = 1; i < 30; ++i) sets += ", {}";
+    assets["BattlePassConfig"] = R"({"freeRewards": [)" + sets + R"(], "paidRewards": [)" + sets + "]}";
+    assets["BattlePassExpConfig"] = R"({"expConfigs": [{"LT": 0, "levelExp": [{"level": 30, "exp": 10}]}]})";
     UseAssets();
     MatchConfig::SetInstance(nullptr);
 

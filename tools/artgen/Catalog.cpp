@@ -1531,6 +1531,18 @@ void AddLevelWindows(Builder& b) {
             }
         });
     }
+    // The battle pass rows' level badges: bright for a level reached, grey for one ahead.
+    for (int k = 1; k <= 2; ++k) {
+        const Rgb face = Hex(k == 1 ? 0xf2b632 : 0x8d8f99);
+        b.Add("a_pass_level_bg" + std::to_string(k), "ui", 96, 96, [face](cairo_t* cr, double w, double h) {
+            cairo_arc(cr, w * 0.5, h * 0.5, w * 0.44, 0, 2 * 3.14159265358979);
+            FillShaded(cr, face, h * 0.06, h * 0.94, 2);
+            cairo_arc(cr, w * 0.5, h * 0.5, w * 0.44, 0, 2 * 3.14159265358979);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_set_line_width(cr, w * 0.05);
+            cairo_stroke(cr);
+        });
+    }
     b.Add("g_item_number_bg", "ui", 64, 64, [](cairo_t* cr, double w, double h) {
         cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 6.2832);
         FillShaded(cr, Hex(0xe5493a), 0, h, 2);

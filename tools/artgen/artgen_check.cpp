@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
         "g_board_decorate1_1", "g_board6_shadow", "g_item_number_bg", "g_plus", "g_btn_sound_on", "g_btn_sound_off",
         "g_btn_music_on", "g_btn_music_off", "c_setting_btn_1", "c_setting_btn_2",
         "g_pass_bg", "g_pass_l1_1", "g_pass_v_2", "g_pass_ribbon_2", "g_pass_complete_1", "g_pass_underflag",
-        "g_bar5_1", "g_bar5_3", "a_sail0", "a_sail3", "c_moves_add3", "c_moves_add5", "progress_bg_blue",
+        "g_bar5_1", "g_bar5_3", "a_sail0", "a_sail3", "a_pass_level_bg1", "a_pass_level_bg2", "c_moves_add3", "c_moves_add5", "progress_bg_blue",
         "progress_bg_purple", "progress_bg_red", "c_itemingame_light", "c_board_decorate1_2",
         "Effect_VIPGlow",
         "g_bar3_1", "g_bar3_3",

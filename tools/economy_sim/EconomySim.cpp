@@ -159,6 +159,7 @@ void EconomySim::MakeManagers() {
     if (!VolatileGiftManager::Instance()) m.volatileGift = std::make_unique<VolatileGiftManager>();
     m.dailyGift = std::make_unique<ShopDailyGiftManager>();
     m.battlePass = std::make_unique<BattlePassManager>();
+    m.battlePass->InitData();
     HeartManager::LoadHeart();
     // The fixture sets the stand-ins before paid orders are settled, as the start reads it.
     if (!m_options.fixture.empty()) {
@@ -402,8 +403,9 @@ bool EconomySim::InLevel(const std::string& command, std::string& error) const {
 bool EconomySim::BuyCommand(const std::vector<std::string>& w, std::string& error) {
     const std::string what = w.size() >= 2 ? w[1] : std::string();
     const std::size_t want = what == "shop" ? 3 : what == "gift" ? 4 : 2;
-    if (what != "shop" && what != "subscription" && what != "piggy" && what != "beginner" && what != "gift") {
-        error = "\"buy\" takes shop ID, subscription, piggy, beginner or gift PACKAGE GIFT";
+    if (what != "shop" && what != "subscription" && what != "piggy" && what != "beginner" && what != "gift" &&
+        what != "battlepass") {
+        error = "\"buy\" takes shop ID, subscription, piggy, beginner, battlepass or gift PACKAGE GIFT";
         return false;
     }
     if (w.size() != want) {
@@ -420,6 +422,9 @@ bool EconomySim::BuyCommand(const std::vector<std::string>& w, std::string& erro
         ShopManager::BuyShopItem(*id);
     } else if (what == "subscription") {
         if (SubscribeManager* subscribe = SubscribeManager::Instance()) subscribe->BuySubscribe();
+    } else if (what == "battlepass") {
+        // The ticket window's buy button.
+        if (BattlePassManager* pass = BattlePassManager::Instance()) pass->BuyTicket({});
     } else if (what == "piggy") {
         if (PiggyBankManager* piggy = PiggyBankManager::Instance()) piggy->BuyPiggyBank();
     } else if (what == "beginner") {

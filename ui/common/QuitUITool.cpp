@@ -2,7 +2,10 @@
 
 #include "events/LiveEvents.h"
 
-bool QuitUITool::CheckBattlePass() { return BattlePassManager::IsActive() && BattlePassManager::nextWinReachesLevel; }
+bool QuitUITool::CheckBattlePass() {
+    const BattlePassManager* pass = BattlePassManager::Instance();
+    return BattlePassManager::IsActive() && pass && pass->IfWinCanLevelUp();
+}
 bool QuitUITool::CheckSettingSail() { return SettingSailManager::IsActive() && SettingSailManager::TmpProgress > 0; }
 bool QuitUITool::CheckCollectElement() { return CollectElementManager::IsActive() && CollectElementManager::m_cacheCount > 0; }
 

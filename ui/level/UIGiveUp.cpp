@@ -1,5 +1,7 @@
 #include "ui/level/UIGiveUp.h"
 
+#include "economy/GameRewardManager.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -118,9 +120,13 @@ bool UIGiveUp::RefreshMidBoard(bool showHeart) {
     switch (next) {
         case A::BattlePass: {
             show(m_passBoard.get(), true);
-            AppExtensions::SetSprite(GetChildComponent<engine::Image>("RewardIcon"), BattlePassManager::rewardIcon);
-            setText("RewardCount", BattlePassManager::rewardCount);
-            const std::string exp = std::to_string(BattlePassManager::nextLevelExp);
+            // The reward of the level one more win reaches: the free one unless the ticket is bought.
+            const BattlePassManager* pass = BattlePassManager::Instance();
+            const CommonRewards* reward =
+                pass ? pass->GetRewardByLv(pass->CurrentData.level, !pass->IsPaidUser()) : nullptr;
+            AppExtensions::SetSprite(GetChildComponent<engine::Image>("RewardIcon"), reward ? GetIconStr(*reward) : std::string());
+            setText("RewardCount", reward ? GetCountStr(*reward) : std::string());
+            const std::string exp = std::to_string(pass ? pass->GetNextLevelExp() : 0);
             setText("ProgressText", exp + "/" + exp);
             return true;
         }

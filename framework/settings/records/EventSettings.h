@@ -18,6 +18,14 @@ public:
     int id = 0;
     std::vector<CommonRewards> freeRewards;
     std::vector<CommonRewards> paidRewards;
+
+    static constexpr int kLevels = 30;
+    // Both tracks hold a set for each of the 30 levels.
+    bool IsAvailable() const;
+    // The set of `level` (1-based) on the free track or the paid one; null outside the list.
+    const CommonRewards* InvokeReward(int level, bool freeReward) const;
+    // Empty when both tracks have at least 30 sets; otherwise what is missing.
+    std::string ShapeError() const;
 };
 
 // Battle pass experience tables, one per lifetime-day bracket.
@@ -35,6 +43,13 @@ public:
         std::vector<LevelToExpItem> levelExp;
     };
     std::vector<LevelToExpConfigs> expConfigs;
+
+    // The level table of the player's lifetime-day bucket: the last entry whose LT is below it,
+    // or the first entry when none is. Null for a record without tables.
+    const std::vector<LevelToExpItem>* GetCurrentConfig() const;
+    // Empty when there is a table and every table gives each level 1 to 29 an experience above
+    // 0; otherwise the first fault. A 0 would let one win climb to level 30.
+    std::string ShapeError() const;
 };
 
 // The challenge; only openLevel is read.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/support/PassTestSupport.h"
 #include "engine/core/Log.h"
 #include "events/LiveEvents.h"
 #include "shell/GamePopManager.h"
@@ -113,6 +114,7 @@ TEST_F(GamePopManagerTest, LowestSlotOpensFirstAndRemoveEmptiesOne) {
 // in reach give them; the list ends at None and starts again after it.
 TEST(QuitUIToolTest, FindNextActivityWalksTheLossesInReach) {
     using A = QuitUITool::LoseAcitvity;
+    std::unique_ptr<BattlePassManager> pass;
     struct Case {
         const char* name;
         bool pass, sail, collect;
@@ -126,7 +128,7 @@ TEST(QuitUIToolTest, FindNextActivityWalksTheLossesInReach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BattlePassManager::active = BattlePassManager::nextWinReachesLevel = c.pass;
+        testsupport::SetPassInReach(pass, c.pass);
         SettingSailManager::active = c.sail;
         SettingSailManager::TmpProgress = c.sail ? 3 : 0;
         CollectElementManager::active = c.collect;
@@ -147,7 +149,7 @@ TEST(QuitUIToolTest, FindNextActivityWalksTheLossesInReach) {
     QuitUITool tool;
     tool.m_curActivity = A::Max;
     EXPECT_EQ(tool.FindNextActivity(), A::Max);
-    BattlePassManager::active = BattlePassManager::nextWinReachesLevel = false;
+    testsupport::SetPassInReach(pass, false);
     SettingSailManager::active = false;
     CollectElementManager::active = false;
 }

@@ -16,6 +16,9 @@
 #include "tests/game/support/SourceTables.h"
 #include "tests/presentation/WindowTestSupport.h"
 #include "ui/events/UIEventWindows.h"
+#include "events/LiveEvents.h"
+#include "framework/tools/scene/AppExtensions.h"
+#include "ui/events/UIBattlePassTicket.h"
 
 namespace {
 
@@ -99,6 +102,46 @@ TEST_F(EventWindowsTest, TheCollectElementTitleCallsBackAtOnce) {
     title.ShowEffect([&] { ++finished; });
     title.ShowEffect(nullptr);
     EXPECT_EQ(finished, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The ticket window lists the premium track summed: money first as one reward, items merged per
+// item in the order first met, other kinds left out; a second show lists each reward once.
+TEST_F(EventWindowsTest, TheTicketListsThePremiumTrackSummedOnce) {
+    BattlePassManager pass;
+    BattlePassConfig config;
+    const auto money = [](int n) { return CommonReward{ResType::Money, GameItem::ItemPreGame_Rainbow, n, 0}; };
+    const auto item = [](GameItem i, int n, int minutes = 0) { return CommonReward{ResType::Item, i, n, minutes}; };
+    config.paidRewards = {{{item(GameItem::ItemPreGame_Bomb, 1), money(10)}, 5},
+                          {{money(5), item(GameItem::Item_InfiniteHeart, 1, 30), {ResType::Coin, GameItem::ItemPreGame_Rainbow, 9, 0}}, 0},
+                          {{item(GameItem::ItemPreGame_Bomb, 2), item(GameItem::Item_InfiniteHeart, 1, 60)}, 0}};
+    pass.Config = config;
+    const std::vector<CommonReward> summed = UIBattlePassTicket::SummedPremiumTrack();
+    ASSERT_EQ(summed.size(), 3u);
+    EXPECT_EQ(summed[0].type, ResType::Money);
+    EXPECT_EQ(summed[0].count, 15);
+    EXPECT_EQ(summed[1].gameItem, GameItem::ItemPreGame_Bomb);
+    EXPECT_EQ(summed[1].count, 3);
+    EXPECT_EQ(summed[2].gameItem, GameItem::Item_InfiniteHeart);
+    EXPECT_EQ(summed[2].timeLimit, 90);
+
+    UIBattlePassTicket* window = FromTemplate<UIBattlePassTicket>();
+    ASSERT_NE(window, nullptr);
+    for (int show = 0; show < 2; ++show) {
+        UIWindowManager::Pop<UIBattlePassTicket>();
+        RunWindows(0.5f);
+        engine::Transform* content = AppExtensions::FindTransform(window->transform(), "Content");
+        ASSERT_NE(content, nullptr);
+        int rows = 0;
+        for (int i = 0; i < content->childCount(); ++i) rows += content->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
+        EXPECT_EQ(rows, 3) << "show " << show;
+        EXPECT_NE(AppExtensions::FindTransform(content, "RewardObj3"), nullptr);
+        window->TriggerBackKey();
+        RunWindows(0.5f);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/support/PassTestSupport.h"
 #include "tests/game/support/LevelWindowTestSupport.h"
 #include "engine/assets/Assets.h"
 #include "engine/ui/Text.h"
@@ -26,9 +27,9 @@ protected:
         ResetEvents();
         LevelWindowTest::TearDown();
     }
-    static void ResetEvents() {
-        BattlePassManager::active = false;
-        BattlePassManager::nextWinReachesLevel = false;
+    std::unique_ptr<BattlePassManager> pass;
+    void ResetEvents() {
+        testsupport::SetPassInReach(pass, false);
         SettingSailManager::active = false;
         SettingSailManager::TmpProgress = 0;
         CollectElementManager::active = false;
@@ -59,8 +60,7 @@ TEST_F(GiveUpTest, PressesToFailFollowTheEventsInReach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BattlePassManager::active = c.pass;
-        BattlePassManager::nextWinReachesLevel = c.pass;
+        testsupport::SetPassInReach(pass, c.pass);
         SettingSailManager::active = c.sail;
         SettingSailManager::TmpProgress = c.sail ? 2 : 0;
         CollectElementManager::active = c.collect;
@@ -85,7 +85,7 @@ TEST_F(GiveUpTest, PressesToFailFollowTheEventsInReach) {
 }
 
 TEST_F(GiveUpTest, ClosingKeepsTheLevelAndReopeningStartsAtTheHeart) {
-    BattlePassManager::active = BattlePassManager::nextWinReachesLevel = true;
+    testsupport::SetPassInReach(pass, true);
     const auto collect = collect_test::Event::FlyBomb();
     ASSERT_TRUE(StartWithBar(FullStage()));
     // Pieces collected in the level so far (the stage start cleared the tally).
