@@ -8,7 +8,7 @@
 //                              "secondsLeft": 7200, "adsInterval": 30, "lastAdsSecondsAgo": 60},
 //    "StageRaceManager": {"m_isActive": true, "m_users": [{"stage": 4}, {"stage": 6}], "secondsLeft": 600},
 //    "ChampionLeagueManager": {"m_isActive": false, "m_currentStage": 3},
-//    "SevenDayRewardManager": {"m_isActive": true},
+//    "SevenDayRewardManager": {"m_isActive": true, "progress": 6, "canCollect": true},
 //    "AchievementPointManager": {"m_isActive": true, "waittingShowPoint": {"PassStage": 2}}}
 //    "HudManager": {"gameWinDiamond": 200, "gameWinCoin": 1}   (the won level's stash)
 // The battle pass also takes "lastAddExp" (points still to fly in on the map) and "LevelUp".

@@ -15,6 +15,7 @@
 #include "framework/tools/logging/GameDebug.h"
 #include "events/EndlessRewardsManager.h"
 #include "events/SettingSailManager.h"
+#include "events/sevendayreward/SevenDayRewardManager.h"
 #include "framework/settings/records/FeatureSettings.h"
 #include "framework/kernel/GameSingleton.h"
 
@@ -138,16 +139,6 @@ public:
 
 private:
     bool m_init = false;
-};
-
-class SevenDayRewardManager : public GameSingleton<SevenDayRewardManager> {
-public:
-    static constexpr const char* kClassName = "SevenDayRewardManager";
-    // The feature is open (closed by default; tests and fixtures set it, and the map's check
-    // keeps what they set).
-    bool m_isActive = false;
-    void DetectActive() {}
-    bool NeedPop() const { return false; }
 };
 
 // One racer of the current race: its progress. Racer 0 is the player.

@@ -69,6 +69,8 @@
 #include "ui/economy/UIVolatileGift.h"
 #include "ui/home/UIAcceptRoom.h"
 #include "ui/level/UISettingSail.h"
+#include "ui/events/UIDailyReward.h"
+#include "ui/events/UISevenDayReward.h"
 #include "ui/home/UIBuild.h"
 #include "ui/home/UIFinishAllRoom.h"
 #include "ui/home/UINextRoom.h"
@@ -380,6 +382,8 @@ void MapState::OnLoadComplete() {
     UIBeginnerMoneyGift::Prepare();
     UIPiggyBank::Prepare();
     UIEndlessRewards::Prepare();
+    UISevenDayReward::Prepare();
+    UIDailyReward::Prepare();
     // The build window, so the HUD's build button and the after-level "PopUIBuild" find it, and
     // the room windows the build window and the build button open by class name.
     UIBuild::Prepare();

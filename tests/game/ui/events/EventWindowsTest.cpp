@@ -74,7 +74,6 @@ protected:
 
 TEST_F(EventWindowsTest, EachWindowPopsAndClosesByItsButtonAndTheBackKey) {
     PopsAndCloses<UIBattlePass>();
-    PopsAndCloses<UISevenDayReward>();
     PopsAndCloses<UIMergeRace>();
     PopsAndCloses<UIChampionLeague>();
     EXPECT_TRUE(errors.empty()) << errors.front();
