@@ -189,6 +189,9 @@ TEST_F(SettingRecordTest, LoaderGoesOnPastABadRecordAndKeepsItsDefaults) {
                                   {"weight": 1}, {"weight": 1}, {"weight": 1}, {"weight": 1}])";
     assets["AddStepDrawSetting"] = R"({"m_configs": )" + wheel + R"(, "m_adsConfigs": )" + wheel + "}";
     assets["RetryAdsRewardConfig"] = R"({"config": [{"loseTime": 1, "step": 3}]})";
+    // The seven-day reward's seven sets and the level treasure's three treasures.
+    assets["SevenDayRewardConfig"] = R"({"rewards": [{}, {}, {}, {}, {}, {}, {}]})";
+    assets["LevelTreasureConfig"] = R"({"tasks": [{}, {}, {}]})";
     UseAssets();
     MatchConfig::SetInstance(nullptr);
 

@@ -50,6 +50,8 @@ protected:
         if (offerSeen) DB::SetInt(SubscribeManager::kPopTipKey, 1);
         // The first room's welcome was shown on an earlier arrival.
         DB::SetInt("HasPopedAcceptRoom0", 1);
+        // The seven-day gift was taken in full, so its daily claim does not join the queue.
+        DB::SetInt("7DayRewardProgress", 7);
         ToLogin(true);
         ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
     }
