@@ -232,8 +232,28 @@ void SetCollectElement(const std::string& where, const Json& member) {
 }
 
 void SetSevenDayReward(const std::string& where, const Json& member) {
-    if (SevenDayRewardManager* days = Made<SevenDayRewardManager>(where))
-        SetFields(where, SevenDayRewardManager::kClassName, member, {Flag("m_isActive", days, &SevenDayRewardManager::m_isActive)});
+    // The claimed days and the open claim are the event's stored record; the map's detection
+    // derives the activity from them (and from the stage and switch), so a set flag holds only
+    // until the next map entry.
+    SevenDayRewardManager* days = Made<SevenDayRewardManager>(where);
+    if (!days) return;
+    SetFields(where, SevenDayRewardManager::kClassName, member,
+              {Flag("m_isActive", days, &SevenDayRewardManager::m_isActive),
+               {"progress", IsWhole, "a whole number from 0 to 7",
+                [](const Json& j, std::string& why) {
+                    int progress = 0;
+                    if (!FitsWhole(j, progress, why)) return false;
+                    if (progress < 0 || progress > SevenDayRewardManager::kDays) {
+                        why = "is outside 0 to 7";
+                        return false;
+                    }
+                    SevenDayRewardManager::CurProgress(progress);
+                    return true;
+                }},
+               {"canCollect", IsBool, "true or false", [](const Json& j, std::string&) {
+                    SevenDayRewardManager::CanCollect(j.get<bool>());
+                    return true;
+                }}});
 }
 
 void SetAchievementPoint(const std::string& where, const Json& member) {

@@ -8,7 +8,7 @@
 //                              "secondsLeft": 7200, "adsInterval": 30, "lastAdsSecondsAgo": 60},
 //    "StageRaceManager": {"m_isActive": true, "CurrentData": {the "StageRace_Data" record}},
 //    "ChampionLeagueManager": {"m_isActive": false, "m_currentStage": 3},
-//    "SevenDayRewardManager": {"m_isActive": true},
+//    "SevenDayRewardManager": {"progress": 6, "canCollect": true},
 //    "AchievementPointManager": {"m_isActive": true, "waittingShowPoint": {"PassStage": 2}},
 //    "CollectElementManager": {"m_isActive": true, "CurrentData": {"startTime": ticks, "type": 1, "currentLevel": 2}}}
 //    "HudManager": {"gameWinDiamond": 200, "gameWinCoin": 1}   (the won level's stash)

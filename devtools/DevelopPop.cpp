@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -27,6 +28,10 @@
 #include "ui/events/UIBattlePassTicket.h"
 #include "ui/events/UIChampionLeague.h"
 #include "ui/events/UIEventWindows.h"
+#include "ui/events/UIDailyReward.h"
+#include "ui/events/UILevelTreasure.h"
+#include "ui/events/UISevenDayReward.h"
+#include "events/leveltreasure/LevelTreasureManager.h"
 #include "ui/economy/UIBeginnerAdsGift.h"
 #include "ui/economy/UIBeginnerMoneyGift.h"
 #include "ui/economy/UIPiggyBank.h"
@@ -156,7 +161,17 @@ const std::vector<Entry>& Table() {
          }},
         // The live events' windows.
         {UIBattlePass::kClassName, PopPlain<UIBattlePass>},
-        {UISevenDayReward::kClassName, PopPlain<UISevenDayReward>},
+        {UISevenDayReward::kClassName, PopPlain<UISevenDayReward>, UISevenDayReward::kBundle},
+        {UIDailyReward::kClassName, PopPlain<UIDailyReward>},
+        {UILevelTreasure::kClassName,
+         [](StateUI& ui) {
+             // Nothing in play makes the level treasure's manager, so the pop makes one for the
+             // window to read, and detects it on the clock of the run.
+             static std::unique_ptr<LevelTreasureManager> made;
+             if (!LevelTreasureManager::Instance()) made = std::make_unique<LevelTreasureManager>();
+             LevelTreasureManager::Instance()->DetectActive();
+             ui.Pop<UIWindowManager, UILevelTreasure>();
+         }},
         {UIMergeRace::kClassName, PopPlain<UIMergeRace>},
         {UIChampionLeague::kClassName, PopPlain<UIChampionLeague>},
         {UIChampionHelp::kClassName, PopPlain<UIChampionHelp>},

@@ -51,6 +51,7 @@ FlowManager* GlobalFlow() {
     HudLink::Install({[] { HudManager::Show(nullptr); }, [] { HudManager::RefreshData(); },
                       [](int money, int coin) { HudManager::SetGameWinReward(money, coin); },
                       [] { return HudManager::HudShopBoard::IsGetDailyGift; }});
+    HudLink::InstallRefreshSevenDayReward([] { HudManager::RefreshSevenDayReward(); });
     return true;
 }();
 

@@ -25,6 +25,12 @@ public:
     // The shop page's daily gift was claimed since the page was last shown.
     static bool IsGetDailyGift() { return s_isGetDailyGift ? s_isGetDailyGift() : false; }
 
+    // Shows or hides the seven-day button (HudManager::RefreshSevenDayReward).
+    static void RefreshSevenDayReward() {
+        if (s_refreshSevenDayReward) s_refreshSevenDayReward();
+    }
+    static void InstallRefreshSevenDayReward(void (*refresh)()) { s_refreshSevenDayReward = refresh; }
+
     struct Operations {
         void (*show)() = nullptr;
         void (*refreshData)() = nullptr;
@@ -43,4 +49,5 @@ private:
     static inline void (*s_refreshData)() = nullptr;
     static inline void (*s_setGameWinReward)(int, int) = nullptr;
     static inline bool (*s_isGetDailyGift)() = nullptr;
+    static inline void (*s_refreshSevenDayReward)() = nullptr;
 };

@@ -177,6 +177,11 @@ void LocalUser::LoadUserDatas() {
     PiggyLevel = ReadAtLeast("PiggyLevel", 0, 0);
     PiggyPassStage = ReadAtLeast("PiggyPassStage", 0, 0);
     SevenDayProgress = ReadAtLeast("7DayRewardProgress", 0, 0);
+    // Seven days are all there are: a larger stored count reads as the event completed.
+    if (SevenDayProgress > 7) {
+        GameDebug::LogError(kTag, "7DayRewardProgress " + std::to_string(SevenDayProgress) + " is above 7; read as 7");
+        SevenDayProgress = 7;
+    }
     GotLoginCoin = DB::GetInt("GotLoginCoin", 0) == 1 ? 1 : 0;
     teamId = DB::GetString("TeamId", "");
 

@@ -70,6 +70,8 @@
 #include "ui/home/UIAcceptRoom.h"
 #include "ui/level/UISettingSail.h"
 #include "ui/events/UIChampionLeague.h"
+#include "ui/events/UIDailyReward.h"
+#include "ui/events/UISevenDayReward.h"
 #include "ui/home/UIBuild.h"
 #include "ui/home/UIFinishAllRoom.h"
 #include "ui/home/UINextRoom.h"
@@ -385,6 +387,8 @@ void MapState::OnLoadComplete() {
     // with rewards due, so its pop-ups and the league button find them.
     if (ChampionLeagueManager::IsActive() || MapPopManager::IsRegistered(ChampionLeagueManager::kPopName))
         UIChampionLeague::Prepare();
+    UISevenDayReward::Prepare();
+    UIDailyReward::Prepare();
     // The build window, so the HUD's build button and the after-level "PopUIBuild" find it, and
     // the room windows the build window and the build button open by class name.
     UIBuild::Prepare();

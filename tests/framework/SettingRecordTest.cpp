@@ -202,6 +202,9 @@ TEST_F(SettingRecordTest, LoaderGoesOnPastABadRecordAndKeepsItsDefaults) {
     for (int i = 1; i < 30; ++i) sets += ", {}";
     assets["BattlePassConfig"] = R"({"freeRewards": [)" + sets + R"(], "paidRewards": [)" + sets + "]}";
     assets["BattlePassExpConfig"] = R"({"expConfigs": [{"LT": 0, "levelExp": [{"level": 30, "exp": 10}]}]})";
+    // The seven-day reward's seven sets and the level treasure's three treasures.
+    assets["SevenDayRewardConfig"] = R"({"rewards": [{}, {}, {}, {}, {}, {}, {}]})";
+    assets["LevelTreasureConfig"] = R"({"tasks": [{}, {}, {}]})";
     UseAssets();
     MatchConfig::SetInstance(nullptr);
 

@@ -11,6 +11,7 @@
 #include "tools/artgen/BeginnerGiftPictures.h"
 #include "tools/artgen/RoomWindowPictures.h"
 #include "tools/artgen/SocialPictures.h"
+#include "tools/artgen/CalendarPictures.h"
 #include "tools/artgen/GiftPictures.h"
 #include "tools/artgen/ObstaclePictures.h"
 #include "tools/artgen/OfferPictures.h"
@@ -2325,6 +2326,7 @@ std::vector<SpriteSpec> BuildSprites() {
     for (SpriteSpec& sprite : SubscriptionPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
     for (SpriteSpec& sprite : RoomWindowPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
     for (SpriteSpec& sprite : SocialPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
+    for (SpriteSpec& sprite : CalendarPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
     return std::move(b.sprites);
 }
 

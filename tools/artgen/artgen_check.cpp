@@ -265,6 +265,11 @@ int main(int argc, char** argv) {
             if (!names.count(name)) Fail("no sprite " + name);
     }
 
+    // The calendar gifts' day cells and the points badge.
+    for (const char* name : {"a_sevenday_today", "a_sevenday_day", "a_sevenday_claimed", "points"}) {
+        if (!names.count(name)) Fail(std::string("no sprite ") + name);
+    }
+
     // The boot screen's pictures are built-in resources too, the same bytes as in the art folder.
     for (const auto& s : sprites) {
         if (s.group != artgen::kBuiltInGroup) continue;

@@ -37,11 +37,6 @@ private:
     int m_levelUpShows = 0;
 };
 
-class UISevenDayReward final : public UIEventPlaceholderWindow {
-public:
-    static constexpr const char* kClassName = "UISevenDayReward";
-};
-
 class UIMergeRace final : public UIEventPlaceholderWindow {
 public:
     static constexpr const char* kClassName = "UIMergeRace";

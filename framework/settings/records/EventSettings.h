@@ -75,6 +75,11 @@ class LevelTreasureConfig : public GameSetting<LevelTreasureConfig> {
 public:
     static constexpr const char* kClassName = "LevelTreasureConfig";
     std::vector<LevelTreasureTask> tasks;
+    // The three treasures each read their own entry, so fewer than three cannot be used.
+    std::string ShapeError() const {
+        if (tasks.size() >= 3) return {};
+        return "tasks holds " + std::to_string(tasks.size()) + " treasures, 3 are needed";
+    }
 };
 
 // The content of one kind of the collect-element event.
@@ -216,6 +221,17 @@ class SevenDayRewardConfig : public GameSetting<SevenDayRewardConfig> {
 public:
     static constexpr const char* kClassName = "SevenDayRewardConfig";
     std::vector<CommonRewards> rewards;
+    // Every one of the seven days takes its own set, so fewer than seven cannot be used.
+    std::string ShapeError() const {
+        if (rewards.size() >= 7) return {};
+        return "rewards holds " + std::to_string(rewards.size()) + " sets, 7 are needed";
+    }
+    // The set of day `day` (1 to 7); null with one error line when the list does not reach it.
+    const CommonRewards* Get(int day) const {
+        if (day >= 1 && static_cast<std::size_t>(day) <= rewards.size()) return &rewards[static_cast<std::size_t>(day - 1)];
+        GameDebug::LogError("SevenDayRewardManager", "7日奖励配置长度不足" + std::to_string(day) + "天，请检查配置！");
+        return nullptr;
+    }
 };
 
 // The stage race: opening stage, weekly window, race length and the top-three rewards.

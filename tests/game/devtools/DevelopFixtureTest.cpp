@@ -80,13 +80,12 @@ TEST_F(DevelopFixtureTest, TheLiveEventFlagsAreSetAndKeptByTheMapsChecks) {
         "BattlePassManager": {"m_isActive": true, "lastAddExp": 6, "LevelUp": true},
         "StageRaceManager": {"m_isActive": true, "CurrentData": )" + raceRecord + R"(},
         "ChampionLeagueManager": {"m_isActive": true, "m_currentStage": 12, "m_personalRoundStage": 9, "m_cupCount": 40},
-        "SevenDayRewardManager": {"m_isActive": true},
+        "SevenDayRewardManager": {"progress": 6, "canCollect": true},
         "AchievementPointManager": {"m_isActive": true, "waittingShowPoint": {"PassStage": 2, "RoomFinish": 1}}
     })", "fixture.json"));
     EXPECT_EQ(log.Count("DevelopFixture"), 0);
     EXPECT_EQ(BattlePassManager::lastAddExp, 6);
     EXPECT_TRUE(BattlePassManager::LevelUp);
-    days->DetectActive();
     ASSERT_TRUE(race->IsShowInHUD());
     ASSERT_NE(race->GetUserData(0), nullptr);
     EXPECT_EQ(race->GetUserData(0)->stage, 4);
@@ -97,7 +96,9 @@ TEST_F(DevelopFixtureTest, TheLiveEventFlagsAreSetAndKeptByTheMapsChecks) {
     EXPECT_EQ(DB::GetInt("champion_current_stage"), 12);
     EXPECT_EQ(league->PersonalRoundStage(), 9);
     EXPECT_EQ(DB::GetInt("champion_cup_count"), 40);
-    EXPECT_TRUE(days->m_isActive);
+    // The seven-day entry sets the event's stored record, which its own detection reads.
+    EXPECT_EQ(SevenDayRewardManager::CurProgress(), 6);
+    EXPECT_TRUE(SevenDayRewardManager::CanCollect());
     EXPECT_TRUE(points->m_isActive);
     EXPECT_TRUE(points->HasMultipleReasonPoint());
 }
@@ -123,6 +124,7 @@ TEST_F(DevelopFixtureTest, ABadMemberOrFieldIsOneLineAndTheRestApplies) {
         {R"("EndlessRewardsManager": {"secondsLeft": 1.5})", "EndlessRewardsManager.secondsLeft needs a whole number"},
         {R"("EndlessRewardsManager": {"adsInterval": 4294967296})", "EndlessRewardsManager.adsInterval is refused"},
         {R"("HudManager": {"gameWinDiamond": -5})", "HudManager.gameWinDiamond is below 0"},
+        {R"("SevenDayRewardManager": {"progress": 9})", "SevenDayRewardManager.progress is outside 0 to 7"},
     };
     for (const Case& c : cases) {
         const boardtest::CapturedLog log;

@@ -51,6 +51,8 @@ protected:
         // The first room's welcome was shown on an earlier arrival, and the points were back-filled.
         DB::SetInt("HasPopedAcceptRoom0", 1);
         DB::SetInt("AchievementPoint", 0);
+        // The seven-day gift was taken in full, so its daily claim does not join the queue.
+        DB::SetInt("7DayRewardProgress", 7);
         ToLogin(true);
         ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
     }

@@ -43,11 +43,13 @@ int Count(const std::string& text, const std::string& part) {
 const char* const kFiles[] = {"assets/bundles/language/lang_en/English.json", "assets/resources/Language/Local_English.json"};
 
 // The keys the windows format with one argument: the buyable amount, the subscription's price
-// (twice) and the stages left of the ad gift.
+// (twice), the stages left of the ad gift, the league's play button and a seven-day cell's day
+// number.
 const char* const kFormatted[] = {"UIPiggyBank_Tips1", "UISubscribe_tip3", "UISubscribe_btn1", "UIBeginnerAdsGift_Tip",
-                                  "UI_Champion_playbutton"};
+                                  "UI_Champion_playbutton", "UIDailyReward_DayText"};
 // The keys shown as they stand.
 const char* const kPlain[] = {
+    "UISevenDayReward_Tip", "UISevenDayReward_Today",
     "UINewItem_GetReward", "UIPiggyBank_Tips2", "UIPiggyBank_Tipspop", "UI_Btn_Open", "UI_store_sub1",
     "Subscribe_TipInfo_Subscribed", "Purchase_TipTitle_Canceled", "Purchase_Tip_Canceled", "Purchase_TipTitle_Error",
     "Purchase_Tip_Error", "UIBeginnerAdsGift_TipLast", "UIBeginnerAdsGift_Btn_Ads", "UIBeginnerAdsGift_Btn_Ads2",
