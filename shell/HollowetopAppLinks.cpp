@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "events/LiveEvents.h"
 #include "framework/kernel/App.h"
+#include "hud/frame/PortaritManager.h"
 #include "hud/HudManager.h"
 #include "match/LevelAppLink.h"
 #include "shell/FtueManager.h"
@@ -14,6 +16,7 @@
 #include "shell/LevelLauncher.h"
 #include "shell/MapPopManager.h"
 #include "shell/MapState.h"
+#include "social/teams/TeamLink.h"
 #include "ui/level/LevelWindows.h"
 
 namespace {
@@ -39,6 +42,18 @@ void InstallLevelAppLink() {
     });
 }
 
+// What the team manager asks of the battle pass, the HUD's portrait and the once-only events.
+void InstallTeamLink() {
+    TeamLink::Install({
+        [] {
+            const BattlePassManager* pass = BattlePassManager::Instance();
+            return pass && pass->IsPaidUser();
+        },
+        [] { return PortaritManager::GetUserPortrait(); },
+        [](const std::string& eventName) { HollowetopApp::OnceOnlyEvent(eventName); },
+    });
+}
+
 // Filled in from the start of the run whenever the shell's code is part of the program, so a
 // level played before (or without) the application's start meets the same windows and queues.
 [[maybe_unused]] const bool kLinksInstalled = (HollowetopApp::InstallLinks(), true);
@@ -51,6 +66,7 @@ void HollowetopApp::InstallLinks() {
     InstallGamePopQueueLink();
     InstallMapPopQueueLink();
     InstallLevelAppLink();
+    InstallTeamLink();
     // The HUD's unlock runs the newest callback the application held back.
     HudManager::execUpExceptFlow = [] {
         if (auto* app = dynamic_cast<HollowetopApp*>(App::Instance())) app->ExecUpExceptFlow();
