@@ -418,17 +418,30 @@ void TeamManager::CheckReceiveTeamMessage() {
     std::set<std::string> members;
     for (const TeamMember::Ptr& m : teamMembers)
         if (m) members.insert(m->userId());
+    // The answers the player made, looked up once for the whole stream (HasSendLives and
+    // HasClaimGift over every message would walk the sent lists for each one).
+    std::set<std::string> answered(replyFailedMessage.begin(), replyFailedMessage.end());
+    for (const PersonalMessage::Ptr& m : sendPersonalMessages)
+        if (m) answered.insert(m->fromMessage());
+    for (const TeamMessage::Ptr& m : sendTeamMessages)
+        if (m) answered.insert(m->fromMessage());
+    answered.erase(std::string());
+    const auto isAnswered = [&answered](const TeamMessage& m) {
+        const std::string id = m.Id();
+        return !id.empty() && answered.count(id) > 0;
+    };
     // A request is answered only by a leader or co-leader; without the own row loaded, the player
     // is treated as a plain member.
     const bool plainMember = !currentMember || currentMember->memberType() == MemberType::Member;
-    std::erase_if(receiveTeamMessages, [&](const TeamMessage::Ptr& m) {
+    const auto drop = [&](const TeamMessage::Ptr& m) {
         if (!m) return true;
         switch (m->messageType()) {
             case TeamMessageType::RequestLives: {
                 if (!m->HasLivesCount() || m->GetLives() >= m->GetLivesLimit()) return true;
-                if (!members.count(m->userId())) return true;
-                if (m->userId() == me) lastLiveMessage = m;
-                else if (!HasSendLives(*m)) ++pendingMessageCount;
+                const std::string sender = m->userId();
+                if (!members.count(sender)) return true;
+                if (sender == me) lastLiveMessage = m;
+                else if (!isAnswered(*m)) ++pendingMessageCount;
                 return false;
             }
             case TeamMessageType::RequestJoin: {
@@ -442,38 +455,54 @@ void TeamManager::CheckReceiveTeamMessage() {
                        content == JoinMessageStateName(JoinMessageState::Disagree);
             }
             case TeamMessageType::SendBattlePassGift:
-                if (!HasClaimGift(*m)) ++pendingMessageCount;
+                if (!isAnswered(*m)) ++pendingMessageCount;
                 return false;
             case TeamMessageType::ClaimBattlePassGift: return !(m->content() == me && m->userId() != me);
             case TeamMessageType::JoinTip:
             case TeamMessageType::LeaveTip: return m->userId() == me;
             default: return false;
         }
-    });
+    };
+    // A develop fixture's stream is shown as written, in its order: only the count is taken.
+    if (m_asGiven) {
+        for (const TeamMessage::Ptr& m : receiveTeamMessages) drop(m);
+        receiveTeamMessageState->SetState(RequestState::Checked);
+        return;
+    }
+    std::erase_if(receiveTeamMessages, drop);
     for (const TeamMessage::Ptr& m : sendingTeamMessage) {
         if (!m || std::find(receiveTeamMessages.begin(), receiveTeamMessages.end(), m) != receiveTeamMessages.end()) continue;
         if (m->messageType() == TeamMessageType::RequestLives && m->GetLives() < m->GetLivesLimit()) {
             lastLiveMessage = m;
             receiveTeamMessages.push_back(m);
         } else if (m->messageType() == TeamMessageType::SendBattlePassGift) {
-            if (!HasClaimGift(*m)) ++pendingMessageCount;
+            if (!isAnswered(*m)) ++pendingMessageCount;
             receiveTeamMessages.push_back(m);
         }
     }
-    const auto group = [this](const TeamMessage::Ptr& m) {
-        switch (m->messageType()) {
-            case TeamMessageType::ClaimBattlePassGift: return HasClaimGift(*m) ? 1 : 2;
-            case TeamMessageType::RequestLives: return HasSendLives(*m) ? 1 : 3;
-            case TeamMessageType::RequestJoin: return 4;
-            default: return 1;
-        }
+    // Each message's group and time are read once; the sort then compares plain numbers.
+    struct Keyed {
+        int group;
+        std::int64_t created;
+        TeamMessage::Ptr message;
     };
-    std::stable_sort(receiveTeamMessages.begin(), receiveTeamMessages.end(), [&](const TeamMessage::Ptr& a, const TeamMessage::Ptr& b) {
-        const int ga = group(a), gb = group(b);
-        if (ga != gb) return ga < gb;
-        if (ga == 1) return a->CreateTime() < b->CreateTime();
-        return false;
+    std::vector<Keyed> keyed;
+    keyed.reserve(receiveTeamMessages.size());
+    for (TeamMessage::Ptr& m : receiveTeamMessages) {
+        int group = 1;
+        switch (m->messageType()) {
+            case TeamMessageType::ClaimBattlePassGift: group = isAnswered(*m) ? 1 : 2; break;
+            case TeamMessageType::RequestLives: group = isAnswered(*m) ? 1 : 3; break;
+            case TeamMessageType::RequestJoin: group = 4; break;
+            default: break;
+        }
+        keyed.push_back({group, group == 1 ? m->CreateTime().Ticks : 0, std::move(m)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.group != b.group) return a.group < b.group;
+        return a.group == 1 && a.created < b.created;
     });
+    for (std::size_t i = 0; i < keyed.size(); ++i) receiveTeamMessages[i] = std::move(keyed[i].message);
     receiveTeamMessageState->SetState(RequestState::Checked);
 }
 
