@@ -12,6 +12,7 @@
 #include "framework/data/DB.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/settings/records/OtherSettings.h"
+#include "framework/tools/json/WFJson.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "social/TeamManager.h"
@@ -116,6 +117,27 @@ TEST_F(TeamManagerTest, RowsReadTheirDefaultsAndLivesContentsSafely) {
     m.content("10|0");
     m.AddLives();
     EXPECT_EQ(m.content(), "10|1");
+}
+
+TEST_F(TeamManagerTest, TeamConfigDefaultsAndItsOwnCheck) {
+    const auto empty = WFJson::FromEngineJson<TeamConfig>("{}");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->teamOpenLevel, 21);
+    EXPECT_EQ(empty->teamCapacity, 20);
+    EXPECT_EQ(empty->teamListLength, 15);
+    EXPECT_EQ(empty->createTeamPrice, 50);
+    EXPECT_EQ(empty->joinReward.count, 50);
+    EXPECT_EQ(empty->logoHead, "team_logo_");
+    EXPECT_TRUE(empty->ShapeError().empty());
+    for (const char* text : {R"({"teamCapacity": 0})", R"({"teamListLength": 0})", R"({"logoCount": -2})"}) {
+        auto bad = WFJson::FromEngineJson<TeamConfig>(text);
+        ASSERT_TRUE(bad) << text;
+        EXPECT_FALSE(bad->ShapeError().empty()) << text;
+        economytest::Lines log;
+        bad->OnRuntimeLoadComplete();
+        EXPECT_TRUE(bad->ShapeError().empty()) << "an asset reads the bad field as its default: " << text;
+        EXPECT_EQ(log.Count("is below 1"), 1) << text;
+    }
 }
 
 TEST_F(TeamManagerTest, ResultTextsFillTheirNumbers) {
