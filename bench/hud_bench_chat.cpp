@@ -85,18 +85,18 @@ struct ChatMap {
         LocalUser::Current()->teamId = "bench";
         auto team = std::make_shared<TeamInfo>();
         team->SetId("bench");
-        team->teamName = "Bench";
+        team->teamName("Bench");
         teams->currentTeam = team;
         teams->currentMember = std::make_shared<TeamMember>();
         const char* texts[] = {"hi", "who needs lives?", "three more stars and the room is done, then I am off to bed"};
         for (int i = 0; i < 200; ++i) {
             auto m = std::make_shared<TeamMessage>();
             m->SetId("m" + std::to_string(i));
-            m->userId = "u" + std::to_string(i % 7);
-            m->userName = "Player " + std::to_string(i % 7);
+            m->userId("u" + std::to_string(i % 7));
+            m->userName("Player " + std::to_string(i % 7));
             const int kind = i % 8;
-            m->messageType = static_cast<TeamMessageType>(kind);
-            m->content = kind == 1 ? "5|" + std::to_string(i % 5) : kind == 2 ? "Request" : texts[i % 3];
+            m->messageType(static_cast<TeamMessageType>(kind));
+            m->content(kind == 1 ? "5|" + std::to_string(i % 5) : kind == 2 ? "Request" : texts[i % 3]);
             if (kind == 0) m->SetCreateTime(DateTime::FromUnixSeconds(1797760800 - i * 600));
             teams->receiveTeamMessages.push_back(m);
         }

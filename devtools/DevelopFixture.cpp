@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "account/CloudLoginManager.h"
 #include "account/SocialLoginManager.h"
 #include "engine/json/Json.h"
 #include "events/endlessrewards/EndlessRewardsManager.h"
@@ -330,56 +331,84 @@ Field IdField(CloudObject& record) {
             }};
 }
 
+// A row field kept as the row holds it: its key in the record's client copy.
+Field RowText(CloudObject& row, const char* key) {
+    return {key, IsText, "a text", [&row, key](const Json& j, std::string&) {
+                row.SetItem(key, j.get<std::string>());
+                return true;
+            }};
+}
+Field RowWhole(CloudObject& row, const char* key) {
+    return {key, IsWhole, "a whole number", [&row, key](const Json& j, std::string& why) {
+                long long value = 0;
+                if (!FitsWhole(j, value, why)) return false;
+                row.SetItem(key, value);
+                return true;
+            }};
+}
+Field RowFlag(CloudObject& row, const char* key) {
+    return {key, IsBool, "true or false", [&row, key](const Json& j, std::string&) {
+                row.SetItem(key, j.get<bool>());
+                return true;
+            }};
+}
+// "_created" and "_modified" are milliseconds since the epoch, or a date text (ISO 8601, UTC
+// unless it says).
+Field RowTime(CloudObject& row, const char* key) {
+    return {key, IsTextOrWhole, "milliseconds or a date text", [&row, key](const Json& v, std::string& why) {
+                if (v.is_string()) {
+                    const auto date = ParseInvariantDate(v.get<std::string>());
+                    if (!date) {
+                        why = "is no date";
+                        return false;
+                    }
+                    row.SetItem(key, (date->Ticks - DateTime::UnixEpochTicks) / DateTime::TicksPerMillisecond);
+                    return true;
+                }
+                long long ms = 0;
+                if (!FitsWhole(v, ms, why)) return false;
+                row.SetItem(key, ms);
+                return true;
+            }};
+}
+
 std::shared_ptr<TeamInfo> ReadTeam(const std::string& where, const Json& j) {
     auto t = std::make_shared<TeamInfo>();
+    CloudObject& r = *t;
     SetFields(where, "TeamInfo", j,
-              {IdField(*t), TextField("teamLogo", t->teamLogo), TextField("teamName", t->teamName),
-               TextField("description", t->description), BoolField("teamType", t->teamType),
-               IntField("requiredLevel", t->requiredLevel), IntField("memberCount", t->memberCount),
-               IntField("teamScore", t->teamScore)});
+              {IdField(r), RowText(r, "teamLogo"), RowText(r, "teamName"), RowText(r, "description"), RowFlag(r, "teamType"),
+               RowWhole(r, "requiredLevel"), RowWhole(r, "memberCount"), RowWhole(r, "teamScore"), RowWhole(r, "activity"),
+               RowWhole(r, "language"), RowTime(r, "_created"), RowTime(r, "_modified")});
     return t;
 }
 
 std::shared_ptr<TeamMember> ReadMember(const std::string& where, const Json& j) {
     auto m = std::make_shared<TeamMember>();
+    CloudObject& r = *m;
     SetFields(where, "TeamMember", j,
-              {IdField(*m), TextField("userId", m->userId), BoolField("hasTicket", m->hasTicket),
-               IntField("memberType", m->memberType)});
+              {IdField(r), RowText(r, "teamId"), RowText(r, "userId"), RowText(r, "userName"), RowWhole(r, "userLevel"),
+               RowWhole(r, "helpTimes"), RowFlag(r, "hasTicket"), RowWhole(r, "memberType"), RowWhole(r, "language"),
+               RowText(r, "userHead"), RowText(r, "teamName"), RowText(r, "teamLogo"), RowWhole(r, "achievementPoint"),
+               RowTime(r, "_created"), RowTime(r, "_modified")});
     return m;
 }
 
-// "_created" is milliseconds since the epoch, or a date text (ISO 8601, UTC unless it says).
+// Any "messageType" number is kept: the views and checks read only the kinds they know.
 std::shared_ptr<TeamMessage> ReadMessage(const std::string& where, const Json& j) {
     auto m = std::make_shared<TeamMessage>();
-    TeamMessage& msg = *m;
+    CloudObject& r = *m;
     SetFields(where, "TeamMessage", j,
-              {IdField(msg),
-               {"_created", IsTextOrWhole, "milliseconds or a date text",
-                [&msg](const Json& v, std::string& why) {
-                    if (v.is_string()) {
-                        const auto date = ParseInvariantDate(v.get<std::string>());
-                        if (!date) {
-                            why = "is no date";
-                            return false;
-                        }
-                        msg.SetCreateTime(*date);
-                        return true;
-                    }
-                    long long ms = 0;
-                    if (!FitsWhole(v, ms, why)) return false;
-                    msg.SetItem("_created", ms);
-                    return true;
-                }},
-               TextField("teamId", msg.teamId), TextField("userId", msg.userId), TextField("userName", msg.userName),
-               {"messageType", IsWhole, "a whole number",
-                [&msg](const Json& v, std::string& why) {
-                    int type = 0;
-                    if (!FitsWhole(v, type, why)) return false;
-                    // Any number is kept: the chat reads only the kinds it knows.
-                    msg.messageType = static_cast<TeamMessageType>(type);
-                    return true;
-                }},
-               TextField("content", msg.content), TextField("fromMessage", msg.fromMessage)});
+              {IdField(r), RowTime(r, "_created"), RowTime(r, "_modified"), RowText(r, "teamId"), RowText(r, "userId"),
+               RowText(r, "userName"), RowWhole(r, "messageType"), RowText(r, "content"), RowText(r, "fromMessage")});
+    return m;
+}
+
+std::shared_ptr<PersonalMessage> ReadPersonal(const std::string& where, const Json& j) {
+    auto m = std::make_shared<PersonalMessage>();
+    CloudObject& r = *m;
+    SetFields(where, "PersonalMessage", j,
+              {IdField(r), RowTime(r, "_created"), RowText(r, "userId"), RowText(r, "userName"), RowText(r, "addressee"),
+               RowWhole(r, "messageType"), RowText(r, "content"), RowText(r, "fromMessage")});
     return m;
 }
 
@@ -467,38 +496,37 @@ void SetTeams(const std::string& where, const Json& member) {
                ListField("teamMembers", where, teams->teamMembers, ReadMember),
                ListField("receiveTeamMessages", where, teams->receiveTeamMessages, ReadMessage),
                ListField("sendTeamMessages", where, teams->sendTeamMessages, ReadMessage),
-               {"receiveLivesMessages", IsArray, "a list of message ids",
-                [](const Json& j, std::string& why) {
-                    std::vector<TeamManager::PersonalMessage> list;
+               // A lives message is an object, or the id of a life given to the player.
+               {"receiveLivesMessages", IsArray, "a list of messages or message ids",
+                [teams, where](const Json& j, std::string& why) {
+                    std::vector<PersonalMessage::Ptr> list;
                     for (const Json& e : j) {
-                        if (!e.is_string()) {
-                            why = "holds an entry that is not a text";
+                        if (e.is_object()) {
+                            list.push_back(ReadPersonal(where, e));
+                        } else if (e.is_string()) {
+                            auto m = std::make_shared<PersonalMessage>();
+                            m->SetId(e.get<std::string>());
+                            m->addressee(CloudLoginManager::Account());
+                            m->messageType(PersonalMessageType::GiveLives);
+                            list.push_back(m);
+                        } else {
+                            why = "holds an entry that is neither a message nor an id";
                             return false;
                         }
-                        list.push_back({e.get<std::string>()});
                     }
-                    TeamManager::receiveLivesMessages = std::move(list);
+                    teams->receiveLivesMessages = std::move(list);
                     return true;
                 }},
+               ListField("receiveBlackListMessages", where, teams->receiveBlackListMessages, ReadPersonal),
+               ListField("sendPersonalMessages", where, teams->sendPersonalMessages, ReadPersonal),
                ListField("joinTeams", where, teams->joinTeams, ReadTeam),
                ListField("searchTeams", where, teams->searchTeams, ReadTeam),
-               ListField("knownTeams", where, teams->knownTeams, ReadTeam),
-               BoolField("requestFails", teams->requestFails),
-               BoolField("joinRewardWaiting", teams->joinRewardWaiting),
-               {"answers", IsObject, "an object of result names",
-                [teams](const Json& j, std::string& why) {
-                    for (auto it = j.begin(); it != j.end(); ++it) {
-                        bool known = false;
-                        for (int r = 0; r <= static_cast<int>(TeamResult::WaitDialogInterval); ++r) {
-                            if (!it.value().is_string() || it.value().get<std::string>() != TeamResultName(static_cast<TeamResult>(r)))
-                                continue;
-                            teams->answers[it.key()] = static_cast<TeamResult>(r);
-                            known = true;
-                        }
-                        if (!known) why += (why.empty() ? "" : ", ") + ("answer of " + it.key() + " " + it.value().dump() + " is no result");
-                    }
-                    return why.empty();
-                }}});
+               // The teams that searches and the joinable list read in this run.
+               ListField("knownTeams", where, teams->localTeams, ReadTeam),
+               BoolField("requestFails", teams->localFailure),
+               BoolField("joinRewardWaiting", teams->hasJoinReward)});
+    // The fixture's lists stand for the service: every fetch answers from them.
+    teams->SetLocalSource(true);
 }
 
 void SetRanks(const std::string& where, const Json& member) {

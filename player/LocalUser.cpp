@@ -246,9 +246,12 @@ void LocalUser::SetFixedRoomOrder(int roomOrder) {
 }
 
 void LocalUser::SetNickName(const std::string& name) {
+    const bool changed = NickName != name;
     NickName = name;
     DB::SetString("DisplayName", name);
     VerovArozizizAnalytics::SetUser_player_name(name);
+    // The team's member row carries the name; its listener copies a new one there.
+    if (changed) MessageCenter::SendMessage(MessageName::ON_NAME_CHANGE, {});
 }
 
 void LocalUser::SetHeadUrl(const std::string& url) {

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "events/LiveEvents.h"
 #include "framework/kernel/App.h"
+#include "hud/frame/PortaritManager.h"
 #include "hud/HudManager.h"
 #include "match/LevelAppLink.h"
 #include "shell/FtueManager.h"
@@ -17,6 +19,7 @@
 #include "events/achievement/AchievementPointManager.h"
 #include "social/rank/RankLink.h"
 #include "ui/account/UIChangeName.h"
+#include "social/teams/TeamLink.h"
 #include "ui/level/LevelWindows.h"
 #include "ui/social/UIRankingRising.h"
 
@@ -40,6 +43,18 @@ void InstallLevelAppLink() {
             }
             app->ChangeState(std::make_unique<MapState>(roomIndex));
         },
+    });
+}
+
+// What the team manager asks of the battle pass, the HUD's portrait and the once-only events.
+void InstallTeamLink() {
+    TeamLink::Install({
+        [] {
+            const BattlePassManager* pass = BattlePassManager::Instance();
+            return pass && pass->IsPaidUser();
+        },
+        [] { return PortaritManager::GetUserPortrait(); },
+        [](const std::string& eventName) { HollowetopApp::OnceOnlyEvent(eventName); },
     });
 }
 
@@ -67,6 +82,7 @@ void HollowetopApp::InstallLinks() {
         return points ? points->tmp_waitToAddPoint : 0;
     };
     RankLink::Install(rank);
+    InstallTeamLink();
     // The HUD's unlock runs the newest callback the application held back.
     HudManager::execUpExceptFlow = [] {
         if (auto* app = dynamic_cast<HollowetopApp*>(App::Instance())) app->ExecUpExceptFlow();

@@ -342,7 +342,7 @@ void HudManager::RefreshDoubleItem() {
 
 void HudManager::RefreshTeamHeartDot() {
     const TeamManager* team = TeamManager::Instance();
-    const int count = static_cast<int>(TeamManager::receiveLivesMessages.size());
+    const int count = team ? static_cast<int>(team->receiveLivesMessages.size()) : 0;
     const bool on = team && team->isActive && count > 0;
     Shown(MB::teamHeartDot.get(), on);
     if (on && MB::teamHeartCount) MB::teamHeartCount->text = std::to_string(count);

@@ -121,8 +121,8 @@ void DB_::Show() {
     HudPages::SetShown(T(transform), true);
     HudPages::EnableList(list(), true);
     if (const TeamManager* teams = Teams(); teams && teams->currentTeam) {
-        HudPages::SetSprite(T(teamLogo), teams->currentTeam->teamLogo);
-        HudPages::SetText(T(teamName), teams->currentTeam->teamName);
+        HudPages::SetSprite(T(teamLogo), teams->currentTeam->teamLogo());
+        HudPages::SetText(T(teamName), teams->currentTeam->teamName());
     }
     RefreshRequestTime();
     ShowMessageView();
@@ -185,7 +185,7 @@ void DB_::RefreshRequestTime() {
 
 bool DB_::CanRequestLive() const {
     return isActive && HudPages::IsShown(T(buttonRequestLives)) &&
-           static_cast<int>(TeamManager::receiveLivesMessages.size()) <= TeamConfig::InstanceOrDefault().livesLimit;
+           Teams() && static_cast<int>(Teams()->receiveLivesMessages.size()) <= TeamConfig::InstanceOrDefault().livesLimit;
 }
 
 void DB_::SendRequest() {
@@ -233,8 +233,8 @@ void DB_::OnMessageScrollCell(engine::Transform* cell, int index) {
     const TeamMessage::Ptr& message = teams->receiveTeamMessages[static_cast<std::size_t>(index)];
     bool ticket = false;
     for (const TeamMember::Ptr& member : teams->teamMembers)
-        if (member && message && member->userId == message->userId) {
-            ticket = member->hasTicket;
+        if (member && message && member->userId() == message->userId()) {
+            ticket = member->hasTicket();
             break;
         }
     item->RefreshView(message, ticket);
@@ -298,16 +298,16 @@ void DB_::UIMessageItem::RefreshView(const TeamMessage::Ptr& shown, bool ticket)
     message = shown;
     hasTicket = ticket;
     if (!message) return;
-    const bool own = message->userId == CloudLoginManager::Account();
-    const std::string vip = hasTicket ? message->userName : std::string();
-    const int kind = static_cast<int>(message->messageType);
-    switch (message->messageType) {
+    const bool own = message->userId() == CloudLoginManager::Account();
+    const std::string vip = hasTicket ? message->userName() : std::string();
+    const int kind = static_cast<int>(message->messageType());
+    switch (message->messageType()) {
         case TeamMessageType::Dialog: DrawDialog(own, vip); break;
         case TeamMessageType::RequestLives: DrawLives(own, vip); break;
         case TeamMessageType::RequestJoin:
             ShowOnly(T(requestJoinView));
             SetRowHeight(HeightOf(T(requestJoinView)));
-            HudPages::SetText(T(textRequestUser), message->userName);
+            HudPages::SetText(T(textRequestUser), message->userName());
             break;
         case TeamMessageType::JoinTip: DrawTip("Team_MemberJoinTip"); break;
         case TeamMessageType::LeaveTip: DrawTip("Team_MemberLeaveTip"); break;
@@ -332,9 +332,9 @@ void DB_::UIMessageItem::DrawDialog(bool own, const std::string& vipName) {
     HudPages::SetShown(T(leftView), !own);
     engine::Transform* bubble = own ? T(rightView) : T(leftView);
     engine::Transform* content = own ? T(textRightContent) : T(textLeftContent);
-    HudPages::SetText(own ? T(textRightUserName) : T(textLeftUserName), message->userName);
+    HudPages::SetText(own ? T(textRightUserName) : T(textLeftUserName), message->userName());
     HudPages::SetText(own ? T(textRightVipName) : T(textLeftVipName), vipName);
-    HudPages::SetText(content, message->content);
+    HudPages::SetText(content, message->content());
     const std::string time = message->HasCreateTime() ? TimeAgo(message->CreateTime(), GlobalVars::ServerTime()) : std::string();
     HudPages::SetText(own ? T(textRightTime) : T(textLeftTime), time);
     auto* text = content ? content->GetComponent<engine::Text>() : nullptr;
@@ -371,7 +371,7 @@ void DB_::UIMessageItem::DrawLives(bool own, const std::string& vipName) {
             image->material = grey ? grey->AsImageMaterial() : nullptr;
         }
     }
-    HudPages::SetText(T(textLiveUserName), message->userName);
+    HudPages::SetText(T(textLiveUserName), message->userName());
     HudPages::SetText(T(textLiveVipName), vipName);
     const int asked = message->GetLivesLimit(), received = message->GetLives();
     // A request that asks for no lives (or whose numbers do not read) draws an empty bar.
@@ -380,7 +380,7 @@ void DB_::UIMessageItem::DrawLives(bool own, const std::string& vipName) {
     if (asked <= 0) {
         static std::set<std::string> logged;
         if (logged.insert(message->Id()).second)
-            GameDebug::LogError(kTag, "the lives request \"" + message->content + "\" asks for no lives; its bar is empty");
+            GameDebug::LogError(kTag, "the lives request \"" + message->content() + "\" asks for no lives; its bar is empty");
     }
     HudPages::SetText(T(textLives), std::to_string(received) + "/" + std::to_string(asked));
 }
@@ -388,7 +388,7 @@ void DB_::UIMessageItem::DrawLives(bool own, const std::string& vipName) {
 void DB_::UIMessageItem::DrawBattlePass() {
     ShowOnly(T(battlePassView));
     SetRowHeight(HeightOf(T(battlePassView)));
-    HudPages::SetText(T(textBattlePassUser), message->userName);
+    HudPages::SetText(T(textBattlePassUser), message->userName());
     HudPages::SetText(T(textBattlePassCoin), std::to_string(TeamConfig::InstanceOrDefault().battlePassGift.count));
     const TeamManager* teams = Teams();
     const bool claimed = teams && teams->HasClaimGift(*message);
@@ -401,8 +401,8 @@ void DB_::UIMessageItem::DrawBattlePass() {
 void DB_::UIMessageItem::DrawTip(const char* key) {
     ShowOnly(T(tipsView));
     SetRowHeight(HeightOf(T(tipsView)));
-    std::string text = StringHelper::Format(LocalizationManager::GetLocalizationStr(key), message->userName);
-    if (message->messageType == TeamMessageType::KickOutTip) text = Replace(text, "{1}", message->content);
+    std::string text = StringHelper::Format(LocalizationManager::GetLocalizationStr(key), message->userName());
+    if (message->messageType() == TeamMessageType::KickOutTip) text = Replace(text, "{1}", message->content());
     HudPages::SetText(T(textTips), text);
 }
 

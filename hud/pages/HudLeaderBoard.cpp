@@ -545,10 +545,10 @@ void LB::DrawTeam(UITeamItem& view, int index, const TeamInfo::Ptr& team, bool r
     item.DrawRank(index, ranked);
     if (!team) return;
     const int capacity = TeamConfig::InstanceOrDefault().teamCapacity;
-    HudPages::SetSprite(T(item.imageLogo), team->teamLogo);
-    HudPages::SetText(T(item.textName), team->teamName);
-    HudPages::SetText(T(item.textMembers), std::to_string(std::min(team->memberCount, capacity)) + "/" + std::to_string(capacity));
-    HudPages::SetText(T(item.textScore), std::to_string(team->teamScore));
+    HudPages::SetSprite(T(item.imageLogo), team->teamLogo());
+    HudPages::SetText(T(item.textName), team->teamName());
+    HudPages::SetText(T(item.textMembers), std::to_string(std::min(team->memberCount(), capacity)) + "/" + std::to_string(capacity));
+    HudPages::SetText(T(item.textScore), std::to_string(team->teamScore()));
 }
 
 void LB::DrawCountry(UICountryItem& view, int index, const CountryRankItem& point, bool ranked) {

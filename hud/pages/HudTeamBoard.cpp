@@ -437,10 +437,10 @@ void NJ::ShowCreateView() {
     currentView = ViewType::Create;
     if (!editTeam) {
         editTeam = std::make_shared<TeamInfo>();
-        editTeam->teamType = true;
+        editTeam->teamType(true);
     }
     if (!editLogo.empty()) {
-        editTeam->teamLogo = editLogo;
+        editTeam->teamLogo(editLogo);
     } else {
         const TeamConfig& config = TeamConfig::InstanceOrDefault();
         int count = config.logoCount;
@@ -450,7 +450,7 @@ void NJ::ShowCreateView() {
             logged = true;
             count = 1;
         }
-        editTeam->teamLogo = config.logoHead + std::to_string(engine::Random::Range(0, count));
+        editTeam->teamLogo(config.logoHead + std::to_string(engine::Random::Range(0, count)));
     }
     RefreshEditTeamView();
     HideJoinView();
@@ -461,21 +461,21 @@ void NJ::ShowCreateView() {
 
 void NJ::RefreshEditTeamView() {
     if (!editTeam) return;
-    HudPages::SetSprite(T(imageLogo), editTeam->teamLogo);
-    HudPages::SetText(T(textType), LocalizationManager::GetLocalizationStr(editTeam->teamType ? "UITeamEdit_Open" : "UITeamEdit_Close"));
-    HudPages::SetText(T(textLevel), std::to_string(editTeam->requiredLevel));
+    HudPages::SetSprite(T(imageLogo), editTeam->teamLogo());
+    HudPages::SetText(T(textType), LocalizationManager::GetLocalizationStr(editTeam->teamType() ? "UITeamEdit_Open" : "UITeamEdit_Close"));
+    HudPages::SetText(T(textLevel), std::to_string(editTeam->requiredLevel()));
 }
 
 void NJ::ChangeTeamType() {
     if (!editTeam) return;
-    editTeam->teamType = !editTeam->teamType;
+    editTeam->teamType(!editTeam->teamType());
     RefreshEditTeamView();
 }
 
 void NJ::ChangeLevelLeft() {
     if (!editTeam) return;
     requiredLevelIndex = std::max(0, requiredLevelIndex - 1);
-    editTeam->requiredLevel = TeamManager::GetRequiredLevel(requiredLevelIndex);
+    editTeam->requiredLevel(TeamManager::GetRequiredLevel(requiredLevelIndex));
     RefreshEditTeamView();
 }
 
@@ -484,7 +484,7 @@ void NJ::ChangeLevelRight() {
     requiredLevelIndex += 1;
     const int count = TeamManager::GetRequiredLevelCount();
     if (requiredLevelIndex < count) {
-        editTeam->requiredLevel = TeamManager::GetRequiredLevel(requiredLevelIndex);
+        editTeam->requiredLevel(TeamManager::GetRequiredLevel(requiredLevelIndex));
         RefreshEditTeamView();
         return;
     }
@@ -497,7 +497,7 @@ void NJ::ChooseLogo() { PopWindow<UITeamLogo>(true); }
 void NJ::SetChooseLogo(const std::string& logo) {
     editLogo = logo;
     if (Blank(logo) || !editTeam) return;
-    editTeam->teamLogo = logo;
+    editTeam->teamLogo(logo);
     RefreshEditTeamView();
 }
 
@@ -514,10 +514,10 @@ void NJ::CreateTeam() {
     if (!teams) return;
     if (!editTeam) {
         editTeam = std::make_shared<TeamInfo>();
-        editTeam->teamType = true;
+        editTeam->teamType(true);
     }
-    editTeam->teamName = FieldText(T(inputName));
-    editTeam->description = FieldText(T(inputDescription));
+    editTeam->teamName(FieldText(T(inputName)));
+    editTeam->description(FieldText(T(inputDescription)));
     TB::ShowLoading();
     teams->CreateTeam(editTeam, [](TeamResult result) {
         TB::HideLoading();
@@ -541,14 +541,14 @@ void NJ::UITeamItem::Init(engine::Transform* cell) {
 void NJ::UITeamItem::RefreshView(const TeamInfo::Ptr& team) {
     teamInfo = team;
     if (!team) return;
-    HudPages::SetSprite(T(imageLogo), team->teamLogo);
-    HudPages::SetText(T(textName), team->teamName);
-    HudPages::SetText(T(textCapacity), std::to_string(team->memberCount) + "/" + std::to_string(TeamConfig::InstanceOrDefault().teamCapacity));
+    HudPages::SetSprite(T(imageLogo), team->teamLogo());
+    HudPages::SetText(T(textName), team->teamName());
+    HudPages::SetText(T(textCapacity), std::to_string(team->memberCount()) + "/" + std::to_string(TeamConfig::InstanceOrDefault().teamCapacity));
     bool pending = false;
     if (const TeamManager* teams = Teams())
         for (const TeamMessage::Ptr& m : teams->sendTeamMessages)
-            if (m && m->teamId == team->Id() && m->messageType == TeamMessageType::RequestJoin &&
-                m->content == JoinMessageStateName(JoinMessageState::Request))
+            if (m && m->teamId() == team->Id() && m->messageType() == TeamMessageType::RequestJoin &&
+                m->content() == JoinMessageStateName(JoinMessageState::Request))
                 pending = true;
     HudPages::SetText(T(textView), LocalizationManager::GetLocalizationStr(pending ? "Team_JoinPending" : "Team_Btn_Join"));
 }

@@ -144,7 +144,7 @@ void UIMasterPoint::OnPreShow() {
         if (auto sprite = GameBundleManager::GetSprite(logo.empty() ? "team_logo_empty" : logo)) m_teamLogo->sprite = sprite;
     }
     TeamManager* teams = TeamManager::Instance();
-    SetText(m_teamPoint, teams && teams->currentTeam ? std::to_string(teams->currentTeam->teamScore) : "0");
+    SetText(m_teamPoint, teams && teams->currentTeam ? std::to_string(teams->currentTeam->teamScore()) : "0");
     SetText(m_level, std::to_string(user->AvailabeStage));
     SetText(m_room, std::to_string(user->AvailableRoomIndex + 1));
     const RankConfig& config = RankConfig::InstanceOrDefault();

@@ -167,7 +167,7 @@ void UIGetMoreHeart::OnPreShow() {
 
 void UIGetMoreHeart::Refresh() {
     if (!transform()) return;
-    const int t = static_cast<int>(TeamManager::receiveLivesMessages.size());
+    const int t = (TeamManager::Instance() ? static_cast<int>(TeamManager::Instance()->receiveLivesMessages.size()) : 0);
     const WFProject* project = MasterProjectSetting::GetCurrent();
     const int code = project ? project->code : 0;
     const bool sized = code == 109 || code == 1092;
@@ -222,7 +222,7 @@ UIGetMoreHeart::UIGetMoreHeartBtnType UIGetMoreHeart::GetBtnType() {
     WrenfoldPlugin::Ads().TrackLogicPoint(kAdsPlacement);
     const bool ads = WrenfoldPlugin::Ads().IsActive(kAdsPlacement);
     return BtnTypeFor(InfiniteHearts() || HeartManager::IsFullHeart(),
-                      static_cast<int>(TeamManager::receiveLivesMessages.size()), ads);
+                      (TeamManager::Instance() ? static_cast<int>(TeamManager::Instance()->receiveLivesMessages.size()) : 0), ads);
 }
 
 void UIGetMoreHeart::RefresehBtn() {
@@ -325,7 +325,9 @@ void UIGetMoreHeart::PopJoinTeam() {
 
 void UIGetMoreHeart::CollectTeamLives() {
     if (isLoading) return;
-    auto& list = TeamManager::receiveLivesMessages;
+    TeamManager* teams = TeamManager::Instance();
+    if (!teams) return;
+    auto& list = teams->receiveLivesMessages;
     const int k = std::min(static_cast<int>(list.size()), HeartManager::MaxHeartCount);
     if (k < 1) return;
     ShowLoading();
@@ -333,9 +335,9 @@ void UIGetMoreHeart::CollectTeamLives() {
     m_teamSuccess = 0;
     m_teamFailure = 0;
     // The messages are copied first: a success removes its message from the list.
-    const std::vector<TeamManager::PersonalMessage> taken(list.begin(), list.begin() + k);
-    for (const TeamManager::PersonalMessage& message : taken) {
-        TeamManager::AddTeamLives(message, [this](TeamManager::TeamResult result) {
+    const std::vector<PersonalMessage::Ptr> taken(list.begin(), list.begin() + k);
+    for (const PersonalMessage::Ptr& message : taken) {
+        teams->AddTeamLives(message, [this](TeamManager::TeamResult result) {
             --m_pendingTeam;
             HideLoading();
             if (result == TeamManager::TeamResult::Success) ++m_teamSuccess;

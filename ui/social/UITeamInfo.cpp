@@ -23,10 +23,10 @@ void UITeamInfo::OnPreShow() {
     const TeamManager* teams = TeamManager::Instance();
     const TeamInfo* team = teams ? teams->currentTeam.get() : nullptr;
     const int capacity = TeamConfig::InstanceOrDefault().teamCapacity;
-    if (m_logo) AppExtensions::SetSprite(m_logo, team && !team->teamLogo.empty() ? team->teamLogo : "team_logo_empty");
-    if (m_name) m_name->text = team ? team->teamName : std::string();
-    if (m_description) m_description->text = team ? team->description : std::string();
-    if (m_members) m_members->text = team ? std::to_string(std::min(team->memberCount, capacity)) + "/" + std::to_string(capacity) : std::string();
+    if (m_logo) AppExtensions::SetSprite(m_logo, team && !team->teamLogo().empty() ? team->teamLogo() : "team_logo_empty");
+    if (m_name) m_name->text = team ? team->teamName() : std::string();
+    if (m_description) m_description->text = team ? team->description() : std::string();
+    if (m_members) m_members->text = team ? std::to_string(std::min(team->memberCount(), capacity)) + "/" + std::to_string(capacity) : std::string();
 }
 
 void UITeamInfo::OnBackKey() {

@@ -239,3 +239,23 @@ int RoomOrderConfig::GetRoomIndex(int roomId) const {
 bool RoomOrderConfig::IsInPackageRoom(int roomId) const {
     return std::find(roomIndexA.begin(), roomIndexA.end(), roomId) != roomIndexA.end();
 }
+
+std::string TeamConfig::ShapeError() const {
+    if (teamCapacity < 1) return "teamCapacity " + std::to_string(teamCapacity) + " is below 1";
+    if (teamListLength < 1) return "teamListLength " + std::to_string(teamListLength) + " is below 1";
+    if (logoCount < 1) return "logoCount " + std::to_string(logoCount) + " is below 1";
+    return {};
+}
+
+void TeamConfig::OnRuntimeLoadComplete() {
+    const TeamConfig defaults;
+    const auto fix = [](int& field, int fallback, const char* name) {
+        if (field >= 1) return;
+        GameDebug::LogError(kClassName, std::string(name) + " " + std::to_string(field) + " is below 1; " +
+                                            std::to_string(fallback) + " is used");
+        field = fallback;
+    };
+    fix(teamCapacity, defaults.teamCapacity, "teamCapacity");
+    fix(teamListLength, defaults.teamListLength, "teamListLength");
+    fix(logoCount, defaults.logoCount, "logoCount");
+}

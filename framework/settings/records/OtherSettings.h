@@ -31,6 +31,11 @@ public:
     // Emblem sprites are logoHead + 0 .. logoCount - 1.
     std::string logoHead = "team_logo_";
     int logoCount = 10;
+
+    // A capacity, list length or emblem count below 1 (a query limit of 0 would be refused).
+    std::string ShapeError() const;
+    // An asset that fails the check reads those fields as their defaults, one error line each.
+    void OnRuntimeLoadComplete() override;
 };
 
 // Leaderboard limits.

@@ -46,19 +46,27 @@ RankPlayerData::Ptr Player(const std::string& id, const std::string& name, const
 TeamInfo::Ptr Team(const std::string& id, const std::string& name, int members = 5) {
     auto t = std::make_shared<TeamInfo>();
     t->SetId(id);
-    t->teamName = name;
-    t->teamLogo = "team_logo_3";
-    t->memberCount = members;
+    t->teamName(name);
+    t->teamLogo("team_logo_3");
+    t->memberCount(members);
     return t;
+}
+
+// A life a team mate gave the player, waiting to be collected.
+PersonalMessage::Ptr Life(const std::string& id) {
+    auto m = std::make_shared<PersonalMessage>();
+    m->SetId(id);
+    m->messageType(PersonalMessageType::GiveLives);
+    return m;
 }
 
 TeamMessage::Ptr Message(const std::string& id, int kind, const std::string& user, const std::string& content = {}) {
     auto m = std::make_shared<TeamMessage>();
     m->SetId(id);
-    m->messageType = static_cast<TeamMessageType>(kind);
-    m->userId = user;
-    m->userName = user + "_name";
-    m->content = content;
+    m->messageType(static_cast<TeamMessageType>(kind));
+    m->userId(user);
+    m->userName(user + "_name");
+    m->content(content);
     return m;
 }
 
@@ -68,8 +76,9 @@ protected:
         MapInterfaceTest::SetUp();
         log = std::make_unique<economytest::Lines>();
         teams = std::make_unique<TeamManager>();
+        teams->SetLocalSource(true);
         ranks = std::make_unique<RankManager>();
-        TeamManager::receiveLivesMessages.clear();
+        if (teams) teams->receiveLivesMessages.clear();
         GlobalVars::SetServerTimeSource(&Now);
         ModuleSwitch::SetInstance(std::make_unique<ModuleSwitch>());
         LocalUser::Current()->NickName = "Ada";
@@ -80,7 +89,7 @@ protected:
         HudManager::Reset();
         GlobalVars::SetServerTimeSource(nullptr);
         ModuleSwitch::SetInstance(nullptr);
-        TeamManager::receiveLivesMessages.clear();
+        if (teams) teams->receiveLivesMessages.clear();
         ranks.reset();
         teams.reset();
         log.reset();
@@ -122,10 +131,15 @@ protected:
         LocalUser::Current()->teamId = "t1";
         teams->currentTeam = Team("t1", "Owls");
         teams->currentMember = std::make_shared<TeamMember>();
+        teams->currentMember->teamId("t1");
+        auto bob = std::make_shared<TeamMember>();
+        bob->userId("bob");
+        teams->teamMembers = {teams->currentMember, bob};
     }
     void OpenTeams() {
         teams->isActive = true;
         teams->noNetwork = false;
+        teams->InitData();
     }
 
     std::unique_ptr<economytest::Lines> log;
@@ -331,18 +345,18 @@ TEST_F(HudSocialPagesTest, DotsWaitForTheChatDataAndNeverShowTogether) {
     EXPECT_TRUE(Shown(Part("TeamRedDot")));
     EXPECT_EQ(TextOf(Part("TextRedDot")), "1");
     EXPECT_FALSE(Shown(Part("TeamGreenDot"))) << "the count hides the green dot";
-    teams->answeredLives.insert("r1");
+    teams->SendGiveLivesMessage(teams->receiveTeamMessages[0], nullptr);
     TB::RefreshDot();
     EXPECT_FALSE(Shown(Part("TeamRedDot")));
     EXPECT_TRUE(Shown(Part("TeamGreenDot"))) << "a lives request may go out";
-    for (int i = 0; i <= TeamConfig::InstanceOrDefault().livesLimit; ++i) TeamManager::receiveLivesMessages.push_back({std::to_string(i)});
+    for (int i = 0; i <= TeamConfig::InstanceOrDefault().livesLimit; ++i) teams->receiveLivesMessages.push_back(Life(std::to_string(i)));
     TB::RefreshDot();
     EXPECT_FALSE(Shown(Part("TeamGreenDot"))) << "too many lives wait";
 }
 
 TEST_F(HudSocialPagesTest, SearchRefusesShortNamesCachesResultsAndRetriesAFailedName) {
     OpenTeams();
-    teams->knownTeams = {Team("a", "Owls"), Team("b", "Bats")};
+    teams->localTeams = {Team("a", "Owls"), Team("b", "Bats")};
     LocalUser::Current()->AvailabeStage = 10;
     TB::Refresh();
     auto& board = *TB::notJoinedBoard;
@@ -351,19 +365,19 @@ TEST_F(HudSocialPagesTest, SearchRefusesShortNamesCachesResultsAndRetriesAFailed
         TB::UINotJoinedBoard::SetFieldText(board.inputSearch.get(), name);
         board.SearchTeam();
     };
-    teams->answers["RefreshSearchTeams"] = TeamResult::NetworkError;
+    teams->localFailure = true;
     search("Ow");
     EXPECT_EQ(Tip(), Text("Team_WrongName"));
     EXPECT_TRUE(board.lastSearchValue.empty()) << "nothing was sent";
     search("Owls");
     EXPECT_EQ(Tip(), Text("Team_NetworkError"));
     EXPECT_TRUE(board.lastSearchValue.empty()) << "a failed search is not cached";
-    teams->answers.erase("RefreshSearchTeams");
+    teams->localFailure = false;
     search("Owls");
     EXPECT_EQ(teams->searchTeams.size(), 1u);
     EXPECT_EQ(board.searchList()->totalCount(), 1);
     // The same name again comes from the cache: a search now would find another team.
-    teams->knownTeams.push_back(Team("c", "Owls"));
+    teams->localTeams.push_back(Team("c", "Owls"));
     search("Owls");
     EXPECT_EQ(board.searchList()->totalCount(), 1);
     teams->searchTeams.clear();
@@ -379,24 +393,24 @@ TEST_F(HudSocialPagesTest, CreateViewDrawsLogosUntilOneIsChosenAndStepsTheRequir
     engine::Random::InitState(7);
     const auto before = engine::Random::state();
     board.ShowCreateView();
-    const std::string first = board.editTeam->teamLogo;
+    const std::string first = board.editTeam->teamLogo();
     EXPECT_EQ(first.rfind("team_logo_", 0), 0u);
     EXPECT_NE(engine::Random::state(), before) << "the logo is drawn from the engine's random source";
     board.ShowCreateView();
-    EXPECT_EQ(board.editTeam->teamLogo.rfind("team_logo_", 0), 0u);
+    EXPECT_EQ(board.editTeam->teamLogo().rfind("team_logo_", 0), 0u);
     TB::SetChooseLogo("team_logo_8");
     board.ShowCreateView();
-    EXPECT_EQ(board.editTeam->teamLogo, "team_logo_8") << "a chosen logo stays";
+    EXPECT_EQ(board.editTeam->teamLogo(), "team_logo_8") << "a chosen logo stays";
 
     std::vector<int> levels;
     for (int i = 0; i < 3; ++i) {
         board.ChangeLevelRight();
-        levels.push_back(board.editTeam->requiredLevel);
+        levels.push_back(board.editTeam->requiredLevel());
     }
     EXPECT_EQ(levels, (std::vector<int>{50, 100, 100}));
     EXPECT_EQ(Tip(), "Reach level 150 to increase Required Level limit.");
     for (int i = 0; i < 3; ++i) board.ChangeLevelLeft();
-    EXPECT_EQ(board.editTeam->requiredLevel, 0);
+    EXPECT_EQ(board.editTeam->requiredLevel(), 0);
     EXPECT_EQ(TextOf(board.textLevel.get()), "0");
 }
 
@@ -404,7 +418,7 @@ TEST_F(HudSocialPagesTest, TeamItemsShowPendingJoinsAndIgnoreRowsPastTheList) {
     OpenTeams();
     teams->joinTeams = {Team("a", "Owls"), Team("b", "Bats")};
     auto request = Message("j1", 2, "me", "Request");
-    request->teamId = "b";
+    request->teamId("b");
     teams->sendTeamMessages = {request};
     TB::Refresh();
     TeamFrame();
@@ -451,11 +465,13 @@ TEST_F(HudSocialPagesTest, EachMessageKindShowsItsOneViewAndBadRecordsDrawSafely
                                   Message("x9", 9, "zed"),
                                   Message("l0", 1, "kim", "0|0")};
     auto member = std::make_shared<TeamMember>();
-    member->userId = "bob";
-    member->hasTicket = true;
+    member->userId("bob");
+    member->hasTicket(true);
     teams->teamMembers = {member};
     TB::Refresh();
-    TeamFrame();
+    // Every kind is drawn as it stands: the stream check, which would drop some, is left out.
+    MapFrame();
+    TB::dialogBoard->OnDataChecked();
     auto& chatBoard = *TB::dialogBoard;
     engine::RecyclingListView* list = chatBoard.list();
     ASSERT_EQ(list->totalCount(), 10);

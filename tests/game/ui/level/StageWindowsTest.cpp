@@ -36,6 +36,14 @@
 namespace gametest {
 namespace {
 
+// A life a team mate gave the player, waiting to be collected.
+PersonalMessage::Ptr Life(const std::string& id) {
+    auto m = std::make_shared<PersonalMessage>();
+    m->SetId(id);
+    m->messageType(PersonalMessageType::GiveLives);
+    return m;
+}
+
 using Reward = RetryAdsRewardConfig::RetryAdsRewardItem;
 
 // The setting-sail window as the pre-level window's info button finds it.
@@ -50,7 +58,7 @@ protected:
     void SetUp() override {
         LevelWindowTest::SetUp();
         ResetAds();
-        TeamManager::receiveLivesMessages.clear();
+        if (TeamManager::Instance()) TeamManager::Instance()->receiveLivesMessages.clear();
         HeartManager::MaxHeartCount = 5;
         HeartManager::hearts = 5;
         LocalUser::Current()->AvailabeStage = 12;
@@ -68,7 +76,7 @@ protected:
     void TearDown() override {
         engine::Log::SetSink({});
         ResetAds();
-        TeamManager::receiveLivesMessages.clear();
+        if (TeamManager::Instance()) TeamManager::Instance()->receiveLivesMessages.clear();
         LevelWindowTest::TearDown();
     }
 
@@ -709,7 +717,10 @@ TEST_F(StageWindowsTest, TeamLivesInALevelFlyInUpToTheMaximum) {
     LoseLevel(s, 1);
     UIGetMoreHeart* lives = MakeWindow<UIGetMoreHeart>();
     HeartManager::hearts = 0;
-    for (int i = 0; i < 7; ++i) TeamManager::receiveLivesMessages.push_back({"m" + std::to_string(i)});
+    std::unique_ptr<TeamManager> owned;
+    if (!TeamManager::Instance()) owned = std::make_unique<TeamManager>();
+    TeamManager::Instance()->SetLocalSource(true);
+    for (int i = 0; i < 7; ++i) TeamManager::Instance()->receiveLivesMessages.push_back(Life("m" + std::to_string(i)));
     Click(stageWindow, "StartBtn");
     ASSERT_TRUE(lives->Activite());
     EXPECT_TRUE(ActiveIn(lives, "GamePart"));
@@ -717,7 +728,7 @@ TEST_F(StageWindowsTest, TeamLivesInALevelFlyInUpToTheMaximum) {
     Click(lives, "ButtonTeamHeart");
     // Five messages sent at one press; all five succeed (the hearts fill from 0), two stay.
     EXPECT_EQ(HeartManager::hearts, 5);
-    EXPECT_EQ(TeamManager::receiveLivesMessages.size(), 2u);
+    EXPECT_EQ(TeamManager::Instance()->receiveLivesMessages.size(), 2u);
     ASSERT_TRUE(RunWindowsUntil([&] { return !lives->Activite(); }, 600)) << "closes after the last heart lands";
     EXPECT_TRUE(stageWindow->Activite());
 }

@@ -27,12 +27,21 @@
 namespace gametest {
 namespace {
 
+// A life a team mate gave the player, waiting to be collected.
+PersonalMessage::Ptr Life(const std::string& id) {
+    auto m = std::make_shared<PersonalMessage>();
+    m->SetId(id);
+    m->messageType(PersonalMessageType::GiveLives);
+    return m;
+}
+
 class JoinTeamTest : public LevelWindowTest {
 protected:
     void SetUp() override {
         LevelWindowTest::SetUp();
         if (!TeamManager::Instance()) teams = std::make_unique<TeamManager>();
-        TeamManager::receiveLivesMessages = {{"m1"}};
+        TeamManager::Instance()->SetLocalSource(true);
+        TeamManager::Instance()->receiveLivesMessages = {Life("m1")};
         HeartManager::MaxHeartCount = 5;
         HeartManager::hearts = 0;
         LocalUser::Current()->AvailabeStage = 12;
@@ -48,7 +57,7 @@ protected:
         engine::Log::SetSink({});
         PageView::SetHudPageView(nullptr);
         if (hudPages) engine::Object::DestroyImmediate(hudPages);
-        TeamManager::receiveLivesMessages.clear();
+        if (TeamManager::Instance()) TeamManager::Instance()->receiveLivesMessages.clear();
         teams.reset();
         LevelWindowTest::TearDown();
     }

@@ -38,6 +38,7 @@ protected:
         ASSERT_NE(object, nullptr) << error;
         window = UIWindowManager::Create<UITeamHelp>(object);
         teams = std::make_unique<TeamManager>();
+        teams->SetLocalSource(true);
     }
     void TearDown() override {
         teams.reset();
