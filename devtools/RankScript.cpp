@@ -35,7 +35,7 @@ engine::OrderedJson Teams(const std::vector<TeamInfo::Ptr>& list) {
     engine::OrderedJson out = engine::OrderedJson::array();
     for (const auto& t : list) {
         if (!t) continue;
-        out.push_back({{"id", t->Id()}, {"teamName", t->teamName}, {"teamScore", t->teamScore}});
+        out.push_back({{"id", t->Id()}, {"teamName", t->teamName()}, {"teamScore", t->teamScore()}});
     }
     return out;
 }

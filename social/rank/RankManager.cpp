@@ -34,21 +34,14 @@ enum Which { kWorld = 0, kLocal = 1, kCity = 2, kSameLanguage = 3 };
 CloudBucket::Ptr Bucket(const char* name) { return CloudBucket::Create(name, BucketScope::Application); }
 
 // The team fields the lists read and order by, kept in one place.
-int TeamScore(const TeamInfo& team) { return team.teamScore; }
-std::string TeamName(const TeamInfo& team) { return team.teamName; }
-std::string TeamLogo(const TeamInfo& team) { return team.teamLogo; }
+int TeamScore(const TeamInfo& team) { return team.teamScore(); }
+std::string TeamName(const TeamInfo& team) { return team.teamName(); }
+std::string TeamLogo(const TeamInfo& team) { return team.teamLogo(); }
 
-// A team row of a reply as the lists hold it.
+// A team row of a reply as the lists hold it: the record reads its fields from the row's copy.
 TeamInfo::Ptr ReadTeam(const CloudObject& row) {
     auto team = std::make_shared<TeamInfo>();
     team->LoadFromCloudObject(row, true);
-    team->teamLogo = row.Get<std::string>("teamLogo");
-    team->teamName = row.Get<std::string>("teamName");
-    team->description = row.Get<std::string>("description");
-    team->teamType = row.Get<bool>("teamType");
-    team->requiredLevel = row.Get<int>("requiredLevel");
-    team->memberCount = row.Get<int>("memberCount");
-    team->teamScore = row.Get<int>("teamScore");
     return team;
 }
 

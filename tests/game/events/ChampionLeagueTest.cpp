@@ -203,12 +203,13 @@ TEST_F(ChampionLeagueTest, ATappedBoxPaysItselfAndTheLastBoxPaysEveryDueRewardAn
     EXPECT_EQ(points->waittingShowPoint[AchievementPointManager::AchievementType::PassStage], 5);
     EXPECT_EQ(DB::GetIntArray("champion_personal_rewards"), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(DB::GetInt("champion_personal_round_stage"), 0);
-    EXPECT_EQ(batches, (std::vector<std::string>{"ChampionLeagueManager", "ChampionLeagueManager"}));
+    // The points' own batch runs inside the league's, so the outer one commits them too.
+    EXPECT_EQ(batches, (std::vector<std::string>{"ChampionLeagueManager", "AchievementPointManager", "ChampionLeagueManager"}));
     // Nothing left to collect changes nothing and opens no batch; an unknown box is one line.
     const boardtest::CapturedLog log;
     l.GetPersonalRewards(2, false);
     l.GetPersonalRewards(5, false);
-    EXPECT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches.size(), 3u);
     EXPECT_EQ(log.Count("personal reward 5 does not exist"), 1);
     int pts = -1;
     EXPECT_TRUE(l.GetEnableReward(7, false, pts).empty());

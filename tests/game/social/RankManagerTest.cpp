@@ -35,7 +35,7 @@ RankPlayerData::Ptr Player(const std::string& id, int level, int points = 1) {
 TeamInfo::Ptr Team(const std::string& id, int score) {
     auto t = std::make_shared<TeamInfo>();
     t->SetId(id);
-    t->teamScore = score;
+    t->teamScore(score);
     return t;
 }
 
@@ -234,13 +234,13 @@ TEST_F(RankManagerTest, TeamListsPlaceTheOwnTeamOnlyAboveTheLastScore) {
     teams->currentTeam = Team("mine", 50);
     std::vector<TeamInfo::Ptr> full;
     for (int i = 0; i < 100; ++i) full.push_back(Team("t" + std::to_string(i), 1000 - 10 * i));
-    ASSERT_EQ(full.back()->teamScore, 10);
+    ASSERT_EQ(full.back()->teamScore(), 10);
     struct Case {
         int ownScore;
         int order;
     } cases[] = {{10, -1}, {11, 99}, {995, 1}};
     for (const Case& c : cases) {
-        teams->currentTeam->teamScore = c.ownScore;
+        teams->currentTeam->teamScore(c.ownScore);
         ranks->teamWorldRank = full;
         ranks->RefreshTeamWorldRank();
         EXPECT_EQ(ranks->teamWorldOrder, c.order) << c.ownScore;
@@ -250,7 +250,7 @@ TEST_F(RankManagerTest, TeamListsPlaceTheOwnTeamOnlyAboveTheLastScore) {
     auto listed = Team("mine", 1);
     ranks->teamLocalRank = {Team("a", 30), listed, Team("b", 20), Team("c", 5), Team("d", 4), Team("e", 3),
                             Team("f", 2), Team("g", 2), Team("h", 1), Team("i", 0)};
-    teams->currentTeam->teamScore = 25;
+    teams->currentTeam->teamScore(25);
     ranks->RefreshTeamLocalRank();
     EXPECT_EQ(ranks->teamLocalRank[1], teams->currentTeam);
     EXPECT_EQ(ranks->teamLocalOrder, 1);

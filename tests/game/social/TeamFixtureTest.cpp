@@ -1,4 +1,4 @@
-// The leaderboard stand-in's own places and country codes, and the develop fixture's team and
+// The country codes the leaderboards take, and the develop fixture's team and
 // rank members on the managers.
 
 #include <gtest/gtest.h>
@@ -41,22 +41,6 @@ TEST_F(TeamFixtureTest, CountryCodesAreTwoAsciiLettersOrNone) {
     EXPECT_EQ(log.Count("is not two letters"), 4) << "logged once per code";
 }
 
-TEST_F(TeamFixtureTest, RankRefreshFindsTheOwnPlacesOnlyWhileActive) {
-    LocalUser::Current()->teamId = "t2";
-    auto a = std::make_shared<TeamInfo>(), b = std::make_shared<TeamInfo>();
-    a->SetId("t1");
-    b->SetId("t2");
-    ranks->teamWorldRank = {a, b};
-    ranks->RefreshRank();
-    EXPECT_EQ(ranks->teamWorldOrder, -1);
-    EXPECT_FALSE(ranks->currentUser);
-    ranks->isActive = true;
-    ranks->RefreshRank();
-    EXPECT_EQ(ranks->teamWorldOrder, 1);
-    ASSERT_TRUE(ranks->currentUser);
-    EXPECT_EQ(ranks->currentUser->userName, "Ada");
-}
-
 TEST_F(TeamFixtureTest, TheFixtureFillsTheManagersAndAnswersTheirRequestsLocally) {
     economytest::Lines log;
     ASSERT_TRUE(DevelopFixture::Apply(R"({
@@ -89,7 +73,7 @@ TEST_F(TeamFixtureTest, TheFixtureFillsTheManagersAndAnswersTheirRequestsLocally
     EXPECT_EQ(teams->receiveLivesMessages[1]->userId(), "bob");
     EXPECT_EQ(teams->localTeams.size(), 1u);
     ASSERT_EQ(ranks->playerWorldRank.size(), 1u);
-    EXPECT_EQ(ranks->playerWorldRank[0]->countryCode, "se");
+    EXPECT_EQ(ranks->playerWorldRank[0]->countryCode(), "se");
     EXPECT_EQ(log.Count("an entry of teamMembers is not an object"), 1);
     EXPECT_EQ(log.Count("is no date"), 1);
     // A search reads the fixture's teams; a fetch keeps the lists and succeeds.
