@@ -107,6 +107,24 @@ protected:
     fs::path data;
 };
 
+// The first room's welcome, the first room window a player meets: its opened letter shows the
+// room's picture, not a blank sheet.
+TEST_F(RoomWindowsScreenTest, TheFirstWelcomeShowsTheRoomsPicture) {
+    RemoveShots({"accept_room_first.png"});
+    const auto run = Play("room_welcome_first.script", 1500);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Count(run.err, "<ScriptRunner>"), 0) << "no script line failed\n" << run.err;
+    const Probe open = Picture("accept_room_first.png");
+    int coloured = 0, probes = 0;
+    for (int y = 420; y <= 900; y += 40)
+        for (int x = 150; x <= 700; x += 50) {
+            const engine::Color c = open(x, y);
+            ++probes;
+            coloured += (c.r < 0.85f || c.g < 0.85f || c.b < 0.85f) ? 1 : 0;
+        }
+    EXPECT_GT(coloured, probes / 2) << "the picture area is mostly blank: " << coloured << " of " << probes;
+}
+
 // The next-room window, then the welcome it leads to on room 1: opened, then stamped.
 TEST_F(RoomWindowsScreenTest, TheNextRoomUnlocksRoomOneWhereTheWelcomeOpensAndStamps) {
     RemoveShots({"next_room.png", "accept_room_open.png", "accept_room_stamp.png"});

@@ -8,6 +8,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -114,6 +115,9 @@ void UIAcceptRoom::OnPreShow() {
     m_closeAt = -1.0f;
     LocalUser* user = LocalUser::Current();
     if (roomImg) {
+        // The preview lives in the room pictures' atlas, which only the room windows load: a
+        // welcome shown before any of them opened would find no picture.
+        GameBundleManager::LoadBundleSpriteAtlas(kPictureBundle);
         const RoomOrderConfig* order = RoomOrderConfig::Instance();
         const int id = order ? order->GetRoomId(user->CurrentViewRoomIndex) : 1;
         AppExtensions::SetSprite(roomImg, "r" + std::to_string(id) + "_preview");

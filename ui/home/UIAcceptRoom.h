@@ -25,6 +25,7 @@ class UIAcceptRoom final : public UIWindowManager::UIWindow {
 public:
     static constexpr const char* kClassName = "UIAcceptRoom";
     static constexpr const char* kPopedKey = "HasPopedAcceptRoom";
+    static constexpr const char* kPictureBundle = "ui/ui_chapter";
     // The mask's size over the picture before it opens.
     static constexpr float kMaskWidth = 931.0f;
     static constexpr float kMaskHeight = 55.0f;
