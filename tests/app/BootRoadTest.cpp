@@ -155,7 +155,7 @@ TEST_F(BootRoadTest, ARecordedFirstRunWinsStageOneAndComesBackToTheMap) {
         if (line.find("<MapState>---[") != std::string::npos && line.find("]---ChangeFlow:LoadComplete") != std::string::npos) ++mapLoads;
     EXPECT_EQ(mapLoads, 2u) << "the map loads once before the level and once after it";
     // Back on the map the first room's welcome opens over the room, the HUD held back for it.
-    CheckProbes(map, {{"the welcome's panel", 100, 1500, Probe::Purple}, {"the fold of its closed picture", 540, 828, Probe::Bright},
+    CheckProbes(map, {{"the welcome's panel", 100, 1500, Probe::Purple}, {"the fold of its closed picture, the room's sofa", 540, 828, Probe::Purple},
                       {"the dimmed map below it", 540, 1850, Probe::Dark}});
 }
 
