@@ -105,6 +105,7 @@ protected:
         options.appKey = kAppKey;
         options.faultsFile = dir.Path() / "faults.json";
         options.platformKeyFile = platformKeyFile;
+        options.teamCapacity = teamCapacity;
         server = std::make_unique<cloudserver::CloudServer>(options);
         std::string error;
         ASSERT_TRUE(server->Start(port, &error)) << error;
@@ -220,6 +221,7 @@ protected:
     int faultTick = 0;
     // The public key of platform sign-in tokens the server checks (none: platform names refused).
     std::filesystem::path platformKeyFile;
+    int teamCapacity = 20;
 };
 
 }  // namespace cloud_test

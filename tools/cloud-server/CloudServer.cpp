@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "tools/cloud-server/Query.h"
+#include "tools/cloud-server/Record.h"
+#include "tools/cloud-server/TeamRules.h"
 #include "tools/cloud-server/Store.h"
 #include "tools/cloud-server/WorkerPool.h"
 
@@ -207,8 +209,8 @@ const std::set<std::string>& ReadOnlyUserFields() {
 }
 
 const std::set<std::string>& SystemRecordFields() {
-    static const std::set<std::string> fields = {"_id",      "_owner",  "_created", "_modified",
-                                                 "_version", "_createTime", "coverid", "safetySave"};
+    static const std::set<std::string> fields = {"_id",      "_owner",      "_created", "_modified",  "_version",
+                                                 "_createTime", "coverid", "safetySave", "_givers"};
     return fields;
 }
 
@@ -239,27 +241,6 @@ struct FaultRule {
 
 // ---- State ------------------------------------------------------------------------------------
 
-struct Record {
-    std::string id;
-    std::string owner;
-    std::int64_t created = 0;
-    std::int64_t modified = 0;
-    std::int64_t version = 1;
-    std::int64_t seq = 0;
-    J fields = J::object();
-
-    J ToJson() const {
-        J out = fields;
-        out["_id"] = id;
-        out["_owner"] = owner;
-        out["_created"] = created;
-        out["_modified"] = modified;
-        out["_version"] = std::to_string(version);
-        return out;
-    }
-};
-
-using Bucket = std::map<std::string, Record>;
 
 // The application buckets whose records are private to their owner: a query answers only the
 // caller's own, and another's record reads as absent.
@@ -325,6 +306,11 @@ struct CloudServer::Impl {
     std::mutex mutex;  // the store and the records
     std::map<std::pair<std::string, std::string>, Bucket> buckets;
     std::int64_t nextSeq = 1;
+    TeamRules rules{[this](const std::string& name) -> Bucket* {
+                        auto found = buckets.find({"app", name});
+                        return found == buckets.end() ? nullptr : &found->second;
+                    },
+                    TeamRules::kDefaultCapacity};
 
     std::mutex logMutex;
     std::ofstream requestLog;
@@ -354,6 +340,8 @@ struct CloudServer::Impl {
     void SaveRecord(const std::string& space, const std::string& bucket, const Record& record);
     void DeleteRecordRow(const std::string& space, const std::string& bucket, const std::string& id);
     void DeleteUserData(const std::string& userId);
+    // The account's team member and leaderboard rows, and a team its row leaves without members.
+    void DeleteTeamRows(const std::string& login);
 
     // ---- Requests ----------------------------------------------------------------------------
     Reply Handle(const httplib::Request& req);
@@ -396,6 +384,7 @@ bool CloudServer::Impl::Open(std::string* error) {
         return false;
     }
     appId = options.appId ? *options.appId : CloudServer::DefaultAppId();
+    rules.SetCapacity(options.teamCapacity);
     if (options.appKey) {
         appKey = *options.appKey;
     } else {
@@ -476,6 +465,9 @@ void CloudServer::Impl::LoadRecords() {
         r.created = AsInt(json.value("_created", J(0))).value_or(0);
         r.modified = AsInt(json.value("_modified", J(0))).value_or(0);
         r.version = AsInt(json.value("_version", J(1))).value_or(1);
+        if (auto givers = json.find("_givers"); givers != json.end() && givers->is_array())
+            for (const auto& g : *givers)
+                if (g.is_string()) r.givers.push_back(g.get<std::string>());
         for (const auto& key : SystemRecordFields()) json.erase(key);
         r.fields = std::move(json);
         nextSeq = std::max(nextSeq, r.seq + 1);
@@ -484,9 +476,11 @@ void CloudServer::Impl::LoadRecords() {
 }
 
 void CloudServer::Impl::SaveRecord(const std::string& space, const std::string& bucket, const Record& record) {
+    J stored = record.ToJson();
+    if (!record.givers.empty()) stored["_givers"] = record.givers;
     store.Exec("INSERT INTO records(space,bucket,id,seq,record) VALUES(?,?,?,?,?) "
                "ON CONFLICT(space,bucket,id) DO UPDATE SET record=excluded.record",
-               {space, bucket, record.id, std::to_string(record.seq), record.ToJson().dump()});
+               {space, bucket, record.id, std::to_string(record.seq), stored.dump()});
 }
 
 void CloudServer::Impl::DeleteRecordRow(const std::string& space, const std::string& bucket, const std::string& id) {
@@ -868,10 +862,23 @@ Reply CloudServer::Impl::UserRequest(const httplib::Request& req, Dialect dialec
             if ((holder && *holder != id) || newLogin == kFileServerLogin)
                 return Error(409, "USER_ALREADY_EXISTS", "the login name is taken");
         }
+        const std::string oldLogin = (*record)["loginName"].get<std::string>();
         for (auto it = body.begin(); it != body.end(); ++it)
             if (!ReadOnlyUserFields().count(it.key())) (*record)[it.key()] = it.value();
         (*record)["modifiedAt"] = NowMs();
-        store.Exec("UPDATE users SET record=?, login_name=? WHERE id=?", {record->dump(), newLogin, id});
+        // A rename carries the account's team and leaderboard rows with it, in one transaction, so
+        // the rows it wrote under the old name stay its own.
+        const bool renamed = newLogin != oldLogin;
+        if (renamed) store.Exec("BEGIN IMMEDIATE");
+        if (!store.Exec("UPDATE users SET record=?, login_name=? WHERE id=?", {record->dump(), newLogin, id})) {
+            if (renamed) store.Exec("ROLLBACK");
+            return Error(500, "INTERNAL_ERROR", "the account could not be changed");
+        }
+        if (renamed) {
+            rules.RenameLogin(oldLogin, newLogin,
+                              [this](const std::string& bucket, const Record& r) { SaveRecord("app", bucket, r); });
+            store.Exec("COMMIT");
+        }
         return Json(200, *record);
     }
     if (method == "DELETE") {
@@ -880,6 +887,37 @@ Reply CloudServer::Impl::UserRequest(const httplib::Request& req, Dialect dialec
         return Json(200, J::object());
     }
     return Error(405, "METHOD_NOT_ALLOWED", "not allowed here");
+}
+
+void CloudServer::Impl::DeleteTeamRows(const std::string& login) {
+    std::set<std::string> teams;
+    for (const char* name : {"TeamMemberTable", "RankPlayerTable"}) {
+        auto found = buckets.find({"app", name});
+        if (found == buckets.end()) continue;
+        for (auto it = found->second.begin(); it != found->second.end();) {
+            auto user = it->second.fields.find("userId");
+            if (user != it->second.fields.end() && user->is_string() && user->get<std::string>() == login) {
+                if (auto team = it->second.fields.find("teamId"); name == std::string("TeamMemberTable") &&
+                                                                   team != it->second.fields.end() && team->is_string())
+                    teams.insert(team->get<std::string>());
+                DeleteRecordRow("app", name, it->first);
+                it = found->second.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // A team the account alone was in goes too; one with members left stays theirs.
+    auto teamRows = buckets.find({"app", "TeamDataTable"});
+    if (teamRows == buckets.end()) return;
+    for (const auto& teamId : teams) {
+        auto team = teamRows->second.find(teamId);
+        if (team == teamRows->second.end()) continue;
+        if (!rules.CheckDelete("TeamDataTable", login, team->second)) {
+            DeleteRecordRow("app", "TeamDataTable", teamId);
+            teamRows->second.erase(team);
+        }
+    }
 }
 
 void CloudServer::Impl::DeleteUserData(const std::string& id) {
@@ -933,15 +971,25 @@ Reply CloudServer::Impl::BucketRequest(const httplib::Request& req, Dialect dial
         auto& records = buckets[{space, bucket}];
         auto found = records.find(id);
         if (found == records.end()) return Error(404, "OBJECT_NOT_FOUND", "no such record");
+        const bool governed = TeamRules::Governs(space, bucket);
         if (method == "GET") {
             if (PrivateBucket(space, bucket) && found->second.owner != caller.userId)
                 return Error(404, "OBJECT_NOT_FOUND", "no such record");
+            if (governed) {
+                auto visible = rules.ReadFilter(bucket, caller.loginName);
+                if (visible && !visible(found->second)) return Error(404, "OBJECT_NOT_FOUND", "no such record");
+            }
             Reply reply = Json(200, found->second.ToJson());
             reply.headers.emplace_back("ETag", std::to_string(found->second.version));
             return reply;
         }
         if (method == "DELETE") {
-            if (found->second.owner != caller.userId) return Error(403, "ACCESS_DENIED", "only the owner deletes a record");
+            if (governed) {
+                if (auto refused = rules.CheckDelete(bucket, caller.loginName, found->second))
+                    return Error(403, "ACCESS_DENIED", *refused);
+            } else if (found->second.owner != caller.userId) {
+                return Error(403, "ACCESS_DENIED", "only the owner deletes a record");
+            }
             DeleteRecordRow(space, bucket, id);
             records.erase(found);
             if (dialect == Dialect::Kii) return Reply{204, "", "application/json", {}};
@@ -1002,8 +1050,11 @@ Reply CloudServer::Impl::Query(const httplib::Request& req, const Caller& caller
     if (found != buckets.end()) {
         hits.reserve(found->second.size());
         const bool onlyOwn = PrivateBucket(space, bucket);
+        // Messages are read only by their parties; other rows are left out of the answer.
+        const auto visible = TeamRules::Governs(space, bucket) ? rules.ReadFilter(bucket, caller.loginName) : nullptr;
         for (const auto& [id, r] : found->second) {
             if (onlyOwn && r.owner != caller.userId) continue;
+            if (visible && !visible(r)) continue;
             if (matcher->Matches(r.fields, r.id, r.owner, r.created, r.modified)) hits.push_back(&r);
         }
     }
@@ -1058,9 +1109,10 @@ Reply CloudServer::Impl::SaveObject(const httplib::Request& req, Dialect dialect
         return Error(409, "OBJECT_ALREADY_EXISTS", "a record with that id exists");
     if (!create && req.get_header_value("If-None-Match") == "*")
         return Error(409, "OBJECT_ALREADY_EXISTS", "a record with that id exists");
+    const bool governed = TeamRules::Governs(space, bucket);
     if (!create) {
         Record& r = found->second;
-        if (r.owner != caller.userId) return Error(403, "ACCESS_DENIED", "only the owner changes a record");
+        if (!governed && r.owner != caller.userId) return Error(403, "ACCESS_DENIED", "only the owner changes a record");
         if (auto modified = body.find("_modified"); modified != body.end()) {
             auto value = AsInt(*modified);
             if (!value || *value != r.modified)
@@ -1086,6 +1138,13 @@ Reply CloudServer::Impl::SaveObject(const httplib::Request& req, Dialect dialect
     if (replace) updated.fields = J::object();
     for (auto it = body.begin(); it != body.end(); ++it)
         if (!SystemRecordFields().count(it.key())) updated.fields[it.key()] = it.value();
+    if (governed) {
+        // The team buckets' own rules take the place of the owner-only rule.
+        if (auto refused = rules.CheckSave(bucket, caller.loginName, create ? nullptr : &found->second, updated.fields,
+                                           now, updated.givers)) {
+            return Error(403, "ACCESS_DENIED", *refused);
+        }
+    }
     SaveRecord(space, bucket, updated);
     records[updated.id] = updated;
 
@@ -1206,7 +1265,9 @@ Reply CloudServer::Impl::ServerCode(const httplib::Request& req, const Caller& c
         if (!params.contains("loginName") || params["loginName"] != caller.loginName)
             return Error(403, "ACCESS_DENIED", "an account clears only itself");
         clear(true);
-        // The account's own share records go with it.
+        // The account's own share records go with it, and so do its team member and leaderboard
+        // rows: nothing of the player is left behind.
+        DeleteTeamRows(caller.loginName);
         auto found = buckets.find({"app", "GameUserShareData"});
         if (found != buckets.end()) {
             for (auto it = found->second.begin(); it != found->second.end();) {

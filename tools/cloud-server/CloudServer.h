@@ -8,7 +8,8 @@
 // Every datum lives in an SQLite file (WAL mode, bound parameters only) under the data folder
 // and survives a restart; records are also held in memory, so queries never parse stored text.
 // Access: a user-scope bucket answers only its owner; application-scope records are read by every
-// logged-in account and changed or deleted only by their "_owner". The token in the record of
+// logged-in account and changed or deleted only by their "_owner", except in the six team and
+// leaderboard buckets, whose own rules (TeamRules.h) say who changes, deletes and reads which row. The token in the record of
 // "FileServerBucket", which every account reads, only creates records in "HeadBucket" and uploads
 // and publishes their bodies. Each connection has read, write and keep-alive time-outs, and
 // connections that send nothing never hold up a request beside them. A request log (one JSON line
@@ -30,6 +31,8 @@ struct Options {
     // The Ed25519 public key (PEM) that platform sign-in tokens are signed for; empty: every
     // login name of the platform form is refused.
     std::filesystem::path platformKeyFile;
+    // Most members a team takes; a member row past it is refused.
+    int teamCapacity = 20;
 };
 
 class CloudServer {

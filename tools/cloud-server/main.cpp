@@ -1,6 +1,7 @@
 // cloud-server: a local server of the cloud data service for tests and local play.
 //
 //   cloud-server --port P --data DIR [--app-id ID --app-key KEY] [--faults FILE] [--platform-key FILE]
+//                [--team-capacity N]
 //
 // Listens on 127.0.0.1 only; port 0 takes a free port. The first line on standard output names
 // the address it listens on. A bad command line exits 2 with a usage line; a data folder that
@@ -24,12 +25,15 @@ int main(int argc, char** argv) {
     CLI::App app{"Local server of the cloud data service", "cloud-server"};
     int port = -1;
     std::string data, appId, appKey, faults, platformKey;
+    int teamCapacity = 20;
     app.add_option("--port", port, "port on 127.0.0.1 (0: a free one)")->required()->check(CLI::Range(0, 65535));
     app.add_option("--data", data, "folder that keeps every datum")->required();
     auto* idOption = app.add_option("--app-id", appId, "application id");
     auto* keyOption = app.add_option("--app-key", appKey, "application key of the Kii dialect");
     app.add_option("--faults", faults, "file of fault rules");
     app.add_option("--platform-key", platformKey, "Ed25519 public key (PEM) of the platform sign-in tokens");
+    app.add_option("--team-capacity", teamCapacity, "most members a team takes (default 20)")
+        ->check(CLI::Range(1, 1000000));
     idOption->needs(keyOption);
     keyOption->needs(idOption);
     try {
@@ -38,7 +42,7 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "cloud-server: %s\nusage: cloud-server --port P --data DIR [--app-id ID --app-key KEY] "
-                             "[--faults FILE] [--platform-key FILE]\n",
+                             "[--faults FILE] [--platform-key FILE] [--team-capacity N]\n",
                      e.what());
         return 2;
     }
@@ -48,6 +52,7 @@ int main(int argc, char** argv) {
     if (keyOption->count()) options.appKey = appKey;
     options.faultsFile = faults;
     options.platformKeyFile = platformKey;
+    options.teamCapacity = teamCapacity;
     cloudserver::CloudServer server(options);
     std::string error;
     if (!server.Open(&error)) {
