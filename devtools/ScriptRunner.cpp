@@ -1,5 +1,6 @@
 #include "devtools/ScriptRunner.h"
 #include "devtools/RankScript.h"
+#include "devtools/TeamScript.h"
 
 #include "events/LiveEvents.h"
 
@@ -318,6 +319,12 @@ bool ScriptRunner::Run(const Command& c) {
         std::string error;
         if (!devtools::RunRankCommand(a, error)) Fail(c, error);
         return true;
+    }
+    if (devtools::IsTeamCommand(c.verb, a)) {
+        std::string error;
+        const bool done = devtools::RunTeamCommand(c.verb, a, error);
+        if (!error.empty()) Fail(c, error);
+        return done;
     }
     if (c.verb == "frames" && a.size() == 1 && Number(a[0]) >= 0) {
         m_waitFrames = Number(a[0]);

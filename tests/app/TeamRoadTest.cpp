@@ -1,0 +1,289 @@
+// Two installs of the game against one local cloud server (tools/cloud-server as its own process,
+// stopped by its id), each a develop run on a data folder of its own with a script of team
+// commands: device L creates an open team, device M finds it by name and joins, both then see
+// the same team with its two members; the server holds one team row and two member rows, also
+// after a restart on the same data folder. Then M asks for lives, L gives one, and M collects it.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/json/Json.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using J = engine::OrderedJson;
+using namespace std::chrono_literals;
+
+const fs::path kFixtures = fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / "tests/app/teams";
+
+// tools/cloud-server as a child process on a free loopback port.
+class TeamServer {
+public:
+    TeamServer(const fs::path& data, const fs::path& faults) : m_data(data), m_faults(faults) { Start(); }
+    ~TeamServer() { Stop(); }
+    void Start() {
+        const fs::path out = m_data.parent_path() / "server.out";
+        const std::string program = (fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools/cloud-server/cloud-server").string();
+        std::error_code ec;
+        fs::remove(out, ec);
+        m_pid = fork();
+        if (m_pid == 0) {
+            FILE* f = std::freopen(out.c_str(), "w", stdout);
+            (void)f;
+            execl(program.c_str(), program.c_str(), "--port", "0", "--data", m_data.c_str(), "--faults", m_faults.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (url.empty() && std::chrono::steady_clock::now() < deadline) {
+            std::ifstream in(out);
+            std::string line;
+            if (std::getline(in, line) && line.rfind("cloud-server: listening on ", 0) == 0) url = line.substr(27);
+            else std::this_thread::sleep_for(20ms);
+        }
+    }
+    void Stop() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        url.clear();
+    }
+    std::string url;
+
+private:
+    fs::path m_data;
+    fs::path m_faults;
+    pid_t m_pid = -1;
+};
+
+// The JSON lines one run printed: the commands' results and the dumps.
+struct RunLines {
+    std::vector<J> lines;
+    // The result of the n-th line of a command (from 0), empty when there is none.
+    std::string Result(const std::string& command, std::size_t n = 0) const {
+        for (const auto& line : lines)
+            if (line.value("command", "") == command && n-- == 0) return line.value("result", "");
+        return {};
+    }
+    const J* Find(const std::string& command) const {
+        for (const auto& line : lines)
+            if (line.value("command", "") == command) return &line;
+        return nullptr;
+    }
+    // The n-th team dump (from 0; the last one when n is past the end; empty without one).
+    J Dump(std::size_t n = 1000) const {
+        J last = J::object();
+        for (const auto& line : lines) {
+            if (!line.contains("states") || !line.contains("members")) continue;
+            last = line;
+            if (n-- == 0) break;
+        }
+        return last;
+    }
+};
+
+class TeamRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* device : {"L", "M"}) {
+            fs::create_directories(dir.Path() / device);
+            fs::copy_file(kFixtures / "settings.json", dir.Path() / device / "settings.json");
+        }
+        server = std::make_unique<TeamServer>(dir.Path() / "server", dir.Path() / "faults.json");
+        ASSERT_FALSE(server->url.empty()) << "the cloud server did not start";
+    }
+    std::vector<std::string> Args(const fs::path& data, const char* script) const {
+        return {"--headless", "--develop", "--data-dir", data.string(), "--cloud-url", server->url, "--script",
+                (kFixtures / script).string()};
+    }
+    static RunLines Lines(const fs::path& out) {
+        RunLines lines;
+        std::istringstream text(test_support::ReadFile(out));
+        for (std::string line; std::getline(text, line);)
+            if (!line.empty() && line.front() == '{') {
+                J json = J::parse(line, nullptr, false);
+                if (json.is_object()) lines.lines.push_back(json);
+            }
+        return lines;
+    }
+    // A run killed with SIGKILL as soon as it has printed a team dump.
+    RunLines RunUntilDumpThenKill(const char* device, const char* script) {
+        const fs::path data = dir.Path() / device;
+        const fs::path out = data / "run.out";
+        const auto args = Args(data, script);
+        // The last run's lines must not be read as this one's.
+        std::error_code ec;
+        fs::remove(out, ec);
+        pid_t pid = fork();
+        if (pid == 0) {
+            FILE* o = std::freopen(out.c_str(), "w", stdout);
+            FILE* e = std::freopen((data / "run.err").c_str(), "w", stderr);
+            (void)o;
+            (void)e;
+            std::vector<char*> argv;
+            const std::string program = (fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string();
+            argv.push_back(const_cast<char*>(program.c_str()));
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        while (std::chrono::steady_clock::now() < deadline && Lines(out).Dump().empty())
+            std::this_thread::sleep_for(50ms);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before it was killed";
+        return Lines(out);
+    }
+    void SetFaults(const std::string& json) {
+        std::ofstream(dir.Path() / "faults.json", std::ios::trunc) << json;
+        std::filesystem::last_write_time(dir.Path() / "faults.json",
+                                         std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++faultTick));
+    }
+    int faultTick = 0;
+
+    RunLines Run(const char* device, const char* script) {
+        const fs::path data = dir.Path() / device;
+        test_support::ChildOptions options;
+        options.outPath = (data / "run.out").string();
+        options.errPath = (data / "run.err").string();
+        options.killAfterSeconds = 240;
+        const auto run = test_support::RunChild((fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(),
+                                                Args(data, script), options);
+        EXPECT_EQ(run.status, 0) << device << " " << script;
+        return Lines(data / "run.out");
+    }
+    // The server's rows of a bucket, read by a fresh account through cloud-cli.
+    J ServerRows(const std::string& bucket) {
+        const fs::path input = dir.Path() / "cli.txt";
+        const std::string reader = "reader-" + std::to_string(++readers);
+        std::ofstream(input, std::ios::trunc) << "register " << reader << " pw-reader-1\nlogin " << reader
+                                              << " pw-reader-1\nquery " << bucket << "\n";
+        const std::string command = (fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools/cloud-cli/cloud-cli").string() +
+                                    " --server " + server->url + " < " + input.string() + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return J::array();
+        std::string out;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        pclose(pipe);
+        std::istringstream text(out);
+        J rows = J::array();
+        for (std::string line; std::getline(text, line);) {
+            J json = J::parse(line, nullptr, false);
+            if (json.is_object() && json.value("command", "") == "query" && json["result"].is_array()) rows = json["result"];
+        }
+        return rows;
+    }
+    std::string Errors(const char* device) {
+        std::istringstream err(test_support::ReadFile(dir.Path() / device / "run.err"));
+        std::string out;
+        for (std::string line; std::getline(err, line);)
+            if (line.find("Team") != std::string::npos || line.find("Cloud") != std::string::npos) out += line + "\n";
+        return out;
+    }
+
+    test_support::TempDir dir{"hollowtop-teamroad"};
+    std::unique_ptr<TeamServer> server;
+    int readers = 0;
+};
+
+TEST_F(TeamRoadTest, TwoInstallsFormOneTeamAndHelpEachOther) {
+    const RunLines l = Run("L", "l_create.script");
+    EXPECT_EQ(l.Result("team create"), "Success") << Errors("L");
+    const int moneyBefore = l.Dump(0).value("money", 0);
+    const J lTeam = l.Dump();
+    const std::string teamId = lTeam.value("teamId", "");
+    ASSERT_FALSE(teamId.empty()) << Errors("L");
+    EXPECT_EQ(lTeam.value("money", 0), moneyBefore - 50) << "the team's price";
+
+    const RunLines m = Run("M", "m_join.script");
+    EXPECT_EQ(m.Result("team search"), "Success") << Errors("M");
+    EXPECT_EQ(m.Result("team join"), "Success") << Errors("M");
+    EXPECT_EQ(m.Dump().value("teamId", ""), teamId);
+
+    // After each device's next run both see the same team of two.
+    auto expectTeamOfTwo = [&](const RunLines& run, const char* device) {
+        const J dump = run.Dump();
+        EXPECT_EQ(dump.value("teamId", ""), teamId) << device << Errors(device);
+        ASSERT_TRUE(dump["members"].is_array()) << device;
+        ASSERT_EQ(dump["members"].size(), 2u) << device << " " << dump.dump();
+        std::map<int, int> roles;
+        for (const auto& member : dump["members"]) ++roles[member.value("memberType", -1)];
+        EXPECT_EQ(roles[1], 1) << device << ": one leader";
+        EXPECT_EQ(roles[0], 1) << device << ": one plain member";
+        EXPECT_EQ(dump["currentTeam"].value("memberCount", 0), 2) << device;
+    };
+    const RunLines mNext = Run("M", "next_start.script");
+    expectTeamOfTwo(mNext, "M");
+    ASSERT_NE(mNext.Find("team reward"), nullptr);
+    EXPECT_TRUE(mNext.Find("team reward")->value("granted", false)) << "the join reward once";
+    EXPECT_EQ(mNext.Dump()["currentMember"].value("memberType", -1), 0);
+    const RunLines lNext = Run("L", "next_start.script");
+    expectTeamOfTwo(lNext, "L");
+    EXPECT_EQ(lNext.Dump()["currentMember"].value("memberType", -1), 1);
+    EXPECT_FALSE(lNext.Find("team reward")->value("granted", true)) << "creating a team earns no join reward";
+
+    auto expectServerRows = [&] {
+        const J teams = ServerRows("TeamDataTable");
+        ASSERT_EQ(teams.size(), 1u) << teams.dump();
+        EXPECT_EQ(teams[0].value("memberCount", 0), 2);
+        EXPECT_EQ(ServerRows("TeamMemberTable").size(), 2u);
+    };
+    expectServerRows();
+    server->Stop();
+    server->Start();
+    ASSERT_FALSE(server->url.empty());
+    expectServerRows();
+    const RunLines mAgain = Run("M", "next_start.script");
+    expectTeamOfTwo(mAgain, "M");
+    EXPECT_FALSE(mAgain.Find("team reward")->value("granted", true)) << "the join reward is not paid twice";
+
+    // Lives: M asks, L gives one, M collects it when there is room for it.
+    const RunLines help = Run("M", "m_help.script");
+    EXPECT_EQ(help.Result("lives request"), "Success") << Errors("M");
+    EXPECT_EQ(help.Result("chat", 0), "Success");
+    EXPECT_EQ(help.Result("chat", 1), "WaitDialogInterval");
+    const RunLines give = Run("L", "l_give.script");
+    EXPECT_EQ(give.Result("lives give"), "Success") << Errors("L");
+    const J stream = give.Dump()["stream"];
+    bool sawHello = false;
+    for (const auto& message : stream)
+        if (message.value("content", "") == "Hello team") sawHello = true;
+    EXPECT_TRUE(sawHello) << "M's chat line reaches L: " << stream.dump();
+
+    // M collects it and is killed before the message's deletion answers: its next start holds
+    // the heart once and deletes the message again.
+    SetFaults(R"({"rules":[{"prefix":"/api/apps/hollowtop109/buckets/PersonalMessageTable/objects/","kind":"silent"}]})");
+    const RunLines collect = RunUntilDumpThenKill("M", "m_collect_kill.script");
+    EXPECT_EQ(collect.Result("lives collect", 0), "LivesFull") << Errors("M");
+    EXPECT_EQ(collect.Result("lives collect", 1), "Success");
+    EXPECT_EQ(collect.Dump().value("hearts", 0), 4);
+    SetFaults(R"({"rules":[]})");
+    const RunLines after = Run("M", "m_after_kill.script");
+    EXPECT_EQ(after.Dump().value("hearts", 0), 4) << "the life is not collected twice";
+    EXPECT_TRUE(after.Dump()["lives"].empty()) << after.Dump().dump();
+    EXPECT_TRUE(ServerRows("PersonalMessageTable").empty()) << "an outsider reads no one's personal messages";
+}
+
+}  // namespace
