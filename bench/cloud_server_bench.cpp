@@ -7,6 +7,12 @@
 // modified after a bound and at most a released stage, sorted by "userLevel" descending, limit
 // 300. Goal: under 25 ms median.
 //
+// The world team query runs over 10,000 rows of "TeamDataTable" sorted by "teamScore", limit
+// 100. Goal: under 25 ms median. A member row's create goes through the team buckets' access
+// rules with 10,000 member rows stored (team exists, not full, caller in no team, closed-team and
+// barred checks); beside it, the same create in a bucket without rules is the baseline. Goal:
+// under 5 ms median.
+//
 // Run: cloud_server_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
@@ -80,13 +86,36 @@ struct Fixture {
         Seed(app + "/buckets/Rank/objects", [](int i) {
             return nlohmann::json{{"point", std::rand() % 100000}, {"name", "player" + std::to_string(i)}, {"level", i % 300}};
         });
-        // The leaderboard's player rows, one per player, as the game writes them.
-        Seed(app + "/buckets/RankPlayerTable/objects", [](int i) {
+        // The leaderboard's player rows, one per player, as the game writes them. Each player
+        // writes only their own row, so many players' rows are seeded in-process.
+        server->SeedRecords("RankPlayerTable", Rows([](int i) {
             return nlohmann::json{{"userId", "player" + std::to_string(i)}, {"userName", "Player " + std::to_string(i)},
                                   {"userLevel", std::rand() % 1200}, {"achievementPoint", std::rand() % 900},
                                   {"language", 10}, {"countryCode", "US"}};
-        });
+        }));
+        teams = server->SeedRecords("TeamDataTable", Rows([](int i) {
+            return nlohmann::json{{"teamName", "Team " + std::to_string(i)}, {"teamLogo", "team_logo_" + std::to_string(i % 10)},
+                                  {"teamType", true}, {"requiredLevel", 0}, {"language", 10},
+                                  {"teamScore", std::rand() % 20000}, {"memberCount", 1}, {"activity", 1}};
+        }));
+        // One member a team, so the bench account's team has room.
+        const auto& teamIds = teams;
+        server->SeedRecords("TeamMemberTable", Rows([&teamIds](int i) {
+            return MemberRow(teamIds[static_cast<std::size_t>(i)], "player" + std::to_string(i), 1);
+        }));
     }
+    static nlohmann::json MemberRow(const std::string& team, const std::string& user, int type) {
+        return nlohmann::json{{"teamId", team},      {"userId", user},   {"memberType", type}, {"userName", user},
+                              {"userLevel", 40},     {"hasTicket", false}, {"language", 10},   {"userHead", "1"},
+                              {"teamName", "Team"},  {"teamLogo", "team_logo_0"}, {"achievementPoint", 0}, {"helpTimes", 0}};
+    }
+    template <class Make>
+    static std::vector<std::string> Rows(Make make) {
+        std::vector<std::string> rows;
+        for (int i = 0; i < kRecords; ++i) rows.push_back(make(i).dump());
+        return rows;
+    }
+    std::vector<std::string> teams;
     template <class Make>
     void Seed(const std::string& path, Make make) {
         std::vector<engine::WebRequest::Ptr> inFlight;
@@ -155,6 +184,45 @@ void BM_WorldPlayerQuery(benchmark::State& state) {
     Fixture::Get().Query(state, body.dump(), "RankPlayerTable");
 }
 BENCHMARK(BM_WorldPlayerQuery)->Unit(benchmark::kMillisecond);
+
+void BM_WorldTeamQuery(benchmark::State& state) {
+    Fixture::Get().Query(state, R"({"bucketQuery":{"clause":{"type":"all"},"orderBy":"teamScore","descending":true},"bestEffortLimit":100})",
+                         "TeamDataTable");
+}
+BENCHMARK(BM_WorldTeamQuery)->Unit(benchmark::kMillisecond);
+
+// Creates the bench account's member row in `bucket` and deletes it again untimed, so every
+// create finds the account in no team.
+void CreateMember(benchmark::State& state, const std::string& bucket) {
+    Fixture& fixture = Fixture::Get();
+    const std::string objects = std::string("/apps/") + kAppId + "/buckets/" + bucket + "/objects";
+    const std::string body = Fixture::MemberRow(fixture.teams[kRecords / 2], "bench", 0).dump();
+    for (auto _ : state) {
+        Answer answer = Send(fixture.Post(objects, body));
+        state.PauseTiming();
+        if (answer.status != 200) {
+            state.SkipWithError("create refused");
+            state.ResumeTiming();
+            break;
+        }
+        const std::string id = nlohmann::json::parse(answer.body)["objectID"].get<std::string>();
+        auto remove = engine::WebRequest::Delete(fixture.base + objects + "/" + id);
+        remove->SetRequestHeader("wrenfold-appid", kAppId);
+        remove->SetRequestHeader("wrenfold-token", fixture.token);
+        if (Send(remove).status != 200) state.SkipWithError("delete refused");
+        state.ResumeTiming();
+    }
+}
+
+void BM_MemberCreateThroughRules(benchmark::State& state) {
+    CreateMember(state, "TeamMemberTable");
+}
+BENCHMARK(BM_MemberCreateThroughRules)->Unit(benchmark::kMillisecond);
+
+void BM_MemberCreateWithoutRulesBaseline(benchmark::State& state) {
+    CreateMember(state, "MemberBaseline");
+}
+BENCHMARK(BM_MemberCreateWithoutRulesBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1429,6 +1429,30 @@ void CloudServer::Stop() {
     impl.server.reset();
 }
 
+std::vector<std::string> CloudServer::SeedRecords(const std::string& bucket, const std::vector<std::string>& records) {
+    Impl& impl = *m_impl;
+    std::lock_guard lock(impl.mutex);
+    std::vector<std::string> stored;
+    if (!impl.opened || !IsName(bucket)) return stored;
+    impl.store.Exec("BEGIN IMMEDIATE");
+    auto& rows = impl.buckets[{"app", bucket}];
+    for (const auto& text : records) {
+        J fields = J::parse(text, nullptr, false);
+        if (!fields.is_object()) continue;
+        for (const auto& key : SystemRecordFields()) fields.erase(key);
+        Record r;
+        r.id = NewId();
+        r.created = r.modified = NowMs();
+        r.seq = impl.nextSeq++;
+        r.fields = std::move(fields);
+        impl.SaveRecord("app", bucket, r);
+        stored.push_back(r.id);
+        rows[r.id] = std::move(r);
+    }
+    impl.store.Exec("COMMIT");
+    return stored;
+}
+
 int CloudServer::Port() const {
     return m_impl->port;
 }

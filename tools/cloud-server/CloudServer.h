@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cloudserver {
 
@@ -48,6 +49,11 @@ public:
     bool Start(int port, std::string* error = nullptr);
     // Stops serving and cuts short slow or silent answers. Harmless to call twice.
     void Stop();
+
+    // Stores application-scope records as they are, in one transaction, past every access rule:
+    // tests and benchmarks seed many players' rows this way, in-process only. Each text is one
+    // record's JSON fields; answers the new records' ids (a text that is not an object is skipped).
+    std::vector<std::string> SeedRecords(const std::string& bucket, const std::vector<std::string>& records);
 
     int Port() const;
     std::string BaseUrl() const;
