@@ -266,9 +266,13 @@ void UITeamInfo::OnClickMember(engine::Transform* cell) {
     if (own == MemberType::Leader && self) return;
     // The bubble sits beside the tapped row: the cell's place read in the window's own space
     // (both lie on one canvas), moved by the bubble's offset.
+    // The bubble is a child of the window anchored at its centre, so the point is written as its
+    // anchored position (a bubble never laid out yet would drop a bare local position).
     if (editMemberView && transform()) {
         const engine::Vector3 local = transform()->InverseTransformPoint(cell->position());
-        editMemberView->localPosition = {local.x - editViewOffset.first, local.y - editViewOffset.second, 0.0f};
+        const engine::Vector3 place{local.x - editViewOffset.first, local.y - editViewOffset.second, 0.0f};
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(editMemberView)) rect->anchoredPosition = {place.x, place.y};
+        editMemberView->localPosition = place;
     }
     if (own == MemberType::Leader) {
         TeamWindows::SetShown(buttonCoLeader, true);
