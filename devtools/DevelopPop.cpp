@@ -52,6 +52,8 @@
 #include "ui/social/UITeamHelp.h"
 #include "ui/social/UITeamInfo.h"
 #include "ui/social/UITeamLogo.h"
+#include "ui/social/UITeamEdit.h"
+#include "ui/social/UITeamLives.h"
 #include "ui/social/UIRankingRising.h"
 #include "ui/level/UISettingSail.h"
 #include "ui/home/UIBuild.h"
@@ -112,6 +114,8 @@ const std::vector<Entry>& Table() {
         {UITeamHelp::kClassName, PopPlain<UITeamHelp>},
         {UITeamInfo::kClassName, PopPlain<UITeamInfo>},
         {UITeamLogo::kClassName, PopPlain<UITeamLogo>},
+        {UITeamEdit::kClassName, PopPlain<UITeamEdit>},
+        {UITeamLives::kClassName, PopPlain<UITeamLives>},
         {UIRankingRising::kClassName, PopPlain<UIRankingRising>},
         {UIJoinTeam::kClassName, PopPlain<UIJoinTeam>},
         {UIDevelop::kClassName, PopPlain<UIDevelop>},

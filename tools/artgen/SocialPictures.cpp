@@ -180,6 +180,44 @@ void DrawHelpButton(cairo_t* cr, double w, double h, bool given) {
     }
 }
 
+// The leader's crown beside a member's name: a gold band with three points, each with a jewel.
+void DrawCrown(cairo_t* cr, double w, double h) {
+    cairo_move_to(cr, w * 0.1, h * 0.8);
+    cairo_line_to(cr, w * 0.1, h * 0.3);
+    cairo_line_to(cr, w * 0.3, h * 0.52);
+    cairo_line_to(cr, w * 0.5, h * 0.16);
+    cairo_line_to(cr, w * 0.7, h * 0.52);
+    cairo_line_to(cr, w * 0.9, h * 0.3);
+    cairo_line_to(cr, w * 0.9, h * 0.8);
+    cairo_close_path(cr);
+    FillShaded(cr, Hex(0xf2b526), h * 0.16, h * 0.8, 3);
+    for (double x : {0.1, 0.5, 0.9}) {
+        Disc(cr, w * x, x == 0.5 ? h * 0.16 : h * 0.3, w * 0.07);
+        Solid(cr, Hex(0xe23c5a));
+    }
+    cairo_rectangle(cr, w * 0.1, h * 0.7, w * 0.8, h * 0.1);
+    Solid(cr, Hex(0xb07810));
+}
+
+// A team's activity: three rising bars, the first `level` of them lit in the level's colour.
+void DrawActivity(cairo_t* cr, double w, double h, int level) {
+    static const std::uint32_t lit[] = {0xe5653a, 0xf2c230, 0x4cc04a};
+    for (int i = 0; i < 3; ++i) {
+        const double bw = w * 0.24, x = w * 0.08 + i * w * 0.3, top = h * (0.62 - i * 0.24);
+        RoundRectPath(cr, x, top, bw, h * 0.9 - top, bw * 0.25);
+        FillShaded(cr, i < level ? Hex(lit[level - 1]) : Hex(0x8c8f99), top, h * 0.9, 2);
+    }
+}
+
+// The loading view's wheel: twelve spokes fading round the circle.
+void DrawLoadingWheel(cairo_t* cr, double w, double h) {
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * kPi / 6;
+        Line(cr, w / 2 + std::cos(a) * w * 0.2, h / 2 + std::sin(a) * h * 0.2, w / 2 + std::cos(a) * w * 0.42,
+             h / 2 + std::sin(a) * h * 0.42, w * 0.08, Hex(0xffffff), 0.25 + 0.75 * i / 11.0);
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& CountryCardCodes() {
@@ -221,6 +259,10 @@ std::vector<SpriteSpec> SocialPictures() {
     add("emoji_deyi", 96, 96, [](cairo_t* cr, double w, double h) { DrawEmoji(cr, w, h, false); });
     add("team_btn5", 200, 96, [](cairo_t* cr, double w, double h) { DrawHelpButton(cr, w, h, false); });
     add("team_btn5_1", 200, 96, [](cairo_t* cr, double w, double h) { DrawHelpButton(cr, w, h, true); });
+    add("team_crown", 96, 80, [](cairo_t* cr, double w, double h) { DrawCrown(cr, w, h); });
+    for (int i = 1; i <= 3; ++i)
+        add("team_activity_" + std::to_string(i), 96, 96, [i](cairo_t* cr, double w, double h) { DrawActivity(cr, w, h, i); });
+    add("team_loading", 128, 128, [](cairo_t* cr, double w, double h) { DrawLoadingWheel(cr, w, h); });
     return out;
 }
 

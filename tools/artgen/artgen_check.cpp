@@ -255,7 +255,8 @@ int main(int argc, char** argv) {
     // The teams' and leaderboards' pictures: faces, frames, medals, logos, country cards, emoji and
     // the lives-help button.
     {
-        std::vector<std::string> social = {"emoji_angry", "emoji_deyi", "team_btn5", "team_btn5_1", "us", "gb", "jp", "ranking_01", "ranking_02"};
+        std::vector<std::string> social = {"emoji_angry", "emoji_deyi", "team_btn5", "team_btn5_1", "us", "gb", "jp", "ranking_01", "ranking_02",
+                                           "team_crown", "team_activity_1", "team_activity_2", "team_activity_3", "team_loading"};
         for (int i = 1; i <= 10; ++i) social.push_back("portrait" + std::to_string(i));
         for (int i = 1; i <= 62; ++i) social.push_back("portrait_" + std::to_string(i));
         for (int i = 1; i <= 4; ++i) social.push_back("portrait_frame" + std::to_string(i));

@@ -32,6 +32,7 @@
 #include "player/LocalUser.h"
 #include "ui/economy/UIShop.h"
 #include "ui/social/UIJoinTeam.h"
+#include "ui/social/UITeamLives.h"
 #include "social/TeamManager.h"
 #include "ui/level/LevelWindowSupport.h"
 #include "ui/level/LevelWindows.h"
@@ -298,12 +299,28 @@ void UIGetMoreHeart::OnClickTeam() {
     const LocalUser* user = LocalUser::Current();
     const bool inTeam = user && user->teamId.find_first_not_of(" \t\r\n") != std::string::npos;
     if (inTeam) {
-        // The team lives window needs the team cloud, which this build lacks: the press is logged.
-        GameDebug::LogError(kClassName, "the team lives window is not available");
+        PopTeamLives();
         return;
     }
     if (TeamManager::Instance()) TeamManager::Instance()->JoinTeamSource = TeamManager::ESource::HELP;
     PopJoinTeam();
+}
+
+void UIGetMoreHeart::PopTeamLives() {
+    if (!UIWindowManager::Instance() ||
+        (!UIWindowManager::HasLoad<UITeamLives>() && !LevelWindowSupport::HasTemplate(UITeamLives::kClassName))) {
+        GameDebug::LogError(kClassName, "the team lives window has no template; it is not opened");
+        return;
+    }
+    try {
+        if (StateCompanionSet* companions = CurrentCompanions()) {
+            companions->UI.Pop<UIWindowManager, UITeamLives>();
+        } else {
+            UIWindowManager::Pop<UITeamLives>(UIWindowManager::Create<UITeamLives>());
+        }
+    } catch (const std::exception& e) {
+        GameDebug::LogError(kClassName, std::string("the team lives window cannot be made: ") + e.what());
+    }
 }
 
 void UIGetMoreHeart::PopJoinTeam() {

@@ -82,6 +82,7 @@ private:
     bool InGame() const;
     bool InMap() const;
     void PopJoinTeam();
+    void PopTeamLives();
     void CollectTeamLives();
     void Close();
     void SetActive(std::string_view child, bool on);

@@ -21,6 +21,7 @@
 #include "player/LocalUser.h"
 #include "social/TeamManager.h"
 #include "ui/social/UIJoinTeam.h"
+#include "ui/social/UITeamLives.h"
 #include "ui/level/UIGetMoreHeart.h"
 #include "ui/level/UIStage.h"
 
@@ -61,17 +62,20 @@ protected:
         teams.reset();
         LevelWindowTest::TearDown();
     }
-    static UIJoinTeam* MakeJoinTeam() {
-        std::ifstream in(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_common/UIJoinTeam.template");
+    template <class W>
+    static W* MakeFromTemplate(const char* bundle) {
+        std::ifstream in(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles" / bundle /
+                         (std::string(W::kClassName) + ".template"));
         std::stringstream text;
         text << in.rdbuf();
         engine::TemplateContext context;
-        context.templateName = UIJoinTeam::kClassName;
+        context.templateName = W::kClassName;
         std::string error;
         engine::GameObject* object = engine::ObjectTemplates::Build(std::string_view(text.str()), nullptr, context, &error);
         EXPECT_NE(object, nullptr) << error;
-        return object ? UIWindowManager::Create<UIJoinTeam>(object) : nullptr;
+        return object ? UIWindowManager::Create<W>(object) : nullptr;
     }
+    static UIJoinTeam* MakeJoinTeam() { return MakeFromTemplate<UIJoinTeam>("ui/ui_common"); }
     // The HUD's paged view on its main page (kept inactive: only its page index matters here).
     PageView* GiveTheHudPages() {
         hudPages = engine::GameObject::Create<engine::RectTransform>("HUDUIWindow");
@@ -157,15 +161,17 @@ TEST_F(JoinTeamTest, WithoutAHudPageViewJoiningStillClosesAndSaysWhy) {
     EXPECT_EQ(Errors("no page view"), 1);
 }
 
-TEST_F(JoinTeamTest, APlayerInATeamGetsNoPrompt) {
+TEST_F(JoinTeamTest, APlayerInATeamGetsTheTeamLivesWindowInsteadOfThePrompt) {
     ASSERT_NE(join, nullptr);
+    UITeamLives* teamLives = MakeFromTemplate<UITeamLives>("ui/ui_hud");
+    ASSERT_NE(teamLives, nullptr);
     LocalUser::Current()->teamId = "team-7";
     TeamManager::Instance()->JoinTeamSource = TeamManager::ESource::UNKNOW;
     PressTeamButtonOverTheStageWindow();
     EXPECT_FALSE(join->Activite());
-    EXPECT_TRUE(lives->Activite());
+    EXPECT_TRUE(teamLives->Activite());
+    EXPECT_EQ(UIWindowManager::CurrentPop(), teamLives);
     EXPECT_EQ(TeamManager::Instance()->JoinTeamSource, TeamManager::ESource::UNKNOW);
-    EXPECT_EQ(Errors("the team lives window is not available"), 1);
 }
 
 }  // namespace
