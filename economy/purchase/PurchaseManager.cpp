@@ -584,3 +584,12 @@ std::vector<std::string> PurchaseManager::JournalOrderIds() { return ReadJournal
 bool PurchaseManager::HasPendingRecord(std::string_view orderId) { return DB::HasKey(PendingKey(orderId)); }
 
 bool PurchaseManager::HasGrantedMark(std::string_view orderId) { return DB::HasKey(GrantedKey(orderId)); }
+
+void PurchaseManager::SetTotalPurchase(float total) {
+    if (!std::isfinite(total)) {
+        GameDebug::LogError("PurchaseManager", "a total purchase that is not finite is refused");
+        return;
+    }
+    m_totalPurchase = total;
+    engine::PlayerPrefs::SetFloat(kTotalPurchaseKey, m_totalPurchase);
+}

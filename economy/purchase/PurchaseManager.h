@@ -137,6 +137,9 @@ public:
     // Totals.
     static float TotalPurchase() { return s_instance ? s_instance->m_totalPurchase : 0.0f; }
     static int PurchaseCount() { return s_instance ? s_instance->m_purchaseCount : 0; }
+    // Overwrites the total purchase amount and stores it ("TotalPurchase"): the developer
+    // panel's test of the paying-player rules. A value that is not finite is refused (logged).
+    void SetTotalPurchase(float total);
     // Tests: the total that IsDoubleItem and the ad rules read.
     void SetTotalPurchaseForTests(float total) { m_totalPurchase = total; }
     float TotalPayByConfigPrice() const { return m_totalPayByConfigPrice; }
