@@ -27,6 +27,7 @@
 #include "ui/common/UISmallWindows.h"
 #include "ui/events/UIBattlePass.h"
 #include "ui/events/UIBattlePassTicket.h"
+#include "ui/events/UICollectElement.h"
 #include "ui/events/UIChampionLeague.h"
 #include "ui/events/UIEventWindows.h"
 #include "ui/events/UIDailyReward.h"
@@ -164,6 +165,8 @@ const std::vector<Entry>& Table() {
         {UIBattlePass::kClassName, PopPlain<UIBattlePass>, UIBattlePass::kBundle},
         {UIBattlePassInfo::kClassName, PopPlain<UIBattlePassInfo>, UIBattlePass::kBundle},
         {UIBattlePassEnd::kClassName, PopPlain<UIBattlePassEnd>, UIBattlePass::kBundle},
+        {UICollectElementHelp::kClassName, PopPlain<UICollectElementHelp>, UICollectElementHelp::kBundle},
+        {UICollectElementBoard::kClassName, PopPlain<UICollectElementBoard>, UICollectElementHelp::kBundle},
         {UISevenDayReward::kClassName, PopPlain<UISevenDayReward>, UISevenDayReward::kBundle},
         {UIDailyReward::kClassName, PopPlain<UIDailyReward>},
         {UILevelTreasure::kClassName,

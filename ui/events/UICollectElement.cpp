@@ -402,8 +402,9 @@ void UICollectElementBoard::InitReward() {
         engine::Transform* t = row->transform();
         // The last level ends up at the top.
         t->SetAsFirstSibling();
-        if (auto* rt = dynamic_cast<engine::RectTransform*>(t))
-            rt->anchoredPosition = {0.0f, -(static_cast<float>(levels - 1 - i) + 0.5f) * kRowHeight};
+        // Rows climb from the content's top edge, one level a row, so that the content's y for
+        // the current level (ContentY) brings that level's row to the middle of the view.
+        if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) rt->anchoredPosition = {0.0f, kRowHeight * static_cast<float>(i) + 30.0f};
         AppExtensions::SetSprite(Comp<engine::Image>(t, "RewardImg"), c->GetRewardsIcon(i));
         SetText(Comp<engine::Text>(t, "RewardCount"), c->GetRewardsCount(i));
         SetText(Comp<engine::Text>(t, "RewardLvText"), std::to_string(i + 1));
