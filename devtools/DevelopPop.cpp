@@ -25,7 +25,9 @@
 #include "ui/common/UIPrivacyPolicy.h"
 #include "ui/common/UIRateUs.h"
 #include "ui/common/UISmallWindows.h"
+#include "ui/events/UIBattlePass.h"
 #include "ui/events/UIBattlePassTicket.h"
+#include "ui/events/UICollectElement.h"
 #include "ui/events/UIChampionLeague.h"
 #include "ui/events/UIEventWindows.h"
 #include "ui/events/UIDailyReward.h"
@@ -164,7 +166,11 @@ const std::vector<Entry>& Table() {
              ui.Get<UIWindowManager, UIMail>()->SetConfig(mail)->PopImmediately();
          }},
         // The live events' windows.
-        {UIBattlePass::kClassName, PopPlain<UIBattlePass>},
+        {UIBattlePass::kClassName, PopPlain<UIBattlePass>, UIBattlePass::kBundle},
+        {UIBattlePassInfo::kClassName, PopPlain<UIBattlePassInfo>, UIBattlePass::kBundle},
+        {UIBattlePassEnd::kClassName, PopPlain<UIBattlePassEnd>, UIBattlePass::kBundle},
+        {UICollectElementHelp::kClassName, PopPlain<UICollectElementHelp>, UICollectElementHelp::kBundle},
+        {UICollectElementBoard::kClassName, PopPlain<UICollectElementBoard>, UICollectElementHelp::kBundle},
         {UISevenDayReward::kClassName, PopPlain<UISevenDayReward>, UISevenDayReward::kBundle},
         {UIDailyReward::kClassName, PopPlain<UIDailyReward>},
         {UILevelTreasure::kClassName,

@@ -52,6 +52,10 @@ FlowManager* GlobalFlow() {
                       [](int money, int coin) { HudManager::SetGameWinReward(money, coin); },
                       [] { return HudManager::HudShopBoard::IsGetDailyGift; }});
     HudLink::InstallRefreshSevenDayReward([] { HudManager::RefreshSevenDayReward(); });
+    // The collect element event tells the HUD when a paid double item must wait for the title.
+    CollectElementManager::links.setDelayShowDouble = [] { HudManager::SetDelayShowDouble(); };
+    CollectElementManager::links.resetDelayShowDouble = [] { HudManager::ResetDelayShowDouble(); };
+    CollectElementManager::links.refreshHud = [] { HudManager::RefreshData(); };
     return true;
 }();
 

@@ -68,6 +68,8 @@
 #include "ui/economy/UIFirstDayGift.h"
 #include "ui/economy/UIVolatileGift.h"
 #include "ui/home/UIAcceptRoom.h"
+#include "ui/events/UIBattlePass.h"
+#include "ui/events/UICollectElement.h"
 #include "ui/level/UISettingSail.h"
 #include "ui/events/UIChampionLeague.h"
 #include "ui/events/UIDailyReward.h"
@@ -383,6 +385,8 @@ void MapState::OnLoadComplete() {
     UIBeginnerMoneyGift::Prepare();
     UIPiggyBank::Prepare();
     UIEndlessRewards::Prepare();
+    UIBattlePass::Prepare();
+    UICollectElementHelp::Prepare();
     // The league's windows while it runs, or while its window is queued for a player who left it
     // with rewards due, so its pop-ups and the league button find them.
     if (ChampionLeagueManager::IsActive() || MapPopManager::IsRegistered(ChampionLeagueManager::kPopName))

@@ -77,6 +77,8 @@ public:
         // Flies a popup of collected pieces from a board cell.
         std::function<void(const Popup&)> playPopup;
         std::function<void()> setDelayShowDouble;
+        // The title's sequence has shown the reward: the HUD's double marker may show.
+        std::function<void()> resetDelayShowDouble;
         std::function<void()> refreshHud;
     };
     static inline Links links;

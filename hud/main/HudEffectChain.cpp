@@ -40,6 +40,8 @@
 #include "presentation/effects/GameAudioManager.h"
 #include "presentation/windows/GameExtensions.h"
 #include "presentation/windows/UIWindowManager.h"
+#include "ui/events/UIBattlePass.h"
+#include "ui/events/UICollectElement.h"
 #include "ui/events/UIEventWindows.h"
 
 namespace {

@@ -31,6 +31,7 @@
 #include "hud/HudManager.h"
 #include "hud/frame/RemindDotManager.h"
 #include "hud/main/MainBoardModels.h"
+#include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/kernel/MessageName.h"
@@ -43,6 +44,7 @@
 #include "presentation/windows/UIWindows.h"
 #include "services/Analytics.h"
 #include "social/TeamManager.h"
+#include "ui/events/UICollectElement.h"
 #include "ui/level/UIStage.h"
 
 // The board's own children that no other part reads.
@@ -404,11 +406,27 @@ void HudManager::RefreshPiggyBank() {
 }
 
 void HudManager::RefreshCollectElement() {
-    // The title bar window comes with the collect-element event; until it is attached there is
-    // nothing to scale.
+    // The title bar comes with the collect-element event's bundle: made and shown once, at the
+    // top of the main board, and scaled away while the event is off.
+    if (!m_UICollectElementTitle && CollectElementManager::IsActive() && UIWindowManager::Instance() &&
+        GameBundleManager::GetTemplate(UICollectElementTitle::kClassName)) {
+        engine::Transform* anchor = Find("AnchorTop");
+        UICollectElementTitle* window = UIWindowManager::Create<UICollectElementTitle>();
+        UIWindowManager::Show<UICollectElementTitle>(window);
+        if (engine::Transform* t = window ? window->transform() : nullptr) {
+            if (anchor) {
+                t->SetParent(anchor, false);
+                t->SetAsFirstSibling();
+            }
+            m_UICollectElementTitle = t->gameObject();
+        }
+    }
     engine::GameObject* title = m_UICollectElementTitle.get();
     if (!title) return;
     title->transform()->localScale = CollectElementManager::IsActive() ? engine::Vector3::one() : engine::Vector3::zero();
+    UIWindowManager* manager = UIWindowManager::Instance();
+    if (auto* window = manager ? dynamic_cast<UICollectElementTitle*>(manager->TryGetWindow(UICollectElementTitle::kClassName)) : nullptr)
+        window->PreShow();
 }
 
 void HudManager::RefreshSevenDayReward() {

@@ -12,12 +12,3 @@ void UIEventPlaceholderWindow::OnBackKey() {
     UIWindow::OnBackKey();
     UIWindowManager::ClosePop();
 }
-
-void UIBattlePass::OnPreShow() {
-    UIEventPlaceholderWindow::OnPreShow();
-    // The show the mark was set for plays the effect and spends the mark.
-    if (!m_levelUpEffect) return;
-    m_levelUpEffect = false;
-    ++m_levelUpShows;
-    GameDebug::Log(kClassName, "the level-up effect plays");
-}

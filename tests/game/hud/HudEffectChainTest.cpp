@@ -32,6 +32,7 @@
 #include "player/PopQueueLink.h"
 #include "presentation/windows/NumberEffect.h"
 #include "tests/game/support/RewardWindowTestSupport.h"
+#include "ui/events/UIBattlePass.h"
 #include "ui/events/UIEventWindows.h"
 
 namespace {
@@ -44,6 +45,8 @@ class HudEffectChainTest : public rewardtest::MapInterfaceTest {
 protected:
     void SetUp() override {
         MapInterfaceTest::SetUp();
+        // The pass window the chain pops after a level-up.
+        rewardtest::LoadAuthoredBundle(UIBattlePass::kBundle);
         NumberEffect::ResetForTests();
         app = std::make_unique<App>(App::MainUpdate::Update);
         app->Init(nullptr);

@@ -15,6 +15,8 @@
 #include "engine/ui/Controls.h"
 #include "tests/game/support/SourceTables.h"
 #include "tests/presentation/WindowTestSupport.h"
+#include "ui/events/UIBattlePass.h"
+#include "ui/events/UICollectElement.h"
 #include "ui/events/UIEventWindows.h"
 #include "events/LiveEvents.h"
 #include "framework/tools/scene/AppExtensions.h"
@@ -36,9 +38,9 @@ protected:
         WindowFixture::TearDown();
     }
     template <class T>
-    T* FromTemplate() {
+    T* FromTemplate(const char* bundle = "ui/ui_common") {
         const std::string name = T::kClassName;
-        std::ifstream in(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles/ui/ui_common" / (name + ".template"));
+        std::ifstream in(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/bundles" / bundle / (name + ".template"));
         std::stringstream text;
         text << in.rdbuf();
         engine::TemplateContext context;
@@ -50,9 +52,9 @@ protected:
     }
     // Pops the window, then closes it by its close button or the back key.
     template <class T>
-    void PopsAndCloses() {
+    void PopsAndCloses(const char* bundle = "ui/ui_common") {
         SCOPED_TRACE(T::kClassName);
-        T* window = FromTemplate<T>();
+        T* window = FromTemplate<T>(bundle);
         ASSERT_NE(window, nullptr);
         for (bool back : {false, true}) {
             UIWindowManager::Pop<T>();
@@ -76,13 +78,13 @@ protected:
 };
 
 TEST_F(EventWindowsTest, EachWindowPopsAndClosesByItsButtonAndTheBackKey) {
-    PopsAndCloses<UIBattlePass>();
+    PopsAndCloses<UIBattlePass>(UIBattlePass::kBundle);
     PopsAndCloses<UIMergeRace>();
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(EventWindowsTest, TheBattlePassPlaysItsLevelUpEffectOnTheMarkedShowOnly) {
-    UIBattlePass* window = FromTemplate<UIBattlePass>();
+    UIBattlePass* window = FromTemplate<UIBattlePass>(UIBattlePass::kBundle);
     ASSERT_NE(window, nullptr);
     window->SetLevelUpEffect();
     for (int show = 0; show < 2; ++show) {
