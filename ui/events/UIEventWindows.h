@@ -37,11 +37,6 @@ private:
     int m_levelUpShows = 0;
 };
 
-class UIMergeRace final : public UIEventPlaceholderWindow {
-public:
-    static constexpr const char* kClassName = "UIMergeRace";
-};
-
 class UICollectElementTitle final : public UIWindowManager::UIWindow {
 public:
     static constexpr const char* kClassName = "UICollectElementTitle";

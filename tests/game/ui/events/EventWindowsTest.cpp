@@ -77,7 +77,6 @@ protected:
 
 TEST_F(EventWindowsTest, EachWindowPopsAndClosesByItsButtonAndTheBackKey) {
     PopsAndCloses<UIBattlePass>();
-    PopsAndCloses<UIMergeRace>();
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
