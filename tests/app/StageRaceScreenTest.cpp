@@ -61,12 +61,14 @@ bool Green(const engine::Color& c) { return c.g > c.r + 0.15f && c.g > c.b + 0.1
 bool Red(const engine::Color& c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; }
 bool Grey(const engine::Color& c) { return std::abs(c.r - c.g) < 0.08f && std::abs(c.g - c.b) < 0.12f && c.r > 0.3f && c.r < 0.6f; }
 bool Gold(const engine::Color& c) { return c.r > 0.75f && c.g > 0.5f && c.b < 0.35f; }
-bool Purple(const engine::Color& c) { return c.b > c.g + 0.2f && c.r > c.g; }
 
 // The board's lanes are 210 pixels apart from y 630 (lane 1) on the 1080 x 1920 screen; a lane's
 // car runs from x 290 (stage 15) to x 870 (stage 25) and the finish flag stands at x 940.
 int LaneY(int lane) { return 630 + 210 * (lane - 1); }
 int CarX(int stage) { return 290 + 58 * (stage - 15); }
+// A point on the body of the car of a lane at a stage, and on the reward box at a lane's end.
+engine::Color OnCar(const Probe& at, int stage, int lane) { return at(CarX(stage) + 40, LaneY(lane) - 4); }
+engine::Color OnBox(const Probe& at, int lane) { return at(977, LaneY(lane) + 25); }
 
 const Shot kShots[] = {
     {"race_tip.png", "UIMergeRaceTip", kNamed, Race(15, {15, 15, 15, 15}), "",
@@ -78,34 +80,40 @@ const Shot kShots[] = {
     {"race_board.png", "UIMergeRace", kNamed, Race(18, {20, 15, 25, 16}), "",
      [](const Probe& at) {
          EXPECT_TRUE(Red(at(300, 180))) << "the title banner: " << Rgb(at(300, 180));
-         EXPECT_TRUE(Gold(at(540, 460))) << "the gold box of rank 1: " << Rgb(at(540, 460));
+         EXPECT_TRUE(Gold(at(270, 480))) << "the gold box of rank 1: " << Rgb(at(270, 480));
          // The player's car at stage 18 on lane 1, the lane's tarmac ahead of it.
-         EXPECT_TRUE(Red(at(CarX(18) - 20, LaneY(1) + 5))) << "the player's car: " << Rgb(at(CarX(18) - 20, LaneY(1) + 5));
+         EXPECT_TRUE(Red(OnCar(at, 18, 1))) << "the player's car: " << Rgb(OnCar(at, 18, 1));
          EXPECT_TRUE(Grey(at(CarX(18) + 160, LaneY(1) + 25))) << "the lane: " << Rgb(at(CarX(18) + 160, LaneY(1) + 25));
-         EXPECT_TRUE(Red(at(CarX(20) - 20, LaneY(2) + 5))) << "robot 1's car: " << Rgb(at(CarX(20) - 20, LaneY(2) + 5));
+         EXPECT_TRUE(Red(OnCar(at, 20, 2))) << "robot 1's car: " << Rgb(OnCar(at, 20, 2));
          // Robot 3 has finished first: no car, its gold box at the lane's end.
          EXPECT_TRUE(Grey(at(CarX(21), LaneY(4) + 25))) << "no car on lane 4: " << Rgb(at(CarX(21), LaneY(4) + 25));
-         EXPECT_TRUE(Gold(at(992, LaneY(4) + 10))) << "the finisher's gold box: " << Rgb(at(992, LaneY(4) + 10));
+         EXPECT_TRUE(Gold(OnBox(at, 4))) << "the finisher's gold box: " << Rgb(OnBox(at, 4));
+         // The last racer is sad (a blue face); the one right behind the winner cheers (green).
+         const engine::Color sad = at(952, LaneY(3) - 58), cheer = at(915, LaneY(5) - 88);
+         EXPECT_TRUE(sad.b > sad.r + 0.2f) << "the fifth's face: " << Rgb(sad);
+         EXPECT_TRUE(Green(cheer)) << "the second's face: " << Rgb(cheer);
      }},
     {"race_finish.png", "UIMergeRace", kNamed, Race(24, {20, 15, 22, 16}),
      "wait 1\nclick UIMergeRace ButtonClose\nwait 1\nreach 25\npop UIMergeRace\nwait 0.9\n",
      [](const Probe& at) {
-         // The player's car has left the finish flag behind on its way off the board.
-         EXPECT_FALSE(Red(at(CarX(24) - 20, LaneY(1) + 5))) << "the car left stage 24: " << Rgb(at(CarX(24) - 20, LaneY(1) + 5));
-         EXPECT_TRUE(Red(at(CarX(20) - 20, LaneY(2) + 5))) << "robot 1 still races: " << Rgb(at(CarX(20) - 20, LaneY(2) + 5));
+         // The player's car, which stood at stage 24, is past the finish flag on its way off, and
+         // its rank badge has gone with it.
+         EXPECT_TRUE(Red(at(960, LaneY(1) - 4))) << "the car beyond the flag: " << Rgb(at(960, LaneY(1) - 4));
+         const engine::Color badge = at(992, LaneY(1));
+         EXPECT_FALSE(badge.r > 0.8f && badge.g > 0.4f && badge.g < 0.7f && badge.b < 0.3f) << "no rank badge: " << Rgb(badge);
      }},
     {"race_claim.png", "UIMergeRace", kNamed, Race(25, {25, 15, 25, 16}), "",
      [](const Probe& at) {
-         EXPECT_TRUE(Green(at(540, 1700))) << "the claim button: " << Rgb(at(540, 1700));
-         EXPECT_TRUE(Gold(at(992, LaneY(1) + 10)) || at(992, LaneY(1) + 10).r > 0.6f)
-             << "the player's box at the lane's end: " << Rgb(at(992, LaneY(1) + 10));
+         EXPECT_TRUE(Green(at(360, 1710))) << "the claim button: " << Rgb(at(360, 1710));
+         const engine::Color box = OnBox(at, 1);
+         EXPECT_TRUE(box.r > box.g + 0.2f && box.g > box.b) << "the player's bronze box: " << Rgb(box);
      }},
     {"race_name.png", "UIMergeRace", "pref AvailabeStage 15\n", Race(15, {16, 15, 18, 15}), "",
      [](const Probe& at) {
          EXPECT_TRUE(Green(at(540, 1500))) << "the OK button: " << Rgb(at(540, 1500));
          const engine::Color panel = at(120, 400);
          EXPECT_TRUE(panel.b > panel.r + 0.2f) << "the name panel: " << Rgb(panel);
-         EXPECT_TRUE(at(300, 600).r > 0.85f) << "the name field: " << Rgb(at(300, 600));
+         EXPECT_TRUE(at(300, 540).r > 0.85f) << "the name field: " << Rgb(at(300, 540));
      }},
 };
 

@@ -158,6 +158,7 @@ void UIMergeRace::OnCreate() {
         engine::Transform* t = root->Find(path);
         if (engine::Text* text = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr) text->text = Text(key);
     };
+    label("TitleBanner/TextTitle", "UIStageRace_Title");
     label("ButtonClaim/Label", "UI_Btn_Claim");
     label("ButtonExit/Label", "UI_Btn_OK");
     label("UIChangeName/TextNameTitle", "UIStageRace_Name_Title");
