@@ -24,6 +24,8 @@
 #include "framework/tools/time/Timer.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/AnimationExtensions.h"
+#include "player/PopQueueLink.h"
+#include "shell/MapPopManager.h"
 #include "tests/game/support/ShopTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "ui/events/UIMergeRace.h"
@@ -267,6 +269,39 @@ TEST_F(MergeRaceWindowsTest, APlayerWithoutANameSeesOnlyTheNamePanelUntilANameIs
     EXPECT_EQ(race->GetUserData(0)->portrait, 6);
     EXPECT_TRUE(w->Lane(0).CarShown()) << "the board draws once the name is taken";
     EXPECT_EQ(TextOf(w, "Player_1/TextName"), "Rowena");
+}
+
+TEST_F(MergeRaceWindowsTest, TheRacesMapPopUpsAreDueOnceTheirWindowsAreMade) {
+    const PopQueueLink::MapPopQueue saved = PopQueueLink::InstalledMap();
+    InstallMapPopQueueLink();
+    MapPopManager::Reset();
+    // A new race registers its start pop-up; with no window to show it is not due.
+    race->ClearOldData();
+    ASSERT_TRUE(MapPopManager::IsRegistered("UIStageRaceTip"));
+    MapPopManager::CheckPopWindow();
+    EXPECT_TRUE(MapPopManager::ReadyNames().empty());
+    UIMergeRace* board = Board();
+    UIMergeRaceTip* tip = Window<UIMergeRaceTip>("UIMergeRaceTip.template");
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(tip, nullptr);
+    MapPopManager::CheckPopWindow();
+    EXPECT_EQ(MapPopManager::ReadyNames(), (std::vector<std::string>{"UIStageRaceTip"}));
+    MapPopManager::PopWindow();
+    Run(1.0f);
+    EXPECT_TRUE(tip->Activite());
+    UIWindowManager::ClosePop();
+    Run(1.0f);
+    // Third at the end stage: the next map entry's detection makes the board's reward pop-up due.
+    Place({25, 25, 15, 25, 20});
+    MapPopManager::Reset();
+    race->DetectActive();
+    EXPECT_EQ(MapPopManager::ReadyNames(), (std::vector<std::string>{"UIStageRace"}));
+    MapPopManager::PopWindow();
+    Run(1.0f);
+    EXPECT_TRUE(board->Activite());
+    EXPECT_TRUE(board->Shown("ButtonClaim"));
+    MapPopManager::Reset();
+    PopQueueLink::Install(saved);
 }
 
 TEST_F(MergeRaceWindowsTest, TheStartPopUpShowsTheRaceAndOpensTheBoard) {
