@@ -32,6 +32,7 @@
 #include "ui/events/UIEventWindows.h"
 #include "ui/events/UIDailyReward.h"
 #include "ui/events/UILevelTreasure.h"
+#include "ui/events/UIMergeRace.h"
 #include "ui/events/UISevenDayReward.h"
 #include "events/leveltreasure/LevelTreasureManager.h"
 #include "ui/economy/UIBeginnerAdsGift.h"
@@ -182,7 +183,9 @@ const std::vector<Entry>& Table() {
              LevelTreasureManager::Instance()->DetectActive();
              ui.Pop<UIWindowManager, UILevelTreasure>();
          }},
-        {UIMergeRace::kClassName, PopPlain<UIMergeRace>},
+        {UIMergeRace::kClassName, PopPlain<UIMergeRace>, UIMergeRace::kBundle},
+        {UIMergeRaceTip::kClassName, PopPlain<UIMergeRaceTip>, UIMergeRace::kBundle},
+        {UIMergeRaceHelp::kClassName, PopPlain<UIMergeRaceHelp>, UIMergeRace::kBundle},
         {UIChampionLeague::kClassName, PopPlain<UIChampionLeague>},
         {UIChampionHelp::kClassName, PopPlain<UIChampionHelp>},
         {UIChampionTips::kClassName, PopPlain<UIChampionTips>},

@@ -33,6 +33,7 @@
 #include "engine/ui/EventSystem.h"
 #include "events/LiveEvents.h"
 #include "framework/kernel/App.h"
+#include "events/stagerace/StageRaceManager.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -530,8 +531,10 @@ bool ScriptRunner::RunAccount(const Command& c) {
         if (a[0] == "coins") user->AddCoin(Number(a[1]), "Dev", true);
         else user->AddMoney(Number(a[1]), "Dev");
     } else if (c.verb == "reach" && a.size() == 1 && Number(a[0]) >= 1) {
-        // The stage the player has reached, as a won stage sets it.
+        // The stage the player has reached, as a won stage sets it; a running race takes it in,
+        // as the developer stage setter does.
         user->SetAvailabeStage(Number(a[0]));
+        if (StageRaceManager* race = StageRaceManager::Instance(); race && race->IsShowInHUD()) race->OnGameWin();
     } else if (c.verb == "points" && a.size() == 2 && IsWhole(a[0]) && IsWhole(a[1]) &&
                Number(a[0]) < static_cast<int>(AchievementPointManager::AchievementType::Max) && Number(a[1]) > 0) {
         // Points of one kind waiting to be shown, as an earned achievement leaves them.

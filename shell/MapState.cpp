@@ -73,6 +73,7 @@
 #include "ui/level/UISettingSail.h"
 #include "ui/events/UIChampionLeague.h"
 #include "ui/events/UIDailyReward.h"
+#include "ui/events/UIMergeRace.h"
 #include "ui/events/UISevenDayReward.h"
 #include "ui/home/UIBuild.h"
 #include "ui/home/UIFinishAllRoom.h"
@@ -393,6 +394,8 @@ void MapState::OnLoadComplete() {
         UIChampionLeague::Prepare();
     UISevenDayReward::Prepare();
     UIDailyReward::Prepare();
+    // The race's windows while its bundle is in, so its pop-ups and the HUD's race button find them.
+    UIMergeRace::Prepare();
     // The build window, so the HUD's build button and the after-level "PopUIBuild" find it, and
     // the room windows the build window and the build button open by class name.
     UIBuild::Prepare();

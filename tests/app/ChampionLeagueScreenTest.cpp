@@ -24,6 +24,8 @@ struct Shot {
     const char* window;
     std::string prefs;
     std::function<void(const std::function<engine::Color(int, int)>& at)> probe;
+    // Script lines between the pop and the picture.
+    std::string after = "wait 1\n";
 };
 
 bool Green(const engine::Color& c) { return c.g > c.r + 0.15f && c.g > c.b + 0.1f; }
@@ -50,6 +52,27 @@ const Shot kShots[] = {
          EXPECT_TRUE(Brown(at(150, 700))) << "the panel: " << Rgb(at(150, 700));
          EXPECT_TRUE(Red(at(300, 540))) << "the title banner: " << Rgb(at(300, 540));
      }},
+    // A tap on the third box, not yet due, opens its information panel.
+    {"league_info.png", "UIChampionLeague",
+     kPastTheLastStage + "pref champion_current_stage 10\npref champion_personal_round_stage 9\n",
+     [](const auto& at) {
+         EXPECT_TRUE(Brown(at(150, 400))) << "the panel: " << Rgb(at(150, 400));
+         const engine::Color info = at(560, 1260), gems = at(629, 1319), hammer = at(877, 1352);
+         EXPECT_TRUE(info.r < 0.25f && info.g < 0.2f && info.b < 0.15f) << "the dark information panel: " << Rgb(info);
+         EXPECT_TRUE(gems.b > gems.r + 0.2f) << "the box's gems: " << Rgb(gems);
+         EXPECT_TRUE(Green(hammer)) << "the box's hammer: " << Rgb(hammer);
+     },
+     "wait 1\nclick UIChampionLeague ImageRewardBox3\nwait 0.6\n"},
+    // The round's 15th stage won with all three boxes due: the boxes open as the window comes up
+    // and every due reward is paid in one reward window (30 + 60 + 120 gems and the boosters).
+    {"league_boxes.png", "UIChampionLeague",
+     kPastTheLastStage + "pref champion_current_stage 16\npref champion_personal_round_stage 15\npref champion_personal_rewards \"1|1|1\"\n",
+     [](const auto& at) {
+         const engine::Color gems = at(214, 943), hammer = at(700, 1230);
+         EXPECT_TRUE(gems.b > gems.r + 0.2f) << "the gems of all three boxes: " << Rgb(gems);
+         EXPECT_TRUE(Green(hammer)) << "the third box's hammer: " << Rgb(hammer);
+     },
+     "wait 1.5\n"},
     {"league_help.png", "UIChampionHelp", kPastTheLastStage,
      [](const auto& at) {
          EXPECT_TRUE(Brown(at(150, 900))) << "the panel: " << Rgb(at(150, 900));
@@ -67,7 +90,7 @@ TEST_P(ChampionLeagueScreenTest, TheWindowComesUpOverTheMapInItsState) {
     run.FirstRun();
     if (HasFatalFailure()) return;
     const fs::path png = run.ShotPath(shot.file);
-    const auto second = run.PopAndShoot(shot.prefs, shot.window, png);
+    const auto second = run.PopAndShoot(shot.prefs, shot.window, png, shot.after);
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_NE(second.err.find(std::string("popped ") + shot.window), std::string::npos) << second.err;
     const Probe at = PoppedWindowRun::Picture(png);

@@ -12,6 +12,7 @@
 #include "tools/artgen/RoomWindowPictures.h"
 #include "tools/artgen/SocialPictures.h"
 #include "tools/artgen/CalendarPictures.h"
+#include "tools/artgen/RacePictures.h"
 #include "tools/artgen/GiftPictures.h"
 #include "tools/artgen/ObstaclePictures.h"
 #include "tools/artgen/OfferPictures.h"
@@ -2327,6 +2328,7 @@ std::vector<SpriteSpec> BuildSprites() {
     for (SpriteSpec& sprite : RoomWindowPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
     for (SpriteSpec& sprite : SocialPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
     for (SpriteSpec& sprite : CalendarPictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
+    for (SpriteSpec& sprite : RacePictures()) b.Add(sprite.name, sprite.group, sprite.width, sprite.height, sprite.draw, sprite.border);
     return std::move(b.sprites);
 }
 

@@ -237,7 +237,8 @@ std::vector<SpriteSpec> SocialPictures() {
         s.draw = std::move(draw);
         out.push_back(std::move(s));
     };
-    for (int i = 1; i <= 10; ++i)
+    // The 44 normal portraits: the first ten the robots draw from, all of them the race's name panel offers.
+    for (int i = 1; i <= 44; ++i)
         add("portrait" + std::to_string(i), 128, 128, [i](cairo_t* cr, double w, double h) { DrawFace(cr, w, h, i, Tone(i)); });
     for (int i = 1; i <= 62; ++i)
         add("portrait_" + std::to_string(i), 128, 128,

@@ -271,6 +271,19 @@ int main(int argc, char** argv) {
         if (!names.count(name)) Fail(std::string("no sprite ") + name);
     }
 
+    // The stage race's pictures: the 44 portraits of the name panel, the lanes' faces, the three
+    // ranks' boxes and badges, the car, its lane and the finish line.
+    {
+        std::vector<std::string> race = {"emoji_sad", "emoji_bang", "mergerace_car", "mergerace_lane", "mergerace_finish"};
+        for (int i = 1; i <= 44; ++i) race.push_back("portrait" + std::to_string(i));
+        for (int i = 1; i <= 3; ++i) {
+            race.push_back("mergeracebox" + std::to_string(i) + "_close");
+            race.push_back("paiming_" + std::to_string(i));
+        }
+        for (const std::string& name : race)
+            if (!names.count(name)) Fail("no sprite " + name);
+    }
+
     // The boot screen's pictures are built-in resources too, the same bytes as in the art folder.
     for (const auto& s : sprites) {
         if (s.group != artgen::kBuiltInGroup) continue;

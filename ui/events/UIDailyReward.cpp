@@ -1,10 +1,14 @@
 #include "ui/events/UIDailyReward.h"
 
+#include <utility>
+
 #include "board/GameUitil.h"
 #include "economy/GameRewardManager.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "events/dailyreward/DailyAdsReward.h"
+#include "framework/localization/LocalizationManager.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "player/HudLink.h"
 #include "player/LocalUser.h"
@@ -31,6 +35,16 @@ void UIDailyReward::OnCreate() {
     if (engine::Transform* effect = AppExtensions::FindTransform(transform(), kEffect)) m_effect = effect->gameObject();
     if (!adsBtn || !closeBtn || !rewardImg || !m_effect)
         LogError("the template lacks \"CollectBtn\", \"AbandonBtn\", \"Gift1\" or \"Effect_UIStage_AdsBtn\"");
+    // The window's fixed labels, in the player's language.
+    for (const auto& [path, key] : {std::pair{"Board/Title", "UIDailyReward_Title"}, std::pair{"Board/Tip", "UIDailyReward_Tip"},
+                                    std::pair{"Board/CollectBtn/Label", "UIDailyReward_Watch"},
+                                    std::pair{"Board/AbandonBtn/Label", "UIDailyReward_NoThanks"}}) {
+        engine::Transform* t = transform()->Find(path);
+        if (engine::Text* label = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr)
+            label->text = LocalizationManager::GetLocalizationStr(key);
+        else
+            LogError(std::string("the template has no label ") + path);
+    }
     if (adsBtn) AddClickEvent(adsBtn.get(), [this] { OnClickAds(); });
     if (closeBtn) AddClickEvent(closeBtn.get(), [this] { OnBackKey(); });
 }

@@ -12,8 +12,3 @@ protected:
     void OnCreate() override;
     void OnBackKey() override;
 };
-
-class UIMergeRace final : public UIEventPlaceholderWindow {
-public:
-    static constexpr const char* kClassName = "UIMergeRace";
-};

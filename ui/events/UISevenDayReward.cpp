@@ -49,6 +49,18 @@ UISevenDayReward* UISevenDayReward::Prepare() {
 
 void UISevenDayReward::OnCreate() {
     for (const char* name : {"UnderBtn", "ButtonClose"}) AddClickEvent(name, [this] { OnBackKey(); });
+    // The window's fixed labels, in the player's language.
+    const auto label = [this](const char* path, const std::string& text) {
+        engine::Transform* t = transform()->Find(path);
+        if (engine::Text* label = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr) label->text = text;
+        else LogError(std::string("the template has no label ") + path);
+    };
+    label("Board/Title", LocalizationManager::GetLocalizationStr("UISevenDayReward_Title"));
+    label("Board/MidBg/Day7Text",
+          StringHelper::Format(LocalizationManager::GetLocalizationStr("UIDailyReward_DayText"), std::to_string(kCells + 1)));
+    label("Board/MidBg/Day7Tip", LocalizationManager::GetLocalizationStr("UISevenDayReward_Day7Tip"));
+    label("Board/ButtonGet/Label", LocalizationManager::GetLocalizationStr("UI_Btn_Claim"));
+    label("Board/ButtonGrey/Label", LocalizationManager::GetLocalizationStr("UISevenDayReward_Tomorrow"));
     AddClickEvent("ButtonGet", [this] { OnClickGet(); });
     AddClickEvent("ButtonGrey", [this] { OnClickGrey(); });
     AddClickEvent("DevBtn", [this] { OnClickDev(); });

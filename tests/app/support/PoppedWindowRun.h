@@ -57,12 +57,13 @@ public:
         const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
         return dir && *dir ? fs::path(dir) / file : scratch.Path() / file;
     }
-    // The second start: `prefs` (script lines), the login press, the pop of `window` and, a second
-    // later, the picture `png`.
-    test_support::ChildRun PopAndShoot(const std::string& prefs, const std::string& window, const fs::path& png) {
+    // The second start: `prefs` (script lines), the login press, the pop of `window`, the script
+    // lines `after` (a second's wait unless given) and the picture `png`.
+    test_support::ChildRun PopAndShoot(const std::string& prefs, const std::string& window, const fs::path& png,
+                                       const std::string& after = "wait 1\n") {
         fs::remove(png);
         const std::string script = scratch.File("script.txt");
-        std::ofstream(script) << prefs << "click UILogin BtnLogin\nwait 6\npop " << window << "\nwait 1\nscreenshot "
+        std::ofstream(script) << prefs << "click UILogin BtnLogin\nwait 6\npop " << window << "\n" << after << "screenshot "
                               << png.string() << "\nquit\n";
         return Run({"--headless", "--data-dir", data.string(), "--frames", "900", "--develop", "--verbose", "--script", script});
     }

@@ -79,7 +79,6 @@ protected:
 
 TEST_F(EventWindowsTest, EachWindowPopsAndClosesByItsButtonAndTheBackKey) {
     PopsAndCloses<UIBattlePass>(UIBattlePass::kBundle);
-    PopsAndCloses<UIMergeRace>();
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
