@@ -1,6 +1,7 @@
 #include "tools/event_sim/EventSim.h"
 
 #include <chrono>
+#include <random>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -57,6 +58,7 @@
 #include "shell/MapPopManager.h"
 #include "shell/MapState.h"
 #include "shell/UILoading.h"
+#include "services/WrenfoldPlugin.h"
 #include "tools/simkit/SimReport.h"
 #include "ui/account/UILogin.h"
 #include "ui/economy/UIEndlessRewards.h"
@@ -199,6 +201,14 @@ void EventSim::Boot() {
                                                              : std::optional<std::string>(m_options.cloudUrl));
     App::SetProbeEndpoints({});
     engine::Random::InitState(m_options.randomSeed);
+    // A new device's identifier comes from the seed, not from the system's random device, so one
+    // script on a fresh folder gives one report.
+    if (DB::GetString(WrenfoldPlugin::kDeviceIdKey).empty()) {
+        std::mt19937 device(m_options.randomSeed ^ 0x5eedu);
+        std::string id;
+        for (int i = 0; i < 32; ++i) id.push_back("0123456789abcdef"[device() & 0xF]);
+        DB::SetString(WrenfoldPlugin::kDeviceIdKey, id);
+    }
     engine::Log::SetErrorObserver([this](const std::string& line) { m_errors.push_back(ErrorEntry(line)); });
     SetAcceptObserver([this](const CommonReward& reward, std::string_view source) {
         m_rewards.push_back({{"source", std::string(source)},
@@ -417,8 +427,17 @@ bool EventSim::MapEntry(std::string& error) {
         return false;
     }
     m_mapPops.push_back(engine::OrderedJson::array());
-    // From a level the map comes back as a level leaves for it; on the map it loads again.
+    // From a level the map comes back as a level leaves for it; on the map it loads again, once
+    // the pop-ups still up are closed by their back keys (a reload waits for them).
     App* app = Game();
+    for (int i = 0; i < kMaxPops && StateShown<MapState>() && ShownPopUp(); ++i) {
+        const std::string shown = ShownPopUp()->Name();
+        Back();
+        if (!StepUntil([&] { return !ShownWindow(shown); }, kWindowFrames)) {
+            error = "\"map\" cannot close " + shown;
+            return false;
+        }
+    }
     if (app && app->GetState<MapState>() && app->CurentState() == app->GetState<MapState>())
         app->ReloadState(std::make_unique<MapState>(LocalUser::Current()->CurrentViewRoomIndex));
     else LevelAppLink::ChangeToMap(LocalUser::Current()->CurrentViewRoomIndex);

@@ -12,10 +12,26 @@
 
 namespace simkit {
 
+namespace {
+
+bool IsSecretKey(const std::string& key) {
+    for (const char* word : {"Secret", "secret", "Token", "token", "Password", "password"}) {
+        if (key.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 engine::OrderedJson StoreContent() {
     engine::OrderedJson store = engine::OrderedJson::object();
     static const std::string kAbsent = "\x7f<absent>";
     for (const std::string& key : engine::PlayerPrefs::Keys()) {
+        // Secrets and tokens are shown as present only, never in the clear.
+        if (IsSecretKey(key)) {
+            store[key] = "(secret)";
+            continue;
+        }
         const std::string text = engine::PlayerPrefs::GetString(key, kAbsent);
         if (text != kAbsent) {
             store[key] = text;
