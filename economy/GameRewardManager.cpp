@@ -353,12 +353,24 @@ std::vector<float> GameRewardManager::GetExpectCount(const std::vector<RandomCom
 
 // ---- Reward records -----------------------------------------------------------------------
 
+namespace {
+std::function<void(const CommonReward&, std::string_view)>& AcceptObserver() {
+    static std::function<void(const CommonReward&, std::string_view)> observer;
+    return observer;
+}
+}  // namespace
+
+void SetAcceptObserver(std::function<void(const CommonReward&, std::string_view)> observer) {
+    AcceptObserver() = std::move(observer);
+}
+
 void Accept(const CommonReward& reward, std::string_view sources) {
     GameRewardManager* builder = GameRewardManager::Instance();
     if (!builder) {
         GameDebug::LogError(kTag, "Accept: no reward builder exists; the reward from \"" + std::string(sources) + "\" is not granted");
         return;
     }
+    if (const auto& observer = AcceptObserver()) observer(reward, sources);
     switch (reward.type) {
         case ResType::Coin: builder->AppendCoins(reward.count, sources); break;
         case ResType::Money:

@@ -143,6 +143,9 @@ private:
 // The operations of the reward records. Accept grants through the builder with the given source.
 void Accept(const CommonReward& reward, std::string_view sources);
 void Accept(const CommonRewards& rewards, std::string_view sources);
+// An observer of every reward record Accept takes (with its source), for tools that report what a
+// run granted; an empty one removes it.
+void SetAcceptObserver(std::function<void(const CommonReward&, std::string_view)> observer);
 // The sprite name of a reward ("c_coin_2", "c_item_gems", the item's picture, or empty).
 std::string GetIconStr(const CommonReward& reward, bool isShop);
 // "c_gift_" + iconId for a gift box, else the first record's icon.

@@ -242,6 +242,7 @@ void EndlessRewardsManager::DetectActive() {
         start = now.Date().AddDays(d);
         m_endDate = start.AddHours(settingData.duration);
     }
+    m_windowDetected = true;
     // A chain of a later window (the clock set back) is kept as it is; the event waits for the
     // clock to come forward, in a later run.
     if (m_laterWindow || (m_lastEndDate != 0 && m_lastEndDate > m_endDate.Ticks)) {
@@ -356,7 +357,10 @@ void EndlessRewardsManager::GrantEndlessOrder(const PurchaseManager::PurchaseOrd
     EndlessRewardsManager* manager = Instance();
     if (!manager) return;
     const PurchaseManager::GrantValues& v = order.values;
-    const bool sameWindow = v.endlessEndTicks == manager->m_endDate.Ticks;
+    // An order recovered at start is granted before the first detection: the chain in the store
+    // is then that of its stored window.
+    const std::int64_t windowEnd = manager->m_windowDetected ? manager->m_endDate.Ticks : manager->m_lastEndDate;
+    const bool sameWindow = v.endlessEndTicks == windowEnd;
     const bool startsThere = !manager->m_rewardConfig.empty() &&
                              manager->m_rewardConfig.front() == RewardConfig{v.endlessGroup, v.endlessIndex};
     if (!sameWindow || !startsThere) {

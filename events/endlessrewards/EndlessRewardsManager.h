@@ -110,6 +110,9 @@ private:
     void GrantStep(const std::vector<CommonReward>& rewards, bool byAd);
 
     DateTime m_endDate{};
+    // The window has been computed in this run (a detection ran). Before that, an order
+    // recovered at start compares with the window the stored chain belongs to.
+    bool m_windowDetected = false;
     bool m_isBuying = false;
     bool m_isFirstOpen = true;
     std::int64_t m_lastEndDate = 0;

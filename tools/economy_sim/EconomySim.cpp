@@ -1,13 +1,9 @@
 #include "tools/economy_sim/EconomySim.h"
 
-#include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <limits>
-#include <sstream>
 
 #include "app/ProgramOptions.h"
 #include "devtools/DevelopFixture.h"
@@ -29,7 +25,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/sdk/SdkLog.h"
 #include "engine/sdk/SdkPump.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/StoreService.h"
@@ -51,6 +46,8 @@
 #include "services/WrenfoldPlugin.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
+#include "tools/simkit/SimReport.h"
+#include "tools/simkit/SimScript.h"
 
 namespace {
 
@@ -68,23 +65,6 @@ engine::OrderedJson SecondsLeft(const char* key) {
     if (!countdowns || !countdowns->HasCountDown(key)) return nullptr;
     const auto span = countdowns->GetCountDownTimeSpan(key);
     return std::round(double(span.count()) / 1e5) / 100.0;
-}
-
-// Every key of the store with its value, in the kind it was written.
-engine::OrderedJson StoreContent() {
-    engine::OrderedJson store = engine::OrderedJson::object();
-    static const std::string kAbsent = "\x7f<absent>";
-    for (const std::string& key : engine::PlayerPrefs::Keys()) {
-        const std::string text = engine::PlayerPrefs::GetString(key, kAbsent);
-        if (text != kAbsent) {
-            store[key] = text;
-            continue;
-        }
-        const int low = engine::PlayerPrefs::GetInt(key, std::numeric_limits<int>::min());
-        if (low == engine::PlayerPrefs::GetInt(key, std::numeric_limits<int>::max())) store[key] = low;
-        else store[key] = engine::PlayerPrefs::GetFloat(key);
-    }
-    return store;
 }
 
 }  // namespace
@@ -131,7 +111,7 @@ void EconomySim::Boot() {
     if (m_options.flags.empty()) CloudFlag::Install(std::make_unique<LocalFileFlag>());
     else CloudFlag::Install(std::make_unique<LocalFileFlag>(m_options.flags));
 
-    if (m_options.killInGrant) offers::betweenGrantAndMark = [](std::string_view) { ::kill(::getpid(), SIGKILL); };
+    m_options.kill.Arm();
     App::UseDevelopOption(m_options.develop);
     WrenfoldPlugin::DevelopMode = App::DevelopMode();
     // The platform layer's start: the catalogue, the countdowns, the purchase facade and its state.
@@ -194,7 +174,7 @@ void EconomySim::Shutdown() {
     WrenfoldPlugin::Reset();
     ShopManager::ClearShownBoxes();
     offers::ClearToasts();
-    offers::betweenGrantAndMark = nullptr;
+    simkit::KillOptions::Disarm();
     m_inLevel = false;
     AgileManager::Reset();
     if (engine::GameObject* icon = m_giftIcon.get()) engine::Object::Destroy(icon);
@@ -241,7 +221,7 @@ void EconomySim::MapEntry() {
 
 void EconomySim::Frame() {
     ++m_frame;
-    if (m_options.killAtFrame && m_frame == *m_options.killAtFrame) ::kill(::getpid(), SIGKILL);
+    m_options.kill.OnFrame(m_frame);
     engine::Clock::Advance(kFrameDuration);
     // The engine's frame: the SDK stand-ins answer at its start (their frame hook), then the scene
     // objects update (the animated copy of an idle reward presentation).
@@ -264,19 +244,10 @@ bool EconomySim::RunScript(const std::string& script, std::string& error) {
 }
 
 bool EconomySim::RunLines(const std::string& script, std::string& error) {
-    std::istringstream lines(script);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream in(line);
-        std::vector<std::string> words;
-        for (std::string word; in >> word;) words.push_back(word);
-        if (words.empty()) continue;
+    for (const simkit::ScriptLine& line : simkit::ReadScript(script)) {
         std::string why;
-        if (!Command(words, why)) {
-            error = "line " + std::to_string(number) + ": " + why;
+        if (!Command(line.words, why)) {
+            error = simkit::LineError(line, why);
             return false;
         }
     }
@@ -455,9 +426,7 @@ engine::OrderedJson EconomySim::Report() const {
     const std::string items = DB::GetString("UserItemData");
     auto parsedItems = engine::OrderedJson::parse(items, nullptr, false);
     out["items"] = items.empty() ? engine::OrderedJson(nullptr) : parsedItems.is_discarded() ? engine::OrderedJson(items) : parsedItems;
-    engine::OrderedJson hearts = engine::OrderedJson::object();
-    hearts["count"] = HeartManager::GetHeartCount();
-    hearts["max"] = HeartManager::MaxHeartCount;
+    engine::OrderedJson hearts = simkit::Hearts();
     engine::OrderedJson heartCountdowns = engine::OrderedJson::object();
     for (const char* key : kHeartCountdowns) heartCountdowns[key] = SecondsLeft(key);
     hearts["countdowns"] = heartCountdowns;
@@ -477,25 +446,7 @@ engine::OrderedJson EconomySim::Report() const {
     out["offers"] = offers;
     if (const EndlessRewardsManager* endless = EndlessRewardsManager::Instance()) out["endless"] = endless->State();
 
-    engine::OrderedJson purchases = engine::OrderedJson::object();
-    const PurchaseManager* manager = WrenfoldPlugin::Purchase();
-    purchases["totalPurchase"] = PurchaseManager::TotalPurchase();
-    purchases["totalPayByConfigPrice"] = manager ? manager->TotalPayByConfigPrice() : 0.0f;
-    purchases["purchaseCount"] = PurchaseManager::PurchaseCount();
-    purchases["lastPurchaseItem"] = manager ? manager->LastPurchaseItem() : std::string();
-    engine::OrderedJson pending = engine::OrderedJson::array();
-    engine::OrderedJson granted = engine::OrderedJson::array();
-    for (const std::string& id : PurchaseManager::JournalOrderIds()) {
-        if (PurchaseManager::HasPendingRecord(id)) pending.push_back(id);
-        if (PurchaseManager::HasGrantedMark(id)) granted.push_back(id);
-    }
-    purchases["pending"] = pending;
-    purchases["granted"] = granted;
-    engine::OrderedJson ledger = engine::OrderedJson::array();
-    for (const auto& order : engine::StoreService::Ledger()) {
-        ledger.push_back({{"orderId", order.orderId}, {"productId", order.productId}, {"finishes", order.finishes}});
-    }
-    purchases["ledger"] = ledger;
+    engine::OrderedJson purchases = simkit::Purchases();
     out["purchases"] = purchases;
 
     engine::OrderedJson presentations = engine::OrderedJson::array();
@@ -513,9 +464,7 @@ engine::OrderedJson EconomySim::Report() const {
     for (const auto& box : ShopManager::ShownBoxes()) boxes.push_back({{"title", box.title}, {"tips", box.tips}});
     for (const std::string& toast : offers::Toasts()) boxes.push_back({{"toast", toast}});
     out["boxes"] = boxes;
-    out["store"] = StoreContent();
-    engine::OrderedJson sdk = engine::OrderedJson::array();
-    for (const auto& entry : engine::SdkLog::Entries()) sdk.push_back(entry.service + ": " + entry.action);
-    out["sdk"] = sdk;
+    out["store"] = simkit::StoreContent();
+    out["sdk"] = simkit::SdkLog();
     return out;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/json/Json.h"
 #include "framework/tools/text/DotNet.h"
+#include "tools/simkit/SimKill.h"
 
 class EconomySim {
 public:
@@ -21,10 +22,9 @@ public:
         std::string sdkSettings;
         std::string flags;
         std::optional<DateTime> now;
-        std::optional<long long> killAtFrame;
-        // Ends the tool with SIGKILL inside the first grant that carries a once-mark, after the
+        // SIGKILL at a frame, or inside the first grant that carries a once-mark, after the
         // grant and before its mark (the daily reward, the daily gift, the ad gift's third ad).
-        bool killInGrant = false;
+        simkit::KillOptions kill;
         bool develop = false;
         // The stand-ins' fixture, read at each boot once the managers are made.
         std::string fixture;

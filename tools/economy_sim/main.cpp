@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         ->check(commandline::Check(
             [](const std::string& text) { return commandline::IsWholeNumber<long long>(text, 1); },
             "takes a whole number from 1"));
-    app.add_flag("--kill-in-grant", options.killInGrant,
+    app.add_flag("--kill-in-grant", options.kill.inGrant,
                  "end with SIGKILL between a grant and its once-mark (inside their write batch)");
     app.add_flag("--develop", options.develop, "honour the developer switches");
     if (const auto status = commandline::Parse(app, argc, argv, 1)) return *status;
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (killAt > 0) options.killAtFrame = killAt;
+    if (killAt > 0) options.kill.atFrame = killAt;
     // The files are read here only to be checked: the economy reads them again as the start does.
     const std::pair<const char*, const std::string&> files[] = {
         {"--sdk-settings", options.sdkSettings}, {"--flags", options.flags}, {"--fixture", options.fixture}};
