@@ -431,6 +431,59 @@ void RegisterEffectReaders(ReaderMap& r) {
             ref->SetSize(ref->size());
         });
     };
+    // A group of toggles of which one at most is on; "allowSwitchOff" lets the last one go off.
+    r["ToggleGroup"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+        auto* group = o.AddComponent<ToggleGroup>();
+        if (!group) return;
+        Fields f{j, c};
+        f.Bool("allowSwitchOff", group->allowSwitchOff);
+    };
+    // A toggle: "isOn" its first value (set without raising onValueChanged), "interactable";
+    // "graphic" is a path of names below this object to the graphic shown while on; "group" names
+    // the object with the ToggleGroup: each ancestor in turn from the nearest is taken when it has
+    // that name, else the path is looked up below it, so a toggle finds a group that holds it or
+    // one beside it.
+    r["Toggle"] = [](GameObject& o, const Json& j, const TemplateContext& c) {
+        auto* toggle = o.AddComponent<Toggle>();
+        if (!toggle) return;
+        Fields f{j, c};
+        f.Bool("interactable", toggle->interactable);
+        bool on = toggle->isOn();
+        f.Bool("isOn", on);
+        toggle->SetIsOnWithoutNotify(on);
+        std::string graphic;
+        std::string group;
+        f.Text("graphic", graphic);
+        f.Text("group", group);
+        if (graphic.empty() && group.empty()) return;
+        Ref<Toggle> ref(toggle);
+        Ref<GameObject> owner(&o);
+        std::string templateName = c.templateName;
+        c.Defer([ref, owner, graphic, group, templateName]() {
+            if (!ref || !owner) return;
+            TemplateContext named;
+            named.templateName = templateName;
+            if (!graphic.empty()) {
+                Transform* t = FindPath(owner->transform(), graphic);
+                auto* found = t ? t->gameObject()->GetComponent<Graphic>() : nullptr;
+                if (found) {
+                    ref->graphic = found;
+                    found->SetEnabled(ref->isOn());
+                } else {
+                    Error(named, "graphic " + graphic + " of the toggle on " + owner->name() + " is not a graphic below it");
+                }
+            }
+            if (!group.empty()) {
+                ToggleGroup* found = nullptr;
+                for (Transform* at = owner->transform()->parent(); at && !found; at = at->parent()) {
+                    Transform* t = at->gameObject()->name() == group ? at : FindPath(at, group);
+                    found = t ? t->gameObject()->GetComponent<ToggleGroup>() : nullptr;
+                }
+                if (found) ref->group = found;
+                else Error(named, "group " + group + " of the toggle on " + owner->name() + " is not a toggle group beside it");
+            }
+        });
+    };
 }
 
 std::map<std::string, ObjectTemplates::Reader, std::less<>>& Registry() {

@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
@@ -432,6 +433,54 @@ TEST_F(TemplateReaders, InputFieldsLinkTheirTextAndPlaceholder) {
     ASSERT_TRUE(lost->GetComponent<InputField>());
     EXPECT_FALSE(lost->GetComponent<InputField>()->textComponent);
     EXPECT_TRUE(ErrorMentions("textComponent Nope")) << (errors.empty() ? "" : errors.front());
+}
+
+}  // namespace
+
+namespace {
+
+// Toggles take their first value, show their graphic only while on and join the group they
+// name, whether it holds them or sits beside them; a missing graphic or group is one error line
+// each and the toggle still switches.
+TEST_F(TemplateReaders, TogglesLinkTheirGraphicAndGroup) {
+    GameObject* root = Build(R"({"name": "Page", "rect": {}, "children": [
+        {"name": "Tabs", "rect": {}, "components": [{"type": "ToggleGroup"}], "children": [
+          {"name": "A", "rect": {}, "components": [{"type": "Toggle", "isOn": true, "graphic": "Check", "group": "Tabs"}],
+           "children": [{"name": "Check", "rect": {}, "components": [{"type": "Image"}]}]},
+          {"name": "B", "rect": {}, "components": [{"type": "Toggle", "isOn": false, "graphic": "Check", "group": "Tabs"}],
+           "children": [{"name": "Check", "rect": {}, "components": [{"type": "Image"}]}]}]},
+        {"name": "Side", "rect": {}, "components": [{"type": "Toggle", "isOn": false, "interactable": false, "group": "Tabs"}]},
+        {"name": "Lost", "rect": {}, "components": [{"type": "Toggle", "graphic": "Nope", "group": "Nowhere"}]}]})");
+    ASSERT_TRUE(root);
+    auto toggle = [&](const char* path) { return root->transform()->Find(path)->gameObject()->GetComponent<Toggle>(); };
+    Toggle* a = toggle("Tabs/A");
+    Toggle* b = toggle("Tabs/B");
+    Toggle* side = toggle("Side");
+    ASSERT_TRUE(a && b && side);
+    auto* group = root->transform()->Find("Tabs")->gameObject()->GetComponent<ToggleGroup>();
+    EXPECT_EQ(a->group.get(), group);
+    EXPECT_EQ(b->group.get(), group);
+    EXPECT_EQ(side->group.get(), group) << "a group beside the toggle";
+    EXPECT_FALSE(side->interactable);
+    ASSERT_TRUE(a->graphic && b->graphic);
+    EXPECT_TRUE(a->isOn());
+    EXPECT_TRUE(a->graphic->enabled());
+    EXPECT_FALSE(b->isOn());
+    EXPECT_FALSE(b->graphic->enabled()) << "an off toggle hides its graphic from the start";
+
+    int changes = 0;
+    b->onValueChanged.AddListener([&](bool) { ++changes; });
+    b->SetIsOn(true);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(a->isOn()) << "the group keeps one on";
+    EXPECT_FALSE(a->graphic->enabled());
+    EXPECT_TRUE(b->graphic->enabled());
+    EXPECT_TRUE(errors.size() == 2u && ErrorMentions("graphic Nope") && ErrorMentions("group Nowhere"))
+        << errors.size() << (errors.empty() ? "" : errors.front());
+    Toggle* lost = toggle("Lost");
+    ASSERT_TRUE(lost);
+    lost->SetIsOn(false);
+    EXPECT_FALSE(lost->isOn());
 }
 
 }  // namespace

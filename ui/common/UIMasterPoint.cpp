@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "events/LiveEvents.h"
 #include "framework/bundles/GameBundleManager.h"
+#include "framework/kernel/MessageCenter.h"
+#include "framework/kernel/MessageName.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/scene/AppExtensions.h"
@@ -24,6 +26,7 @@ namespace {
 
 // Country places that carry a crown.
 constexpr int kCrownPlaces = 3;
+constexpr const char* kNameListener = "UIMasterPoint.FillName";
 
 void SetText(engine::Text* text, const std::string& value) {
     if (text) text->text = value;
@@ -40,8 +43,15 @@ std::string UIMasterPoint::PlaceText(int order, int capacity) {
     return std::to_string(capacity) + "+";
 }
 
+UIMasterPoint::~UIMasterPoint() {
+    if (m_listening)
+        MessageCenter::RemoveListener(MessageName::ON_NAME_CHANGE, MessageCenter::MessageNoParam(this, kNameListener, nullptr));
+}
+
 void UIMasterPoint::OnCreate() {
     UIWindow::OnCreate();
+    MessageCenter::AddListener(MessageName::ON_NAME_CHANGE, MessageCenter::MessageNoParam(this, kNameListener, [this] { FillName(); }));
+    m_listening = true;
     m_masterPointTop = GetChildComponent<engine::Text>("MasterPointText");
     m_country = GetChildComponent<engine::Text>("CountryName");
     m_countryRank = GetChildComponent<engine::Text>("CrownText");
@@ -121,6 +131,16 @@ void UIMasterPoint::FillCountry() {
     }
 }
 
+void UIMasterPoint::FillName() {
+    LocalUser* user = LocalUser::Current();
+    if (!user) return;
+    BattlePassManager* pass = BattlePassManager::Instance();
+    const bool paid = pass && pass->IsPaidUser();
+    SetShown(m_userVipName, paid);
+    SetShown(m_userName, !paid);
+    SetText(paid ? m_userVipName : m_userName, user->NickName);
+}
+
 void UIMasterPoint::OnPreShow() {
     UIWindow::OnPreShow();
     AchievementPointManager* points = AchievementPointManager::Instance();
@@ -131,11 +151,7 @@ void UIMasterPoint::OnPreShow() {
         LogError("no player profile; the card stays empty");
         return;
     }
-    BattlePassManager* pass = BattlePassManager::Instance();
-    const bool paid = pass && pass->IsPaidUser();
-    SetShown(m_userVipName, paid);
-    SetShown(m_userName, !paid);
-    SetText(paid ? m_userVipName : m_userName, user->NickName);
+    FillName();
     SetText(m_masterPoint, std::to_string(user->AchievementPoint));
     const std::string teamName = LocalUser::teamName();
     SetText(m_teamName, teamName.empty() ? LocalizationManager::GetLocalizationStr("UI_FreelanceDesigner") : teamName);

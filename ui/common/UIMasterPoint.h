@@ -23,6 +23,7 @@ public:
     // player who is not listed.
     static std::string PlaceText(int order, int capacity);
     bool WaittingToAdd() const { return waittingToAdd; }
+    ~UIMasterPoint() override;
 
 protected:
     void OnCreate() override;
@@ -32,6 +33,9 @@ protected:
 
 private:
     void FillCountry();
+    // Shows the nickname in the plain or the paid-player style; a rename while the card lives
+    // calls it again, so an open card never shows the old name.
+    void FillName();
     void OnMedalArrived(int number, int total);
 
     engine::Text* m_masterPointTop = nullptr;
@@ -57,6 +61,7 @@ private:
     engine::Ref<engine::Transform> m_medal;
     engine::Ref<engine::Transform> m_midBg;
     bool waittingToAdd = false;
+    bool m_listening = false;
     // How long the counter takes to count up to the new total.
     float m_countUpTime = 0.0f;
 };

@@ -22,6 +22,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "events/LiveEvents.h"
+#include "events/championleague/ChampionLeagueManager.h"
+#include "match/GameLogic.h"
+#include "shell/UILoading.h"
 #include "tests/game/support/RaceTestSupport.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/FlowManager.h"
@@ -181,6 +184,48 @@ TEST_F(HudEffectChainTest, ACoinThenTheDiamondsFlyAndTheDiamondsEndTheStep) {
     EXPECT_EQ(HudManager::gameWinDiamond, 0);
     EXPECT_EQ(HudManager::gameWinCoin, 0);
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A league level wins no coin: the stash keeps its diamonds and flies no coin, whatever the
+// settlement passes.
+TEST_F(HudEffectChainTest, ALeagueWinFliesTheDiamondsAndNoCoin) {
+    ChampionLeagueManager league;
+    league.m_isActive = true;
+    GameLogic logic;
+    logic.Init(-1);  // no stage is bound here; the mode is chosen before the stage loads
+    ASSERT_EQ(logic.GetGameMode(), GameMode::League);
+    errors.clear();
+    AgileManager::ClearRecords();
+    ASSERT_TRUE(PlayChain(200, 1));
+    EXPECT_EQ(Plays("UIEffect_CoinFly"), 0);
+    EXPECT_EQ(Plays("UIEffect_DiamondFly"), 7);
+    EXPECT_EQ(Count("ON_MONEY_ADD 200"), 1);
+    EXPECT_EQ(Count("ON_COIN_ADD 1"), 0);
+    logic.UnloadGame();
+}
+
+// Behind the state loading window nothing flies: a chain asked for then (once or again) is
+// built once, when the window has hidden, and the HUD stays locked meanwhile.
+TEST_F(HudEffectChainTest, AChainAskedForBehindTheLoadingWindowWaitsForItToHide) {
+    rewardtest::LoadAuthoredBundle("ui/ui_loading");
+    UILoading* loading = UIWindowManager::Create<UILoading>();
+    ASSERT_NE(loading, nullptr);
+    loading->ShowLoading();
+    Step(0.5f);
+    ASSERT_TRUE(manager->IsActive(UILoading::kClassName));
+    AgileManager::ClearRecords();
+    HudManager::SetGameWinReward(0, 1);
+    HudManager::ShowHudPlayingFlow();
+    HudManager::ShowHudPlayingFlow();
+    Step(1.5f);
+    EXPECT_TRUE(HudManager::IsLocked());
+    EXPECT_EQ(Count("HUD_Effect start GameResource"), 0);
+    EXPECT_EQ(Plays("UIEffect_CoinFly"), 0);
+    loading->HideLoading();
+    ASSERT_TRUE(StepUntil([] { return !HudManager::IsLocked(); }, 3.0f));
+    EXPECT_EQ(Count("HUD_Effect start GameResource"), 1);
+    EXPECT_EQ(Count("HUD_Effect complete"), 1) << "two asks, one chain";
+    EXPECT_EQ(Plays("UIEffect_CoinFly"), 1);
 }
 
 TEST_F(HudEffectChainTest, TwoCoinsEndTheStepAtTheSecondLanding) {

@@ -239,6 +239,9 @@ TEST_F(MapWindowsTest, ThePlayerCardShowsTheProfileAndStandInsForWhatIsUnknown) 
     EXPECT_EQ(text("WorldRankCount"), std::to_string(RankConfig::InstanceOrDefault().playerWorldRankCapacity) + "+");
     EXPECT_EQ(UIMasterPoint::PlaceText(0, 100), "1");
     EXPECT_EQ(UIMasterPoint::PlaceText(-1, 100), "100+");
+    // A rename while the card is open shows at once.
+    user->SetNickName("Robin");
+    EXPECT_EQ(text("PlayerName"), "Robin");
 }
 
 // A known country is named in words on the card, from the language texts keyed by its code.
