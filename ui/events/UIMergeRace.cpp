@@ -90,6 +90,13 @@ UIMergeRace* UIMergeRace::Prepare() {
     UIMergeRace* board = Made<UIMergeRace>();
     Made<UIMergeRaceTip>();
     Made<UIMergeRaceHelp>();
+    // The HUD's race button opens the board by class name.
+    if (board)
+        UIWindows::RegisterOpener(kClassName, [] {
+            UIWindowManager* manager = UIWindowManager::Instance();
+            if (UIWindowManager::UIWindow* w = manager ? manager->TryGetWindow(kClassName) : nullptr)
+                UIWindowManager::Pop<UIWindowManager::UIWindow>(w);
+        });
     return board;
 }
 

@@ -44,9 +44,9 @@ const char* const kFiles[] = {"assets/bundles/language/lang_en/English.json", "a
 
 // The keys the windows format with one argument: the buyable amount, the subscription's price
 // (twice), the stages left of the ad gift, the league's play button and a seven-day cell's day
-// number.
+// number; the race's length in its tip and its collected line.
 const char* const kFormatted[] = {"UIPiggyBank_Tips1", "UISubscribe_tip3", "UISubscribe_btn1", "UIBeginnerAdsGift_Tip",
-                                  "UI_Champion_playbutton", "UIDailyReward_DayText"};
+                                  "UI_Champion_playbutton", "UIDailyReward_DayText", "UI_MergeRace_Tip", "UIStageRace_Board_Title"};
 // The keys shown as they stand.
 const char* const kPlain[] = {
     "UISevenDayReward_Tip", "UISevenDayReward_Today",
@@ -56,7 +56,11 @@ const char* const kPlain[] = {
     "UIBeginnerAdsGift_Btn_LastAds", "UI_Btn_WaitingAds", "UI_FestivalPack_Soldout", "UIFirstDayGift_Tip1", "UI_Free",
     "Endless_Button_Outof", "UI_EndlessRewards_CantClaim", "UI_WatchVideo_CD_2", "UI_WatchVideo_Disable",
     "UI_WatchVideo_Outof", "Text_Day", "UISubscription_Privilege", "UISubscription_FreeTrail",
-    "UI_Round", "UI_Champion_Title", "UI_Champion_Tips", "UI_Champion_Help"};
+    "UI_Round", "UI_Champion_Title", "UI_Champion_Tips", "UI_Champion_Help",
+    "UISevenDayReward_Title", "UISevenDayReward_Day7Tip", "UISevenDayReward_Tomorrow", "UI_Btn_Claim", "UIDailyReward_Title",
+    "UIDailyReward_Tip", "UIDailyReward_Watch", "UIDailyReward_NoThanks", "UIStageRace_Title", "UIStageRace_Waiting",
+    "UIStageRace_Name_Title", "UIStageRace_Help_Title", "UIStageRace_Help", "UI_Btn_OK", "UI_Btn_Play",
+    "UI_Name_Illegal", "UI_Name_TooShort", "UI_Name_TooLong"};
 
 TEST(EconomyTextsTest, EveryKeyIsInBothEnglishFilesWithItsPlaceholderWhereTheWindowFormatsIt) {
     for (const char* file : kFiles) {

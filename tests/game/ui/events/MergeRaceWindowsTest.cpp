@@ -24,6 +24,7 @@
 #include "framework/tools/time/Timer.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/AnimationExtensions.h"
+#include "presentation/windows/UIWindows.h"
 #include "player/PopQueueLink.h"
 #include "shell/MapPopManager.h"
 #include "tests/game/support/ShopTestSupport.h"
@@ -302,6 +303,28 @@ TEST_F(MergeRaceWindowsTest, TheRacesMapPopUpsAreDueOnceTheirWindowsAreMade) {
     EXPECT_TRUE(board->Shown("ButtonClaim"));
     MapPopManager::Reset();
     PopQueueLink::Install(saved);
+}
+
+TEST_F(MergeRaceWindowsTest, TheMapMakesTheWindowsFromTheirBundleAndTheHudButtonOpensTheBoard) {
+    UIMergeRace* board = UIMergeRace::Prepare();
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(UIWindowManager::HasLoad<UIMergeRaceTip>());
+    EXPECT_TRUE(UIWindowManager::HasLoad<UIMergeRaceHelp>());
+    ASSERT_TRUE(UIWindows::HasOpener(UIMergeRace::kClassName));
+    UIWindows::Pop(UIMergeRace::kClassName);
+    Run(1.0f);
+    EXPECT_TRUE(board->Activite());
+    // The help button opens the help page over the board; its mask closes it.
+    Find<engine::Button>(board->transform(), "ButtonHelp")->Press();
+    Run(1.0f);
+    auto* help = static_cast<UIMergeRaceHelp*>(UIWindowManager::Instance()->TryGetWindow(UIMergeRaceHelp::kClassName));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->Activite());
+    Find<engine::Button>(help->transform(), "ButtonMask")->Press();
+    Run(1.0f);
+    EXPECT_FALSE(help->Activite());
+    EXPECT_TRUE(board->Activite());
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(MergeRaceWindowsTest, TheStartPopUpShowsTheRaceAndOpensTheBoard) {
