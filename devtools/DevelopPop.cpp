@@ -29,7 +29,6 @@
 #include "ui/events/UIBattlePassTicket.h"
 #include "ui/events/UICollectElement.h"
 #include "ui/events/UIChampionLeague.h"
-#include "ui/events/UIEventWindows.h"
 #include "ui/events/UIDailyReward.h"
 #include "ui/events/UILevelTreasure.h"
 #include "ui/events/UIMergeRace.h"

@@ -53,7 +53,7 @@
 #include "ui/common/UIGameTips.h"
 #include "ui/common/UIMessageBox.h"
 #include "ui/events/UIDailyReward.h"
-#include "ui/events/UIEventWindows.h"
+#include "ui/events/UIBattlePass.h"
 
 namespace {
 

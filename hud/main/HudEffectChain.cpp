@@ -42,7 +42,6 @@
 #include "presentation/windows/UIWindowManager.h"
 #include "ui/events/UIBattlePass.h"
 #include "ui/events/UICollectElement.h"
-#include "ui/events/UIEventWindows.h"
 
 namespace {
 

@@ -36,7 +36,6 @@
 #include "presentation/windows/NumberEffect.h"
 #include "tests/game/support/RewardWindowTestSupport.h"
 #include "ui/events/UIBattlePass.h"
-#include "ui/events/UIEventWindows.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "tests/presentation/WindowTestSupport.h"
 #include "ui/events/UIBattlePass.h"
 #include "ui/events/UICollectElement.h"
-#include "ui/events/UIEventWindows.h"
 #include "events/LiveEvents.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "ui/events/UIBattlePassTicket.h"
