@@ -666,7 +666,10 @@ std::string ScriptRunner::Pressable(const std::string& window, const std::string
     for (engine::Transform* up = hits.empty() || !hits[0].gameObject ? nullptr : hits[0].gameObject->transform(); up && !onTarget;
          up = up->parent())
         onTarget = up == target;
-    if (!onTarget) return path + " of " + window + " is covered";
+    if (!onTarget) {
+        const engine::GameObject* top = hits.empty() ? nullptr : hits[0].gameObject;
+        return path + " of " + window + " is covered" + (top ? " by " + top->name() : std::string(" (nothing takes the touch)"));
+    }
     return {};
 }
 
