@@ -271,6 +271,56 @@ TEST_F(EventSimTest, ASevenDayClaimKilledInsideItsGrantPaysOnce) {
     EXPECT_EQ(Count(third.report["mapPops"][0], "UISevenDayReward"), 0);
 }
 
+// Other grants killed inside their batch: a collect level paid at a won level (Monday, purple
+// pieces counted by play) and the achievement award of stage 40. Two runs first take the start's
+// one-off grants; the killed run's level is lost whole, and the next run's replay of it pays once.
+TEST_F(EventSimTest, ACollectLevelAndAnAwardKilledInsideTheirBatchPayOnce) {
+    struct Case {
+        const char* name;
+        const char* now;
+        const char* open;
+        const char* level;
+    };
+    const Case cases[] = {
+        {"collect level", "2026-12-21 00:00:10", "pref HasPopedAcceptRoom0 1\nstage 15\nmap\npops\n", "map\npops\nplay 1\n"},
+        {"achievement award", "2026-12-20 13:00:00", "pref HasPopedAcceptRoom0 1\nstage 40\nmap\npops\n", "win\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        ASSERT_EQ(Run(c.now, c.open).status, 0);
+        const SimRun before = Run(c.now, "map_and_pops.script");
+        ASSERT_EQ(before.status, 0) << before.err;
+        const SimRun killed = Run(c.now, c.level, {"--kill-in-grant"});
+        ASSERT_TRUE(killed.killed) << killed.err;
+        const SimRun again = Run(c.now, c.level);
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(again.report["stage"], before.report["stage"].get<int>() + 1) << "the killed level was lost whole";
+        if (std::string(c.name) == "collect level") {
+            EXPECT_EQ(RewardsFrom(again, "CollectElement").size(), 1u) << again.report["rewards"].dump();
+            EXPECT_EQ(again.report["events"]["collectElement"]["currentLevel"], 1);
+            EXPECT_EQ(before.report["events"]["collectElement"]["currentLevel"], 0);
+        } else {
+            EXPECT_EQ(again.report["store"]["AchievementPoint"], before.report["store"]["AchievementPoint"].get<int>() + 1);
+            EXPECT_EQ(again.report["store"]["WaitToAddPoint"], before.report["store"]["WaitToAddPoint"].get<int>() + 1);
+        }
+    }
+}
+
+TEST_F(EventSimTest, PastTheLastStageTheLeagueDrawsItsLevelsFromThePool) {
+    const SimRun run = Run("2026-12-20 13:00:00", "league_first_win.script");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const engine::Json& league = run.report["events"]["league"];
+    EXPECT_TRUE(league["active"]);
+    EXPECT_EQ(run.report["store"]["champion_current_stage"], 2);
+    EXPECT_EQ(run.report["store"]["champion_cup_count"], 1);
+    EXPECT_EQ(run.report["store"]["champion_personal_round_stage"], 1);
+    EXPECT_EQ(league["currentStage"], 2);
+    EXPECT_EQ(league["cups"], 1);
+    EXPECT_EQ(run.report["store"]["FinishAllStage"], 1);
+    EXPECT_EQ(run.report["stage"], 48) << "a league win raises the league level, not the stage";
+}
+
 // A paid endless step killed at the store's exit point "paid" or at frames from the press to the
 // finish: the next run ends with the step either unpaid and first in the chain, or paid once with
 // the chain one step on, and no pending order left.

@@ -565,9 +565,15 @@ bool EventSim::Settle(bool win, std::string& error) {
         return false;
     }
     if (win) {
+        // A stage against the clock ends with its time: the clock starts and runs out.
         if (level->Board().StageType == stagedata::StageType::TimeReward) {
-            error = "a time-reward stage is won only by play";
-            return false;
+            level->StartRewardGame();
+            if (!StepUntil([level] { return GameLogic::Instance() != level || level->HasResult(); }, kPlayFrames)) {
+                error = "the time-reward stage did not end";
+                return false;
+            }
+            m_inLevel = false;
+            return true;
         }
         for (StageData::CollectItem& target : level->Board().CollectTargets) {
             if (target.target != GameElements::None) target.currentNum = target.targetNum;
