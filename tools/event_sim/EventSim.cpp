@@ -20,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/net/WebRequests.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sdk/SdkPump.h"
@@ -76,6 +77,8 @@ constexpr int kSettleFrames = 3000;
 constexpr int kPlayFrames = 60 * 60 * 20;
 // Map pop-ups one `pops` opens at most, so a pop-up that comes back forever cannot hang it.
 constexpr int kMaxPops = 32;
+// How long a frame waits for the web requests in flight (wall clock).
+constexpr auto kRequestWait = std::chrono::seconds(10);
 
 App* Game() { return HollowetopApp::RealInstance(); }
 
@@ -93,6 +96,13 @@ bool LoadingUp() {
 UILogin* Login() {
     UIWindowManager* manager = UIWindowManager::Instance();
     return manager ? dynamic_cast<UILogin*>(manager->TryGetWindow(UILogin::kClassName)) : nullptr;
+}
+
+// The start state is current and its login window shows the play button.
+bool OnLogin() {
+    App* app = Game();
+    State* state = app ? app->CurentState() : nullptr;
+    return state && state->ClassName() == "StartState" && Login() && Login()->PlayButtonShown();
 }
 
 // The state of class T is current, its load complete and no loading window up.
@@ -115,13 +125,15 @@ UIWindowManager::UIWindow* ShownWindow(const std::string& name) {
     return window && window->State() == UIWindowManager::UIWindowState::Show ? window : nullptr;
 }
 
-// The pop-up window that is up over the map, if any: a shown window of the pop-up layer.
+// The pop-up window that is up, or coming up, if any: a window shown as a pop-up.
 UIWindowManager::UIWindow* ShownPopUp() {
     UIWindowManager* manager = UIWindowManager::Instance();
     if (!manager) return nullptr;
     for (const auto& owned : manager->GetUIWindows()) {
         UIWindowManager::UIWindow* window = owned.get();
-        if (window->State() == UIWindowManager::UIWindowState::Show && window->ShowMode() == UIWindowManager::WindowMode::Pop && window->Name() != UILoading::kClassName) return window;
+        const auto state = window->State();
+        if ((state == UIWindowManager::UIWindowState::Show || state == UIWindowManager::UIWindowState::Showing) &&
+            window->ShowMode() == UIWindowManager::WindowMode::Pop && window->Name() != UILoading::kClassName) return window;
     }
     return nullptr;
 }
@@ -231,19 +243,34 @@ void EventSim::Boot() {
     HollowtopLoader::Start(build);
     m_booted = true;
     m_inLevel = false;
-    // The login's play button, then the map (a first start goes on into stage 1).
-    StepUntil([] { return Login() && Login()->PlayButtonShown(); }, kStartFrames);
-    if (UILogin* login = Login()) {
-        engine::Transform* t = login->transform() ? login->transform()->Find(UILogin::kPlayButton) : nullptr;
-        if (auto* play = t ? t->GetComponent<engine::Button>() : nullptr) play->Press();
+    // The start ends on the login window with its play button shown; the first command that
+    // needs the map presses it.
+    StepUntil(OnLogin, kStartFrames);
+}
+
+bool EventSim::LeaveLogin(std::string& error) {
+    if (!OnLogin()) return true;
+    UILogin* login = Login();
+    engine::Transform* t = login->transform() ? login->transform()->Find(UILogin::kPlayButton) : nullptr;
+    auto* play = t ? t->GetComponent<engine::Button>() : nullptr;
+    if (!play) {
+        error = "the login window has no play button";
+        return false;
     }
-    StepUntil([] { return StateShown<MapState>() || LevelPlaying(); }, kStartFrames);
+    play->Press();
+    // The map (a first start goes on into stage 1).
+    if (!StepUntil([] { return StateShown<MapState>() || LevelPlaying(); }, kStartFrames)) {
+        error = "the login's play button did not lead to the map";
+        return false;
+    }
+    return true;
 }
 
 void EventSim::Shutdown() {
     if (!m_booted) return;
     // As at quit: the application checkpoints the store; then what a new process starts without.
     engine::Engine::Quit();
+    engine::WebRequests::Shutdown();
     engine::PlayerPrefs::Checkpoint();
     HollowtopLoader::ResetProcess();
     simkit::KillOptions::Disarm();
@@ -261,6 +288,15 @@ void EventSim::Shutdown() {
 void EventSim::Frame() {
     ++m_frame;
     m_options.kill.OnFrame(m_frame);
+    // Every web request sent answers before the next frame (the local cloud server, or at once
+    // without one), so the frame an answer lands in does not hang on the machine's load and one
+    // script gives one report. A request that does not answer within the bound lands later.
+    const auto until = std::chrono::steady_clock::now() + kRequestWait;
+    while (engine::WebRequests::ActiveCount() > 0 && std::chrono::steady_clock::now() < until) {
+        if (engine::WebRequests::WaitForResult(std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now())))
+            engine::WebRequests::Pump();
+    }
     engine::Engine::Step(kFrameSeconds);
     WatchWindows();
 }
@@ -427,17 +463,12 @@ bool EventSim::MapEntry(std::string& error) {
         return false;
     }
     m_mapPops.push_back(engine::OrderedJson::array());
+    // The first map entry of a start is the login's play button.
+    if (OnLogin()) return LeaveLogin(error);
     // From a level the map comes back as a level leaves for it; on the map it loads again, once
     // the pop-ups still up are closed by their back keys (a reload waits for them).
     App* app = Game();
-    for (int i = 0; i < kMaxPops && StateShown<MapState>() && ShownPopUp(); ++i) {
-        const std::string shown = ShownPopUp()->Name();
-        Back();
-        if (!StepUntil([&] { return !ShownWindow(shown); }, kWindowFrames)) {
-            error = "\"map\" cannot close " + shown;
-            return false;
-        }
-    }
+    if (StateShown<MapState>() && !ClosePopUps("map", error)) return false;
     if (app && app->GetState<MapState>() && app->CurentState() == app->GetState<MapState>())
         app->ReloadState(std::make_unique<MapState>(LocalUser::Current()->CurrentViewRoomIndex));
     else LevelAppLink::ChangeToMap(LocalUser::Current()->CurrentViewRoomIndex);
@@ -464,6 +495,7 @@ bool EventSim::Pops(std::string& error) {
         UIWindowManager::UIWindow* window = ShownPopUp();
         if (!window) continue;
         const std::string shown = window->Name();
+        StepUntil([&] { return ShownWindow(shown) != nullptr; }, kWindowFrames);
         Back();
         // A pop-up its back key does not close ends the command with it open.
         if (!StepUntil([&] { return !ShownWindow(shown); }, kWindowFrames)) return true;
@@ -472,10 +504,27 @@ bool EventSim::Pops(std::string& error) {
     return true;
 }
 
+bool EventSim::ClosePopUps(const std::string& command, std::string& error) {
+    for (int i = 0; i < kMaxPops && ShownPopUp(); ++i) {
+        const std::string shown = ShownPopUp()->Name();
+        StepUntil([&] { return ShownWindow(shown) != nullptr; }, kWindowFrames);
+        Back();
+        if (!StepUntil([&] { return !ShownWindow(shown); }, kWindowFrames)) {
+            error = "\"" + command + "\" cannot close " + shown;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool EventSim::Enter(std::string& error) {
     if (m_inLevel) {
         error = "\"enter\" while a level waits";
         return false;
+    }
+    if (OnLogin()) {
+        m_mapPops.push_back(engine::OrderedJson::array());
+        if (!LeaveLogin(error)) return false;
     }
     const int reached = LocalUser::Current()->AvailabeStage;
     // In the league the level is the drawn league stage, as the league window's play button
@@ -495,7 +544,11 @@ bool EventSim::Enter(std::string& error) {
         error = "the stage " + std::to_string(GlobalVars::CurStageNum) + " could not be loaded";
         return false;
     }
-    LevelAppLink::ChangeToGame();
+    // After a level the next one is the level's state loaded again.
+    App* app = Game();
+    if (app && app->GetState<GameState>() && app->CurentState() == app->GetState<GameState>())
+        app->ReloadState(std::make_unique<GameState>());
+    else LevelAppLink::ChangeToGame();
     if (!StepUntil(LevelPlaying, kStateFrames)) {
         error = "the level did not start";
         return false;
@@ -512,9 +565,15 @@ bool EventSim::Settle(bool win, std::string& error) {
         return false;
     }
     if (win) {
+        // A stage against the clock ends with its time: the clock starts and runs out.
         if (level->Board().StageType == stagedata::StageType::TimeReward) {
-            error = "a time-reward stage is won only by play";
-            return false;
+            level->StartRewardGame();
+            if (!StepUntil([level] { return GameLogic::Instance() != level || level->HasResult(); }, kPlayFrames)) {
+                error = "the time-reward stage did not end";
+                return false;
+            }
+            m_inLevel = false;
+            return true;
         }
         for (StageData::CollectItem& target : level->Board().CollectTargets) {
             if (target.target != GameElements::None) target.currentNum = target.targetNum;

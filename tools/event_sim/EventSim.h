@@ -60,7 +60,11 @@ private:
     void WatchWindows();
     bool Command(const std::vector<std::string>& words, std::string& error);
     bool MapEntry(std::string& error);
+    // Presses the login window's play button when the start is on it, and waits for the map.
+    bool LeaveLogin(std::string& error);
     bool Pops(std::string& error);
+    // Closes the pop-ups that are up by their back keys; false when one stays.
+    bool ClosePopUps(const std::string& command, std::string& error);
     bool Enter(std::string& error);
     bool Settle(bool win, std::string& error);
     bool Play(unsigned seed, std::string& error);

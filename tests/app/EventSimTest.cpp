@@ -1,0 +1,375 @@
+// event_sim, the live events headless over simulated days: its command line and exit codes, one
+// report for one script, the battle pass across a period's end (with a run between that has the
+// pass switched off, is killed before the map, or is killed inside the settling), the clock set
+// back, setting sail and achievement points fed by won levels, and claims and paid steps that a
+// killed program pays exactly once by the next run on the same folder.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/json/Json.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kProgram = fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools" / "event_sim" / "event_sim";
+const fs::path kScripts = fs::path(HOLLOWTOP_TEST_SOURCE_DIR) / "tests" / "app" / "event_sim";
+
+constexpr const char* kSettings = R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}, "store": {"answerFrames": 3}})";
+
+struct SimRun {
+    int status = -1;
+    bool killed = false;
+    engine::Json report;
+    std::string err;
+};
+
+class EventSimTest : public ::testing::Test {
+protected:
+    // One run on the test's data folder; `script` is a file of tests/app/event_sim or, when it
+    // holds a line break, the script's text.
+    SimRun Run(const std::string& now, const std::string& script, std::vector<std::string> extra = {},
+               const std::string& settings = kSettings) {
+        const std::string settingsFile = scratch.File("settings-" + std::to_string(++m_runs) + ".json");
+        std::ofstream(settingsFile) << settings;
+        std::string scriptFile = (kScripts / script).string();
+        if (script.find('\n') != std::string::npos) {
+            scriptFile = scratch.File("script-" + std::to_string(m_runs) + ".txt");
+            std::ofstream(scriptFile) << script;
+        }
+        std::vector<std::string> args = {"--data-dir", data.string(), "--sdk-settings", settingsFile, "--now", now,
+                                         "--script", scriptFile};
+        args.insert(args.end(), extra.begin(), extra.end());
+        test_support::ChildOptions options;
+        options.outPath = scratch.File("out.json");
+        options.errPath = scratch.File("err.txt");
+        options.killAfterSeconds = 300;
+        const test_support::ChildRun child = test_support::RunChild(kProgram.string(), args, options);
+        SimRun run;
+        run.status = child.status;
+        run.killed = child.signal == SIGKILL;
+        run.err = test_support::ReadFile(options.errPath);
+        if (!run.killed) run.report = engine::Json::parse(test_support::ReadFile(options.outPath), nullptr, false);
+        return run;
+    }
+    std::string Flags(const std::string& json) {
+        const std::string file = scratch.File("flags.json");
+        std::ofstream(file) << json;
+        return file;
+    }
+
+    test_support::TempDir scratch{"event-sim"};
+    fs::path data = scratch.Path() / "data";
+
+private:
+    int m_runs = 0;
+};
+
+// The rewards of a report accepted from one source.
+std::vector<engine::Json> RewardsFrom(const SimRun& run, const std::string& source) {
+    std::vector<engine::Json> out;
+    if (!run.report.is_object()) return out;
+    for (const engine::Json& r : run.report["rewards"]) {
+        if (r.value("source", std::string()) == source) out.push_back(r);
+    }
+    return out;
+}
+
+engine::Json StoredJson(const SimRun& run, const std::string& key) {
+    return engine::Json::parse(run.report["store"].value(key, std::string("null")), nullptr, false);
+}
+
+int Count(const engine::Json& list, const std::string& text) {
+    int n = 0;
+    for (const engine::Json& entry : list) n += entry.is_string() && entry.get<std::string>() == text;
+    return n;
+}
+
+TEST_F(EventSimTest, CommandLineAndScriptErrorsExitWithTheirCodes) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        int status;
+        std::string err;
+    };
+    const std::string dir = data.string();
+    const Case cases[] = {
+        {{"--help"}, "", 0, ""},
+        {{"--data-dir", dir, "--bogus"}, "", 1, "--bogus"},
+        {{"--now", "2026-12-20 13:00:00"}, "", 1, "--data-dir"},
+        {{"--data-dir", dir, "--now", "2026-13-01 00:00:00"}, "", 1, "--now"},
+        {{"--data-dir", dir, "--script", scratch.File("missing.txt")}, "", 1, "--script"},
+        {{"--data-dir", dir, "--random-seed", "-1"}, "", 1, "--random-seed"},
+        {{"--data-dir", dir}, "frames 1\n# a comment\nfly away\n", 3, "line 3: unknown command \"fly away\""},
+        {{"--data-dir", dir}, "enter\nenter\n", 3, "line 2: \"enter\" while a level waits"},
+        {{"--data-dir", dir}, "advance 5x\n", 3, "line 1: \"5x\" is not a span"},
+        {{"--data-dir", dir}, "now 2026-02-30 00:00:00\n", 3, "line 1: \"now\" takes a time"},
+        {{"--data-dir", dir}, "click UINoSuchWindow Button\n", 3, "line 1: UINoSuchWindow is not shown"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (!c.script.empty()) {
+            std::ofstream(scratch.File("bad.txt")) << c.script;
+            args.insert(args.end(), {"--script", scratch.File("bad.txt"), "--now", "2026-12-20 13:00:00"});
+        }
+        test_support::ChildOptions options;
+        options.outPath = scratch.File("out.json");
+        options.errPath = scratch.File("err.txt");
+        options.killAfterSeconds = 300;
+        const test_support::ChildRun run = test_support::RunChild(kProgram.string(), args, options);
+        const std::string err = test_support::ReadFile(options.errPath);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.script << err;
+        EXPECT_NE(err.find(c.err), std::string::npos) << err;
+        // A script error still prints the report of what ran.
+        if (c.status == 3) {
+            EXPECT_TRUE(engine::Json::parse(test_support::ReadFile(options.outPath), nullptr, false).is_object());
+        }
+    }
+}
+
+TEST_F(EventSimTest, OneScriptOnAFreshFolderGivesOneReport) {
+    const std::string script = "pref HasPopedAcceptRoom0 1\nstage 15\nmap\nwin\nlose\nadvance 1d\nrestart\nmap\n";
+    const SimRun first = Run("2026-12-20 13:00:00", script);
+    ASSERT_EQ(first.status, 0) << first.err;
+    fs::remove_all(data);
+    const SimRun second = Run("2026-12-20 13:00:00", script);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(first.report, second.report);
+    EXPECT_EQ(first.report["now"].get<std::string>().substr(0, 13), "2026-12-21 13");
+}
+
+// The pass of period 365 (to Friday 2026-12-25 00:00) with 3 experience from the hard stage 46;
+// then, after the run between, the map entry of period 366 settles the ended pass once.
+TEST_F(EventSimTest, AnEndedPassSettlesOnceWhateverRunCameBetween) {
+    struct Between {
+        const char* name;
+        std::vector<std::string> extra;
+        std::string flags;
+        bool killed;
+    };
+    const Between cases[] = {
+        {"nothing", {}, "", false},
+        {"the pass switched off", {}, R"({"CloudSwitchBattlePass": 0})", false},
+        {"killed before the map", {"--kill-at-frame", "40"}, "", true},
+        {"killed inside the settling", {"--kill-in-grant"}, "", true},
+    };
+    std::vector<engine::Json> baseline;
+    for (const Between& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        const SimRun first = Run("2026-12-20 13:00:00", "pass_first_period.script");
+        ASSERT_EQ(first.status, 0) << first.err;
+        const engine::Json& pass = first.report["events"]["battlePass"];
+        EXPECT_EQ(pass["id"], 365);
+        EXPECT_EQ(pass["endTime"], "2026-12-25 00:00:00");
+        EXPECT_EQ(pass["exp"], 3);
+        EXPECT_EQ(StoredJson(first, "UserBattlePassData").value("id", 0), 365);
+        EXPECT_TRUE(first.report["store"].contains("BattlePassLocalConfig"));
+
+        std::vector<engine::Json> granted;
+        std::vector<std::string> extra = c.extra;
+        if (!c.flags.empty()) extra.insert(extra.end(), {"--flags", Flags(c.flags)});
+        const SimRun between = Run("2026-12-25 00:30:00", "map_and_pops.script", extra);
+        EXPECT_EQ(between.killed, c.killed) << between.err;
+        if (!c.flags.empty()) {
+            ASSERT_EQ(between.status, 0) << between.err;
+            EXPECT_FALSE(between.report["events"]["battlePass"]["active"]);
+            EXPECT_TRUE(RewardsFrom(between, "BattlePass").empty());
+        }
+        if (!between.killed && c.flags.empty()) granted = RewardsFrom(between, "BattlePass");
+
+        const SimRun next = Run("2026-12-25 00:40:00", "map_and_pops.script");
+        ASSERT_EQ(next.status, 0) << next.err;
+        const engine::Json& now = next.report["events"]["battlePass"];
+        EXPECT_EQ(now["id"], 366);
+        EXPECT_EQ(now["paid"], false);
+        EXPECT_EQ(now["level"], 1);
+        for (const engine::Json& r : RewardsFrom(next, "BattlePass")) granted.push_back(r);
+        const SimRun third = Run("2026-12-25 00:50:00", "map_and_pops.script");
+        ASSERT_EQ(third.status, 0) << third.err;
+        EXPECT_TRUE(RewardsFrom(third, "BattlePass").empty());
+
+        EXPECT_FALSE(granted.empty());
+        if (baseline.empty()) baseline = granted;
+        EXPECT_EQ(granted, baseline) << "the ended pass's unclaimed sets, exactly once";
+    }
+}
+
+TEST_F(EventSimTest, APassOfALaterPeriodWaitsWhileTheClockIsSetBack) {
+    const SimRun later = Run("2026-12-26 13:00:00", "pass_first_period.script");
+    ASSERT_EQ(later.status, 0) << later.err;
+    ASSERT_EQ(later.report["events"]["battlePass"]["id"], 366);
+    const std::string kept = later.report["store"].value("UserBattlePassData", std::string());
+
+    const SimRun back = Run("2026-12-20 13:00:00", "map_and_pops.script");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_FALSE(back.report["events"]["battlePass"]["active"]);
+    EXPECT_EQ(back.report["store"].value("UserBattlePassData", std::string()), kept);
+    EXPECT_TRUE(RewardsFrom(back, "BattlePass").empty());
+    int lines = 0;
+    for (const engine::Json& e : back.report["errors"]) lines += e.get<std::string>().rfind("BattlePass", 0) == 0;
+    EXPECT_EQ(lines, 1) << back.report["errors"].dump();
+
+    const SimRun forward = Run("2026-12-27 13:00:00", "map_and_pops.script");
+    ASSERT_EQ(forward.status, 0) << forward.err;
+    EXPECT_TRUE(forward.report["events"]["battlePass"]["active"]);
+    EXPECT_EQ(forward.report["events"]["battlePass"]["id"], 366);
+    EXPECT_EQ(forward.report["events"]["battlePass"]["exp"], 3);
+}
+
+TEST_F(EventSimTest, WonLevelsFeedSettingSailAndAchievementPoints) {
+    const SimRun sail = Run("2026-12-20 13:00:00", "setting_sail_three_wins.script");
+    ASSERT_EQ(sail.status, 0) << sail.err;
+    EXPECT_EQ(sail.report["store"]["SettingSailProgress"], 3);
+    for (const char* rank : {"GA: boat_rank1", "GA: boat_rank2", "GA: boat_rank3"}) EXPECT_EQ(Count(sail.report["sdk"], rank), 1) << rank;
+    // The next level carries the streak; a loss keeps it as the lost progress.
+    const SimRun lost = Run("2026-12-20 14:00:00", "enter\nlose\n");
+    ASSERT_EQ(lost.status, 0) << lost.err;
+    EXPECT_EQ(lost.report["events"]["settingSail"]["loseProgress"], 3);
+    EXPECT_EQ(lost.report["events"]["settingSail"]["progress"], 0);
+
+    fs::remove_all(data);
+    const SimRun points = Run("2026-12-20 13:00:00", "pref HasPopedAcceptRoom0 1\nstage 40\nmap\nwin\n");
+    ASSERT_EQ(points.status, 0) << points.err;
+    EXPECT_EQ(points.report["store"]["AchievementPoint"], 1);
+    EXPECT_EQ(points.report["events"]["achievementPoint"]["waitToAddPoint"], 1);
+}
+
+// The seven-day claim killed between its set and its mark: the next run opens the claim again and
+// pays the set once; a third run that day opens nothing. Two runs first take the start's one-off
+// grants and pop-ups (the achievement back-fill and its name window), so that the claim is the
+// first grant of the killed run.
+TEST_F(EventSimTest, ASevenDayClaimKilledInsideItsGrantPaysOnce) {
+    const SimRun open = Run("2026-12-20 13:00:00", "pref HasPopedAcceptRoom0 1\nstage 20\nmap\npops\n");
+    ASSERT_EQ(open.status, 0) << open.err;
+    EXPECT_EQ(open.report["store"]["7DayRewardCanCollect"], 1);
+    // Its back key does nothing while the claim is open: the pop-up stays up.
+    ASSERT_FALSE(open.report["windows"].empty());
+    EXPECT_EQ(open.report["windows"].back(), "UISevenDayReward Show");
+    ASSERT_EQ(Run("2026-12-20 13:05:00", "map_and_pops.script").status, 0);
+
+    const std::string claim = "map\npops\nclick UISevenDayReward ButtonGet\nframes 60\n";
+    const SimRun killed = Run("2026-12-20 13:10:00", claim, {"--kill-in-grant"});
+    ASSERT_TRUE(killed.killed) << killed.err;
+    const SimRun again = Run("2026-12-20 13:20:00", claim);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(RewardsFrom(again, "SevenDayReward").size(), 1u) << again.report["rewards"].dump();
+    EXPECT_EQ(again.report["store"]["7DayRewardProgress"], 1);
+    EXPECT_EQ(again.report["store"]["7DayRewardCanCollect"], 0);
+    const SimRun third = Run("2026-12-20 13:30:00", "map_and_pops.script");
+    ASSERT_EQ(third.status, 0) << third.err;
+    EXPECT_TRUE(RewardsFrom(third, "SevenDayReward").empty());
+    EXPECT_EQ(third.report["events"]["sevenDay"]["progress"], 1);
+    EXPECT_EQ(Count(third.report["mapPops"][0], "UISevenDayReward"), 0);
+}
+
+// Other grants killed inside their batch: a collect level paid at a won level (Monday, purple
+// pieces counted by play) and the achievement award of stage 40. Two runs first take the start's
+// one-off grants; the killed run's level is lost whole, and the next run's replay of it pays once.
+TEST_F(EventSimTest, ACollectLevelAndAnAwardKilledInsideTheirBatchPayOnce) {
+    struct Case {
+        const char* name;
+        const char* now;
+        const char* open;
+        const char* level;
+    };
+    const Case cases[] = {
+        {"collect level", "2026-12-21 00:00:10", "pref HasPopedAcceptRoom0 1\nstage 15\nmap\npops\n", "map\npops\nplay 1\n"},
+        {"achievement award", "2026-12-20 13:00:00", "pref HasPopedAcceptRoom0 1\nstage 40\nmap\npops\n", "win\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        ASSERT_EQ(Run(c.now, c.open).status, 0);
+        const SimRun before = Run(c.now, "map_and_pops.script");
+        ASSERT_EQ(before.status, 0) << before.err;
+        const SimRun killed = Run(c.now, c.level, {"--kill-in-grant"});
+        ASSERT_TRUE(killed.killed) << killed.err;
+        const SimRun again = Run(c.now, c.level);
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(again.report["stage"], before.report["stage"].get<int>() + 1) << "the killed level was lost whole";
+        if (std::string(c.name) == "collect level") {
+            EXPECT_EQ(RewardsFrom(again, "CollectElement").size(), 1u) << again.report["rewards"].dump();
+            EXPECT_EQ(again.report["events"]["collectElement"]["currentLevel"], 1);
+            EXPECT_EQ(before.report["events"]["collectElement"]["currentLevel"], 0);
+        } else {
+            EXPECT_EQ(again.report["store"]["AchievementPoint"], before.report["store"]["AchievementPoint"].get<int>() + 1);
+            EXPECT_EQ(again.report["store"]["WaitToAddPoint"], before.report["store"]["WaitToAddPoint"].get<int>() + 1);
+        }
+    }
+}
+
+TEST_F(EventSimTest, PastTheLastStageTheLeagueDrawsItsLevelsFromThePool) {
+    const SimRun run = Run("2026-12-20 13:00:00", "league_first_win.script");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const engine::Json& league = run.report["events"]["league"];
+    EXPECT_TRUE(league["active"]);
+    EXPECT_EQ(run.report["store"]["champion_current_stage"], 2);
+    EXPECT_EQ(run.report["store"]["champion_cup_count"], 1);
+    EXPECT_EQ(run.report["store"]["champion_personal_round_stage"], 1);
+    EXPECT_EQ(league["currentStage"], 2);
+    EXPECT_EQ(league["cups"], 1);
+    EXPECT_EQ(run.report["store"]["FinishAllStage"], 1);
+    EXPECT_EQ(run.report["stage"], 48) << "a league win raises the league level, not the stage";
+}
+
+// A paid endless step killed at the store's exit point "paid" or at frames from the press to the
+// finish: the next run ends with the step either unpaid and first in the chain, or paid once with
+// the chain one step on, and no pending order left.
+TEST_F(EventSimTest, APaidEndlessStepThroughAKilledProgramIsGrantedOnce) {
+    struct Kill {
+        std::string name;
+        std::vector<std::string> extra;
+        std::string settings;
+    };
+    std::vector<Kill> kills = {{"exit paid", {}, R"({"netProbe": {"endpoints": []}, "store": {"answerFrames": 3, "exit": "paid"}})"}};
+    // The claim's press comes about 190 frames in (the start, the map); every 4th frame from
+    // before it to the script's end, past the store's answer and its confirmation.
+    for (int frame = 170; frame <= 226; frame += 4) kills.push_back({"frame " + std::to_string(frame), {"--kill-at-frame", std::to_string(frame)}, kSettings});
+    bool sawPaid = false, sawUnpaid = false;
+    for (const Kill& k : kills) {
+        SCOPED_TRACE(k.name);
+        fs::remove_all(data);
+        const SimRun first = Run("2026-12-26 10:00:00", "endless_paid_step.script", k.extra, k.settings);
+        if (!first.killed) {
+            EXPECT_EQ(first.status, 0) << first.err;
+        }
+        const SimRun next = Run("2026-12-26 10:05:00", "frames 5\nmap\n");
+        ASSERT_EQ(next.status, 0) << next.err;
+        const engine::Json& purchases = next.report["purchases"];
+        EXPECT_TRUE(purchases["pending"].empty());
+        ASSERT_LE(purchases["ledger"].size(), 1u);
+        const bool paid = !purchases["ledger"].empty();
+        if (paid) {
+            EXPECT_EQ(purchases["ledger"][0]["finishes"], 1);
+        }
+        // The step's 300 money on the new player's 1000, whichever run granted it.
+        EXPECT_EQ(next.report["money"], paid ? 1300 : 1000);
+        const engine::Json& chain = next.report["events"]["endless"]["chain"];
+        ASSERT_FALSE(chain.empty());
+        if (paid) {
+            sawPaid = true;
+            EXPECT_EQ(chain[0]["index"], 1) << "the chain one step on";
+            const SimRun third = Run("2026-12-26 10:10:00", "frames 5\nmap\n");
+            ASSERT_EQ(third.status, 0) << third.err;
+            EXPECT_TRUE(RewardsFrom(third, "EndlessRewards").empty());
+            EXPECT_EQ(third.report["money"], 1300);
+            EXPECT_EQ(third.report["events"]["endless"]["chain"][0]["index"], 1);
+        } else {
+            sawUnpaid = true;
+            EXPECT_EQ(chain[0]["index"], 0);
+            EXPECT_EQ(chain[0]["type"], "Purchase");
+        }
+    }
+    EXPECT_TRUE(sawPaid && sawUnpaid) << "the kills fall both before and after the payment";
+}
+
+}  // namespace
