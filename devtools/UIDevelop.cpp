@@ -167,7 +167,7 @@ void UIDevelop::ShowTip(const std::string& text, float seconds) {
 }
 
 void UIDevelop::Refuse(const char* control, const std::string& value, const std::string& tip, float seconds) {
-    LogError(std::string(control) + " refused \"" + value + "\": " + tip);
+    GameDebug::LogError(kClassName, std::string(control) + " refused \"" + value + "\": " + tip);
     ShowTip(tip, seconds);
 }
 
@@ -536,7 +536,8 @@ void UIDevelop::WireAds() {
     Click("ButtonAdsVideo", [] { WrenfoldPlugin::Ads().ShowAds("VideoTest"); });
     Click("ButtonAdsInsert", [] { WrenfoldPlugin::Ads().ShowAds("InsertTest"); });
     Click("ButtonAdsLog", [this] {
-        for (const AdLogicUnit& unit : WrenfoldPlugin::Ads().Setting.logicUnits) Log(WFJson::ToEngineJson(unit));
+        for (const AdLogicUnit& unit : WrenfoldPlugin::Ads().Setting.logicUnits)
+            GameDebug::Log(kClassName, WFJson::ToEngineJson(unit));
     });
     Click("ButtonWatchNum", [this] { DB::SetInt("ADS_V_COUNT", ReadInt("InputVideoWatchNum")); });
     OnToggle("ToggleHighANR", [](bool on) { DB::SetInt("TestHighANR", on ? 1 : 0); });
@@ -645,10 +646,10 @@ void UIDevelop::WireServer() {
     Click("ButtonDumpAddStepConfig", [this] {
         const AddStepDrawSetting* setting = AddStepDrawSetting::Instance();
         if (!setting) {
-            LogError("no AddStepDrawSetting is loaded");
+            GameDebug::LogError(kClassName, "no AddStepDrawSetting is loaded");
             return;
         }
-        Log(WFJson::ToEngineJson(*setting));
+        GameDebug::Log(kClassName, WFJson::ToEngineJson(*setting));
     });
 }
 
