@@ -230,6 +230,10 @@ bool DevelopPop::ReadyToPop(const std::string& name, int& waited) {
 }
 
 bool DevelopPop::Pop(const std::string& name) {
+    if (name == UIDevelop::kClassName && !App::DevelopMode()) {
+        GameDebug::LogError(kTag, kPanelRefused);
+        return false;
+    }
     StateUI* ui = CurrentWindows();
     if (!ui || !UIWindowManager::Instance()) {
         GameDebug::LogError(kTag, "no current state with windows; " + name + " is not popped");

@@ -7,12 +7,18 @@
 //
 // The program hands a name over only when it was started with --develop; a release run ignores
 // the option with one line, so nothing stored or sent from outside can pop a window this way.
+// The developer panel pops only while develop mode holds (App::DevelopMode), as the map's Q
+// opens it; otherwise one line says so and nothing opens.
 
 #include <string>
 #include <vector>
 
 class DevelopPop {
 public:
+    // The one line of a pop of the developer panel while develop mode does not hold for the run
+    // (a --develop run without the stored switch): the panel opens only where the map's Q does.
+    static constexpr const char* kPanelRefused = "UIDevelop is not popped: develop mode is off for this run";
+
     // Remembers the window to pop once the map has loaded; an empty name clears the request.
     static void Request(std::string name);
     static const std::string& Requested() { return s_requested; }

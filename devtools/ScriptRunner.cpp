@@ -26,7 +26,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
 #include "events/LiveEvents.h"
+#include "framework/kernel/App.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/data/DB.h"
 #include "framework/tools/logging/GameDebug.h"
@@ -87,6 +92,47 @@ bool IsWhole(const std::string& text) {
     return !text.empty() && text.size() < 10 && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
+// The keys a script names, by the names a developer would write; letters and digits by their
+// character.
+std::optional<engine::KeyCode> KeyNamed(const std::string& name) {
+    using engine::KeyCode;
+    if (name.size() == 1) {
+        const char ch = name[0];
+        if (ch >= 'a' && ch <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (ch - 'a'));
+        if (ch >= 'A' && ch <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (ch - 'A'));
+        if (ch >= '0' && ch <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (ch - '0'));
+        return std::nullopt;
+    }
+    static const std::pair<const char*, KeyCode> kNames[] = {
+        {"Escape", KeyCode::Escape},       {"Return", KeyCode::Return},     {"Enter", KeyCode::Return},
+        {"Space", KeyCode::Space},         {"Tab", KeyCode::Tab},           {"Backspace", KeyCode::Backspace},
+        {"Delete", KeyCode::Delete},       {"Up", KeyCode::UpArrow},        {"Down", KeyCode::DownArrow},
+        {"Left", KeyCode::LeftArrow},      {"Right", KeyCode::RightArrow},  {"Home", KeyCode::Home},
+        {"End", KeyCode::End},             {"LeftShift", KeyCode::LeftShift}, {"RightShift", KeyCode::RightShift},
+        {"LeftControl", KeyCode::LeftControl}, {"RightControl", KeyCode::RightControl},
+    };
+    for (const auto& [text, key] : kNames)
+        if (name == text) return key;
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' && IsWhole(name.substr(1))) {
+        const int n = std::stoi(name.substr(1));
+        if (n >= 1 && n <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
+    }
+    return std::nullopt;
+}
+
+// Characters, not bytes, of a UTF-8 text: one Backspace takes back one of them.
+std::size_t CharacterCount(const std::string& text) {
+    std::size_t n = 0;
+    for (const char ch : text)
+        if ((static_cast<unsigned char>(ch) & 0xC0u) != 0x80u) ++n;
+    return n;
+}
+
+// One frame's press at a point, then the release in the next.
+std::vector<std::vector<engine::InputEvent>> PressAt(engine::Vector2 point) {
+    return {{engine::InputEvent::Down(point)}, {engine::InputEvent::Up(point)}};
+}
+
 int Number(const std::string& text) {
     int v = 0;
     BoardSim::ParseInt(text, v);
@@ -126,7 +172,16 @@ ScriptRunner::ScriptRunner(const Setup& setup, Place place)
     if (Read(*text)) WritePrefs();
 }
 
-ScriptRunner::~ScriptRunner() = default;
+struct ScriptRunner::ClickTimes {
+    UIWindowManager* manager = nullptr;
+    engine::Event<UIWindowManager::UIWindow*, engine::Component*>::ListenerId listener = 0;
+    std::vector<std::pair<const void*, float>> last;
+};
+
+ScriptRunner::~ScriptRunner() {
+    if (m_clicks && m_clicks->manager && m_clicks->manager == UIWindowManager::Instance())
+        m_clicks->manager->OnWindowButtonAfterClick.RemoveListener(m_clicks->listener);
+}
 
 std::unique_ptr<LevelScript> ScriptRunner::MakeForLauncher(const Setup& setup) {
     return std::make_unique<ScriptRunner>(setup, Place::Launcher);
@@ -159,6 +214,16 @@ bool ScriptRunner::Read(const std::string& text) {
             const std::string_view raw(from, static_cast<std::size_t>(to - from));
             c.quoted = raw.size() >= 2 && raw.back() == '"';
             c.args.emplace_back(c.quoted ? raw.substr(1, raw.size() - 2) : raw);
+            m_script.push_back(std::move(c));
+            continue;
+        }
+        // A typed text is the rest of the line as written, its inner spaces kept.
+        if (c.verb == "type" && line.tokens.size() >= 4) {
+            c.args.emplace_back(line.tokens[1]);
+            c.args.emplace_back(line.tokens[2]);
+            const char* from = line.tokens[3].data();
+            const char* to = line.tokens.back().data() + line.tokens.back().size();
+            c.args.emplace_back(from, static_cast<std::size_t>(to - from));
             m_script.push_back(std::move(c));
             continue;
         }
@@ -219,7 +284,8 @@ void ScriptRunner::Fail(const Command& c, const std::string& why) {
 }
 
 bool ScriptRunner::Done() const {
-    return m_line >= m_script.size() && m_waitFrames == 0 && !m_waiting && m_dragStep < 0 && m_clickStep < 0 && m_swipeStep < 0;
+    return m_line >= m_script.size() && m_waitFrames == 0 && !m_waiting && m_dragStep < 0 && m_clickStep < 0 && m_swipeStep < 0 &&
+           m_plan.empty();
 }
 
 GameLogic* ScriptRunner::Level() const { return GameLogic::Instance(); }
@@ -252,6 +318,13 @@ void ScriptRunner::Step() {
 
 void ScriptRunner::StepLines() {
     {
+        // The current line's input goes in one frame's events at a time; the line then runs
+        // again to go on or to end.
+        if (!m_plan.empty()) {
+            for (engine::InputEvent& e : m_plan.front()) engine::Input::Inject(std::move(e));
+            m_plan.erase(m_plan.begin());
+            return;
+        }
         // A click's touch (or the back key) goes up in the frame after it went down, and the
         // line ends with it.
         if (m_clickStep >= 0) {
@@ -296,6 +369,8 @@ void ScriptRunner::StepLines() {
             // A line that waits for what it needs stays the current line.
             if (Run(m_script[m_line])) {
                 m_lineWait = 0;
+                m_phase = 0;
+                m_capture.reset();
                 ++m_line;
                 // A drag puts its touch down in the frame of its line.
                 if (m_dragStep == 0) StepLines();
@@ -309,6 +384,10 @@ bool ScriptRunner::Run(const Command& c) {
     if (c.verb == "pref") return true;  // Written before the first frame; its errors were told then.
     if (IsBoardVerb(c.verb)) return RunBoard(c);
     if (c.verb == "click") return RunClick(c);
+    if (c.verb == "key") return RunKey(c);
+    if (c.verb == "type") return RunType(c);
+    if (c.verb == "select") return RunSelect(c);
+    if (c.verb == "screenshot") return RunScreenshot(c);
     if (c.verb == "pop") return RunPop(c);
     if (c.verb == "waitlogin" || c.verb == "waitsignin" || c.verb == "signin" || c.verb == "upload" ||
         c.verb == "earn" || c.verb == "reach" || c.verb == "dump" || c.verb == "points")
@@ -328,8 +407,6 @@ bool ScriptRunner::Run(const Command& c) {
         m_keyDown = true;
         m_clickStep = 0;
         return false;
-    } else if (c.verb == "screenshot" && a.size() == 1) {
-        if (!engine::RenderSystem::SaveScreenshot(a[0])) Fail(c, "the screenshot " + a[0] + " could not be written");
     } else if (c.verb == "swipe" && a.size() == 5 && ParseDouble(a[4]) && *ParseDouble(a[4]) >= 0.0) {
         // The points are in the game's design units (1080 x 1920, up from the bottom left), as
         // a click aims, so a script means the same in a window of any size.
@@ -340,22 +417,6 @@ bool ScriptRunner::Run(const Command& c) {
         m_swipeFrames = std::max(2, static_cast<int>(std::lround(*ParseDouble(a[4]) / kFrameSeconds)));
         m_swipeStep = 0;
         return false;
-    } else if (c.verb == "type" && a.size() >= 3) {
-        // The input field CHILD of the shown window WINDOW takes the rest of the line as typed
-        // text through its text-input path: focused, the text, then the focus leaves (the end of
-        // the edit).
-        engine::Transform* t = FindNamed(a[0] + "/" + a[1]);
-        auto* field = t ? t->gameObject()->GetComponent<engine::InputField>() : nullptr;
-        if (!field && ++m_lineWait <= kMaxLineWaitFrames) return false;
-        if (!field) {
-            Fail(c, a[0] + " shows no input field " + a[1]);
-            return true;
-        }
-        std::string text = a[2];
-        for (std::size_t i = 3; i < a.size(); ++i) text += " " + a[i];
-        field->ActivateInputField();
-        field->OnText(text);
-        field->DeactivateInputField();
     } else if (c.verb == "page" && a.size() == 1) {
         PageView* pages = HudManager::pageView();
         if (!pages && ++m_lineWait <= kMaxLineWaitFrames) return false;
@@ -387,17 +448,15 @@ bool ScriptRunner::Run(const Command& c) {
         // The run ends after this frame, as when the window is closed; no later line runs.
         engine::Engine::RequestQuit();
         m_quit = true;
-    } else if (c.verb == "frames" || c.verb == "wait" || c.verb == "back" || c.verb == "screenshot" || c.verb == "page" || c.verb == "swipe" || c.verb == "type" ||
+    } else if (c.verb == "frames" || c.verb == "wait" || c.verb == "back" || c.verb == "page" || c.verb == "swipe" ||
                c.verb == "accept" || c.verb == "advance" || c.verb == "daychange" || c.verb == "showreward" ||
                c.verb == "quit") {
         static const std::pair<const char*, const char*> kUsage[] = {
             {"frames", "frames takes a whole number of frames, 0 or more"},
             {"wait", "wait takes a number of seconds, 0 or more"},
             {"back", "back takes nothing"},
-            {"screenshot", "screenshot takes a file name"},
             {"page", "page takes a page number"},
             {"swipe", "swipe takes X1 Y1 X2 Y2 SECONDS"},
-            {"type", "type takes a window, an input field and the text"},
             {"accept", "accept takes KIND ITEM COUNT MINUTES SOURCE"},
             {"advance", "advance takes a whole number of seconds, 0 or more"},
             {"daychange", "daychange takes a whole number of days, 0 or more"},
@@ -536,37 +595,197 @@ bool ScriptRunner::RunBoard(const Command& c) {
     return true;
 }
 
+const char* ScriptRunner::ClickRefusal(const void* window, bool locked) {
+    // The manager is made once the game is up; its clicks are watched from the first press on.
+    UIWindowManager* manager = UIWindowManager::Instance();
+    if (!m_clicks) m_clicks = std::make_shared<ClickTimes>();
+    if (manager && manager != m_clicks->manager) {
+        m_clicks->manager = manager;
+        m_clicks->last.clear();
+        std::weak_ptr<ClickTimes> times = m_clicks;
+        m_clicks->listener = manager->OnWindowButtonAfterClick.AddListener([times](UIWindowManager::UIWindow* w, engine::Component*) {
+            auto t = times.lock();
+            if (!t) return;
+            const auto at = std::find_if(t->last.begin(), t->last.end(), [w](const auto& p) { return p.first == w; });
+            if (at != t->last.end()) at->second = engine::Time::time();
+            else t->last.emplace_back(w, engine::Time::time());
+        });
+    }
+    if (UIWindowManager::IsAllEventLocked()) return "lock all";
+    if (locked) return "window locked";
+    for (const auto& [w, time] : m_clicks->last)
+        if (w == window && engine::Time::time() - time < UIWindowManager::FastClickSpace) return "fast click";
+    return nullptr;
+}
+
+std::string ScriptRunner::Pressable(const std::string& window, const std::string& path, engine::Vector2& point,
+                                    engine::Transform*& target) {
+    target = nullptr;
+    std::string error;
+    if (window == "HUD") {
+        engine::GameObject* hud = engine::GameObject::Find(HudManager::kTemplate);
+        if (!HudManager::IsAcitve() || !hud || !hud->activeInHierarchy()) return "the HUD is not shown";
+        error = LevelLauncher::PathScreenCentre(hud->transform(), "HUD", path, point);
+        if (error.empty()) target = LevelLauncher::FindPath(hud->transform(), path);
+    } else {
+        UIWindowManager* manager = UIWindowManager::Instance();
+        UIWindowManager::UIWindow* w = manager ? manager->TryGetWindow(window) : nullptr;
+        error = LevelLauncher::ChildScreenCentre(window, path, point);
+        if (!error.empty()) return error;
+        // A window still coming in is waited for, as a player waits before pressing; so is one
+        // that would drop the click (locked, or within 0.3 s of its last click).
+        if (!w || w->State() != UIWindowManager::UIWindowState::Show) return window + " did not finish showing";
+        if (const char* refusal = ClickRefusal(w, w->IsEventLocked())) return window + " takes no clicks now (" + refusal + ")";
+        target = LevelLauncher::FindPath(w->transform(), path);
+    }
+    if (!error.empty()) return error;
+    if (!target) return window + " has no child " + path;
+    if (const auto* control = target->gameObject()->GetComponent<engine::Selectable>(); control && !control->IsInteractable())
+        return path + " of " + window + " cannot be pressed now";
+    // The touch goes to the topmost graphic under it: the child must be that graphic or hold it.
+    const std::vector<engine::RaycastResult> hits = engine::EventSystem::Get().RaycastAll(point);
+    bool onTarget = false;
+    for (engine::Transform* up = hits.empty() || !hits[0].gameObject ? nullptr : hits[0].gameObject->transform(); up && !onTarget;
+         up = up->parent())
+        onTarget = up == target;
+    if (!onTarget) return path + " of " + window + " is covered";
+    return {};
+}
+
+bool ScriptRunner::WaitedTooLong(const Command& c, const std::string& why) {
+    if (++m_lineWait <= kMaxLineWaitFrames) return false;
+    Fail(c, why + " (waited " + std::to_string(kMaxLineWaitFrames) + " frames)");
+    return true;
+}
+
 bool ScriptRunner::RunClick(const Command& c) {
     if (c.args.size() != 2) {
         Fail(c, "click takes a window and a child");
         return true;
     }
-    const std::string& window = c.args[0];
-    std::string error;
-    bool shown = false;
-    if (window == "HUD") {
-        engine::GameObject* hud = engine::GameObject::Find(HudManager::kTemplate);
-        if (!HudManager::IsAcitve() || !hud || !hud->activeInHierarchy()) {
-            error = "the HUD is not shown";
-        } else {
-            error = LevelLauncher::PathScreenCentre(hud->transform(), "HUD", c.args[1], m_clickPoint);
-            shown = true;
-        }
-    } else {
-        error = LevelLauncher::ChildScreenCentre(window, c.args[1], m_clickPoint);
-        UIWindowManager* manager = UIWindowManager::Instance();
-        UIWindowManager::UIWindow* w = manager ? manager->TryGetWindow(window) : nullptr;
-        // A window still coming in is waited for, as a player waits before pressing.
-        shown = w && w->State() == UIWindowManager::UIWindowState::Show;
-    }
-    if (error.empty() && shown) {
+    engine::Transform* target = nullptr;
+    const std::string why = Pressable(c.args[0], c.args[1], m_clickPoint, target);
+    if (why.empty()) {
         engine::Input::Inject(engine::InputEvent::Down(m_clickPoint));
         m_clickStep = 0;
         m_lineWait = 0;
         return false;
     }
-    if (++m_lineWait <= kMaxLineWaitFrames) return false;
-    Fail(c, error.empty() ? window + " did not finish showing" : error);
+    return WaitedTooLong(c, why);
+}
+
+bool ScriptRunner::RunKey(const Command& c) {
+    if (m_phase == 1) return true;  // Down and up are in.
+    if (c.args.size() != 1) {
+        Fail(c, "key takes one key name");
+        return true;
+    }
+    const std::optional<engine::KeyCode> key = KeyNamed(c.args[0]);
+    if (!key) {
+        Fail(c, "unknown key " + c.args[0]);
+        return true;
+    }
+    m_plan = {{engine::InputEvent::Key(*key, true)}, {engine::InputEvent::Key(*key, false)}};
+    m_phase = 1;
+    return false;
+}
+
+bool ScriptRunner::RunType(const Command& c) {
+    const std::vector<std::string>& a = c.args;
+    if (a.size() != 3) {
+        Fail(c, "type takes a window, an input field and the text");
+        return true;
+    }
+    engine::Transform* target = nullptr;
+    if (m_phase == 0) {
+        const std::string why = Pressable(a[0], a[1], m_pressPoint, target);
+        // A child that is there but is no input field will not become one.
+        if (target && !target->gameObject()->GetComponent<engine::InputField>()) {
+            Fail(c, a[0] + " shows no input field " + a[1]);
+            return true;
+        }
+        if (!why.empty()) return WaitedTooLong(c, why);
+        m_lineWait = 0;
+        m_plan = PressAt(m_pressPoint);
+        m_phase = 1;
+        return false;
+    }
+    engine::Transform* root = nullptr;
+    if (UIWindowManager* manager = UIWindowManager::Instance())
+        if (UIWindowManager::UIWindow* w = manager->TryGetWindow(a[0])) root = w->transform();
+    target = a[0] == "HUD" ? FindNamed("HUD/" + a[1]) : (root ? LevelLauncher::FindPath(root, a[1]) : nullptr);
+    engine::InputField* field = target ? target->gameObject()->GetComponent<engine::InputField>() : nullptr;
+    if (m_phase == 1) {
+        // The press gave the field the focus; the text it held is taken back key by key, the
+        // new text typed, and Return ends the edit, as a player's keyboard does it.
+        if (!field || !field->isFocused()) {
+            Fail(c, a[1] + " of " + a[0] + " took no focus from the press");
+            return true;
+        }
+        for (std::size_t i = CharacterCount(field->text()); i > 0; --i) {
+            m_plan.push_back({engine::InputEvent::Key(engine::KeyCode::Backspace, true)});
+            m_plan.push_back({engine::InputEvent::Key(engine::KeyCode::Backspace, false)});
+        }
+        m_plan.push_back({engine::InputEvent::Typed(a[2])});
+        m_plan.push_back({engine::InputEvent::Key(engine::KeyCode::Return, true)});
+        m_plan.push_back({engine::InputEvent::Key(engine::KeyCode::Return, false)});
+        m_phase = 2;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::RunSelect(const Command& c) {
+    const std::vector<std::string>& a = c.args;
+    if (a.size() != 3 || !IsWhole(a[2])) {
+        Fail(c, "select takes a window, a dropdown and an option index, 0 or more");
+        return true;
+    }
+    const int index = Number(a[2]);
+    engine::Transform* target = nullptr;
+    if (m_phase == 0) {
+        const std::string why = Pressable(a[0], a[1], m_pressPoint, target);
+        auto* dropdown = target ? target->gameObject()->GetComponent<engine::Dropdown>() : nullptr;
+        if (target && !dropdown) {
+            Fail(c, a[0] + " shows no dropdown " + a[1]);
+            return true;
+        }
+        if (dropdown && index >= static_cast<int>(dropdown->options.size())) {
+            Fail(c, a[1] + " of " + a[0] + " has " + std::to_string(dropdown->options.size()) + " options, no option " + a[2]);
+            return true;
+        }
+        if (!why.empty()) return WaitedTooLong(c, why);
+        m_lineWait = 0;
+        // A press on the dropdown opens its list (one already open is used as it is); a press on
+        // the option then chooses it.
+        m_phase = 1;
+        if (!dropdown->isShown()) m_plan = PressAt(m_pressPoint);
+        return false;
+    }
+    if (m_phase == 2) return true;
+    const std::string item = "Item " + std::to_string(index);
+    const std::string why = Pressable(a[0], a[1] + "/Dropdown List/" + item, m_pressPoint, target);
+    if (!why.empty()) return WaitedTooLong(c, why);
+    m_plan = PressAt(m_pressPoint);
+    m_phase = 2;
+    return false;
+}
+
+bool ScriptRunner::RunScreenshot(const Command& c) {
+    if (c.args.size() != 1) {
+        Fail(c, "screenshot takes a file name");
+        return true;
+    }
+    if (!m_capture) {
+        // The frame is written at its end; the line ends once it is (-1 while it waits).
+        m_capture = std::make_shared<int>(-1);
+        std::weak_ptr<int> result = m_capture;
+        engine::ScreenCapture::CaptureScreenshot(c.args[0], [result](bool ok) {
+            if (auto r = result.lock()) *r = ok ? 1 : 0;
+        });
+    }
+    if (*m_capture < 0 && ++m_lineWait <= kMaxLineWaitFrames) return false;
+    if (*m_capture != 1) Fail(c, "the screenshot " + c.args[0] + " could not be written");
     return true;
 }
 
@@ -578,6 +797,11 @@ bool ScriptRunner::RunPop(const Command& c) {
     const std::vector<std::string> names = DevelopPop::Names();
     if (std::find(names.begin(), names.end(), c.args[0]) == names.end()) {
         Fail(c, "no window named " + c.args[0] + " can be popped");
+        return true;
+    }
+    // The developer panel opens only where develop mode holds for the run, as the map's Q.
+    if (c.args[0] == UIDevelop::kClassName && !App::DevelopMode()) {
+        Fail(c, DevelopPop::kPanelRefused);
         return true;
     }
     if (!DevelopPop::ReadyToPop(c.args[0], m_lineWait)) {

@@ -20,12 +20,22 @@
 //   click HUD PATH     the same for an object below the map's HUD, once the HUD is shown (a
 //                      press while the map's loading screen still fades out lands on that
 //                      screen, so a script waits for the map's arrival first)
+//   type WINDOW PATH TEXT  a press on the input field PATH, its old text taken back with
+//                      Backspace, the rest of the line typed as text and Return to end the edit,
+//                      all through the input path (the text is never read as a number)
+//   select WINDOW PATH INDEX  a press on the dropdown PATH, then one on its option INDEX
+//   key NAME           one press of a key, down in one frame and up in the next: a letter, a
+//                      digit, Escape, Return, Space, Tab, Backspace, Delete, Up, Down, Left,
+//                      Right, Home, End, F1 to F12
+// click, type and select wait (up to 600 frames) until the window is shown and takes clicks (no
+// lock, and 0.3 s past its last click) and a touch at the child's centre lands on the child.
 //   back               one press of the back key
 //   pop NAME           pops a window as --pop does, once a state with windows is current and no
 //                      loading window is up (it waits up to 600 frames)
 //   viewroom INDEX     shows the room at that index in the stand-alone room viewer, once the map
 //                      and its bundles are up (it waits up to 600 frames)
-//   screenshot FILE    writes the last frame drawn as a PNG
+//   screenshot FILE    writes the frame as a PNG at its end (drawn for it in a headless run
+//                      that draws no other frames); the next line runs once it is written
 //   page N             turns the HUD's page view to page N
 //   accept KIND ITEM COUNT MINUTES SOURCE   grants one reward record through the reward builder
 //   advance SECONDS    moves every wall clock on (they then go on moving with the frames)
@@ -46,10 +56,14 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/InputEvent.h"
 #include "match/LevelScriptLink.h"
 
 class AutoPlayer;
 class GameLogic;
+namespace engine {
+class Transform;
+}
 
 class ScriptRunner final : public LevelScript {
 public:
@@ -93,6 +107,17 @@ private:
     bool RunClick(const Command& c);
     bool RunPop(const Command& c);
     bool RunViewRoom(const Command& c);
+    bool RunKey(const Command& c);
+    bool RunType(const Command& c);
+    bool RunSelect(const Command& c);
+    bool RunScreenshot(const Command& c);
+    // Empty when a touch at the centre of PATH below the window (or "HUD") would press it now;
+    // else why not. Sets the point and the object found.
+    std::string Pressable(const std::string& window, const std::string& path, engine::Vector2& point,
+                          engine::Transform*& target);
+    // Waits for a press to be possible: false while it waits, true with a failed line at the end
+    // of the wait (`why` holds the last reason).
+    bool WaitedTooLong(const Command& c, const std::string& why);
     void RunShowReward(const Command& c);
     bool LevelStill() const;
     GameLogic* Level() const;
@@ -119,6 +144,18 @@ private:
     engine::Vector2 m_clickPoint{};
     // Frames the current line has waited for what it needs (a window, a state, a level).
     int m_lineWait = 0;
+    // Input of the current line still to go, one frame's events a step; the line runs again
+    // once they are in (its phase says how far it got).
+    std::vector<std::vector<engine::InputEvent>> m_plan;
+    int m_phase = 0;
+    engine::Vector2 m_pressPoint{};
+    // The written-or-not of a screenshot the current line asked for (shared with the capture).
+    std::shared_ptr<int> m_capture;
+    // When each window last took a wrapped click, as the window manager reports it: a window
+    // drops a click within 0.3 s of its last one, so a press waits past that.
+    struct ClickTimes;
+    std::shared_ptr<ClickTimes> m_clicks;
+    const char* ClickRefusal(const void* window, bool locked);
     // When the current waitlogin line began to wait (wall clock: the answers come from outside).
     std::optional<std::chrono::steady_clock::time_point> m_waitSince;
     // The auto-player the script started, and the level it plays.

@@ -100,6 +100,7 @@ void Engine::Step(float unscaledDelta) {
     RunHooks(FramePhase::Render);
     SceneAccess::ProcessPendingDestroys();
     RunHooks(FramePhase::EndOfFrame);
+    SceneAccess::RunEndOfFrameRoutines();
 }
 
 float Engine::HeadlessFrame(float unscaledDelta) {

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "engine/core/EndOfFrame.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/detail/Scene.h"
 
@@ -145,6 +147,26 @@ void SceneAccess::RunRoutines() {
                 break;
         }
         if (ready && !t->stopped) ResumeTask(t);
+    }
+}
+
+const std::function<bool()>& EndOfFrameMark() {
+    // Holds while asked, so the routine step leaves the routine waiting; only the pass at the end
+    // of the frame, which knows the mark, resumes it.
+    static const std::function<bool()> mark = [] { return true; };
+    return mark;
+}
+
+void SceneAccess::RunEndOfFrameRoutines() {
+    Scene& s = Scene::Get();
+    // Only the routines present now: one that waits again from here waits for the next frame's
+    // end, and one started here has not waited yet.
+    const std::size_t count = s.routines.size();
+    for (std::size_t i = 0; i < count && i < s.routines.size(); ++i) {
+        detail::RoutineTask* t = s.routines[i].get();
+        if (t->stopped || t->running || t->wait != detail::RoutineWait::While || t->predicate != &EndOfFrameMark())
+            continue;
+        ResumeTask(t);
     }
 }
 

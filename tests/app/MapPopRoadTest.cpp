@@ -13,6 +13,7 @@
 
 #include "devtools/DevelopPop.h"
 #include "engine/render/Texture.h"
+#include "engine/store/PlayerPrefs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -76,6 +77,12 @@ TEST_F(MapPopRoadTest, TheNamedWindowComesUpOverTheMapInDevelopRunsOnly) {
 class EveryPopWindowTest : public MapPopRoadTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(EveryPopWindowTest, IsMade) {
+    // The developer panel opens only where develop mode holds: stored, in a --develop run.
+    if (GetParam() == "UIDevelop") {
+        ASSERT_TRUE(engine::PlayerPrefs::Open(data / "prefs.sqlite"));
+        engine::PlayerPrefs::SetInt("DevelopMode", 1);
+        engine::PlayerPrefs::Close();
+    }
     const ProgramRun run = SecondStart({"--develop", "--pop", GetParam()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("popped " + GetParam()), std::string::npos) << run.err;

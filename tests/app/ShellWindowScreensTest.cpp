@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "engine/store/PlayerPrefs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -209,6 +210,10 @@ TEST_F(ShellWindowScreensTest, TheDownloadWindowShowsEmptyBarsInTheirTroughsBefo
 
 TEST_F(ShellWindowScreensTest, TheDeveloperPanelHasItsFrameTitleBarAndCloseButton) {
     FirstRun();
+    // The panel opens only where develop mode holds: stored, in a --develop run.
+    ASSERT_TRUE(engine::PlayerPrefs::Open(data / "prefs.sqlite"));
+    engine::PlayerPrefs::SetInt("DevelopMode", 1);
+    engine::PlayerPrefs::Close();
     const Shot shot = Popped("UIDevelop", "pop_develop.png");
     ASSERT_TRUE(shot.Loaded());
     shot.Check({{"the frame", 55, 1000, Kind::Steel},

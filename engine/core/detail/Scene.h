@@ -115,6 +115,8 @@ struct SceneAccess {
     static void StopTask(detail::RoutineTask* task);
     static void ResumeTask(detail::RoutineTask* task);
     static void RunRoutines();
+    // Resumes the routines that wait for the end of the frame (after the EndOfFrame hooks).
+    static void RunEndOfFrameRoutines();
 
     // Calls one hook of a component, logging an exception that leaves it.
     static void Call(Component* c, Hook hook, const char* what);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/input/Clipboard.h"
 #include "engine/sdk/AndroidBridge.h"
 
 void CrashANR::TrySolveSpANR() {
@@ -10,6 +11,9 @@ void CrashANR::TrySolveSpANR() {
 }
 
 void ClipboardHelper::Copy(const std::string& text) {
+    // The desktop's clipboard (or a headless run's buffer) takes the text first, so a bridge
+    // without the class still leaves the text where the developer can paste it.
+    engine::Clipboard::SetText(text);
     engine::AndroidJavaObject helper("com.game.ClipboardHelper");
     if (auto activity = engine::AndroidBridge::CurrentActivity()) {
         helper.Call("copyTextToClipboard", *activity, text);

@@ -14,7 +14,8 @@ public:
 
 class ClipboardHelper {
 public:
-    // Makes a com.game.ClipboardHelper and, when the game runs in an activity, has it copy
+    // Puts `text` on the engine's clipboard (the desktop's, or a headless run's buffer), then
+    // makes a com.game.ClipboardHelper and, when the game runs in an activity, has it copy
     // `text` to the clipboard with copyTextToClipboard(activity, text).
     static void Copy(const std::string& text);
 };

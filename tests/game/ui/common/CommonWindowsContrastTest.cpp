@@ -174,6 +174,8 @@ TEST_P(CommonWindowsContrastTest, EveryTextReads) {
     // A window whose bundle the map loads only at times waits for it.
     int waited = 0;
     ASSERT_TRUE(RunUntil([&] { return DevelopPop::ReadyToPop(name, waited); })) << name;
+    // The developer panel pops only where develop mode holds.
+    if (name == "UIDevelop") App::UseDevelopOption(true);
     ASSERT_TRUE(DevelopPop::Pop(name)) << name;
     ASSERT_TRUE(RunUntil([&name] {
         auto* w = UIWindowManager::Instance() ? UIWindowManager::Instance()->TryGetWindow(name) : nullptr;
