@@ -8,7 +8,8 @@
 #include "engine/core/EngineSettings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/core/EndOfFrame.h"
+#include "engine/render/ScreenCapture.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/StateWindows.h"
 #include "framework/settings/ModuleSwitch.h"
@@ -156,12 +157,13 @@ engine::Routine StageScreenShots::StartTakePicture(std::string folder, int dimen
             co_await engine::WaitForSeconds{s_takePicNum == start ? 0.5f : 0.3f};
             if (serial != s_serial) co_return;
             const std::string path = PicturePath(folder, GlobalVars::CurStageNum, dimension);
-            // The board as it stands now is drawn on demand: a run that draws no frames of its
-            // own (headless without a screenshot) still gets its picture where the back end can draw.
-            engine::RenderSystem::RenderFrame();
-            if (engine::RenderSystem::SaveScreenshot(path)) GameDebug::Log(kTag, "stage picture " + path);
-            else GameDebug::LogError(kTag, "the picture of stage " + std::to_string(s_takePicNum) + " cannot be written to " + path);
-            co_await engine::NextFrame{};
+            // The capture is written at the end of this frame, once it has been drawn (a headless
+            // run draws that frame for it).
+            engine::ScreenCapture::CaptureScreenshot(path, [path, stage = s_takePicNum](bool written) {
+                if (written) GameDebug::Log(kTag, "stage picture " + path);
+                else GameDebug::LogError(kTag, "the picture of stage " + std::to_string(stage) + " cannot be written to " + path);
+            });
+            co_await engine::WaitForEndOfFrame{};
             if (serial != s_serial) co_return;
             if (!advance()) {
                 Finish(dimension, start, end);

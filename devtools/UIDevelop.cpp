@@ -13,6 +13,7 @@
 #include "economy/offers/PiggyBankManager.h"
 #include "economy/offers/SubscribeManager.h"
 #include "economy/purchase/PurchaseManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Controls.h"
@@ -154,7 +155,7 @@ void UIDevelop::ClosePanel() {
 
 void UIDevelop::QuitApplication(const char* why) {
     GameDebug::Log(kClassName, std::string(why) + "; the program quits so that it applies from the next start");
-    if (App* app = App::Instance()) app->Quit();
+    engine::Engine::RequestQuit();
 }
 
 void UIDevelop::ShowTip(const std::string& text, float seconds) {

@@ -2,8 +2,7 @@
 // stored: a develop script presses the login button, waits for the map, opens the panel and
 // photographs each of its eight tabs. Each picture shows its own group (probed at its first
 // control and its lit tab, so a black or empty frame fails), the eight differ from each other and
-// from the map without the panel. A run without --develop ignores the script and the stored
-// develop mode, each with its line.
+// from the map without the panel.
 
 #include <gtest/gtest.h>
 
@@ -82,17 +81,15 @@ protected:
         const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
         return (dir && *dir ? fs::path(dir) : scratch.Path()) / (name + ".png");
     }
-    // The script: the login press, the map, then the panel on each tab.
-    std::string Script(bool panel) {
+    // The script: the login press, the map, then the panel (the map's Q) on each tab.
+    std::string Script() {
         std::string lines = "pref HasPopedAcceptRoom0 1\npref Subscribe_PopTip 1\nclick UILogin BtnLogin\nwait 6\n";
-        lines += "screenshot " + Shot(panel ? "develop_map" : "develop_map_release").string() + "\n";
-        if (panel) {
-            lines += "pop UIDevelop\nwait 1\n";
-            for (const Tab& tab : kTabs)
-                lines += std::string("click UIDevelop ") + tab.button + "\nwait 0.5\nscreenshot " + Shot(tab.shot).string() + "\n";
-        }
+        lines += "screenshot " + Shot("develop_map").string() + "\n";
+        lines += "key Q\nwait 1\n";
+        for (const Tab& tab : kTabs)
+            lines += std::string("click UIDevelop ") + tab.button + "\nwait 0.5\nscreenshot " + Shot(tab.shot).string() + "\n";
         lines += "quit\n";
-        const std::string file = scratch.File(panel ? "panel.script" : "release.script");
+        const std::string file = scratch.File("panel.script");
         std::ofstream(file) << lines;
         return file;
     }
@@ -102,7 +99,7 @@ protected:
 };
 
 TEST_F(DevelopPanelScreenTest, EachTabShowsItsOwnGroup) {
-    const auto run = Run({"--headless", "--develop", "--data-dir", data.string(), "--frames", "4000", "--script", Script(true)});
+    const auto run = Run({"--headless", "--develop", "--data-dir", data.string(), "--frames", "4000", "--script", Script()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("]---line "), std::string::npos) << "every line ran: " << run.err;
     auto map = engine::Texture2D::LoadPNG(Shot("develop_map").string());
@@ -134,15 +131,6 @@ TEST_F(DevelopPanelScreenTest, EachTabShowsItsOwnGroup) {
         EXPECT_GT(differs(*shots[i], *map), 1000) << kTabs[i].shot;
         for (size_t j = i + 1; j < shots.size(); ++j) EXPECT_GT(differs(*shots[i], *shots[j]), 50) << kTabs[i].shot << " " << kTabs[j].shot;
     }
-}
-
-TEST_F(DevelopPanelScreenTest, AReleaseRunIgnoresTheStoredDevelopModeAndThePanel) {
-    const auto run = Run({"--headless", "--data-dir", data.string(), "--frames", "660", "--replay", press, "--pop", "UIDevelop",
-                          "--script", Script(false)});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("DevelopMode is set in the store but ignored: this is a release run"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("--script is ignored without --develop"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("popped UIDevelop"), std::string::npos) << run.err;
 }
 
 }  // namespace

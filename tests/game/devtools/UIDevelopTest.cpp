@@ -23,7 +23,9 @@
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "services/AdsAdapter.h"
+#include "services/FireBaseDimension.h"
 #include "services/IpDetector.h"
+#include "engine/input/Clipboard.h"
 #include "shell/FtueManager.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "framework/tools/scene/AppExtensions.h"
@@ -268,6 +270,27 @@ TEST_F(UIDevelopTest, TheToolsWriteWhatTheyName) {
     ASSERT_NE(DebugSwitch::Instance(), nullptr);
     EXPECT_TRUE(DebugSwitch::Instance()->AutoPass);
 
+    // Copy the device id: the clipboard holds what the panel shows.
+    engine::Clipboard::Reset();
+    Use(Server, "", "", "ButtonCopyIDFA");
+    EXPECT_EQ(engine::Clipboard::GetText(), GlobalVars::GetDeviceId());
+    // The installation token: without one the press shows its tip and asks for it; the next
+    // press copies it, and no line of the run holds it.
+    {
+        Lines lines;
+        engine::Clipboard::Reset();
+        ASSERT_TRUE(engine::SdkSettings::LoadText(R"({"eventAnalytics": {"installationToken": "tok-secret-1234"}})"));
+        if (!FireBaseDimension::InstanceToken().empty()) GTEST_SKIP() << "a token was fetched at start";
+        Use(Server, "", "", "ButtonCopyFirebaseToken");
+        EXPECT_EQ(Tip().rfind("Firebase Instance Token is null!", 0), 0u) << Tip();
+        EXPECT_EQ(engine::Clipboard::GetText(), "");
+        ASSERT_TRUE(RunUntil([] { return !FireBaseDimension::InstanceToken().empty(); }, 600));
+        Use(Server, "", "", "ButtonCopyFirebaseToken");
+        EXPECT_EQ(Tip(), "Firebase Instance Token copy success!");
+        EXPECT_EQ(engine::Clipboard::GetText(), "tok-secret-1234");
+        for (const std::string& line : lines.all) EXPECT_EQ(line.find("tok-secret-1234"), std::string::npos) << line;
+    }
+
     // The dumps write one line each.
     {
         Lines lines;
@@ -279,6 +302,67 @@ TEST_F(UIDevelopTest, TheToolsWriteWhatTheyName) {
         Use(Ads, "", "", "ButtonAdsLog");
         EXPECT_GE(lines.Count("<UIDevelop>"), 1);
         EXPECT_EQ(lines.Count("<UIDevelop>"), static_cast<int>(WrenfoldPlugin::Ads().Setting.logicUnits.size()));
+    }
+}
+
+// The tools whose change applies from the next start store it and end the run; deleting the
+// local data empties the store once confirmed.
+TEST_F(UIDevelopTest, TheToolsThatApplyAtTheNextStartStoreAndQuit) {
+    struct Case {
+        const char* name;
+        Tab tab;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"ab user", Users, [this] { Touch(UIDevelop::kClassName, "ButtonSwitchABUser"); },
+         [] { EXPECT_EQ(DB::GetInt("UserAB"), App::ABUser); }},
+        {"bundle server", Server,
+         [this] {
+             engine::Transform* node = AppExtensions::FindTransform(Panel()->transform(), "DropdownBundleServer");
+             ASSERT_NE(node, nullptr);
+             node->GetComponent<engine::Dropdown>()->SetValue(1);
+         },
+         [] { EXPECT_EQ(DB::GetInt("BundleServerType", -1), 1); }},
+        {"close develop mode", Server,
+         [this] {
+             DB::SetInt("BundleServerType", 0);
+             Touch(UIDevelop::kClassName, "ButtonCloseDevelopMode");
+         },
+         [] {
+             EXPECT_EQ(DB::GetInt("DevelopMode", -1), 0);
+             EXPECT_FALSE(DB::HasKey("BundleServerType"));
+         }},
+        {"delete local data", Data,
+         [this] {
+             Touch(UIDevelop::kClassName, "ButtonClearLocal");
+             ASSERT_TRUE(RunUntil([] { return Shown<UIMessageBox>(); }, 200));
+             EXPECT_FALSE(engine::Engine::QuitRequested()) << "nothing before the confirmation";
+             Touch(UIMessageBox::kClassName, "ButtonRight");
+         },
+         [] {
+             for (const char* key : {"AvailabeStage", "UserMoney", "UserCoin", "GameInstalled", "DevelopMode"})
+                 EXPECT_FALSE(DB::HasKey(key)) << key;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProcess();
+        engine::PlayerPrefs::OpenInMemory();
+        engine::RenderSystem::SetBackend(backend.get());
+        ToMap();
+        if (HasFatalFailure()) return;
+        const int abUser = App::ABUser;
+        Open(c.tab);
+        ASSERT_FALSE(engine::Engine::QuitRequested());
+        c.act();
+        // A message box runs its button's action once it has hidden.
+        for (int i = 0; i < 60; ++i) Frame();
+        EXPECT_TRUE(engine::Engine::QuitRequested());
+        c.check();
+        if (std::string(c.name) == "ab user") {
+            EXPECT_NE(App::ABUser, abUser);
+        }
     }
 }
 
@@ -325,6 +409,7 @@ TEST_F(UIDevelopTest, TheScreenshotSeriesWritesOneBoardPerStage) {
     engine::RenderSystem::SetBackend(drawing.get());
     backend = std::move(drawing);
     ToMap();
+    engine::RenderSystem::InstallFrameHook();
     const std::string folder = StageScreenShots::Folder();
     Lines lines;
     Use(Shots, "", "", "ButtonTakePicture");
