@@ -20,6 +20,7 @@
 #include "events/championleague/ChampionLeagueManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/ModuleSwitch.h"
+#include "framework/settings/records/OtherSettings.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "services/AdsAdapter.h"
@@ -332,6 +333,34 @@ TEST_F(UIDevelopTest, TheToolsThatApplyAtTheNextStartStoreAndQuit) {
          [] {
              EXPECT_EQ(DB::GetInt("DevelopMode", -1), 0);
              EXPECT_FALSE(DB::HasKey("BundleServerType"));
+         }},
+        // A user test whose stored group is 0: a group outside the test is refused with its tip,
+        // a valid one is stored.
+        {"ab group", Users,
+         [this] {
+             auto settings = std::make_unique<ABTestSettingData>();
+             auto test = std::make_unique<ABTest_AdsAddStep>();
+             test->TestName = "AddStepTest";
+             settings->ABTests.push_back(std::move(test));
+             ABTestSettingData::SetInstance(std::move(settings));
+             ABTestManager::ResetCache();
+             ABTestManager::userTestDic()["AddStepTest"] = 0;
+             ABTestManager::SaveUserTestDic();
+             UIWindowManager::ClosePop();
+             for (int i = 0; i < 30; ++i) Frame();
+             Open(Users);
+             EXPECT_EQ(FindInput("InputABTest_User")->text(), "0") << "the opening shows the stored group";
+             Type("InputABTest_User", "2");
+             Touch(UIDevelop::kClassName, "ButtonABTest_User");
+             EXPECT_EQ(Tip(), "Error Set Group!");
+             EXPECT_FALSE(engine::Engine::QuitRequested());
+             Type("InputABTest_User", "1");
+             Touch(UIDevelop::kClassName, "ButtonABTest_User");
+         },
+         [] {
+             EXPECT_NE(DB::GetString("UserTestDic").find("AddStepTest"), std::string::npos);
+             EXPECT_EQ(ABTestManager::GetABTestGroup("AddStepTest"), 1);
+             ABTestSettingData::SetInstance(nullptr);
          }},
         {"delete local data", Data,
          [this] {
