@@ -281,7 +281,7 @@ TEST_F(UIDevelopTest, TheToolsWriteWhatTheyName) {
         Lines lines;
         engine::Clipboard::Reset();
         ASSERT_TRUE(engine::SdkSettings::LoadText(R"({"eventAnalytics": {"installationToken": "tok-secret-1234"}})"));
-        if (!FireBaseDimension::InstanceToken().empty()) GTEST_SKIP() << "a token was fetched at start";
+        ASSERT_TRUE(FireBaseDimension::InstanceToken().empty()) << "the start's fetch failed without a token setting";
         Use(Server, "", "", "ButtonCopyFirebaseToken");
         EXPECT_EQ(Tip().rfind("Firebase Instance Token is null!", 0), 0u) << Tip();
         EXPECT_EQ(engine::Clipboard::GetText(), "");
@@ -291,6 +291,12 @@ TEST_F(UIDevelopTest, TheToolsWriteWhatTheyName) {
         EXPECT_EQ(engine::Clipboard::GetText(), "tok-secret-1234");
         for (const std::string& line : lines.all) EXPECT_EQ(line.find("tok-secret-1234"), std::string::npos) << line;
     }
+
+    // The test notification is scheduled 30 s ahead.
+    Use(Server, "", "", "ButtonTestHUDReward");
+    bool scheduled = false;
+    for (const engine::SdkLogEntry& e : engine::SdkLog::Entries()) scheduled |= e.action.find("in 30 s") != std::string::npos;
+    EXPECT_TRUE(scheduled);
 
     // The dumps write one line each.
     {
