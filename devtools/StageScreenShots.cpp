@@ -8,7 +8,8 @@
 #include "engine/core/EngineSettings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/core/EndOfFrame.h"
+#include "engine/render/ScreenCapture.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/StateWindows.h"
 #include "framework/settings/ModuleSwitch.h"
@@ -19,6 +20,7 @@
 #include "shell/FtueManager.h"
 #include "shell/GameState.h"
 #include "shell/MapState.h"
+#include "shell/UILoading.h"
 #include "ui/common/UIMessageBox.h"
 
 namespace {
@@ -37,10 +39,14 @@ bool MapLoaded() {
     return map && app->CurentState() == map && map->GetFlow() == State::StateFlow::WaittingUnLoad;
 }
 
+// The level of that stage takes moves and the loading window over it has gone.
 bool StageInPlay(int stage) {
-    const GameLogic* logic = GameLogic::Instance();
-    return GlobalVars::CurStageNum == stage && logic &&
-           const_cast<GameLogic*>(logic)->GetGameFlow() == TGameFlow::EGameState_Playing;
+    GameLogic* logic = GameLogic::Instance();
+    if (GlobalVars::CurStageNum != stage || !logic || logic->GetGameFlow() != TGameFlow::EGameState_Playing) return false;
+    UIWindowManager* windows = UIWindowManager::Instance();
+    UIWindowManager::UIWindow* loading = windows ? windows->TryGetWindow(UILoading::kClassName) : nullptr;
+    return !loading || loading->State() == UIWindowManager::UIWindowState::Hide ||
+           loading->State() == UIWindowManager::UIWindowState::None;
 }
 
 void ChangeTo(std::unique_ptr<State> state) {
@@ -151,9 +157,13 @@ engine::Routine StageScreenShots::StartTakePicture(std::string folder, int dimen
             co_await engine::WaitForSeconds{s_takePicNum == start ? 0.5f : 0.3f};
             if (serial != s_serial) co_return;
             const std::string path = PicturePath(folder, GlobalVars::CurStageNum, dimension);
-            if (engine::RenderSystem::SaveScreenshot(path)) GameDebug::Log(kTag, "stage picture " + path);
-            else GameDebug::LogError(kTag, "the picture of stage " + std::to_string(s_takePicNum) + " cannot be written to " + path);
-            co_await engine::NextFrame{};
+            // The capture is written at the end of this frame, once it has been drawn (a headless
+            // run draws that frame for it).
+            engine::ScreenCapture::CaptureScreenshot(path, [path, stage = s_takePicNum](bool written) {
+                if (written) GameDebug::Log(kTag, "stage picture " + path);
+                else GameDebug::LogError(kTag, "the picture of stage " + std::to_string(stage) + " cannot be written to " + path);
+            });
+            co_await engine::WaitForEndOfFrame{};
             if (serial != s_serial) co_return;
             if (!advance()) {
                 Finish(dimension, start, end);

@@ -13,6 +13,7 @@
 #include "economy/offers/PiggyBankManager.h"
 #include "economy/offers/SubscribeManager.h"
 #include "economy/purchase/PurchaseManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Controls.h"
@@ -154,7 +155,7 @@ void UIDevelop::ClosePanel() {
 
 void UIDevelop::QuitApplication(const char* why) {
     GameDebug::Log(kClassName, std::string(why) + "; the program quits so that it applies from the next start");
-    if (App* app = App::Instance()) app->Quit();
+    engine::Engine::RequestQuit();
 }
 
 void UIDevelop::ShowTip(const std::string& text, float seconds) {
@@ -167,7 +168,7 @@ void UIDevelop::ShowTip(const std::string& text, float seconds) {
 }
 
 void UIDevelop::Refuse(const char* control, const std::string& value, const std::string& tip, float seconds) {
-    LogError(std::string(control) + " refused \"" + value + "\": " + tip);
+    GameDebug::LogError(kClassName, std::string(control) + " refused \"" + value + "\": " + tip);
     ShowTip(tip, seconds);
 }
 
@@ -536,7 +537,8 @@ void UIDevelop::WireAds() {
     Click("ButtonAdsVideo", [] { WrenfoldPlugin::Ads().ShowAds("VideoTest"); });
     Click("ButtonAdsInsert", [] { WrenfoldPlugin::Ads().ShowAds("InsertTest"); });
     Click("ButtonAdsLog", [this] {
-        for (const AdLogicUnit& unit : WrenfoldPlugin::Ads().Setting.logicUnits) Log(WFJson::ToEngineJson(unit));
+        for (const AdLogicUnit& unit : WrenfoldPlugin::Ads().Setting.logicUnits)
+            GameDebug::Log(kClassName, WFJson::ToEngineJson(unit));
     });
     Click("ButtonWatchNum", [this] { DB::SetInt("ADS_V_COUNT", ReadInt("InputVideoWatchNum")); });
     OnToggle("ToggleHighANR", [](bool on) { DB::SetInt("TestHighANR", on ? 1 : 0); });
@@ -645,10 +647,10 @@ void UIDevelop::WireServer() {
     Click("ButtonDumpAddStepConfig", [this] {
         const AddStepDrawSetting* setting = AddStepDrawSetting::Instance();
         if (!setting) {
-            LogError("no AddStepDrawSetting is loaded");
+            GameDebug::LogError(kClassName, "no AddStepDrawSetting is loaded");
             return;
         }
-        Log(WFJson::ToEngineJson(*setting));
+        GameDebug::Log(kClassName, WFJson::ToEngineJson(*setting));
     });
 }
 
