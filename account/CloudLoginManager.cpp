@@ -185,7 +185,23 @@ void CloudLoginManager::Fail(const CloudRequestState& state) {
     ChangeLoginState(CloudLoginState::LoginFailed);
 }
 
+void CloudLoginManager::UseFixtureAccount(const std::string& account) {
+    if (Blank(account)) {
+        GameDebug::LogError(kTag, "a fixture account needs a name; the login stays as it is");
+        return;
+    }
+    m_fixture = true;
+    m_fixtureAccount = account;
+}
+
 void CloudLoginManager::AutoLogin() {
+    if (m_fixture) {
+        GameDebug::Log(kTag, "AutoLogin: the fixture's account, no request sent");
+        m_accountName = m_fixtureAccount;
+        ChangeLoginFlow(CloudLoginFlow::EndLogin);
+        ChangeLoginState(CloudLoginState::LoginSuccess);
+        return;
+    }
     CloudInitializing* client = CloudInitializing::Instance();
     client->DetectToken();
     GameDebug::Log(kTag, client->Token.empty() ? "AutoLogin: no saved token" : "AutoLogin: saved token found");
@@ -439,6 +455,7 @@ bool CloudLoginManager::SyncDataToClient() {
 
 void CloudLoginManager::UploadUserData(Callback onSuccess, Callback onError) {
     ++m_uploadRequests;
+    if (m_fixture) return;
     if (CurrLoginState != CloudLoginState::LoginSuccess || !m_syncToClient || IsUploadingUserData) return;
     if (m_user->Has("AppVer") && m_user->Get<int>("AppVer") > App::BuildVersionNum()) return;
     m_onUploadSuccess = std::move(onSuccess);

@@ -105,6 +105,12 @@ public:
     // How many uploads were asked for in this run (armed or not).
     int UploadRequests() const { return m_uploadRequests; }
 
+    // Develop fixtures only: the next AutoLogin counts this run as logged in to `account` with
+    // no request sent, and uploads are only counted (UploadRequests), so screens that need an
+    // account stand without a server. A blank account is refused with an error line.
+    void UseFixtureAccount(const std::string& account);
+    bool HasFixtureAccount() const { return m_fixture; }
+
 private:
     void OnSyncDataChange() { UploadUserData(); }
     void EnterState(CloudLoginState state);
@@ -129,4 +135,6 @@ private:
     bool m_lastFailureNoReply = false;
     bool m_loginEnded = false;
     int m_uploadRequests = 0;
+    bool m_fixture = false;
+    std::string m_fixtureAccount;
 };

@@ -2,6 +2,8 @@
 // scrolls: the content moves by a step (back to the top at the end), then the scene step, the
 // game clock, the animation plays, the HUD and the window manager run, so the list recycles its
 // cells and draws the rows that come into view. Drawing is off. Goal under 1 ms median.
+// ChatIdleFrame, the same frame with the chat at rest, is its baseline. The team manager answers
+// its fetches from the lists set here, as a develop fixture makes it do, so no server is needed.
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +82,8 @@ struct ChatMap {
         manager = std::make_unique<UIWindowManager>();
         manager->InitLayer(ui->transform());
         teams = std::make_unique<TeamManager>();
+        // The lists below stand for the service: the team page's fetches are answered from them.
+        teams->SetLocalSource(true);
         teams->isActive = true;
         teams->noNetwork = false;
         LocalUser::Current()->teamId = "bench";
@@ -100,6 +104,8 @@ struct ChatMap {
             if (kind == 0) m->SetCreateTime(DateTime::FromUnixSeconds(1797760800 - i * 600));
             teams->receiveTeamMessages.push_back(m);
         }
+        // The map state's data load makes the polled data sets before any fetch.
+        teams->InitData();
         HudManager::Create();
         HudManager::Show(nullptr);
         for (int i = 0; i < 10; ++i) Frame();
@@ -131,7 +137,11 @@ void ChatScrollFrame(benchmark::State& state) {
     engine::RecyclingListView* list = HudManager::HudTeamBoard::dialogBoard ? HudManager::HudTeamBoard::dialogBoard->list() : nullptr;
     engine::ScrollRect* scroll = list ? list->gameObject()->GetComponent<engine::ScrollRect>() : nullptr;
     if (!list || !scroll || list->totalCount() != 200) {
-        state.SkipWithError("the chat list did not come up with 200 rows");
+        const std::string why = "the chat list did not come up with 200 rows (" +
+                                (list ? std::to_string(list->totalCount()) : std::string("no list")) + " rows, " +
+                                std::to_string(map.teams->receiveTeamMessages.size()) + " messages, team \"" +
+                                LocalUser::Current()->teamId + "\")";
+        state.SkipWithError(why.c_str());
         return;
     }
     float position = 1.0f;
@@ -146,5 +156,13 @@ void ChatScrollFrame(benchmark::State& state) {
     state.counters["rows_shown"] = static_cast<double>(rows.size());
 }
 BENCHMARK(ChatScrollFrame)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same map frame on the team page with the chat at rest, so the difference to
+// ChatScrollFrame is what the scrolling and recycling cost.
+void ChatIdleFrame(benchmark::State& state) {
+    ChatMap map;
+    for (auto _ : state) map.Frame();
+}
+BENCHMARK(ChatIdleFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

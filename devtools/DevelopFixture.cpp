@@ -562,6 +562,29 @@ void SetSocialLogin(const std::string& where, const Json& member) {
                 }}});
 }
 
+// The device's cloud account in place of a login: the run counts as logged in to it, with no
+// request sent and uploads only counted.
+void SetCloudLogin(const std::string& where, const Json& member) {
+    SetFields(where, CloudLoginManager::kClassName, member,
+              {{"Account", IsText, "a text", [](const Json& j, std::string& why) {
+                    const std::string account = j.get<std::string>();
+                    const bool printable = std::all_of(account.begin(), account.end(), [](char c) {
+                        return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+                    });
+                    if (account.find_first_not_of(' ') == std::string::npos || !printable) {
+                        why = "is blank or holds control characters";
+                        return false;
+                    }
+                    CloudLoginManager* login = CloudLoginManager::Instance();
+                    if (!login) {
+                        why = "has no login manager to set";
+                        return false;
+                    }
+                    login->UseFixtureAccount(account);
+                    return true;
+                }}});
+}
+
 }  // namespace
 
 void DevelopFixture::Request(std::string path) {
@@ -598,6 +621,8 @@ bool DevelopFixture::Apply(const std::string& text, const std::string& where) {
             SetBattlePass(where, it.value());
         } else if (it.key() == EndlessRewardsManager::kClassName) {
             SetEndlessRewards(where, it.value());
+        } else if (it.key() == CloudLoginManager::kClassName) {
+            SetCloudLogin(where, it.value());
         } else if (it.key() == SocialLoginManager::kClassName) {
             SetSocialLogin(where, it.value());
         } else if (it.key() == TeamManager::kClassName) {

@@ -298,6 +298,10 @@ void HudManager::OnPageChange(int index) {
 
 void HudManager::OnArriveMainPage() {
     ++s_arrivals;
+    PopNextOrTutorial();
+}
+
+void HudManager::PopNextOrTutorial() {
     if (PopQueueLink::NeedPopWindow()) PopQueueLink::PopWindow();
     else TutorialLink::Start(TutorialLink::TriggerType::ShowHUD);
 }
@@ -310,8 +314,9 @@ void HudManager::OnClosePopWindow() {
     const PageView* view = pageView();
     if (!view || view->curIndex != kMainPage) return;
     if (FlowManager* flow = GlobalFlow(); flow && flow->Resume(kEffectFlow)) return;
+    // A pop-up closing is no arrival on the page; it only lets the next due one come.
     PopQueueLink::CheckPopWindow();
-    OnArriveMainPage();
+    PopNextOrTutorial();
 }
 
 // ---- Input -------------------------------------------------------------------------------------

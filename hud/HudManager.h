@@ -292,6 +292,7 @@ private:
     static void InitPos();
     static void CapturePositions();
     static void OnArriveMainPage();
+    static void PopNextOrTutorial();
     static void ResetMainBoard();
 
     static inline HudState hudState = HudState::Noane;

@@ -94,6 +94,13 @@ bool WindowActive(const char* name) {
     return window && window->Activite();
 }
 
+// A window that left through the pop stack (closed, or covered by a newer pop-up), not one
+// merely hidden; its hide mode outlives the hide, its show mode does not.
+bool ClosedAsPopUp(const UIWindowManager::UIWindow& window) {
+    using Mode = UIWindowManager::WindowMode;
+    return window.HideMode() == Mode::Pop || window.HideMode() == Mode::PopSub;
+}
+
 bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
 }
@@ -228,6 +235,8 @@ void HollowetopApp::OnWindowStageChange(UIWindowManager::UIWindow* window) {
         }
         case WS::Showing:
             FtueManager::Prepare().ShowUI(name).Stage(ReachedStage()).Trigger(Trigger::ShowUI);
+            // The window manager makes a popped window current before it shows it.
+            if (UIWindowManager::CurrentPop() == window) OnPopWindow();
             if (window->GetLayerType() == UIWindowAnimation::LayerType::PopUp) {
                 if (IsOneOf(name, {"UIBuild", "UIAddStep", "UIFtue"})) UIMask::NeedActive(false);
                 else if (!IsOneOf(name, {"UIGameTips", "UIMessageBox"})) UIMask::NeedActive(true);
@@ -235,6 +244,15 @@ void HollowetopApp::OnWindowStageChange(UIWindowManager::UIWindow* window) {
             break;
         case WS::Hide:
             FtueManager::Start(Trigger::HideUI);
+            if (ClosedAsPopUp(*window)) {
+                // A pop-up hides inside the manager's close or pop, before the manager has chosen
+                // the next current pop-up; whether any is left is asked on the next frame, when the
+                // stack has settled, and only for the state the window closed in.
+                std::string closeState = app->CurentState()->ClassName();
+                App::ExecNextFrame([closeState] {
+                    if (auto* game = dynamic_cast<HollowetopApp*>(App::Instance())) game->OnClosePopWindow(closeState);
+                });
+            }
             break;
         case WS::Hiding:
             FtueManager::Prepare().HideUI(name).Stage(ReachedStage()).Trigger(Trigger::HideUI);

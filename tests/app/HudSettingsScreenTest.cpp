@@ -81,6 +81,28 @@ TEST_F(HudSettingsScreenTest, TheShopPageShowsTheDailyGiftAtItsTop) {
     EXPECT_TRUE(BrightGreen(at(760, 330))) << "its claim button: " << Rgb(at(760, 330));
 }
 
+// The same page reached by two injected drags through the real input path, as a player swipes.
+TEST_F(HudSettingsScreenTest, TwoSwipesToTheRightTurnTheMainPageToTheShop) {
+    std::string log;
+    auto image = Picture("hud_shop_swipe", log);
+    ASSERT_NE(image, nullptr);
+    const At at = [&](int x, int y) { return image->GetPixel(x, image->height() - 1 - y); };
+    EXPECT_TRUE(Olive(at(79, 396))) << "the daily gift: " << Rgb(at(79, 396));
+    EXPECT_TRUE(BrightGreen(at(760, 330))) << "its claim button: " << Rgb(at(760, 330));
+}
+
+// Text typed into the name window's field through its text-input path is kept by OK: stored
+// and marked as changed, and the window closes onto the map.
+TEST_F(HudSettingsScreenTest, ATypedNameIsKeptByTheNameWindow) {
+    std::string log;
+    auto image = Picture("hud_rename", log);
+    ASSERT_NE(image, nullptr);
+    engine::PlayerPrefs::Open((data / "prefs.sqlite").string());
+    EXPECT_EQ(engine::PlayerPrefs::GetString("DisplayName", ""), "Robin Hood");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("UserNameChanged", 0), 1);
+    engine::PlayerPrefs::Close();
+}
+
 TEST_F(HudSettingsScreenTest, TheMusicButtonSwitchesMusicOffOnTheSettingsPage) {
     std::string log;
     auto image = Picture("hud_settings_music_off", log);

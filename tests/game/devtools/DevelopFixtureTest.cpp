@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "account/CloudLoginManager.h"
 #include "account/SocialLoginManager.h"
 #include "devtools/DevelopFixture.h"
 #include "engine/sdk/SdkPump.h"
@@ -185,6 +186,29 @@ TEST_F(DevelopFixtureTest, TheSignInAnswerEndsEverySignInOnTheNextFrame) {
     SocialLoginManager::SetLoginAnswer(std::nullopt);
     EXPECT_FALSE(SocialLoginManager::HasLogined()) << "the platform's own answer again";
     engine::SdkPump::Reset();
+}
+
+// The fixture's account stands for a login: the start's AutoLogin ends logged in to it at once
+// (a real login answers only later, from the server), and uploads are only counted. A blank or
+// non-text account is one line and leaves the login alone.
+TEST_F(DevelopFixtureTest, TheFixtureAccountLogsInWithoutARequestAndCountsUploads) {
+    CloudLoginManager login;
+    const boardtest::CapturedLog log;
+    for (const char* bad : {R"({"CloudLoginManager": {"Account": "  "}})", R"({"CloudLoginManager": {"Account": 5}})",
+                            R"({"CloudLoginManager": {"Account": "a\u0007b"}})"}) {
+        ASSERT_TRUE(DevelopFixture::Apply(bad, "f.json"));
+        EXPECT_FALSE(login.HasFixtureAccount()) << bad;
+    }
+    EXPECT_EQ(log.Count("DevelopFixture"), 3);
+    ASSERT_TRUE(DevelopFixture::Apply(R"({"CloudLoginManager": {"Account": "dev-device-42"}})", "f.json"));
+    ASSERT_TRUE(login.HasFixtureAccount());
+    login.AutoLogin();
+    EXPECT_TRUE(login.IsLogined());
+    EXPECT_EQ(CloudLoginManager::Account(), "dev-device-42");
+    login.UploadUserData();
+    login.UploadUserData();
+    EXPECT_EQ(login.UploadRequests(), 2);
+    EXPECT_FALSE(login.IsUploadingUserData) << "nothing is armed";
 }
 
 TEST_F(DevelopFixtureTest, TheHudStashHoldsTheWonDiamondsAndCoins) {

@@ -12,6 +12,8 @@
 #include "economy/offers/SubscribeManager.h"
 #include "economy/purchase/PurchaseManager.h"
 #include "engine/ui/Text.h"
+#include "hud/HudManager.h"
+#include "presentation/windows/PageView.h"
 #include "framework/data/DB.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/tools/scene/AppExtensions.h"
@@ -89,21 +91,22 @@ protected:
     }
 };
 
-// One map pop-up opens per arrival on the map, in the queue's order: at stage 30 the
-// subscription offer and the setting-sail event come before the bank, so the bank pops at the
-// third start, and once only; filled, it pops once more.
+// The map's pop-ups come in the queue's order, each close on the main page opening the next due
+// one: at stage 30 the subscription offer and the setting-sail event come before the bank, and
+// the bank pops once only; filled, it pops once more.
 TEST_F(PiggyBankMapEntryTest, TheBankPopsOnceWhenActiveAndOnceWhenFullInTheQueuesOrder) {
     SecondStartAt(30, 0, 0, false);
     ASSERT_TRUE(PiggyBankManager::Instance() && PiggyBankManager::Instance()->IsActive());
     ASSERT_NE(Window<UIPiggyBank>(), nullptr) << "the map makes the bank's windows once its bundle is in";
     std::vector<std::string> popped;
-    for (int start = 0; start < 4; ++start) {
-        if (start > 0) StartAgain();
+    for (int i = 0; i < 4; ++i) {
         popped.push_back(NextPop());
-        if (!popped.back().empty()) CloseTop();
-        EXPECT_EQ(NextPop(60), "") << "one pop-up per arrival";
+        if (popped.back().empty()) break;
+        CloseTop();
     }
     EXPECT_EQ(popped, (std::vector<std::string>{UISubscription::kClassName, "UISettingSail", UIPiggyBank::kClassName, ""}));
+    StartAgain();
+    EXPECT_EQ(NextPop(), "") << "each came once";
     EXPECT_EQ(DB::GetInt(PiggyBankManager::kPopTipKey, 0), 1);
 
     // Full at the next start: the bank pops once more, then not again.
@@ -118,10 +121,7 @@ TEST_F(PiggyBankMapEntryTest, TheBankPopsOnceWhenActiveAndOnceWhenFullInTheQueue
 
 TEST_F(PiggyBankMapEntryTest, OpeningTheBankByHandCountsAsItsPop) {
     SecondStartAt(30, 0, 0, true);
-    for (int start = 0; start < 3 && NextPop() != UIPiggyBank::kClassName; ++start) {
-        CloseTop();
-        StartAgain();
-    }
+    for (int i = 0; i < 3 && NextPop() != UIPiggyBank::kClassName; ++i) CloseTop();
     ASSERT_EQ(NextPop(), UIPiggyBank::kClassName);
     CloseTop();
     // The bank is full; opened by hand before the next start, the opening counts as the full
@@ -131,6 +131,34 @@ TEST_F(PiggyBankMapEntryTest, OpeningTheBankByHandCountsAsItsPop) {
     CloseTop();
     StartAgain();
     EXPECT_EQ(NextPop(), "");
+}
+
+// The application's pop-up hooks, with a probe entry that is due only once the map's own
+// pop-ups have come: off the main page closing a pop-up opens nothing, and an arrival back on
+// the main page keeps to the due list it had; closing the last pop-up on the main page
+// rebuilds the list and opens the probe.
+TEST_F(PiggyBankMapEntryTest, ClosingTheLastPopUpOnTheMainPageOpensTheNextDueOne) {
+    SecondStartAt(30, 0, 0, true);
+    for (int i = 0; i < 4 && !NextPop().empty(); ++i) CloseTop();
+    bool due = false;
+    int opened = 0;
+    MapPopManager::Add("HookProbe").SetPriority(MapPopManager::PopPriority::High).SetOrder(5000)
+        .SetCondition([&due] { return due; })
+        .SetPop([&opened] { ++opened; });
+    due = true;
+    PageView* pages = HudManager::pageView();
+    ASSERT_NE(pages, nullptr);
+    pages->pageTo(1);
+    ASSERT_NE(OpenBank(0, 0), nullptr);
+    CloseTop();
+    EXPECT_EQ(opened, 0) << "off the main page";
+    pages->pageTo(2);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(opened, 0) << "the arrival does not rebuild the due list";
+    ASSERT_NE(OpenBank(0, 0), nullptr);
+    CloseTop();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(NextPop(60), "");
 }
 
 TEST_F(PiggyBankMapEntryTest, TheBankWindowsTextsFollowTheLevel) {
