@@ -43,10 +43,11 @@ int Count(const std::string& text, const std::string& part) {
 const char* const kFiles[] = {"assets/bundles/language/lang_en/English.json", "assets/resources/Language/Local_English.json"};
 
 // The keys the windows format with one argument: the buyable amount, the subscription's price
-// (twice), the stages left of the ad gift, the league's play button and a seven-day cell's day
-// number.
+// (twice), the stages left of the ad gift, the league's play button, a seven-day cell's day
+// number and the pieces the collect element rules ask for.
 const char* const kFormatted[] = {"UIPiggyBank_Tips1", "UISubscribe_tip3", "UISubscribe_btn1", "UIBeginnerAdsGift_Tip",
-                                  "UI_Champion_playbutton", "UIDailyReward_DayText"};
+                                  "UI_Champion_playbutton", "UIDailyReward_DayText", "UICollectElement_rule2",
+                                  "UICollectElement_rule1_b"};
 // The keys shown as they stand.
 const char* const kPlain[] = {
     "UISevenDayReward_Tip", "UISevenDayReward_Today",
@@ -56,7 +57,9 @@ const char* const kPlain[] = {
     "UIBeginnerAdsGift_Btn_LastAds", "UI_Btn_WaitingAds", "UI_FestivalPack_Soldout", "UIFirstDayGift_Tip1", "UI_Free",
     "Endless_Button_Outof", "UI_EndlessRewards_CantClaim", "UI_WatchVideo_CD_2", "UI_WatchVideo_Disable",
     "UI_WatchVideo_Outof", "Text_Day", "UISubscription_Privilege", "UISubscription_FreeTrail",
-    "UI_Round", "UI_Champion_Title", "UI_Champion_Tips", "UI_Champion_Help"};
+    "UI_Round", "UI_Champion_Title", "UI_Champion_Tips", "UI_Champion_Help",
+    "Hud_Max", "UIBattlePass_RewardGot", "UIBattlePass_RewardLowLevel", "UIBattlePass_RewardVip", "UICollectElement_title1_b",
+    "UICollectElement_rulemax", "UI_CollectElementTips_Unlock_FlyBomb", "UI_CollectElementTips_Unlock_Book_b"};
 
 TEST(EconomyTextsTest, EveryKeyIsInBothEnglishFilesWithItsPlaceholderWhereTheWindowFormatsIt) {
     for (const char* file : kFiles) {
