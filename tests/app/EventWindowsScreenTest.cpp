@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/store/PlayerPrefs.h"
 #include "tests/app/support/PoppedWindowRun.h"
 
 namespace {
@@ -105,6 +106,27 @@ TEST_F(EventWindowsScreenTest, TheCollectElementRulesAreDueOnTheMapOnMondayAndTh
     EXPECT_TRUE(firstRow.r > 0.85f && firstRow.g > 0.85f) << "the first level's reward row: " << Rgb(firstRow);
     EXPECT_TRUE(badge.r > 0.6f && badge.g > 0.5f) << "the current level's marked badge: " << Rgb(badge);
     EXPECT_TRUE(head.b > head.r + 0.05f) << "the head row: " << Rgb(head);
+}
+
+// The develop script's team gift buys the ticket through the store stand-in, which completes it a
+// second later: the pass of the period is paid and its level-1 premium set shown. A word other
+// than "buy" is told and passed over.
+TEST_F(EventWindowsScreenTest, TheScriptsGiftBuysTheTicket) {
+    PoppedWindowRun run("hollowtop-gift-buy");
+    ASSERT_NO_FATAL_FAILURE(FirstRun(run, kSunday));
+    auto bought = Shoot(run, kSunday, "back\nwait 1\ngift sell\ngift buy\nwait 3\n", "gift_buy.png");
+    ASSERT_EQ(bought.status, 0) << bought.err;
+    EXPECT_NE(bought.err.find("line 10: gift takes buy"), std::string::npos) << bought.err;
+    ASSERT_TRUE(engine::PlayerPrefs::Open(run.data / "prefs.sqlite"));
+    const std::string record = engine::PlayerPrefs::GetString("UserBattlePassData");
+    engine::PlayerPrefs::Close();
+    EXPECT_NE(record.find("\"id\":365"), std::string::npos) << record;
+    EXPECT_NE(record.find("\"paid\":true"), std::string::npos) << record;
+    // The level-1 premium set, a gift box, is shown as it is granted.
+    auto at = PoppedWindowRun::Picture(run.ShotPath("gift_buy.png"));
+    ASSERT_TRUE(at);
+    const engine::Color box = at(470, 1345);
+    EXPECT_TRUE(box.r > 0.7f && box.b > 0.7f && box.g < 0.55f) << "the gift box of the premium set: " << Rgb(box);
 }
 
 }  // namespace
