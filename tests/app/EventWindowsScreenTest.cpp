@@ -129,4 +129,33 @@ TEST_F(EventWindowsScreenTest, TheScriptsGiftBuysTheTicket) {
     EXPECT_TRUE(box.r > 0.7f && box.b > 0.7f && box.g < 0.55f) << "the gift box of the premium set: " << Rgb(box);
 }
 
+// Pressed on screen, the level-1 free cell pays its reward, and a premium cell of a level without
+// a gift box explains, while unpaid, that it needs the ticket (bp_vip_tip.png).
+TEST_F(EventWindowsScreenTest, APassCellPressedOnScreenClaimsOrExplains) {
+    PoppedWindowRun run("hollowtop-bp-claims");
+    ASSERT_NO_FATAL_FAILURE(FirstRun(run, kSunday));
+    ASSERT_TRUE(engine::PlayerPrefs::Open(run.data / "prefs.sqlite"));
+    const long long before = engine::PlayerPrefs::GetInt("UserMoney", -1);
+    engine::PlayerPrefs::Close();
+    const std::string content = "ScrollRect/Viewport/Content/";
+    auto r = Shoot(run, kSunday,
+                   "click UIBattlePass " + content + "RewardObj0/Free\nwait 1\nclick UIBattlePass " + content +
+                       "RewardObj1/Paid\nwait 0.5\n",
+                   "bp_vip_tip.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("is not shown"), std::string::npos) << r.err;
+    ASSERT_TRUE(engine::PlayerPrefs::Open(run.data / "prefs.sqlite"));
+    const long long after = engine::PlayerPrefs::GetInt("UserMoney", -1);
+    const std::string record = engine::PlayerPrefs::GetString("UserBattlePassData");
+    engine::PlayerPrefs::Close();
+    EXPECT_EQ(after - before, 6) << "the level-1 free set";
+    EXPECT_NE(record.find("\"getRewards\":[1,0"), std::string::npos) << record;
+    auto at = PoppedWindowRun::Picture(run.ShotPath("bp_vip_tip.png"));
+    ASSERT_TRUE(at);
+    // The text bubble opens above the pressed premium cell of level 2.
+    const engine::Color bubble = at(700, 1019), cell = at(700, 1300);
+    EXPECT_TRUE(bubble.r > 0.9f && bubble.g > 0.85f && bubble.b > 0.75f) << "the tip's bubble: " << Rgb(bubble);
+    EXPECT_TRUE(cell.r > 0.85f && cell.b < cell.g) << "the pass stays open under it: " << Rgb(cell);
+}
+
 }  // namespace

@@ -40,6 +40,19 @@ T* Comp(engine::Transform* parent, std::string_view name) {
     return o ? o->GetComponent<T>() : nullptr;
 }
 
+// Places a bubble over a control: a rectangle keeps its place by its anchored position, so the
+// control's point is given in the bubble's parent's space.
+void MoveOver(engine::Transform* bubble, engine::Transform* target) {
+    engine::Transform* parent = bubble->parent();
+    auto* rect = dynamic_cast<engine::RectTransform*>(bubble);
+    if (!parent || !rect) {
+        bubble->SetPosition(target->position());
+        return;
+    }
+    const engine::Vector3 local = parent->InverseTransformPoint(target->position());
+    rect->anchoredPosition = {local.x, local.y};
+}
+
 void Shown(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -493,7 +506,7 @@ engine::Transform* UIBattlePass::PlaceTip(engine::Transform* root, const Cell& c
     if (m_scroll) m_scroll->StopMovement();
     engine::GameObject* at = cell.root.get();
     if (!root || !at) return nullptr;
-    root->SetPosition(at->transform()->position());
+    MoveOver(root, at->transform());
     // The bubble opens away from the screen's edge nearest the cell.
     const bool low = at->transform()->position().y < -0.5f;
     const char* chosen = freeTrack ? (low ? "LT" : "LB") : (low ? "RT" : "RB");
@@ -513,6 +526,9 @@ void UIBattlePass::ShowTextTip(const Cell& cell, bool freeTrack, const std::stri
     m_lastTip = key;
     root->SetActive(true);
     engine::Transform* inner = PlaceTip(root->transform(), cell, freeTrack);
+    // The bubble leans toward the middle of the screen, away from the cell's edge of it.
+    if (auto* bubble = dynamic_cast<engine::RectTransform*>(AppExtensions::FindTransform(root->transform(), "Bubble")))
+        bubble->anchoredPosition.x = freeTrack ? 150.0f : -150.0f;
     SetText(Comp<engine::Text>(inner ? inner : root->transform(), "TipsText"), LocalizationManager::GetLocalizationStr(key));
     // Switched off and on a moment later, the bubble plays its appearing again.
     const engine::Ref<engine::GameObject> held(root);
