@@ -158,4 +158,33 @@ TEST_F(EventWindowsScreenTest, APassCellPressedOnScreenClaimsOrExplains) {
     EXPECT_TRUE(cell.r > 0.85f && cell.b < cell.g) << "the pass stays open under it: " << Rgb(cell);
 }
 
+// A won stage that raised the pass from level 1 to 3 (set by the fixture) makes the HUD's chain pop
+// the pass with its level-up run: mid-run the bar fills level by level and the rows just reached
+// hold their buttons back; at its end the list has scrolled to level 3 and its claim shows.
+TEST_F(EventWindowsScreenTest, TheHudPopsThePassWithItsLevelUpRun) {
+    PoppedWindowRun run("hollowtop-bp-levelup");
+    ASSERT_NO_FATAL_FAILURE(FirstRun(run, kSunday));
+    const std::string fixture = run.scratch.File("levelup.json");
+    std::ofstream(fixture) << R"({"BattlePassManager": {"LevelUp": true, "CurrentData": {"level": 3}}})";
+    const std::string script = run.scratch.File("levelup.txt");
+    std::ofstream(script) << "pref DevelopMode 1\npref AvailabeStage 15\npref HasPopedAcceptRoom0 1\npref Subscribe_PopTip 1\n"
+                             "pref SettingSail_PopTip 1\npref BattlePass_PopTip 1\nclick UILogin BtnLogin\nwait 2.5\nscreenshot "
+                          << run.ShotPath("bp_levelup_mid.png").string() << "\nwait 3.3\nscreenshot "
+                          << run.ShotPath("bp_levelup_end.png").string() << "\nquit\n";
+    auto r = run.Run({"--headless", "--data-dir", run.data.string(), "--frames", "1500", "--develop", "--verbose", "--now", kSunday,
+                      "--fixture", fixture, "--script", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("start BattlePassPop"), std::string::npos) << r.err;
+    auto mid = PoppedWindowRun::Picture(run.ShotPath("bp_levelup_mid.png"));
+    ASSERT_TRUE(mid);
+    const engine::Color filling = mid(262, 360), reachedCell = mid(230, 1050);
+    EXPECT_TRUE(filling.g > filling.r + 0.15f) << "the bar filling: " << Rgb(filling);
+    EXPECT_TRUE(reachedCell.r > 0.8f && reachedCell.r > reachedCell.g) << "a row just reached shows no claim yet: " << Rgb(reachedCell);
+    auto end = PoppedWindowRun::Picture(run.ShotPath("bp_levelup_end.png"));
+    ASSERT_TRUE(end);
+    const engine::Color claim = end(230, 672), barAfter = end(262, 360);
+    EXPECT_TRUE(claim.g > claim.r + 0.15f) << "level 3's claim, unlocked: " << Rgb(claim);
+    EXPECT_FALSE(barAfter.g > barAfter.r + 0.15f) << "level 3's bar starts empty: " << Rgb(barAfter);
+}
+
 }  // namespace

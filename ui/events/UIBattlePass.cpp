@@ -289,30 +289,30 @@ void UIBattlePass::RefreshRows() {
         Shown(row.selectedBg.get(), idx == shown);
         const bool freeTaken = data.IsCollectedReward(lv, true);
         const bool paidTaken = data.IsCollectedReward(lv, false);
+        const bool reached = shown >= lv;
+        if (engine::Image* level = row.level.get()) AppExtensions::SetSprite(level, reached ? "a_pass_level_bg1" : "a_pass_level_bg2");
+        if (engine::Image* progress = row.progress.get()) progress->fillAmount = reached ? 1.0f : 0.0f;
+        const bool freeCan = data.IsCanCollectReward(lv, true, false);
+        Shown(row.free.collectBtn.get(), freeCan);
+        Shown(row.free.collect.get(), !freeCan && freeTaken);
+        if (data.paid) {
+            const bool paidCan = data.IsCanCollectReward(lv, false, false);
+            Shown(row.paid.lock.get(), false);
+            Shown(row.paid.collectBtn.get(), paidCan);
+            Shown(row.paid.collect.get(), !paidCan && paidTaken);
+        } else {
+            Shown(row.paid.lock.get(), true);
+            Shown(row.paid.collectBtn.get(), false);
+            Shown(row.paid.collect.get(), false);
+        }
+        Shown(row.free.collectedIcon.get(), freeTaken);
+        Shown(row.paid.collectedIcon.get(), paidTaken);
         if (running && idx < data.level && idx >= pass->tmp_level) {
             // Just reached: the unlock at the end of the run reveals the buttons.
             Shown(row.free.collectedIcon.get(), false);
             Shown(row.paid.collectedIcon.get(), false);
             Shown(row.free.collectBtn.get(), false);
-        } else {
-            const bool reached = shown >= lv;
-            if (engine::Image* level = row.level.get()) AppExtensions::SetSprite(level, reached ? "a_pass_level_bg1" : "a_pass_level_bg2");
-            if (engine::Image* progress = row.progress.get()) progress->fillAmount = reached ? 1.0f : 0.0f;
-            const bool freeCan = data.IsCanCollectReward(lv, true, false);
-            Shown(row.free.collectBtn.get(), freeCan);
-            Shown(row.free.collect.get(), !freeCan && freeTaken);
-            if (data.paid) {
-                const bool paidCan = data.IsCanCollectReward(lv, false, false);
-                Shown(row.paid.lock.get(), false);
-                Shown(row.paid.collectBtn.get(), paidCan);
-                Shown(row.paid.collect.get(), !paidCan && paidTaken);
-            } else {
-                Shown(row.paid.lock.get(), true);
-                Shown(row.paid.collectBtn.get(), false);
-                Shown(row.paid.collect.get(), false);
-            }
-            Shown(row.free.collectedIcon.get(), freeTaken);
-            Shown(row.paid.collectedIcon.get(), paidTaken);
+            Shown(row.paid.collectBtn.get(), false);
         }
         Shown(row.free.mask.get(), freeTaken);
         Shown(row.paid.mask.get(), paidTaken);
@@ -372,8 +372,12 @@ void UIBattlePass::OnUpdate() {
             const BattlePassManager* p = Pass();
             for (int i = m_fromLevel; i < m_toLevel && static_cast<std::size_t>(i) < rewardObjs.size(); ++i) {
                 Row& row = rewardObjs[static_cast<std::size_t>(i)];
-                PlayOn("UIBattlePass_Unlock", row.free.collectBtn.get());
-                if (p && p->IsPaidUser()) PlayOn("UIBattlePass_Unlock", row.paid.collectBtn.get());
+                const bool freeCan = p && p->CurrentData.IsCanCollectReward(i + 1, true, false);
+                const bool paidCan = p && p->CurrentData.IsCanCollectReward(i + 1, false, false);
+                Shown(row.free.collectBtn.get(), freeCan);
+                if (freeCan) PlayOn("UIBattlePass_Unlock", row.free.collectBtn.get());
+                Shown(row.paid.collectBtn.get(), paidCan);
+                if (paidCan) PlayOn("UIBattlePass_Unlock", row.paid.collectBtn.get());
             }
             if (m_toLevel >= BattlePassData::kLevels) {
                 EndLevelUp();
