@@ -40,6 +40,19 @@ T* Comp(engine::Transform* parent, std::string_view name) {
     return o ? o->GetComponent<T>() : nullptr;
 }
 
+// Places a bubble over a control: a rectangle keeps its place by its anchored position, so the
+// control's point is given in the bubble's parent's space.
+void MoveOver(engine::Transform* bubble, engine::Transform* target) {
+    engine::Transform* parent = bubble->parent();
+    auto* rect = dynamic_cast<engine::RectTransform*>(bubble);
+    if (!parent || !rect) {
+        bubble->SetPosition(target->position());
+        return;
+    }
+    const engine::Vector3 local = parent->InverseTransformPoint(target->position());
+    rect->anchoredPosition = {local.x, local.y};
+}
+
 void Shown(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -276,30 +289,30 @@ void UIBattlePass::RefreshRows() {
         Shown(row.selectedBg.get(), idx == shown);
         const bool freeTaken = data.IsCollectedReward(lv, true);
         const bool paidTaken = data.IsCollectedReward(lv, false);
+        const bool reached = shown >= lv;
+        if (engine::Image* level = row.level.get()) AppExtensions::SetSprite(level, reached ? "a_pass_level_bg1" : "a_pass_level_bg2");
+        if (engine::Image* progress = row.progress.get()) progress->fillAmount = reached ? 1.0f : 0.0f;
+        const bool freeCan = data.IsCanCollectReward(lv, true, false);
+        Shown(row.free.collectBtn.get(), freeCan);
+        Shown(row.free.collect.get(), !freeCan && freeTaken);
+        if (data.paid) {
+            const bool paidCan = data.IsCanCollectReward(lv, false, false);
+            Shown(row.paid.lock.get(), false);
+            Shown(row.paid.collectBtn.get(), paidCan);
+            Shown(row.paid.collect.get(), !paidCan && paidTaken);
+        } else {
+            Shown(row.paid.lock.get(), true);
+            Shown(row.paid.collectBtn.get(), false);
+            Shown(row.paid.collect.get(), false);
+        }
+        Shown(row.free.collectedIcon.get(), freeTaken);
+        Shown(row.paid.collectedIcon.get(), paidTaken);
         if (running && idx < data.level && idx >= pass->tmp_level) {
             // Just reached: the unlock at the end of the run reveals the buttons.
             Shown(row.free.collectedIcon.get(), false);
             Shown(row.paid.collectedIcon.get(), false);
             Shown(row.free.collectBtn.get(), false);
-        } else {
-            const bool reached = shown >= lv;
-            if (engine::Image* level = row.level.get()) AppExtensions::SetSprite(level, reached ? "a_pass_level_bg1" : "a_pass_level_bg2");
-            if (engine::Image* progress = row.progress.get()) progress->fillAmount = reached ? 1.0f : 0.0f;
-            const bool freeCan = data.IsCanCollectReward(lv, true, false);
-            Shown(row.free.collectBtn.get(), freeCan);
-            Shown(row.free.collect.get(), !freeCan && freeTaken);
-            if (data.paid) {
-                const bool paidCan = data.IsCanCollectReward(lv, false, false);
-                Shown(row.paid.lock.get(), false);
-                Shown(row.paid.collectBtn.get(), paidCan);
-                Shown(row.paid.collect.get(), !paidCan && paidTaken);
-            } else {
-                Shown(row.paid.lock.get(), true);
-                Shown(row.paid.collectBtn.get(), false);
-                Shown(row.paid.collect.get(), false);
-            }
-            Shown(row.free.collectedIcon.get(), freeTaken);
-            Shown(row.paid.collectedIcon.get(), paidTaken);
+            Shown(row.paid.collectBtn.get(), false);
         }
         Shown(row.free.mask.get(), freeTaken);
         Shown(row.paid.mask.get(), paidTaken);
@@ -359,8 +372,12 @@ void UIBattlePass::OnUpdate() {
             const BattlePassManager* p = Pass();
             for (int i = m_fromLevel; i < m_toLevel && static_cast<std::size_t>(i) < rewardObjs.size(); ++i) {
                 Row& row = rewardObjs[static_cast<std::size_t>(i)];
-                PlayOn("UIBattlePass_Unlock", row.free.collectBtn.get());
-                if (p && p->IsPaidUser()) PlayOn("UIBattlePass_Unlock", row.paid.collectBtn.get());
+                const bool freeCan = p && p->CurrentData.IsCanCollectReward(i + 1, true, false);
+                const bool paidCan = p && p->CurrentData.IsCanCollectReward(i + 1, false, false);
+                Shown(row.free.collectBtn.get(), freeCan);
+                if (freeCan) PlayOn("UIBattlePass_Unlock", row.free.collectBtn.get());
+                Shown(row.paid.collectBtn.get(), paidCan);
+                if (paidCan) PlayOn("UIBattlePass_Unlock", row.paid.collectBtn.get());
             }
             if (m_toLevel >= BattlePassData::kLevels) {
                 EndLevelUp();
@@ -493,7 +510,7 @@ engine::Transform* UIBattlePass::PlaceTip(engine::Transform* root, const Cell& c
     if (m_scroll) m_scroll->StopMovement();
     engine::GameObject* at = cell.root.get();
     if (!root || !at) return nullptr;
-    root->SetPosition(at->transform()->position());
+    MoveOver(root, at->transform());
     // The bubble opens away from the screen's edge nearest the cell.
     const bool low = at->transform()->position().y < -0.5f;
     const char* chosen = freeTrack ? (low ? "LT" : "LB") : (low ? "RT" : "RB");
@@ -513,6 +530,9 @@ void UIBattlePass::ShowTextTip(const Cell& cell, bool freeTrack, const std::stri
     m_lastTip = key;
     root->SetActive(true);
     engine::Transform* inner = PlaceTip(root->transform(), cell, freeTrack);
+    // The bubble leans toward the middle of the screen, away from the cell's edge of it.
+    if (auto* bubble = dynamic_cast<engine::RectTransform*>(AppExtensions::FindTransform(root->transform(), "Bubble")))
+        bubble->anchoredPosition.x = freeTrack ? 150.0f : -150.0f;
     SetText(Comp<engine::Text>(inner ? inner : root->transform(), "TipsText"), LocalizationManager::GetLocalizationStr(key));
     // Switched off and on a moment later, the bubble plays its appearing again.
     const engine::Ref<engine::GameObject> held(root);

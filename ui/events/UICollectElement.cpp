@@ -43,6 +43,19 @@ T* Comp(engine::Transform* parent, std::string_view name) {
     return o ? o->GetComponent<T>() : nullptr;
 }
 
+// Places a bubble over a control: a rectangle keeps its place by its anchored position, so the
+// control's point is given in the bubble's parent's space.
+void MoveOver(engine::Transform* bubble, engine::Transform* target) {
+    engine::Transform* parent = bubble->parent();
+    auto* rect = dynamic_cast<engine::RectTransform*>(bubble);
+    if (!parent || !rect) {
+        bubble->SetPosition(target->position());
+        return;
+    }
+    const engine::Vector3 local = parent->InverseTransformPoint(target->position());
+    rect->anchoredPosition = {local.x, local.y};
+}
+
 void Shown(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -443,7 +456,7 @@ engine::Transform* UICollectElementBoard::PlaceBubble(engine::GameObject* bubble
     if (m_scroll) m_scroll->StopMovement();
     if (!bubble) return nullptr;
     bubble->SetActive(true);
-    if (trans) bubble->transform()->SetPosition(trans->position());
+    if (trans) MoveOver(bubble->transform(), trans);
     const bool low = trans && trans->position().y < -0.2f;
     engine::Transform* top = AppExtensions::FindTransform(bubble->transform(), "T");
     engine::Transform* bottom = AppExtensions::FindTransform(bubble->transform(), "B");

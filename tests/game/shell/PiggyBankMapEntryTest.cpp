@@ -19,6 +19,7 @@
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/text/StringHelper.h"
 #include "player/LocalUser.h"
+#include "events/LiveEvents.h"
 #include "presentation/windows/UIWindows.h"
 #include "shell/GameState.h"
 #include "shell/LevelLauncher.h"
@@ -55,6 +56,17 @@ protected:
         DB::SetInt("AchievementPoint", 0);
         // The seven-day gift was taken in full, so its daily claim does not join the queue.
         DB::SetInt("7DayRewardProgress", 7);
+        // The battle pass of this period and the collect element rules of this week's window were
+        // seen on an earlier arrival, whichever day the test runs on.
+        DB::SetInt(BattlePassManager::kPopTipKey, 1);
+        for (const auto kind : {CollectElementManager::EType::CollectPurple, CollectElementManager::EType::CollectFlyBomb}) {
+            if (!CollectElementManager::IsOpenTime(kind)) continue;
+            CollectElementManager::CollectElementData seen;
+            seen.startTime = CollectElementManager::GetStartTime(kind).Ticks;
+            seen.type = static_cast<int>(kind);
+            seen.hasFirstShow = true;
+            seen.Save();
+        }
         ToLogin(true);
         ASSERT_TRUE(RunUntil([&] { return MapShown(); }));
     }

@@ -43,10 +43,12 @@ int Count(const std::string& text, const std::string& part) {
 const char* const kFiles[] = {"assets/bundles/language/lang_en/English.json", "assets/resources/Language/Local_English.json"};
 
 // The keys the windows format with one argument: the buyable amount, the subscription's price
-// (twice), the stages left of the ad gift, the league's play button and a seven-day cell's day
-// number; the race's length in its tip and its collected line.
+// (twice), the stages left of the ad gift, the league's play button, a seven-day cell's day
+// number, the race's length in its tip and its collected line, and the pieces the collect
+// element rules ask for.
 const char* const kFormatted[] = {"UIPiggyBank_Tips1", "UISubscribe_tip3", "UISubscribe_btn1", "UIBeginnerAdsGift_Tip",
-                                  "UI_Champion_playbutton", "UIDailyReward_DayText", "UI_MergeRace_Tip", "UIStageRace_Board_Title"};
+                                  "UI_Champion_playbutton", "UIDailyReward_DayText", "UI_MergeRace_Tip", "UIStageRace_Board_Title",
+                                  "UICollectElement_rule2", "UICollectElement_rule1_b"};
 // The keys shown as they stand.
 const char* const kPlain[] = {
     "UISevenDayReward_Tip", "UISevenDayReward_Today",
@@ -60,7 +62,9 @@ const char* const kPlain[] = {
     "UISevenDayReward_Title", "UISevenDayReward_Day7Tip", "UISevenDayReward_Tomorrow", "UI_Btn_Claim", "UIDailyReward_Title",
     "UIDailyReward_Tip", "UIDailyReward_Watch", "UIDailyReward_NoThanks", "UIStageRace_Title", "UIStageRace_Waiting",
     "UIStageRace_Name_Title", "UIStageRace_Help_Title", "UIStageRace_Help", "UI_Btn_OK", "UI_Btn_Play",
-    "UI_Name_Illegal", "UI_Name_TooShort", "UI_Name_TooLong"};
+    "UI_Name_Illegal", "UI_Name_TooShort", "UI_Name_TooLong",
+    "Hud_Max", "UIBattlePass_RewardGot", "UIBattlePass_RewardLowLevel", "UIBattlePass_RewardVip", "UICollectElement_title1_b",
+    "UICollectElement_rulemax", "UI_CollectElementTips_Unlock_FlyBomb", "UI_CollectElementTips_Unlock_Book_b"};
 
 TEST(EconomyTextsTest, EveryKeyIsInBothEnglishFilesWithItsPlaceholderWhereTheWindowFormatsIt) {
     for (const char* file : kFiles) {
