@@ -309,5 +309,25 @@ TEST_F(TeamAccessTest, RenameCarriesRowsAndClearRemovesThem) {
     EXPECT_TRUE(Row(*lead, "TeamDataTable", soloTeam).is_null());
 }
 
+// The capacity is the server's own setting: listed by --help, and a bad value is a bad command
+// line (exit 2) like any other.
+TEST(TeamCapacityOption, HelpListsItAndABadValueExitsTwo) {
+    const std::string server = std::string(HOLLOWTOP_TEST_BINARY_DIR) + "/tools/cloud-server/cloud-server";
+    auto run = [&](const std::string& args, std::string* out = nullptr) {
+        FILE* pipe = popen((server + " " + args + " 2>&1").c_str(), "r");
+        std::string text;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        const int status = pclose(pipe);
+        if (out) *out = text;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string help;
+    EXPECT_EQ(run("--help", &help), 0);
+    EXPECT_NE(help.find("--team-capacity"), std::string::npos) << help;
+    for (const char* bad : {"0", "-3", "many", "2.5"})
+        EXPECT_EQ(run(std::string("--port 0 --data /nonexistent/x --team-capacity ") + bad), 2) << bad;
+}
+
 }  // namespace
 }  // namespace cloud_test
