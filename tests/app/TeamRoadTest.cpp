@@ -17,7 +17,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -129,6 +131,10 @@ protected:
     }
     // A run killed with SIGKILL as soon as it has printed a team dump.
     RunLines RunUntilDumpThenKill(const char* device, const char* script) {
+        return RunUntilThenKill(device, script, [](const RunLines& lines) { return !lines.Dump().empty(); });
+    }
+    // A run killed with SIGKILL as soon as `due` holds of the lines it has printed.
+    RunLines RunUntilThenKill(const char* device, const char* script, const std::function<bool(const RunLines&)>& due) {
         const fs::path data = dir.Path() / device;
         const fs::path out = data / "run.out";
         const auto args = Args(data, script);
@@ -150,12 +156,11 @@ protected:
             _exit(127);
         }
         const auto deadline = std::chrono::steady_clock::now() + 120s;
-        while (std::chrono::steady_clock::now() < deadline && Lines(out).Dump().empty())
-            std::this_thread::sleep_for(50ms);
+        while (std::chrono::steady_clock::now() < deadline && !due(Lines(out))) std::this_thread::sleep_for(50ms);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before it was killed";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before it was killed: " << test_support::ReadFile(out) << Errors(device);
         return Lines(out);
     }
     void SetFaults(const std::string& json) {
@@ -326,6 +331,30 @@ TEST_F(TeamRoadTest, AClosedTeamTakesAgreedRequestsAndItsLeadersManageIt) {
     EXPECT_EQ(Run("K", "closed_leave.script").Result("team leave"), "Success") << Errors("K");
     EXPECT_TRUE(ServerRows("TeamDataTable").empty());
     EXPECT_TRUE(ServerRows("TeamMemberTable").empty());
+}
+
+// A device killed between the team row's save and its leader row's: its next start deletes the
+// team row left without members, and no money was taken.
+TEST_F(TeamRoadTest, AKillBetweenTheTeamAndItsLeaderRowLeavesNoTeamBehind) {
+    SetFaults(R"({"rules":[{"prefix":"/api/apps/hollowtop109/buckets/TeamMemberTable/objects","kind":"silent"}]})");
+    const fs::path requests = dir.Path() / "server" / "requests.log";
+    std::optional<std::chrono::steady_clock::time_point> stored;
+    const RunLines killed = RunUntilThenKill("L", "l_create_kill.script", [&](const RunLines& lines) {
+        // The team row is stored once its create is in the request log with its answer; the
+        // leader row's create, which the server holds unanswered, follows at once.
+        if (!stored && !lines.Dump(0).empty() &&
+            test_support::ReadFile(requests).find("TeamDataTable/objects\",\"headers") != std::string::npos)
+            stored = std::chrono::steady_clock::now();
+        return stored && std::chrono::steady_clock::now() - *stored > 300ms;
+    });
+    const int money = killed.Dump(0).value("money", 0);
+    ASSERT_GT(money, 0);
+    EXPECT_EQ(ServerRows("TeamDataTable").size(), 1u) << "the kill came after the team row's save";
+    SetFaults(R"({"rules":[]})");
+    const RunLines next = Run("L", "closed_check.script");
+    EXPECT_EQ(next.Dump().value("teamId", "x"), "") << Errors("L");
+    EXPECT_EQ(next.Dump().value("money", 0), money) << "no money taken";
+    EXPECT_TRUE(ServerRows("TeamDataTable").empty()) << "the orphan team row is deleted";
 }
 
 }  // namespace
