@@ -217,12 +217,12 @@ void CreateMember(benchmark::State& state, const std::string& bucket) {
 void BM_MemberCreateThroughRules(benchmark::State& state) {
     CreateMember(state, "TeamMemberTable");
 }
-BENCHMARK(BM_MemberCreateThroughRules)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberCreateThroughRules)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_MemberCreateWithoutRulesBaseline(benchmark::State& state) {
     CreateMember(state, "MemberBaseline");
 }
-BENCHMARK(BM_MemberCreateWithoutRulesBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberCreateWithoutRulesBaseline)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "devtools/TeamScript.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -26,14 +27,16 @@ using J = engine::OrderedJson;
 constexpr const char* kTag = "TeamScript";
 // Frames a line waits for the team manager to be set up (ten seconds at the fixed step).
 constexpr int kReadyFrames = 600;
-constexpr int kFramesPerSecond = 60;
 constexpr int kDefaultWaitSeconds = 30;
+// An answer comes from the network, in real time: a headless run's frames pass far faster than
+// that, so the limit of a wait for an answer is counted on the steady clock, not in frames.
+using Steady = std::chrono::steady_clock;
 
 // The line being run: started once, then waited on until its answer has come.
 struct Line {
     bool started = false;
     int waited = 0;
-    int limit = kDefaultWaitSeconds * kFramesPerSecond;
+    Steady::time_point deadline{};
     // Set when the operation's callback has answered.
     std::shared_ptr<bool> answered;
     // For waitteam: the count of data answers when the line started.
@@ -354,7 +357,7 @@ bool Start(TeamManager& t, const std::string& verb, const std::vector<std::strin
             error = "waitteam takes at most a number of seconds";
             return true;
         }
-        g_line.limit = seconds * kFramesPerSecond;
+        g_line.deadline = Steady::now() + std::chrono::seconds(seconds);
         g_line.eventsAtStart = g_dataEvents;
         t.RequestData();
         return g_dataEvents != g_line.eventsAtStart;
@@ -402,6 +405,7 @@ bool RunTeamCommand(const std::string& verb, const std::vector<std::string>& arg
         }
         g_line.started = true;
         g_line.waited = 0;
+        g_line.deadline = Steady::now() + std::chrono::seconds(kDefaultWaitSeconds);
         const bool done = Start(*teams, verb, args, error);
         if (done || !error.empty()) return finish(true);
         return false;
@@ -409,7 +413,7 @@ bool RunTeamCommand(const std::string& verb, const std::vector<std::string>& arg
     const bool answered = verb == "waitteam" ? g_dataEvents != g_line.eventsAtStart
                                               : (g_line.answered && *g_line.answered);
     if (answered) return finish(true);
-    if (++g_line.waited > g_line.limit) {
+    if (Steady::now() > g_line.deadline) {
         error = verb + " had no answer in time";
         GameDebug::LogError(kTag, error);
         return finish(true);

@@ -1,7 +1,8 @@
 #pragma once
 // The develop script's team commands. Each calls the team manager's operation as the team
-// windows do, stays the current line until the operation's callback answers (at most 30 s) and
-// prints its result as one JSON line on standard output ({"command": ..., "result": "Success"}):
+// windows do, stays the current line until the operation's callback answers (at most 30 s of real
+// time, since the answer comes from the network) and prints its result as one JSON line on
+// standard output ({"command": ..., "result": "Success"}):
 //   team create NAME open|closed LEVEL [DESCRIPTION]    team search NAME
 //   team join NAME       (a team of the last joinable or search list)
 //   team show NAME       (that team made currentTeam, the team info window popped as a sub pop-up)

@@ -2,7 +2,10 @@
 // stopped by its id), each a develop run on a data folder of its own with a script of team
 // commands: device L creates an open team, device M finds it by name and joins, both then see
 // the same team with its two members; the server holds one team row and two member rows, also
-// after a restart on the same data folder. Then M asks for lives, L gives one, and M collects it.
+// after a restart on the same data folder. Then M asks for lives, L gives one, and M collects it
+// and is killed before the message's deletion answers. A closed team takes members only through
+// agreed requests; its leader promotes and removes members, a removed player is barred, the
+// leader's leaving promotes the co-leader and the last member's leaving deletes the team.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +17,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -103,7 +108,7 @@ struct RunLines {
 class TeamRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* device : {"L", "M"}) {
+        for (const char* device : {"L", "M", "K"}) {
             fs::create_directories(dir.Path() / device);
             fs::copy_file(kFixtures / "settings.json", dir.Path() / device / "settings.json");
         }
@@ -126,6 +131,10 @@ protected:
     }
     // A run killed with SIGKILL as soon as it has printed a team dump.
     RunLines RunUntilDumpThenKill(const char* device, const char* script) {
+        return RunUntilThenKill(device, script, [](const RunLines& lines) { return !lines.Dump().empty(); });
+    }
+    // A run killed with SIGKILL as soon as `due` holds of the lines it has printed.
+    RunLines RunUntilThenKill(const char* device, const char* script, const std::function<bool(const RunLines&)>& due) {
         const fs::path data = dir.Path() / device;
         const fs::path out = data / "run.out";
         const auto args = Args(data, script);
@@ -147,12 +156,11 @@ protected:
             _exit(127);
         }
         const auto deadline = std::chrono::steady_clock::now() + 120s;
-        while (std::chrono::steady_clock::now() < deadline && Lines(out).Dump().empty())
-            std::this_thread::sleep_for(50ms);
+        while (std::chrono::steady_clock::now() < deadline && !due(Lines(out))) std::this_thread::sleep_for(50ms);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before it was killed";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before it was killed: " << test_support::ReadFile(out) << Errors(device);
         return Lines(out);
     }
     void SetFaults(const std::string& json) {
@@ -284,6 +292,69 @@ TEST_F(TeamRoadTest, TwoInstallsFormOneTeamAndHelpEachOther) {
     EXPECT_EQ(after.Dump().value("hearts", 0), 4) << "the life is not collected twice";
     EXPECT_TRUE(after.Dump()["lives"].empty()) << after.Dump().dump();
     EXPECT_TRUE(ServerRows("PersonalMessageTable").empty()) << "an outsider reads no one's personal messages";
+}
+
+TEST_F(TeamRoadTest, AClosedTeamTakesAgreedRequestsAndItsLeadersManageIt) {
+    const RunLines created = Run("L", "closed_create.script");
+    ASSERT_EQ(created.Result("team create"), "Success") << Errors("L");
+    const std::string teamId = created.Dump().value("teamId", "");
+    for (const char* device : {"M", "K"}) {
+        const RunLines request = Run(device, device == std::string("M") ? "closed_request_M.script" : "closed_request_K.script");
+        EXPECT_EQ(request.Result("team join", 0), "Success") << device << Errors(device);
+        EXPECT_EQ(request.Result("team join", 1), "JoinResult") << device << ": the request still waits";
+        EXPECT_EQ(request.Dump().value("teamId", "x"), "") << device;
+    }
+    const RunLines answer = Run("L", "closed_answer.script");
+    EXPECT_EQ(answer.Result("answer agree", 0), "Success") << Errors("L");
+    EXPECT_EQ(answer.Result("answer agree", 1), "Success");
+    for (const char* device : {"M", "K"}) {
+        const RunLines joined = Run(device, "closed_joined.script");
+        EXPECT_EQ(joined.Dump().value("teamId", ""), teamId) << device << Errors(device);
+        ASSERT_NE(joined.Find("team reward"), nullptr);
+        EXPECT_TRUE(joined.Find("team reward")->value("granted", false)) << device;
+    }
+
+    EXPECT_EQ(Run("L", "closed_manage.script").Result("coleader"), "Success") << Errors("L");
+    const RunLines memberKick = Run("M", "closed_member_kick.script");
+    EXPECT_EQ(memberKick.Result("kick"), "NetworkError") << "a plain member removes no one";
+    EXPECT_EQ(memberKick.Dump()["members"].size(), 3u);
+    EXPECT_EQ(Run("L", "closed_kick.script").Result("kick"), "Success") << Errors("L");
+    const RunLines kicked = Run("M", "closed_kicked.script");
+    EXPECT_EQ(kicked.Dump().value("teamId", "x"), "") << Errors("M");
+    EXPECT_EQ(kicked.Result("team join"), "InBlacklist");
+
+    // The leader leaves: the co-leader leads; the last member's leaving takes the team row.
+    EXPECT_EQ(Run("L", "closed_leave.script").Result("team leave"), "Success") << Errors("L");
+    const RunLines successor = Run("K", "closed_check.script");
+    EXPECT_EQ(successor.Dump()["currentMember"].value("memberType", -1), 1) << Errors("K");
+    EXPECT_EQ(successor.Dump()["members"].size(), 1u);
+    EXPECT_EQ(Run("K", "closed_leave.script").Result("team leave"), "Success") << Errors("K");
+    EXPECT_TRUE(ServerRows("TeamDataTable").empty());
+    EXPECT_TRUE(ServerRows("TeamMemberTable").empty());
+}
+
+// A device killed between the team row's save and its leader row's: its next start deletes the
+// team row left without members, and no money was taken.
+TEST_F(TeamRoadTest, AKillBetweenTheTeamAndItsLeaderRowLeavesNoTeamBehind) {
+    SetFaults(R"({"rules":[{"prefix":"/api/apps/hollowtop109/buckets/TeamMemberTable/objects","kind":"silent"}]})");
+    const fs::path requests = dir.Path() / "server" / "requests.log";
+    std::optional<std::chrono::steady_clock::time_point> stored;
+    const RunLines killed = RunUntilThenKill("L", "l_create_kill.script", [&](const RunLines& lines) {
+        // The team row is stored once its create is in the request log with its answer; the
+        // leader row's create, which the server holds unanswered, follows at once.
+        if (!stored && !lines.Dump(0).empty() &&
+            test_support::ReadFile(requests).find("TeamDataTable/objects\",\"headers") != std::string::npos)
+            stored = std::chrono::steady_clock::now();
+        return stored && std::chrono::steady_clock::now() - *stored > 300ms;
+    });
+    const int money = killed.Dump(0).value("money", 0);
+    ASSERT_GT(money, 0);
+    EXPECT_EQ(ServerRows("TeamDataTable").size(), 1u) << "the kill came after the team row's save";
+    SetFaults(R"({"rules":[]})");
+    const RunLines next = Run("L", "closed_check.script");
+    EXPECT_EQ(next.Dump().value("teamId", "x"), "") << Errors("L");
+    EXPECT_EQ(next.Dump().value("money", 0), money) << "no money taken";
+    EXPECT_TRUE(ServerRows("TeamDataTable").empty()) << "the orphan team row is deleted";
 }
 
 }  // namespace

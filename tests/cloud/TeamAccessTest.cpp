@@ -309,5 +309,44 @@ TEST_F(TeamAccessTest, RenameCarriesRowsAndClearRemovesThem) {
     EXPECT_TRUE(Row(*lead, "TeamDataTable", soloTeam).is_null());
 }
 
+// Two team mates answering one request from the same stale copy both count.
+TEST_F(TeamAccessTest, TwoGiversAtOnceBothCount) {
+    auto lead = Account("lead-a");
+    auto asker = Account("asker-b");
+    auto giver = Account("giver-c");
+    const std::string team = lead->Create("TeamDataTable", {{"teamName", "Open"}, {"teamType", true}});
+    lead->Create("TeamMemberTable", MemberRow(team, "lead-a", 1));
+    asker->Create("TeamMemberTable", MemberRow(team, "asker-b", 0));
+    giver->Create("TeamMemberTable", MemberRow(team, "giver-c", 0));
+    const std::string lives = asker->Create("TeamMessageTable", TeamMessage(team, "asker-b", 1, "5|0"));
+    EXPECT_EQ(lead->Status("save TeamMessageTable " + lives + R"( {"content":"5|1"})"), 200);
+    // The second giver's copy was fetched before the first gift; whatever it carries counts one.
+    EXPECT_EQ(giver->Status("save TeamMessageTable " + lives + R"( {"content":"5|0"})"), 200);
+    EXPECT_EQ(Row(*asker, "TeamMessageTable", lives).value("content", ""), "5|2");
+    EXPECT_EQ(asker->Status("save TeamMessageTable " + lives + R"( {"content":"5|5"})"), 200)
+        << "the asker's own row is its own";
+    EXPECT_EQ(giver->Status("save TeamMessageTable " + lives + R"( {"content":"5|4"})"), 403) << "full, and given once";
+}
+
+// The capacity is the server's own setting: listed by --help, and a bad value is a bad command
+// line (exit 2) like any other.
+TEST(TeamCapacityOption, HelpListsItAndABadValueExitsTwo) {
+    const std::string server = std::string(HOLLOWTOP_TEST_BINARY_DIR) + "/tools/cloud-server/cloud-server";
+    auto run = [&](const std::string& args, std::string* out = nullptr) {
+        FILE* pipe = popen((server + " " + args + " 2>&1").c_str(), "r");
+        std::string text;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        const int status = pclose(pipe);
+        if (out) *out = text;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string help;
+    EXPECT_EQ(run("--help", &help), 0);
+    EXPECT_NE(help.find("--team-capacity"), std::string::npos) << help;
+    for (const char* bad : {"0", "-3", "many", "2.5"})
+        EXPECT_EQ(run(std::string("--port 0 --data /nonexistent/x --team-capacity ") + bad), 2) << bad;
+}
+
 }  // namespace
 }  // namespace cloud_test

@@ -407,6 +407,7 @@ bool CloudServer::Impl::Open(std::string* error) {
         }
     }
     LoadRecords();
+    rules.Rebuild();
     opened = true;
     return true;
 }
@@ -478,12 +479,14 @@ void CloudServer::Impl::LoadRecords() {
 void CloudServer::Impl::SaveRecord(const std::string& space, const std::string& bucket, const Record& record) {
     J stored = record.ToJson();
     if (!record.givers.empty()) stored["_givers"] = record.givers;
+    rules.Index(space, bucket, record);
     store.Exec("INSERT INTO records(space,bucket,id,seq,record) VALUES(?,?,?,?,?) "
                "ON CONFLICT(space,bucket,id) DO UPDATE SET record=excluded.record",
                {space, bucket, record.id, std::to_string(record.seq), stored.dump()});
 }
 
 void CloudServer::Impl::DeleteRecordRow(const std::string& space, const std::string& bucket, const std::string& id) {
+    rules.Unindex(space, bucket, id);
     store.Exec("DELETE FROM records WHERE space=? AND bucket=? AND id=?", {space, bucket, id});
     store.Exec("DELETE FROM bodies WHERE space=? AND bucket=? AND id=?", {space, bucket, id});
     store.Exec("DELETE FROM published WHERE space=? AND bucket=? AND id=?", {space, bucket, id});

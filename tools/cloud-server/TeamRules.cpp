@@ -29,6 +29,15 @@ std::string Text(const J& fields, const char* key) {
     return it != fields.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// Whether a text field equals `value`, without copying it: the scans over every member row run
+// this thousands of times per request.
+bool Is(const J& fields, const char* key, const std::string& value) {
+    auto it = fields.find(key);
+    if (it == fields.end()) return value.empty();
+    if (!it->is_string()) return value.empty();
+    return it->get_ref<const std::string&>() == value;
+}
+
 // An integer field; absent or not a number reads as `fallback`, as the game reads it.
 std::int64_t Int(const J& fields, const char* key, std::int64_t fallback = 0) {
     auto it = fields.find(key);
@@ -105,36 +114,70 @@ const Record* TeamRules::Find(const std::string& bucket, const std::string& id) 
     return it == records->end() ? nullptr : &it->second;
 }
 
+void TeamRules::Index(const std::string& space, const std::string& bucket, const Record& record) {
+    if (space != "app" || bucket != kMembers) return;
+    Unindex(space, bucket, record.id);
+    Indexed row{Text(record.fields, "userId"), Text(record.fields, "teamId")};
+    m_byUser[row.user].insert(record.id);
+    m_byTeam[row.team].insert(record.id);
+    m_memberRows[record.id] = std::move(row);
+}
+
+void TeamRules::Unindex(const std::string& space, const std::string& bucket, const std::string& id) {
+    if (space != "app" || bucket != kMembers) return;
+    auto found = m_memberRows.find(id);
+    if (found == m_memberRows.end()) return;
+    auto drop = [&id](std::unordered_map<std::string, std::set<std::string>>& index, const std::string& key) {
+        auto rows = index.find(key);
+        if (rows == index.end()) return;
+        rows->second.erase(id);
+        if (rows->second.empty()) index.erase(rows);
+    };
+    drop(m_byUser, found->second.user);
+    drop(m_byTeam, found->second.team);
+    m_memberRows.erase(found);
+}
+
+void TeamRules::Rebuild() {
+    m_memberRows.clear();
+    m_byUser.clear();
+    m_byTeam.clear();
+    if (const Bucket* members = m_buckets(kMembers))
+        for (const auto& [id, r] : *members) Index("app", kMembers, r);
+}
+
+const std::set<std::string>* TeamRules::RowsOf(const std::unordered_map<std::string, std::set<std::string>>& index,
+                                               const std::string& key) const {
+    auto found = index.find(key);
+    return found == index.end() ? nullptr : &found->second;
+}
+
 std::optional<int> TeamRules::RoleIn(const std::string& login, const std::string& teamId) const {
-    const Bucket* members = m_buckets(kMembers);
-    if (!members || teamId.empty()) return std::nullopt;
-    for (const auto& [id, r] : *members)
-        if (Text(r.fields, "userId") == login && Text(r.fields, "teamId") == teamId) return Role(r.fields);
+    const std::set<std::string>* rows = RowsOf(m_byUser, login);
+    if (!rows || teamId.empty()) return std::nullopt;
+    for (const auto& id : *rows)
+        if (const Record* r = Find(kMembers, id); r && Is(r->fields, "teamId", teamId)) return Role(r->fields);
     return std::nullopt;
 }
 
 std::string TeamRules::TeamOf(const std::string& login) const {
-    const Bucket* members = m_buckets(kMembers);
-    if (!members) return {};
-    for (const auto& [id, r] : *members)
-        if (Text(r.fields, "userId") == login) return Text(r.fields, "teamId");
+    const std::set<std::string>* rows = RowsOf(m_byUser, login);
+    if (!rows) return {};
+    for (const auto& id : *rows)
+        if (const Record* r = Find(kMembers, id)) return Text(r->fields, "teamId");
     return {};
 }
 
 int TeamRules::MemberCount(const std::string& teamId) const {
-    const Bucket* members = m_buckets(kMembers);
-    if (!members) return 0;
-    int count = 0;
-    for (const auto& [id, r] : *members)
-        if (Text(r.fields, "teamId") == teamId) ++count;
-    return count;
+    const std::set<std::string>* rows = RowsOf(m_byTeam, teamId);
+    return rows ? static_cast<int>(rows->size()) : 0;
 }
 
 bool TeamRules::HasLeader(const std::string& teamId) const {
-    const Bucket* members = m_buckets(kMembers);
-    if (!members) return false;
-    for (const auto& [id, r] : *members)
-        if (Text(r.fields, "teamId") == teamId && Role(r.fields) == kLeader) return true;
+    const std::set<std::string>* rows = RowsOf(m_byTeam, teamId);
+    if (!rows) return false;
+    for (const auto& id : *rows)
+        if (const Record* r = Find(kMembers, id); r && Role(r->fields) == kLeader) return true;
     return false;
 }
 
@@ -172,7 +215,7 @@ std::optional<std::string> TeamRules::CheckMember(const std::string& login, cons
         const std::string teamId = Text(fields, "teamId");
         const Record* team = Find(kTeams, teamId);
         if (!team) return Refuse("no such team");
-        if (!TeamOf(login).empty()) return Refuse("an account is in one team at a time");
+        if (RowsOf(m_byUser, login)) return Refuse("an account is in one team at a time");
         const int count = MemberCount(teamId);
         if (count >= m_capacity) return Refuse("the team is full");
         const std::int64_t role = Int(fields, "memberType");
@@ -189,8 +232,8 @@ std::optional<std::string> TeamRules::CheckMember(const std::string& login, cons
                 bool agreed = false;
                 if (const Bucket* messages = m_buckets(kTeamMessages)) {
                     for (const auto& [id, m] : *messages) {
-                        if (Int(m.fields, "messageType") == kRequestJoin && Text(m.fields, "userId") == login &&
-                            Text(m.fields, "teamId") == teamId && Text(m.fields, "content") == "Agree") {
+                        if (Int(m.fields, "messageType") == kRequestJoin && Is(m.fields, "userId", login) &&
+                            Is(m.fields, "teamId", teamId) && Is(m.fields, "content", "Agree")) {
                             agreed = true;
                             break;
                         }
@@ -201,8 +244,8 @@ std::optional<std::string> TeamRules::CheckMember(const std::string& login, cons
         }
         if (const Bucket* personal = m_buckets(kPersonal)) {
             for (const auto& [id, m] : *personal)
-                if (Int(m.fields, "messageType") == kBlacklist && Text(m.fields, "addressee") == login &&
-                    Text(m.fields, "content") == teamId)
+                if (Int(m.fields, "messageType") == kBlacklist && Is(m.fields, "addressee", login) &&
+                    Is(m.fields, "content", teamId))
                     return Refuse("the account was removed from that team");
         }
         return std::nullopt;
@@ -250,15 +293,15 @@ std::optional<std::string> TeamRules::CheckTeamMessage(const std::string& login,
             if (!gift || Int(gift->fields, "messageType") != kSendGift || Text(gift->fields, "teamId") != teamId)
                 return Refuse("a claim names a gift of the same team");
             for (const auto& [id, m] : *messages)
-                if (Int(m.fields, "messageType") == kClaimGift && Text(m.fields, "userId") == login &&
-                    Text(m.fields, "fromMessage") == giftId)
+                if (Int(m.fields, "messageType") == kClaimGift && Is(m.fields, "userId", login) &&
+                    Is(m.fields, "fromMessage", giftId))
                     return Refuse("the gift was claimed already");
         }
         if (type == kSendGift && messages) {
             const std::int64_t week = PassWeek(nowMs);
             for (const auto& [id, m] : *messages)
-                if (Int(m.fields, "messageType") == kSendGift && Text(m.fields, "userId") == login &&
-                    Text(m.fields, "teamId") == teamId && PassWeek(m.created) == week)
+                if (Int(m.fields, "messageType") == kSendGift && Is(m.fields, "userId", login) &&
+                    Is(m.fields, "teamId", teamId) && PassWeek(m.created) == week)
                     return Refuse("one gift per sender and team each pass week");
         }
         return std::nullopt;
@@ -319,8 +362,8 @@ std::optional<std::string> TeamRules::CheckPersonalMessage(const std::string& lo
             return Refuse("lives answer one of the addressee's requests");
         if (const Bucket* personal = m_buckets(kPersonal)) {
             for (const auto& [id, m] : *personal)
-                if (Int(m.fields, "messageType") == kGiveLives && Text(m.fields, "userId") == login &&
-                    Text(m.fields, "fromMessage") == requestId)
+                if (Int(m.fields, "messageType") == kGiveLives && Is(m.fields, "userId", login) &&
+                    Is(m.fields, "fromMessage", requestId))
                     return Refuse("each team mate gives one life to a request");
         }
     } else if (type == kBlacklist) {
@@ -396,18 +439,17 @@ std::optional<std::string> TeamRules::CheckDelete(const std::string& bucket, con
 
 std::function<bool(const Record&)> TeamRules::ReadFilter(const std::string& bucket, const std::string& login) const {
     if (bucket == kPersonal) {
-        return [login](const Record& r) {
-            return Text(r.fields, "userId") == login || Text(r.fields, "addressee") == login;
-        };
+        return [login](const Record& r) { return Is(r.fields, "userId", login) || Is(r.fields, "addressee", login); };
     }
     if (bucket == kTeamMessages) {
         std::set<std::string> teams;
-        if (const Bucket* members = m_buckets(kMembers)) {
-            for (const auto& [id, r] : *members)
-                if (Text(r.fields, "userId") == login) teams.insert(Text(r.fields, "teamId"));
-        }
+        if (const std::set<std::string>* rows = RowsOf(m_byUser, login))
+            for (const auto& id : *rows)
+                if (const Record* r = Find(kMembers, id)) teams.insert(Text(r->fields, "teamId"));
         return [login, teams = std::move(teams)](const Record& r) {
-            return Text(r.fields, "userId") == login || teams.count(Text(r.fields, "teamId")) > 0;
+            if (Is(r.fields, "userId", login)) return true;
+            auto team = r.fields.find("teamId");
+            return team != r.fields.end() && team->is_string() && teams.count(team->get_ref<const std::string&>()) > 0;
         };
     }
     return nullptr;

@@ -9,7 +9,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/cloud-server/Record.h"
@@ -49,6 +51,14 @@ public:
     void RenameLogin(const std::string& from, const std::string& to,
                      const std::function<void(const std::string& bucket, const Record&)>& changed) const;
 
+    // The index of the member rows by account and by team, kept in step with every stored change
+    // of "TeamMemberTable" so the member checks never scan the whole bucket: the server calls
+    // Index after it stores a record and Unindex when it deletes one (any bucket; others are
+    // passed over), and Rebuild after loading its records.
+    void Index(const std::string& space, const std::string& bucket, const Record& record);
+    void Unindex(const std::string& space, const std::string& bucket, const std::string& id);
+    void Rebuild();
+
     // The battle-pass week a time (milliseconds since 1970, UTC) falls in: whole weeks counted
     // from Friday 2021-11-19 00:00 UTC.
     static std::int64_t PassWeek(std::int64_t ms);
@@ -71,8 +81,17 @@ private:
     bool HasLeader(const std::string& teamId) const;
     const Record* Find(const std::string& bucket, const std::string& id) const;
 
+    // The ids of the member rows of an account or of a team.
+    const std::set<std::string>* RowsOf(const std::unordered_map<std::string, std::set<std::string>>& index,
+                                        const std::string& key) const;
+
     BucketOf m_buckets;
     int m_capacity;
+    struct Indexed {
+        std::string user, team;
+    };
+    std::unordered_map<std::string, Indexed> m_memberRows;
+    std::unordered_map<std::string, std::set<std::string>> m_byUser, m_byTeam;
 };
 
 }  // namespace cloudserver
