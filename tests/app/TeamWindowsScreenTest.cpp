@@ -2,7 +2,7 @@
 // manager a five-member team and the player's role in it (leader, co-leader, plain member, or none
 // with the team made current as the HUD's list makes it), then scripts that pop the card, tap a
 // member's row for the action bubble, open the edit window and step its level past the player's
-// limit, open the logo picker and the team lives window ("OUT/" in a script stands for the
+// limit, open the logo picker, the team lives window, the join prompt and the team help ("OUT/" in a script stands for the
 // pictures' folder, $HOLLOWTOP_SCREENSHOT_DIR when set, else a scratch folder). Each picture is
 // probed at known points of what it shows, so a black or empty frame fails.
 
@@ -33,6 +33,7 @@ bool Red(const engine::Color& c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; 
 bool Navy(const engine::Color& c) { return c.b > c.r + 0.15f && c.b > 0.3f; }
 bool Cream(const engine::Color& c) { return c.r > 0.85f && c.g > 0.8f && c.b > 0.7f; }
 bool Dark(const engine::Color& c) { return c.r < 0.2f && c.g < 0.2f && c.b < 0.3f; }
+bool White(const engine::Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }
 bool Orange(const engine::Color& c) { return c.r > 0.7f && c.g > 0.45f && c.g < c.r - 0.1f && c.b < c.g; }
 
 // Whether any probed point of the box (x0, y0)-(x1, y1), from the top left, passes.
@@ -127,8 +128,8 @@ TEST_F(TeamWindowsScreenTest, ACoLeaderGetsKickOnlyAndSeesThreeLives) {
     EXPECT_FALSE(AnyIn(lives, 380, 1116, 640, 1156, Cream)) << "no fourth row";
 }
 
-TEST_F(TeamWindowsScreenTest, APlainMemberHasNoEditAndIsAskedToRequestLives) {
-    Play("member", {"team_card_member.png", "team_lives_none.png"});
+TEST_F(TeamWindowsScreenTest, APlainMemberHasNoEditIsAskedToRequestLivesAndSeesTheClaimedHelp) {
+    Play("member", {"team_card_member.png", "team_lives_none.png", "team_help_claimed.png"});
     const Probe card = Picture("team_card_member.png");
     ExpectCard(card);
     EXPECT_TRUE(AnyIn(card, 140, 1690, 440, 1750, Red)) << "the leave button";
@@ -136,10 +137,16 @@ TEST_F(TeamWindowsScreenTest, APlainMemberHasNoEditAndIsAskedToRequestLives) {
     const Probe lives = Picture("team_lives_none.png");
     EXPECT_TRUE(AnyIn(lives, 200, 900, 880, 1000, Cream)) << "the request view";
     EXPECT_TRUE(AnyIn(lives, 400, 1230, 680, 1290, Green)) << "its button to the team page";
+    // With the join reward claimed the help shows the two-line text, so the third line's band
+    // below it stays empty.
+    const Probe help = Picture("team_help_claimed.png");
+    EXPECT_TRUE(AnyIn(help, 200, 1120, 880, 1180, Navy)) << "the help panel";
+    EXPECT_TRUE(AnyIn(help, 200, 915, 880, 950, White)) << "the help text";
+    EXPECT_FALSE(AnyIn(help, 370, 1012, 710, 1026, White)) << "no third line";
 }
 
-TEST_F(TeamWindowsScreenTest, AnOutsiderSeesJoinAndThePickerListsTheLogos) {
-    Play("outsider", {"team_card_outsider.png", "team_logo_picker.png"});
+TEST_F(TeamWindowsScreenTest, AnOutsiderSeesJoinThePickerTheJoinPromptAndTheUnclaimedHelp) {
+    Play("outsider", {"team_card_outsider.png", "team_logo_picker.png", "team_join_prompt.png", "team_help_unclaimed.png"});
     const Probe card = Picture("team_card_outsider.png");
     ExpectCard(card);
     EXPECT_TRUE(AnyIn(card, 340, 610, 740, 670, Green)) << "the join button";
@@ -148,6 +155,13 @@ TEST_F(TeamWindowsScreenTest, AnOutsiderSeesJoinAndThePickerListsTheLogos) {
     EXPECT_TRUE(AnyIn(picker, 200, 440, 880, 620, Cream)) << "the first logo's row";
     EXPECT_TRUE(AnyIn(picker, 480, 470, 600, 590, Orange)) << "logo 0";
     EXPECT_TRUE(AnyIn(picker, 480, 690, 600, 800, Green)) << "logo 1";
+    const Probe prompt = Picture("team_join_prompt.png");
+    EXPECT_TRUE(AnyIn(prompt, 200, 1030, 880, 1080, Navy)) << "the prompt's panel";
+    EXPECT_TRUE(AnyIn(prompt, 400, 1150, 680, 1210, Green)) << "its join button";
+    // The join reward is not claimed yet: the help's longer text runs to a third line.
+    const Probe help = Picture("team_help_unclaimed.png");
+    EXPECT_TRUE(AnyIn(help, 200, 1120, 880, 1180, Navy)) << "the help panel";
+    EXPECT_TRUE(AnyIn(help, 370, 1012, 710, 1026, White)) << "the third line of the help text";
 }
 
 }  // namespace
