@@ -85,8 +85,9 @@ TEST_F(EventWindowsScreenTest, TheCollectElementRulesAreDueOnTheMapOnMondayAndTh
     PoppedWindowRun run("hollowtop-collect-screens");
     ASSERT_NO_FATAL_FAILURE(FirstRun(run, kSunday));
 
-    // Monday opens the purple window: the rules pop by themselves on the map.
-    auto rules = Shoot(run, kMonday, "", "collect_help_purple_109.png");
+    // Monday opens the purple window: the rules pop by themselves on the map, once the stage race's
+    // start pop-up, due first, is closed.
+    auto rules = Shoot(run, kMonday, "back\nwait 1.5\n", "collect_help_purple_109.png");
     ASSERT_EQ(rules.status, 0) << rules.err;
     auto at = PoppedWindowRun::Picture(run.ShotPath("collect_help_purple_109.png"));
     ASSERT_TRUE(at);
@@ -168,8 +169,8 @@ TEST_F(EventWindowsScreenTest, TheHudPopsThePassWithItsLevelUpRun) {
     std::ofstream(fixture) << R"({"BattlePassManager": {"LevelUp": true, "CurrentData": {"level": 3}}})";
     const std::string script = run.scratch.File("levelup.txt");
     std::ofstream(script) << "pref DevelopMode 1\npref AvailabeStage 15\npref HasPopedAcceptRoom0 1\npref Subscribe_PopTip 1\n"
-                             "pref SettingSail_PopTip 1\npref BattlePass_PopTip 1\nclick UILogin BtnLogin\nwait 2.5\nscreenshot "
-                          << run.ShotPath("bp_levelup_mid.png").string() << "\nwait 3.3\nscreenshot "
+                             "pref SettingSail_PopTip 1\npref BattlePass_PopTip 1\nclick UILogin BtnLogin\nwait 2.3\nscreenshot "
+                          << run.ShotPath("bp_levelup_mid.png").string() << "\nwait 3.5\nscreenshot "
                           << run.ShotPath("bp_levelup_end.png").string() << "\nquit\n";
     auto r = run.Run({"--headless", "--data-dir", run.data.string(), "--frames", "1500", "--develop", "--verbose", "--now", kSunday,
                       "--fixture", fixture, "--script", script});
