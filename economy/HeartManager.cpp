@@ -114,6 +114,9 @@ void HeartManager::AddHeart(int count, std::string_view source, bool refresh) {
         if (countdowns->HasCountDown(kHeartTime)) countdowns->RemoveCountDown(kHeartTime);
         if (countdowns->HasCountDown(kFullHeartTime)) countdowns->RemoveCountDown(kFullHeartTime);
     }
+    // The hearts are read back from these countdowns at the next start: write them now, so a
+    // heart spent or granted just before the program is killed stays spent or granted.
+    if (countdowns && source != "Load") countdowns->SaveNow();
     NotificationTool::SetHeartMaxMinutes(minutes);
     if (refresh) MessageCenter::SendMessage(MessageName::ON_HEART_CHANGE, {});
 
