@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <unordered_map>
 
 #include "account/CloudLoginManager.h"
 #include "cloud/CloudBucket.h"
@@ -342,6 +344,16 @@ void TeamManager::RefreshTeam(const std::string& teamId, const Callback& onCompl
 }
 
 // Fills `list` with copies of the rows (a fetch's success) or leaves it (a failure).
+// Each fetch of a set is numbered: when a fetch starts while an older one is still out (a poll
+// and a join's own refresh), only the newest answer sets the state and the list, so a check that
+// waits for the set never runs on rows read before the change it waits for.
+namespace {
+std::unordered_map<const void*, std::uint64_t>& FetchGenerations() {
+    static std::unordered_map<const void*, std::uint64_t> generations;
+    return generations;
+}
+}  // namespace
+
 #define TEAM_FETCH(STATE, BUCKET, CLAUSE, LIST, TYPE)                                                             \
     STATE->SetState(RequestState::Requesting);                                                                   \
     if (m_local) {                                                                                               \
@@ -349,7 +361,11 @@ void TeamManager::RefreshTeam(const std::string& teamId, const Callback& onCompl
         STATE->SetState(fail ? RequestState::RequestFail : RequestState::RequestSuccess);                        \
         return Answer(onComplete, fail ? TeamResult::NetworkError : TeamResult::Success);                        \
     }                                                                                                            \
-    QueryRows(BUCKET, CLAUSE, 0, std::nullopt, [this, onComplete](bool ok, const auto& rows) {                   \
+    const std::uint64_t generation = ++FetchGenerations()[STATE.get()];                                          \
+    QueryRows(BUCKET, CLAUSE, 0, std::nullopt, [this, onComplete, generation](bool ok, const auto& rows) {       \
+        if (generation != FetchGenerations()[STATE.get()]) {                                                     \
+            return Answer(onComplete, ok ? TeamResult::Success : TeamResult::NetworkError);                      \
+        }                                                                                                        \
         if (!ok) {                                                                                               \
             STATE->SetState(RequestState::RequestFail);                                                          \
             return Answer(onComplete, TeamResult::NetworkError);                                                 \
