@@ -24,8 +24,10 @@ namespace {
 // profile began to keep the balances' unconfirmed changes for the cloud merge (the won coins and
 // money now also write "UserCoin_Change" and "UserMoney_Change"), and when the analytics
 // wrappers began to queue their events for their services and the resource-change report stopped
-// sending anything, and when the ads rules began to keep their play counters in the store.
-constexpr const char* kPinnedHash = "2b6072417857b48980d9bab2cf308151";
+// sending anything, and when the ads rules began to keep their play counters in the store, and
+// when the passed stage's "curr_level" became the second analytics service's user property (the
+// report's analytics list names it under "Verov" in place of the event-analytics wrapper).
+constexpr const char* kPinnedHash = "401b5b09d90c20da1b95b6abbf1b635e";
 
 TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
     const StageData stage = gametest::AuthoredStage(5);
