@@ -28,6 +28,10 @@ constexpr float kUploadDelay = 0.25f;
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
 
+// An account name as the log shows it: the device's account is named by its device identifier,
+// which never reaches a log, so every name is shown only by its length.
+std::string ShownName(const std::string& name) { return name.empty() ? "empty" : "set (" + std::to_string(name.size()) + ")"; }
+
 // The device identifier counts as all zeros in its dashed form and as 32 zeros.
 bool AllZero(const std::string& id) { return id == kAllZeroId || id == std::string(32, '0'); }
 
@@ -152,7 +156,7 @@ void CloudLoginManager::SetupDeviceId() {
     } else {
         m_account = s;
     }
-    GameDebug::Log(kTag, "Account:" + m_account);
+    GameDebug::Log(kTag, "Account:" + ShownName(m_account));
 }
 
 void CloudLoginManager::EnterState(CloudLoginState state) {
@@ -253,7 +257,7 @@ void CloudLoginManager::RegisterToLogin() {
     const std::vector<std::string> balances =
         CloudSyncManager::Instance() ? CloudSyncManager::Instance()->MixKeys() : std::vector<std::string>{};
     const std::int64_t note = CloudBalance::Note(balances, *m_user, name, "");
-    GameDebug::Log(kTag, " try to register with:" + name);
+    GameDebug::Log(kTag, " try to register with:" + ShownName(name));
     auto user = m_user;
     const std::string password = proof ? *proof : *secret;
     m_user->Register([this, user, name, note, secret = password](const CloudRequestState& state) {
@@ -280,7 +284,7 @@ void CloudLoginManager::Login(const std::string& name, const std::string& passwo
     m_onLoginSuccess = std::move(onSuccess);
     m_user->SetAccount(name);
     m_user->SetPassward(password);
-    GameDebug::Log(kTag, " try login with account:" + name);
+    GameDebug::Log(kTag, " try login with account:" + ShownName(name));
     auto user = m_user;
     m_user->Login([this, user, name](const CloudUser::Ptr& answered, const CloudRequestState& state) {
         if (user != m_user) return;
@@ -300,7 +304,7 @@ void CloudLoginManager::Login(const std::string& name, const std::string& passwo
             m_triedGeneratedId = true;
             const std::string generated = GeneratedId();
             if (!generated.empty() && generated != name) {
-                GameDebug::Log(kTag, "the account name is taken by another install; registering under the generated id " + generated);
+                GameDebug::Log(kTag, "the account name is taken by another install; registering under a generated id " + ShownName(generated));
                 m_account = generated;
                 RegisterToLogin();
                 return;

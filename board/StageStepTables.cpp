@@ -166,6 +166,8 @@ int DynFixStageDifManager::GetDynFixStageStep(int stageNum, int dimension, int s
     return steps;
 }
 
+int DynFixStageDifManager::DynStepCount() { return ReadBounded("DynStepCount", StepCountLowestLimit, StepCountUpperLimit); }
+
 void DynFixStageDifManager::AddStageOpenCount() {
     const int n = ReadCount("CurStageOpenCount");
     DB::SetInt("CurStageOpenCount", n < (1 << 30) ? n + 1 : n);

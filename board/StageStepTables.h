@@ -66,6 +66,8 @@ public:
     int GetDynFixStageStep(int stageNum, int dimension, int sameStageFailCount);
     // -1, 0 or +1: the trend of the attempts of the last ten won stages.
     int GetDynStepCount(float upperDifficulty, float lowerDifficulty) const;
+    // The running step offset, -4 to +4, as stored ("DynStepCount"; 0 until the first tuning).
+    static int DynStepCount();
     void AddStageOpenCount();
     void RefreshStageOpenCount();
     const std::vector<int>& BeforeTenOpenCount() const { return m_beforeTenOpenCount; }

@@ -125,6 +125,8 @@ StageStepTables& GameLogic::StepTables() {
     return *tables;
 }
 
+bool GameLogic::HasStepTables() { return StepTablesSlot() != nullptr; }
+
 void GameLogic::ResetStepTables() {
     StageStepTuning::SetCurrent(nullptr);
     StepTablesSlot().reset();

@@ -259,6 +259,8 @@ public:
     // The run's step tuning, installed for the binding by the first controller; its tables
     // load once per run (the map will load and reset them when the shell exists).
     static StageStepTables& StepTables();
+    // Whether this run has made its step tuning (the analytics report its offset only then).
+    static bool HasStepTables();
     // Drops the tables and their in-memory counters (a fresh run reads them again).
     static void ResetStepTables();
 

@@ -143,7 +143,7 @@ void GameLogic::WinSettlement() {
             // The reached stage is still the one just won: every 20th earns a point.
             if (AchievementPointManager* points = AchievementPointManager::Instance()) points->OnStageFinish();
             LocalUser::Current()->SetAvailabeStage(GlobalVars::CurStageNum);
-            FireBaseDimension::SetUserProperty("curr_level", I(GlobalVars::CurStageNum));
+            VerovArozizizAnalytics::SetUser_curr_level(GlobalVars::CurStageNum);
         }
         if (SettingSailManager* sail = SettingSailManager::Instance(); sail && SettingSailManager::IsActive())
             sail->OnGameEnd(true);

@@ -63,7 +63,6 @@ void VerovArozizizAnalytics::InitSDK() {
         OnOpenDev();
         return;
     }
-    engine::UserAnalytics::MarkPrivate("device_id");
     if (!engine::UserAnalytics::Start(APPID, SERVER)) return;
     s_started = true;
     engine::UserAnalytics::EnableLog(ShowLog());
@@ -281,7 +280,10 @@ void VerovArozizizAnalytics::Track_first_check_id(std::string_view player_uid) {
 }
 
 void VerovArozizizAnalytics::SetUser_device_id(std::string_view device_id) {
-    // The identifier reaches the service only; the record and the logs name it as "set".
+    // The identifier reaches the service only; the record and the logs name it as "set". It is
+    // marked private before it is recorded, so a service that drops it (stopped on a develop
+    // device, or never started) logs it the same way.
+    engine::UserAnalytics::MarkPrivate("device_id");
     AnalyticsLog::Write("Verov", "user_property", {{"device_id", engine::SecretText(device_id)}});
     s_userSetDic["device_id"] = std::string(device_id);
 }

@@ -190,6 +190,13 @@ void WrenfoldPlugin::InitLoginDays(const DateTime& now) {
 void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
     PluginDebug::Log(TAG, "Start InitSDK");
     s_onComplete = std::move(onComplete);
+    // The remote flags: the mirror of the remote configuration. A local flag file installed
+    // before the start (the simulation tools' --flags) stays in force. The source is in place
+    // before the first record is read, so a record override mirrored by an earlier run (the
+    // platform's ids among them) is in force from this start; an upgrade start clears the
+    // mirror first, so its records read the built-in texts until its own fetch is mirrored.
+    if (!dynamic_cast<LocalFileFlag*>(CloudFlag::Provider())) CloudFlag::Load<FireBaseFlag>();
+    if (App::installState == App::InstallState::Upgrade) CloudFlag::ClearCache();
     // The platform's ids, the ad setting, the store's catalogue and price ratios.
     WrenfoldPluginSetting::AndroidSetting::SetInstance(nullptr);
     WrenfoldPluginSetting::Setting();
@@ -238,10 +245,6 @@ void WrenfoldPlugin::InitPlugins(std::function<void()> onComplete) {
         ABUser = engine::Random::Range(0, 2);
         DB::SetInt(kABUserKey, ABUser);
     }
-    // The remote flags: the mirror of the remote configuration. A local flag file installed
-    // before the start (the simulation tools' --flags) stays in force.
-    if (!dynamic_cast<LocalFileFlag*>(CloudFlag::Provider())) CloudFlag::Load<FireBaseFlag>();
-    if (App::installState == App::InstallState::Upgrade) CloudFlag::ClearCache();
     // The analytics and attribution wrappers.
     GA::Create();
     FireBaseDimension::Create();

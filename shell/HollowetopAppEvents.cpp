@@ -176,6 +176,8 @@ void HollowetopApp::OnPause(int) {
     GameDebug::Log("WrenfoldPlayTime", "Set play time success! OnPause");
     // Item changes are saved at most once a second; one still pending is written now.
     if (GameUserItemManager* items = GameUserItemManager::Instance()) items->WritePendingSave();
+    // The balances as the player leaves them, for the second analytics service's next commit.
+    VerovArozizizAnalytics::OnGamePause();
 }
 
 void HollowetopApp::OnResume(int) {

@@ -1,9 +1,11 @@
 #include "shell/ModelLinks.h"
 
 #include <memory>
+#include <optional>
 
 #include "account/AccountLink.h"
 #include "account/CloudSyncManager.h"
+#include "board/StageStepTables.h"
 #include "economy/LevelLink.h"
 #include "events/LiveEvents.h"
 #include "framework/data/DB.h"
@@ -42,6 +44,10 @@ public:
     std::string NickName() const override { return LocalUser::Current() ? LocalUser::Current()->NickName : std::string(); }
     bool Before100HappenedPurchase() const override { return LocalUser::Before100HappenedPurchase(); }
     int DataVersion() const override { return StageData::DataVersion(); }
+    std::optional<int> DynamicStep() const override {
+        if (!GameLogic::HasStepTables()) return std::nullopt;
+        return DynFixStageDifManager::DynStepCount();
+    }
     void SubscribePurchases(std::function<void(const PurchaseNotice&)> handler) override {
         PurchaseManager* purchase = WrenfoldPlugin::Purchase();
         if (!purchase) return;

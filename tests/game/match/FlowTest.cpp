@@ -9,6 +9,7 @@
 #include "events/LiveEvents.h"
 #include "player/LocalUser.h"
 #include "presentation/agile/AgileManager.h"
+#include "services/VerovArozizizAnalytics.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ TEST_F(FlowTest, AWinPaysTheRewardAndRunsTheEndBonus) {
         EXPECT_EQ(DB::GetInt("UserMoney"), c.baseReward + extra);
         EXPECT_EQ(DB::GetInt("UserCoin"), 1);
         EXPECT_EQ(DB::GetInt("AvailabeStage"), 2);
+        EXPECT_EQ(VerovArozizizAnalytics::PendingUserProperties().at("curr_level"), engine::AnalyticsValue(std::int64_t{2}))
+            << "the passed stage's user property waits for the next commit";
         EXPECT_EQ(stageChanges, 1);
         EXPECT_EQ(logic->GetLevelResult(), GameLogic::LevelResult::Win);
         ASSERT_FALSE(UIWindows::Pops().empty());

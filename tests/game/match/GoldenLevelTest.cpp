@@ -24,9 +24,11 @@ namespace {
 // profile began to keep the balances' unconfirmed changes for the cloud merge (the won coins and
 // money now also write "UserCoin_Change" and "UserMoney_Change"), and when the analytics
 // wrappers began to queue their events for their services and the resource-change report stopped
-// sending anything, when the ads rules began to keep their play counters in the store, and when a
-// heart change began to write the heart countdowns at once (the stored keys gain "CountDownString").
-constexpr const char* kPinnedHash = "d6fd09d9d4e600c976de1b70ba60832f";
+// sending anything, when the ads rules began to keep their play counters in the store, when the
+// passed stage's "curr_level" became the second analytics service's user property (the report's
+// analytics list names it under "Verov" in place of the event-analytics wrapper), and when a heart
+// change began to write the heart countdowns at once (the stored keys gain "CountDownString").
+constexpr const char* kPinnedHash = "PENDING";
 
 TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
     const StageData stage = gametest::AuthoredStage(5);

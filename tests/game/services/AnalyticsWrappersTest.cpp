@@ -185,6 +185,33 @@ TEST_F(AnalyticsWrappersTest, EventServiceStartFixesTheRegistrationDateAndKeepsT
     }
 }
 
+// Push messages reach the wrapper's subscribers, each once, in the order they arrive; a removed
+// subscriber gets nothing more, and a token received later replaces the stored one.
+TEST_F(AnalyticsWrappersTest, PushMessagesReachTheSubscribersAndANewTokenIsStored) {
+    ASSERT_TRUE(engine::SdkSettings::LoadText(R"({"eventAnalytics": {"pushToken": "push-tok-31"}})"));
+    DB::SetString(FireBaseDimension::kMessageTokenKey, "old-token");
+    FireBaseDimension::Create();
+    std::vector<std::string> first, second;
+    const auto id = FireBaseDimension::OnMessageReceivedEvent().AddListener(
+        [&](const engine::EventAnalytics::PushMessage& m) { first.push_back(m.messageId + ":" + m.body); });
+    FireBaseDimension::OnMessageReceivedEvent().AddListener(
+        [&](const engine::EventAnalytics::PushMessage& m) { second.push_back(m.messageId); });
+    FireBaseDimension::Init(nullptr);
+    Run(0.5f, 0.1f, "EventAnalytics", "");
+    EXPECT_EQ(DB::GetString(FireBaseDimension::kMessageTokenKey), "push-tok-31");
+    engine::EventAnalytics::InjectPushMessage({"sender", "m1", "hello"});
+    engine::EventAnalytics::InjectPushMessage({"sender", "m2", "again"});
+    Run(0.2f, 0.1f, "EventAnalytics", "");
+    EXPECT_EQ(first, (std::vector<std::string>{"m1:hello", "m2:again"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"m1", "m2"}));
+    EXPECT_TRUE(FireBaseDimension::OnMessageReceivedEvent().RemoveListener(id));
+    engine::EventAnalytics::InjectPushMessage({"sender", "m3", ""});
+    Run(0.2f, 0.1f, "EventAnalytics", "");
+    EXPECT_EQ(first.size(), 2u) << "a removed subscriber hears nothing";
+    EXPECT_EQ(second, (std::vector<std::string>{"m1", "m2", "m3"}));
+    for (const auto& entry : engine::SdkLog::Entries()) EXPECT_EQ(entry.action.find("push-tok-31"), std::string::npos) << entry.action;
+}
+
 TEST_F(AnalyticsWrappersTest, AFailedDependencyCheckLeavesTheServiceUnusedForTheRun) {
     ASSERT_TRUE(engine::SdkSettings::LoadText(R"({"eventAnalytics": {"dependencyStatus": "UnavailableMissing"}})"));
     Lines lines;

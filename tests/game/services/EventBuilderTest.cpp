@@ -13,8 +13,11 @@
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/settings/ModuleSwitch.h"
+#include "framework/settings/records/OtherSettings.h"
+#include "match/GameLogic.h"
 #include "services/Analytics.h"
 #include "services/WrenfoldPlugin.h"
+#include "shell/ModelLinks.h"
 #include "tests/game/support/ShellFixture.h"
 
 namespace {
@@ -141,6 +144,56 @@ TEST_F(EventBuilderTest, SwitchOffOrADevelopDeviceNeverStartsTheService) {
     Start();
     EXPECT_FALSE(VerovArozizizAnalytics::Started()) << "a device that once ran in develop mode stays off";
     EXPECT_TRUE(DB::HasKey(VerovArozizizAnalytics::kDevKey));
+}
+
+// What the game reads for the service as it stands: the dynamic step only once the run's step
+// tuning exists, the balances at a pause, and a drawn A/B group, each reaching the service with
+// the next commit and not before; a later run that reads the group back reports nothing.
+TEST_F(EventBuilderTest, ThePauseTheDynamicStepAndADrawnGroupGoOutAtTheNextCommit) {
+    InstallModelLinks();
+    GameLogic::ResetStepTables();
+    Start();
+    EXPECT_EQ(VerovArozizizAnalytics::GetDynamicSuperProperties().count("dynamic_step"), 0u) << "no step tuning yet";
+    DB::SetInt("DynStepCount", -3);
+    GameLogic::StepTables();
+    EXPECT_EQ(VerovArozizizAnalytics::GetDynamicSuperProperties().at("dynamic_step"), engine::AnalyticsValue(std::int64_t{-3}));
+
+    LocalUser::Current()->AddCoin(37, "Test", false);
+    const int coins = LocalUser::Current()->Coins;
+    VerovArozizizAnalytics::OnGamePause();
+    VerovArozizizAnalytics::SetUser_curr_level(8);
+    EXPECT_EQ(CountStarting(Sent(), "user set"), 0) << "recorded, not sent";
+    VerovArozizizAnalytics::Update();
+    const auto paused = Sent();
+    ASSERT_EQ(CountStarting(paused, "user set {"), 1);
+    const auto batch = *std::find_if(paused.begin(), paused.end(), [](const std::string& s) { return s.rfind("user set {", 0) == 0; });
+    EXPECT_NE(batch.find("coins=" + std::to_string(coins) + ","), std::string::npos) << batch;
+    EXPECT_NE(batch.find("curr_level=8"), std::string::npos) << batch;
+    EXPECT_NE(batch.find("diamond="), std::string::npos) << batch;
+    EXPECT_NE(batch.find("power="), std::string::npos) << batch;
+
+    auto settings = std::make_unique<ABTestSettingData>();
+    auto test = std::make_unique<ABTest_AdsAddStep>();
+    test->TestName = "AdsAddStep";
+    test->TestType = ABTestManager::TestType::User;
+    settings->ABTests.push_back(std::move(test));
+    ABTestSettingData::SetInstance(std::move(settings));
+    ABTestManager::ResetCache();
+    const int group = ABTestManager::GetABTestGroup<ABTest_AdsAddStep>();
+    engine::SdkLog::Clear();
+    EXPECT_EQ(CountStarting(Sent(), "user set"), 0);
+    VerovArozizizAnalytics::Update();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"user set {ab_user_text=[AdsAddStep_" + std::to_string(group) + "]}"});
+    ABTestManager::ResetCache();
+    engine::SdkLog::Clear();
+    EXPECT_EQ(ABTestManager::GetABTestGroup<ABTest_AdsAddStep>(), group);
+    VerovArozizizAnalytics::Update();
+    EXPECT_EQ(CountStarting(Sent(), "user set"), 0) << "a kept group is not reported again";
+
+    ABTestSettingData::SetInstance(nullptr);
+    ABTestManager::ResetCache();
+    GameLogic::ResetStepTables();
+    AnalyticsFacts::Install(nullptr);
 }
 
 }  // namespace
