@@ -188,7 +188,7 @@ TEST_F(CloudKillTest, AKillBetweenArmingAnUploadAndItsAnswerLosesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string device = "D" + std::to_string(&c - cases);
-        // A first start registers the account, syncs and uploads once.
+        // A first start registers the account, syncs and sends an update of the record.
         const DeviceRun first = Run(device, std::string(kToMap) + "earn coins 5\nwait 2\ndump\nquit\n");
         ASSERT_EQ(first.child.status, 0) << CloudLines(device);
         ASSERT_EQ(first.dumps.size(), 1u);
