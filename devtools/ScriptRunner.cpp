@@ -4,6 +4,9 @@
 
 #include "events/LiveEvents.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -464,9 +467,16 @@ bool ScriptRunner::Run(const Command& c) {
         // The run ends after this frame, as when the window is closed; no later line runs.
         engine::Engine::RequestQuit();
         m_quit = true;
+    } else if (c.verb == "kill" && a.empty()) {
+        // The run ends here by SIGKILL, as a device killed at this frame: no quit steps, no
+        // checkpoint of the store, requests left in flight. Standard output is flushed first so
+        // the lines a test reads are all there.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::kill(::getpid(), SIGKILL);
     } else if (c.verb == "frames" || c.verb == "wait" || c.verb == "back" || c.verb == "page" || c.verb == "swipe" ||
                c.verb == "accept" || c.verb == "advance" || c.verb == "daychange" || c.verb == "showreward" ||
-               c.verb == "quit") {
+               c.verb == "quit" || c.verb == "kill") {
         static const std::pair<const char*, const char*> kUsage[] = {
             {"frames", "frames takes a whole number of frames, 0 or more"},
             {"wait", "wait takes a number of seconds, 0 or more"},
@@ -478,6 +488,7 @@ bool ScriptRunner::Run(const Command& c) {
             {"daychange", "daychange takes a whole number of days, 0 or more"},
             {"showreward", "showreward takes MODE [BOXID BOXTYPE [FROM]]"},
             {"quit", "quit takes nothing"},
+            {"kill", "kill takes nothing"},
         };
         for (const auto& [verb, usage] : kUsage)
             if (c.verb == verb) Fail(c, usage);

@@ -45,6 +45,7 @@
 //   pref KEY VALUE     a preference written before the first frame: a whole number as an int
 //                      (as a long beyond the int range), a quoted value as text
 //   quit               the run ends after this frame
+//   kill               the run ends at once by SIGKILL, as a device killed at that frame
 // A line that cannot run is one error line naming its line number and the script goes on; a
 // malformed number stops the whole script before it starts.
 
