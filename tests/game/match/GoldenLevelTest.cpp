@@ -28,7 +28,7 @@ namespace {
 // passed stage's "curr_level" became the second analytics service's user property (the report's
 // analytics list names it under "Verov" in place of the event-analytics wrapper), and when a heart
 // change began to write the heart countdowns at once (the stored keys gain "CountDownString").
-constexpr const char* kPinnedHash = "PENDING";
+constexpr const char* kPinnedHash = "5a2101d684d336cc944e23dd42e7a385";
 
 TEST(GoldenLevelTest, AWonLevelReplaysToThePinnedHash) {
     const StageData stage = gametest::AuthoredStage(5);
