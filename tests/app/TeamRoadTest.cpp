@@ -93,6 +93,11 @@ struct RunLines {
             if (line.value("command", "") == command) return &line;
         return nullptr;
     }
+    std::size_t Dumps() const {
+        std::size_t n = 0;
+        for (const auto& line : lines) n += line.contains("states") && line.contains("members");
+        return n;
+    }
     // The n-th team dump (from 0; the last one when n is past the end; empty without one).
     J Dump(std::size_t n = 1000) const {
         J last = J::object();
@@ -183,10 +188,16 @@ protected:
     }
     // The server's rows of a bucket, read by a fresh account through cloud-cli.
     J ServerRows(const std::string& bucket) {
-        const fs::path input = dir.Path() / "cli.txt";
         const std::string reader = "reader-" + std::to_string(++readers);
-        std::ofstream(input, std::ios::trunc) << "register " << reader << " pw-reader-1\nlogin " << reader
-                                              << " pw-reader-1\nquery " << bucket << "\n";
+        return Cli(reader, "query " + bucket + "\n");
+    }
+    // Runs cloud-cli's `commands` as a newly registered account `name`; answers the result of
+    // the last query.
+    J Cli(const std::string& name, const std::string& commands) {
+        const fs::path input = dir.Path() / "cli.txt";
+        std::ofstream(input, std::ios::trunc) << "register " << name << " pw-" << name << "-1\nlogin " << name << " pw-"
+                                              << name << "-1\n"
+                                              << commands;
         const std::string command = (fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools/cloud-cli/cloud-cli").string() +
                                     " --server " + server->url + " < " + input.string() + " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
@@ -207,7 +218,9 @@ protected:
         std::istringstream err(test_support::ReadFile(dir.Path() / device / "run.err"));
         std::string out;
         for (std::string line; std::getline(err, line);)
-            if (line.find("Team") != std::string::npos || line.find("Cloud") != std::string::npos) out += line + "\n";
+            if (line.find("Team") != std::string::npos || line.find("Cloud") != std::string::npos ||
+                line.find(": line ") != std::string::npos)
+                out += line + "\n";
         return out;
     }
 
@@ -315,9 +328,32 @@ TEST_F(TeamRoadTest, AClosedTeamTakesAgreedRequestsAndItsLeadersManageIt) {
     }
 
     EXPECT_EQ(Run("L", "closed_manage.script").Result("coleader"), "Success") << Errors("L");
+    // A plain member's kick and role changes are refused by the game itself: nothing is sent and
+    // the roles stay as they are, on the device and on the server.
+    const auto memberWrites = [&] {
+        std::istringstream log(test_support::ReadFile(dir.Path() / "server" / "requests.log"));
+        int writes = 0;
+        for (std::string line; std::getline(log, line);)
+            writes += line.find("TeamMemberTable/objects") != std::string::npos;
+        return writes;
+    };
+    const auto roles = [](const J& members) {
+        std::map<std::string, int> out;
+        for (const auto& m : members) out[m.value("userName", "")] = m.value("memberType", -1);
+        return out;
+    };
+    const int writesBefore = memberWrites();
+    const auto serverRoles = roles(ServerRows("TeamMemberTable"));
     const RunLines memberKick = Run("M", "closed_member_kick.script");
     EXPECT_EQ(memberKick.Result("kick"), "NetworkError") << "a plain member removes no one";
+    EXPECT_EQ(memberKick.Result("coleader", 0), "NetworkError") << "a plain member demotes no one";
+    EXPECT_EQ(memberKick.Result("coleader", 1), "NetworkError") << "a plain member promotes no one, itself included";
     EXPECT_EQ(memberKick.Dump()["members"].size(), 3u);
+    const std::map<std::string, int> expected{{"Elle", 1}, {"Kay", 2}, {"Em", 0}};
+    EXPECT_EQ(roles(memberKick.Dump()["members"]), expected);
+    EXPECT_EQ(serverRoles, expected);
+    EXPECT_EQ(roles(ServerRows("TeamMemberTable")), expected);
+    EXPECT_EQ(memberWrites(), writesBefore) << "the refused operations sent nothing";
     EXPECT_EQ(Run("L", "closed_kick.script").Result("kick"), "Success") << Errors("L");
     const RunLines kicked = Run("M", "closed_kicked.script");
     EXPECT_EQ(kicked.Dump().value("teamId", "x"), "") << Errors("M");
@@ -355,6 +391,101 @@ TEST_F(TeamRoadTest, AKillBetweenTheTeamAndItsLeaderRowLeavesNoTeamBehind) {
     EXPECT_EQ(next.Dump().value("teamId", "x"), "") << Errors("L");
     EXPECT_EQ(next.Dump().value("money", 0), money) << "no money taken";
     EXPECT_TRUE(ServerRows("TeamDataTable").empty()) << "the orphan team row is deleted";
+}
+
+// The battle pass gift: the leader's ticket sends it, every member claims it once, the sender
+// included; a second claim is refused in the run and after a restart. A member killed after the
+// claim's reward and before its save answered holds the reward once at its next start and the
+// gift counts as claimed.
+TEST_F(TeamRoadTest, ABoughtTicketsGiftIsClaimedOnceByEachMember) {
+    ASSERT_EQ(Run("L", "l_create.script").Result("team create"), "Success") << Errors("L");
+    ASSERT_EQ(Run("M", "m_join.script").Result("team join"), "Success") << Errors("M");
+    ASSERT_EQ(Run("K", "k_join.script").Result("team join"), "Success") << Errors("K");
+
+    const RunLines bought = Run("L", "gift_buy.script");
+    std::size_t gifts = 0;
+    const J boughtDump = bought.Dump();
+    for (const auto& message : boughtDump["stream"])
+        if (message.value("messageType", -1) == 6) ++gifts;
+    EXPECT_EQ(gifts, 1u) << "the ticket sends one gift: " << bought.Dump().dump() << Errors("L");
+    ASSERT_EQ(ServerRows("TeamMessageTable").size(), 0u) << "an outsider reads none of the team's messages";
+
+    auto expectClaimedOnce = [&](const char* device) {
+        const RunLines claim = Run(device, "gift_claim.script");
+        EXPECT_EQ(claim.Result("gift claim", 0), "Success") << device << Errors(device);
+        EXPECT_EQ(claim.Result("gift claim", 1), "AlreadyClaim") << device;
+        const int before = claim.Dump(0).value("money", 0);
+        EXPECT_EQ(claim.Dump(1).value("money", 0), before + 10) << device << ": the gift pays once";
+        EXPECT_EQ(claim.Dump(1).value("pendingMessageCount", -1), 0) << device;
+        const RunLines again = Run(device, "gift_again.script");
+        EXPECT_EQ(again.Result("gift claim"), "AlreadyClaim") << device << Errors(device);
+        EXPECT_EQ(again.Dump().value("money", 0), before + 10) << device << ": nothing paid after the restart";
+        EXPECT_EQ(again.Dump().value("pendingMessageCount", -1), 0) << device;
+    };
+    expectClaimedOnce("M");
+    expectClaimedOnce("L");
+
+    // K's claim is held unanswered and the run killed once it has been paid.
+    SetFaults(R"({"rules":[{"prefix":"/api/apps/hollowtop109/buckets/TeamMessageTable/objects","kind":"silent"}]})");
+    const RunLines killed = RunUntilThenKill("K", "gift_claim_kill.script",
+                                             [](const RunLines& lines) { return lines.Dumps() >= 2; });
+    EXPECT_EQ(killed.Result("gift claim"), "Success") << Errors("K");
+    const int paid = killed.Dump(1).value("money", 0);
+    EXPECT_EQ(paid, killed.Dump(0).value("money", 0) + 10);
+    SetFaults(R"({"rules":[]})");
+    const RunLines after = Run("K", "gift_again.script");
+    EXPECT_EQ(after.Result("gift claim"), "AlreadyClaim") << Errors("K");
+    EXPECT_EQ(after.Dump().value("money", 0), paid) << "the gift is not paid twice across the kill";
+    EXPECT_EQ(after.Dump().value("pendingMessageCount", -1), 0);
+}
+
+// The boards of two devices: each saves its own row at its map entry and sees the other's among
+// seeded players (a list shows only from ten rows on); a win on one device moves its row at once
+// there and at the other's next start.
+TEST_F(TeamRoadTest, TwoDevicesSeeEachOtherOnTheBoards) {
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "seed-" + std::to_string(i);
+        Cli(name, "save RankPlayerTable " +
+                      J{{"userId", name}, {"userName", "Seed " + std::to_string(i)}, {"userLevel", 10 + i},
+                        {"achievementPoint", 100 + i}}.dump() + "\n");
+    }
+    ASSERT_EQ(ServerRows("RankPlayerTable").size(), 8u);
+    auto board = [](const RunLines& run, std::size_t n = 1000) {
+        J last = J::object();
+        for (const auto& line : run.lines) {
+            if (!line.contains("playerWorldRank")) continue;
+            last = line;
+            if (n-- == 0) break;
+        }
+        return last;
+    };
+    auto levelOf = [](const J& dump, const std::string& name) {
+        for (const auto& row : dump["playerWorldRank"])
+            if (row.value("userName", "") == name) return row.value("userLevel", -1);
+        return -1;
+    };
+
+    const RunLines l = Run("L", "rank_first_L.script");
+    EXPECT_EQ(board(l)["states"].value("currentUser", ""), "Checked") << Errors("L");
+    EXPECT_TRUE(board(l)["playerWorldRank"].empty()) << "nine rows are fewer than a list shows: " << board(l).dump();
+    EXPECT_EQ(board(l)["orders"].value("playerWorld", 0), -1);
+    const RunLines m = Run("M", "rank_first_M.script");
+    const J mBoard = board(m);
+    ASSERT_EQ(mBoard["playerWorldRank"].size(), 10u) << mBoard.dump() << Errors("M");
+    EXPECT_EQ(levelOf(mBoard, "Elle"), 30) << "L's own row reached M";
+    EXPECT_EQ(levelOf(mBoard, "Em"), 25);
+    EXPECT_EQ(mBoard["playerWorldRank"][0].value("userName", ""), "Elle") << "sorted by level";
+
+    const RunLines win = Run("L", "rank_win.script");
+    EXPECT_EQ(levelOf(board(win, 0), "Em"), 25) << "M's row reached L: " << board(win, 0).dump();
+    const J after = board(win);
+    EXPECT_EQ(levelOf(after, "Elle"), 41) << after.dump();
+    EXPECT_EQ(after["currentUser"].value("userLevel", 0), 41);
+    const RunLines next = Run("M", "rank_next.script");
+    EXPECT_EQ(levelOf(board(next), "Elle"), 41) << "the win's save reached M: " << board(next).dump();
+    EXPECT_EQ(board(next)["playerWorldRank"][0].value("userName", ""), "Elle");
+    const J rows = ServerRows("RankPlayerTable");
+    EXPECT_EQ(rows.size(), 10u) << "one row per player: " << rows.dump();
 }
 
 }  // namespace
