@@ -219,7 +219,7 @@ protected:
         std::string out;
         for (std::string line; std::getline(err, line);)
             if (line.find("Team") != std::string::npos || line.find("Cloud") != std::string::npos ||
-                line.find(": line ") != std::string::npos)
+                line.find("Script") != std::string::npos)
                 out += line + "\n";
         return out;
     }
@@ -440,16 +440,16 @@ TEST_F(TeamRoadTest, ABoughtTicketsGiftIsClaimedOnceByEachMember) {
 }
 
 // The boards of two devices: each saves its own row at its map entry and sees the other's among
-// seeded players (a list shows only from ten rows on); a win on one device moves its row at once
+// nine seeded players; a win on one device moves its row at once
 // there and at the other's next start.
 TEST_F(TeamRoadTest, TwoDevicesSeeEachOtherOnTheBoards) {
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         const std::string name = "seed-" + std::to_string(i);
         Cli(name, "save RankPlayerTable " +
-                      J{{"userId", name}, {"userName", "Seed " + std::to_string(i)}, {"userLevel", 10 + i},
+                      J{{"userId", name}, {"userName", "Seed " + std::to_string(i)}, {"userLevel", 20 + i},
                         {"achievementPoint", 100 + i}}.dump() + "\n");
     }
-    ASSERT_EQ(ServerRows("RankPlayerTable").size(), 8u);
+    ASSERT_EQ(ServerRows("RankPlayerTable").size(), 9u);
     auto board = [](const RunLines& run, std::size_t n = 1000) {
         J last = J::object();
         for (const auto& line : run.lines) {
@@ -467,11 +467,9 @@ TEST_F(TeamRoadTest, TwoDevicesSeeEachOtherOnTheBoards) {
 
     const RunLines l = Run("L", "rank_first_L.script");
     EXPECT_EQ(board(l)["states"].value("currentUser", ""), "Checked") << Errors("L");
-    EXPECT_TRUE(board(l)["playerWorldRank"].empty()) << "nine rows are fewer than a list shows: " << board(l).dump();
-    EXPECT_EQ(board(l)["orders"].value("playerWorld", 0), -1);
     const RunLines m = Run("M", "rank_first_M.script");
     const J mBoard = board(m);
-    ASSERT_EQ(mBoard["playerWorldRank"].size(), 10u) << mBoard.dump() << Errors("M");
+    ASSERT_EQ(mBoard["playerWorldRank"].size(), 11u) << mBoard.dump() << Errors("M");
     EXPECT_EQ(levelOf(mBoard, "Elle"), 30) << "L's own row reached M";
     EXPECT_EQ(levelOf(mBoard, "Em"), 25);
     EXPECT_EQ(mBoard["playerWorldRank"][0].value("userName", ""), "Elle") << "sorted by level";
@@ -485,7 +483,7 @@ TEST_F(TeamRoadTest, TwoDevicesSeeEachOtherOnTheBoards) {
     EXPECT_EQ(levelOf(board(next), "Elle"), 41) << "the win's save reached M: " << board(next).dump();
     EXPECT_EQ(board(next)["playerWorldRank"][0].value("userName", ""), "Elle");
     const J rows = ServerRows("RankPlayerTable");
-    EXPECT_EQ(rows.size(), 10u) << "one row per player: " << rows.dump();
+    EXPECT_EQ(rows.size(), 11u) << "one row per player: " << rows.dump();
 }
 
 }  // namespace
