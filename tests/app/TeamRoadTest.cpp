@@ -51,8 +51,12 @@ public:
         if (m_pid == 0) {
             FILE* f = std::freopen(out.c_str(), "w", stdout);
             (void)f;
-            execl(program.c_str(), program.c_str(), "--port", "0", "--data", m_data.c_str(), "--faults", m_faults.c_str(),
-                  static_cast<char*>(nullptr));
+            std::vector<std::string> args{program, "--port", "0", "--data", m_data.string(), "--faults", m_faults.string()};
+            args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
             _exit(127);
         }
         const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -72,6 +76,8 @@ public:
         url.clear();
     }
     std::string url;
+    // Options added to the server's command line at its next start.
+    std::vector<std::string> extraArgs;
 
 private:
     fs::path m_data;
@@ -119,6 +125,23 @@ protected:
         }
         server = std::make_unique<TeamServer>(dir.Path() / "server", dir.Path() / "faults.json");
         ASSERT_FALSE(server->url.empty()) << "the cloud server did not start";
+    }
+    // A device's data folder with the test settings; `teamCapacity` above 0 sets the clients'
+    // "TeamConfig" remote flag, which a run mirrors for the next one to read.
+    void Device(const char* device, int teamCapacity = 0) {
+        fs::create_directories(dir.Path() / device);
+        std::ofstream settings(dir.Path() / device / "settings.json", std::ios::trunc);
+        settings << R"({"netProbe": {"endpoints": []})";
+        if (teamCapacity > 0)
+            settings << R"(, "remoteConfig": {"flags": {"TeamConfig": )" << J(J{{"teamCapacity", teamCapacity}}.dump()).dump()
+                     << "}}";
+        settings << "}";
+    }
+    void RestartServer(std::vector<std::string> extra) {
+        server->Stop();
+        server->extraArgs = std::move(extra);
+        server->Start();
+        ASSERT_FALSE(server->url.empty()) << "the cloud server did not start again";
     }
     std::vector<std::string> Args(const fs::path& data, const char* script) const {
         return {"--headless", "--develop", "--data-dir", data.string(), "--cloud-url", server->url, "--script",
@@ -484,6 +507,61 @@ TEST_F(TeamRoadTest, TwoDevicesSeeEachOtherOnTheBoards) {
     EXPECT_EQ(board(next)["playerWorldRank"][0].value("userName", ""), "Elle");
     const J rows = ServerRows("RankPlayerTable");
     EXPECT_EQ(rows.size(), 11u) << "one row per player: " << rows.dump();
+}
+
+// A team filled to the server's capacity of 3 is not offered to a client whose "TeamConfig"
+// flag says 3; a client that still counts the default capacity finds it, and the server refuses
+// its member row.
+TEST_F(TeamRoadTest, ATeamFullByTheFlagIsNotOfferedAndTheServerRefusesOneMore) {
+    ASSERT_NO_FATAL_FAILURE(RestartServer({"--team-capacity", "3"}));
+    for (const char* device : {"L", "M", "K", "N"}) Device(device, 3);
+    Device("O");
+    ASSERT_EQ(Run("L", "l_create.script").Result("team create"), "Success") << Errors("L");
+    ASSERT_EQ(Run("M", "m_join.script").Result("team join"), "Success") << Errors("M");
+    ASSERT_EQ(Run("K", "k_join.script").Result("team join"), "Success") << Errors("K");
+    // N's first run mirrors the flag; its second reads it.
+    Run("N", "closed_check.script");
+    const RunLines n = Run("N", "n_search_full.script");
+    EXPECT_EQ(n.Result("team search"), "Success") << Errors("N");
+    EXPECT_TRUE(n.Dump()["searchTeams"].empty()) << n.Dump().dump();
+    EXPECT_TRUE(n.Dump()["joinTeams"].empty()) << n.Dump().dump();
+    const RunLines o = Run("O", "m_join.script");
+    EXPECT_EQ(o.Result("team search"), "Success") << Errors("O");
+    EXPECT_EQ(o.Result("team join"), "NetworkError") << "the server's capacity holds: " << Errors("O");
+    EXPECT_EQ(o.Dump().value("teamId", "x"), "");
+    EXPECT_EQ(ServerRows("TeamMemberTable").size(), 3u);
+    const J teams = ServerRows("TeamDataTable");
+    ASSERT_EQ(teams.size(), 1u);
+    EXPECT_EQ(teams[0].value("memberCount", 0), 3);
+}
+
+// Four members joined under a capacity of 4; once the clients' flag says 3, the lowest member
+// (the fourth by level) leaves on its own while a plain member, and stays while a co-leader.
+TEST_F(TeamRoadTest, AnOverFullTeamShedsItsLowestPlainMember) {
+    ASSERT_NO_FATAL_FAILURE(RestartServer({"--team-capacity", "4"}));
+    for (const char* device : {"L", "M", "K", "N"}) Device(device, 4);
+    ASSERT_EQ(Run("L", "l_create.script").Result("team create"), "Success") << Errors("L");
+    ASSERT_EQ(Run("M", "m_join.script").Result("team join"), "Success") << Errors("M");
+    ASSERT_EQ(Run("K", "k_join.script").Result("team join"), "Success") << Errors("K");
+    ASSERT_EQ(Run("N", "n_join.script").Result("team join"), "Success") << Errors("N");
+    ASSERT_EQ(ServerRows("TeamMemberTable").size(), 4u);
+
+    for (const char* device : {"L", "M", "K", "N"}) Device(device, 3);
+    EXPECT_EQ(Run("L", "n_promote.script").Result("coleader"), "Success") << Errors("L");
+    Run("N", "closed_check.script");  // mirrors the flag of 3
+    const RunLines stays = Run("N", "n_overfull.script");
+    EXPECT_FALSE(stays.Dump().value("teamId", "").empty()) << "a co-leader in the fourth place stays: " << Errors("N");
+    EXPECT_EQ(stays.Dump()["currentMember"].value("memberType", -1), 2);
+    EXPECT_EQ(ServerRows("TeamMemberTable").size(), 4u);
+
+    EXPECT_EQ(Run("L", "n_promote.script").Result("coleader"), "Success") << "back to a plain member: " << Errors("L");
+    const RunLines leaves = Run("N", "n_overfull.script");
+    EXPECT_EQ(leaves.Dump().value("teamId", "x"), "") << "the lowest plain member leaves: " << Errors("N");
+    const J members = ServerRows("TeamMemberTable");
+    EXPECT_EQ(members.size(), 3u) << members.dump();
+    for (const auto& m : members) EXPECT_NE(m.value("userName", ""), "Nan");
+    const RunLines leader = Run("L", "closed_check.script");
+    EXPECT_EQ(leader.Dump()["members"].size(), 3u) << "the others keep the team: " << Errors("L");
 }
 
 }  // namespace
