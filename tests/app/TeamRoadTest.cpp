@@ -564,4 +564,46 @@ TEST_F(TeamRoadTest, AnOverFullTeamShedsItsLowestPlainMember) {
     EXPECT_EQ(leader.Dump()["members"].size(), 3u) << "the others keep the team: " << Errors("L");
 }
 
+// The weekly help reset: a member's help count goes back to 0 on the first check of a Sunday of
+// server time, which moves with the device's clock once the login has measured the server's.
+// The device's clock is moved after its login to a Saturday (which arms the reset) and then a
+// day on to the Sunday.
+TEST_F(TeamRoadTest, AMembersHelpCountIsResetOnASundayOfServerTime) {
+    ASSERT_EQ(Run("L", "l_create.script").Result("team create"), "Success") << Errors("L");
+    ASSERT_EQ(Run("M", "m_join.script").Result("team join"), "Success") << Errors("M");
+    ASSERT_EQ(Run("L", "l_request.script").Result("lives request"), "Success") << Errors("L");
+    const RunLines gave = Run("M", "m_give.script");
+    ASSERT_EQ(gave.Result("lives give"), "Success") << Errors("M");
+    const std::string me = gave.Dump()["currentMember"].value("userId", "");
+    auto serverHelps = [&] {
+        for (const auto& row : ServerRows("TeamMemberTable"))
+            if (row.value("userId", "") == me) return row.value("helpTimes", -1);
+        return -1;
+    };
+    ASSERT_EQ(serverHelps(), 1);
+
+    // Seconds from now to the next Saturday noon (UTC), at least an hour away.
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    const long long daysToSaturday = (6 - utc.tm_wday + 7) % 7;
+    long long toSaturday = daysToSaturday * 86400 + (12 - utc.tm_hour) * 3600 - utc.tm_min * 60 - utc.tm_sec;
+    if (toSaturday < 3600) toSaturday += 7 * 86400;
+    const fs::path script = dir.Path() / "m_sunday.script";
+    std::ofstream(script) << "waitlogin\nclick UILogin BtnLogin\nwait 2\nwaitteam\nteam dump\n"
+                          << "advance " << toSaturday << "\nwaitteam\nwaitteam\nteam dump\n"
+                          << "advance 86400\nwaitteam\nwaitteam\nwait 2\nteam dump\nquit\n";
+    const RunLines sunday = Run("M", script.c_str());
+    auto ownHelps = [&](const J& dump) {
+        for (const auto& m : dump["members"])
+            if (m.value("userId", "") == me) return m.value("helpTimes", -1);
+        return -1;
+    };
+    ASSERT_EQ(sunday.Dumps(), 3u) << Errors("M");
+    EXPECT_EQ(ownHelps(sunday.Dump(1)), 1) << "no reset on a Saturday";
+    EXPECT_EQ(ownHelps(sunday.Dump(2)), 0) << "the reset on the Sunday: " << Errors("M");
+    EXPECT_EQ(serverHelps(), 0) << "the reset is saved";
+}
+
 }  // namespace
