@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "engine/sdk/PlatformToken.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -604,6 +605,58 @@ TEST_F(TeamRoadTest, AMembersHelpCountIsResetOnASundayOfServerTime) {
     EXPECT_EQ(ownHelps(sunday.Dump(1)), 1) << "no reset on a Saturday";
     EXPECT_EQ(ownHelps(sunday.Dump(2)), 0) << "the reset on the Sunday: " << Errors("M");
     EXPECT_EQ(serverHelps(), 0) << "the reset is saved";
+}
+
+// A member who binds a new platform id is renamed to it; the server rewrites the old name in the
+// shared rows, so at its next start the device keeps its team, its own board row (no duplicate)
+// and the life a team mate gave it before the binding.
+TEST_F(TeamRoadTest, AMemberWhoBindsAPlatformIdKeepsTeamRankRowAndLives) {
+    const std::string platformId = "g01234567890123456789";
+    ASSERT_TRUE(engine::PlatformToken::MakeKeyPair(dir.Path() / "platform-key.pem", dir.Path() / "public.pem"));
+    ASSERT_NO_FATAL_FAILURE(RestartServer({"--platform-key", (dir.Path() / "public.pem").string()}));
+    std::ofstream(dir.Path() / "M" / "settings.json", std::ios::trunc)
+        << R"({"netProbe": {"endpoints": []}, "signIn": {"games": {"answer": "success", "frames": 5, "userId": ")" << platformId
+        << R"(", "displayName": "Em"}}})";
+    fs::copy_file(dir.Path() / "platform-key.pem", dir.Path() / "M" / "platform-key.pem");
+
+    ASSERT_EQ(Run("L", "l_create.script").Result("team create"), "Success") << Errors("L");
+    const RunLines joined = Run("M", "m_bind_join.script");
+    ASSERT_EQ(joined.Result("team join"), "Success") << Errors("M");
+    ASSERT_EQ(joined.Result("lives request"), "Success") << Errors("M");
+    const std::string teamId = joined.Dump().value("teamId", "");
+    const std::string oldName = joined.Dump()["currentMember"].value("userId", "");
+    ASSERT_FALSE(oldName.empty());
+    ASSERT_NE(oldName, platformId);
+    ASSERT_EQ(Run("L", "l_give.script").Result("lives give"), "Success") << Errors("L");
+
+    auto rankRowsOf = [&](const std::string& name) {
+        std::size_t n = 0;
+        for (const auto& row : ServerRows("RankPlayerTable")) n += row.value("userId", "") == name;
+        return n;
+    };
+    ASSERT_EQ(rankRowsOf(oldName), 1u) << "M's board row under its first name";
+
+    const RunLines bound = Run("M", "m_bind.script");
+    J accountDump = J::object();
+    for (const auto& line : bound.lines)
+        if (line.contains("Account")) accountDump = line;
+    ASSERT_EQ(accountDump.value("Account", ""), platformId) << Errors("M");
+
+    const RunLines next = Run("M", "m_bound.script");
+    const J dump = next.Dump();
+    EXPECT_EQ(dump.value("teamId", ""), teamId) << "the team is kept: " << Errors("M");
+    EXPECT_EQ(dump["currentMember"].value("userId", ""), platformId) << dump.dump();
+    EXPECT_EQ(dump["members"].size(), 2u);
+    EXPECT_EQ(dump["lives"].size(), 1u) << "the life given to the old name arrives: " << dump.dump();
+    J board = J::object();
+    for (const auto& line : next.lines)
+        if (line.contains("playerWorldRank")) board = line;
+    EXPECT_EQ(board["currentUser"].value("userId", ""), platformId) << board.dump();
+    EXPECT_EQ(board["currentUser"].value("userLevel", 0), 25);
+
+    EXPECT_EQ(rankRowsOf(oldName), 0u);
+    EXPECT_EQ(rankRowsOf(platformId), 1u) << "one board row under the new name, no duplicate";
+    for (const auto& row : ServerRows("TeamMemberTable")) EXPECT_NE(row.value("userId", ""), oldName);
 }
 
 }  // namespace
