@@ -659,4 +659,41 @@ TEST_F(TeamRoadTest, AMemberWhoBindsAPlatformIdKeepsTeamRankRowAndLives) {
     for (const auto& row : ServerRows("TeamMemberTable")) EXPECT_NE(row.value("userId", ""), oldName);
 }
 
+// A plain member never holds a join request from the service (the stream check drops them for
+// its role), so a develop fixture, shown as given, puts one before it: answering it either way,
+// promoting and removing are refused by the game's own check, nothing is sent and the request and
+// the roles stay as they were.
+TEST_F(TeamRoadTest, APlainMembersJoinAnswersAndRoleChangesAreRefusedByTheGame) {
+    const fs::path data = dir.Path() / "F";
+    Device("F");
+    test_support::ChildOptions options;
+    options.outPath = (data / "run.out").string();
+    options.errPath = (data / "run.err").string();
+    options.killAfterSeconds = 240;
+    const auto run = test_support::RunChild(
+        (fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(),
+        {"--headless", "--develop", "--data-dir", data.string(), "--cloud-url", server->url, "--fixture",
+         (kFixtures / "member_answer.json").string(), "--script", (kFixtures / "member_answer.script").string()},
+        options);
+    ASSERT_EQ(run.status, 0);
+    const RunLines lines = Lines(data / "run.out");
+    EXPECT_EQ(lines.Result("answer agree"), "NetworkError") << Errors("F");
+    EXPECT_EQ(lines.Result("answer disagree"), "NetworkError");
+    EXPECT_EQ(lines.Result("coleader"), "NetworkError");
+    EXPECT_EQ(lines.Result("kick"), "NetworkError");
+    const J dump = lines.Dump();
+    ASSERT_EQ(dump["stream"].size(), 1u) << dump.dump();
+    EXPECT_EQ(dump["stream"][0].value("content", ""), "Request") << "the request is left as it was";
+    EXPECT_EQ(dump["members"].size(), 5u);
+    for (const auto& m : dump["members"]) {
+        if (m.value("userName", "") == "Max") {
+            EXPECT_EQ(m.value("memberType", -1), 0);
+        }
+    }
+    EXPECT_EQ(dump.value("sentTeamMessages", -1), 0);
+    EXPECT_EQ(dump.value("sentPersonalMessages", -1), 0);
+    EXPECT_EQ(test_support::ReadFile(dir.Path() / "server" / "requests.log").find("Table/objects"), std::string::npos)
+        << "nothing reached the server";
+}
+
 }  // namespace
