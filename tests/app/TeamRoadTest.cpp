@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "engine/render/Texture.h"
 #include "engine/sdk/PlatformToken.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -694,6 +695,71 @@ TEST_F(TeamRoadTest, APlainMembersJoinAnswersAndRoleChangesAreRefusedByTheGame) 
     EXPECT_EQ(dump.value("sentPersonalMessages", -1), 0);
     EXPECT_EQ(test_support::ReadFile(dir.Path() / "server" / "requests.log").find("Table/objects"), std::string::npos)
         << "nothing reached the server";
+}
+
+// The team card and the team lives window on screen over a team the devices set up against the
+// server: the leader's card with its edit button, the member's card without it, and the member's
+// lives window with the one life the leader gave. Each picture is probed at known points of what
+// it shows, so a black or empty frame fails ($HOLLOWTOP_SCREENSHOT_DIR keeps them).
+TEST_F(TeamRoadTest, TheServersTeamOnTheCardAndTheLivesWindow) {
+    const char* keep = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
+    const fs::path out = keep && *keep ? fs::path(keep) : dir.Path() / "shots";
+    fs::create_directories(out);
+    ASSERT_EQ(Run("L", "l_create.script").Result("team create"), "Success") << Errors("L");
+    ASSERT_EQ(Run("M", "m_join.script").Result("team join"), "Success") << Errors("M");
+    ASSERT_EQ(Run("M", "m_help.script").Result("lives request"), "Success") << Errors("M");
+    ASSERT_EQ(Run("L", "l_give.script").Result("lives give"), "Success") << Errors("L");
+
+    const std::string start =
+        "pref HasPopedAcceptRoom0 1\npref Subscribe_PopTip 1\nwaitlogin\nclick UILogin BtnLogin\nwait 6\nwaitteam\n";
+    const auto shoot = [&](const char* device, const std::string& body, const std::vector<std::string>& shots) {
+        for (const auto& shot : shots) fs::remove(out / shot);
+        const fs::path script = dir.Path() / (std::string(device) + "_shots.script");
+        std::ofstream(script, std::ios::trunc) << start << body << "quit\n";
+        return Run(device, script.c_str());
+    };
+    const auto picture = [&](const std::string& name) -> std::function<engine::Color(int, int)> {
+        auto image = std::shared_ptr<engine::Texture2D>(engine::Texture2D::LoadPNG((out / name).string()));
+        EXPECT_NE(image, nullptr) << name;
+        if (!image) return [](int, int) { return engine::Color{}; };
+        return [image](int x, int y) { return image->GetPixel(x, image->height() - 1 - y); };
+    };
+    using Pass = std::function<bool(const engine::Color&)>;
+    const auto anyIn = [](const std::function<engine::Color(int, int)>& at, int x0, int y0, int x1, int y1, const Pass& pass) {
+        for (int y = y0; y <= y1; y += 4)
+            for (int x = x0; x <= x1; x += 4)
+                if (pass(at(x, y))) return true;
+        return false;
+    };
+    const Pass green = [](const engine::Color& c) { return c.g > c.r + 0.15f && c.g > c.b + 0.1f; };
+    const Pass red = [](const engine::Color& c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; };
+    const Pass navy = [](const engine::Color& c) { return c.b > c.r + 0.15f && c.b > 0.3f; };
+    const Pass cream = [](const engine::Color& c) { return c.r > 0.85f && c.g > 0.8f && c.b > 0.7f; };
+
+    const RunLines leader = shoot("L", "team show Hollowers\nwait 1.5\nscreenshot " + (out / "team_card_server_leader.png").string() + "\n",
+                                  {"team_card_server_leader.png"});
+    EXPECT_EQ(leader.Result("team show"), "") << "the card opens without a result line";
+    const auto leaderCard = picture("team_card_server_leader.png");
+    EXPECT_TRUE(anyIn(leaderCard, 80, 640, 1000, 690, navy)) << "the team panel";
+    EXPECT_TRUE(anyIn(leaderCard, 120, 800, 1000, 890, cream)) << "the first member row";
+    EXPECT_TRUE(anyIn(leaderCard, 120, 960, 1000, 1050, cream)) << "the second member row";
+    EXPECT_FALSE(anyIn(leaderCard, 120, 1120, 1000, 1210, cream)) << "no third row";
+    EXPECT_TRUE(anyIn(leaderCard, 640, 1690, 940, 1750, green)) << "the leader's edit button";
+
+    shoot("M",
+          "team show Hollowers\nwait 1.5\nscreenshot " + (out / "team_card_server_member.png").string() +
+              "\nclick UITeamInfo ButtonClose\nwait 1\npop UITeamLives\nwait 1.5\nscreenshot " +
+              (out / "team_lives_server_one.png").string() + "\n",
+          {"team_card_server_member.png", "team_lives_server_one.png"});
+    const auto memberCard = picture("team_card_server_member.png");
+    EXPECT_TRUE(anyIn(memberCard, 80, 640, 1000, 690, navy)) << "the team panel";
+    EXPECT_TRUE(anyIn(memberCard, 120, 960, 1000, 1050, cream)) << "the second member row";
+    EXPECT_TRUE(anyIn(memberCard, 140, 1690, 440, 1750, red)) << "the leave button";
+    EXPECT_FALSE(anyIn(memberCard, 640, 1690, 940, 1750, green)) << "no edit button for a plain member";
+    const auto lives = picture("team_lives_server_one.png");
+    EXPECT_TRUE(anyIn(lives, 380, 624, 640, 664, cream)) << "the waiting life's row";
+    EXPECT_TRUE(anyIn(lives, 740, 624, 900, 664, green)) << "its collect button";
+    EXPECT_FALSE(anyIn(lives, 380, 787, 640, 827, cream)) << "no second row";
 }
 
 }  // namespace
