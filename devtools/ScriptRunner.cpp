@@ -398,7 +398,7 @@ bool ScriptRunner::Run(const Command& c) {
         c.verb == "earn" || c.verb == "reach" || c.verb == "dump" || c.verb == "points")
         return RunAccount(c);
     if (c.verb == "viewroom") return RunViewRoom(c);
-    if (c.verb == "gift") {
+    if (c.verb == "gift" && !devtools::IsTeamCommand(c.verb, a)) {
         // The team's battle pass gift: the ticket bought through the store stand-in, whose grant
         // sends "ON_BUY_BATTLE_PASS" for the team to answer.
         if (a.size() != 1 || a[0] != "buy") Fail(c, "gift takes buy");

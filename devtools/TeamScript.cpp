@@ -304,11 +304,12 @@ bool Start(TeamManager& t, const std::string& verb, const std::vector<std::strin
     }
     if (verb == "gift") {
         const std::size_t n = a.size() == 2 ? Position(a[1]) : 0;
-        auto gift = Nth(t.receiveTeamMessages, n, [&](const TeamMessage& m) {
-            return m.messageType() == TeamMessageType::SendBattlePassGift && !t.HasClaimGift(m);
+        // The N-th gift of the stream, claimed or not: a second claim is the manager's to refuse.
+        auto gift = Nth(t.receiveTeamMessages, n, [](const TeamMessage& m) {
+            return m.messageType() == TeamMessageType::SendBattlePassGift;
         });
         if (n == 0 || !gift) {
-            error = "there is no unclaimed gift " + (a.size() == 2 ? a[1] : std::string());
+            error = "there is no gift " + (a.size() == 2 ? a[1] : std::string());
             return true;
         }
         t.SendClaimBattlePassGiftMessage(gift, Report(command));

@@ -11,7 +11,7 @@
 //   team dump            (one JSON line: lists, pending count, the states of the sets)
 //   chat TEXT            lives request        lives give N (the N-th open request of the stream)
 //   lives collect N      (the N-th received life)   hearts N (the heart count becomes N)
-//   gift claim N         (the N-th unclaimed gift of the stream)
+//   gift claim N         (the N-th gift of the stream, claimed or not)
 //   answer N agree|disagree (the N-th open join request)   kick NAME   coleader NAME
 //   waitteam [SECONDS]   (a data request, then a wait for the next checked or failed answer)
 // Every command first waits (up to 600 frames) for the team manager to be active and set up,

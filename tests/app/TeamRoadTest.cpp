@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "engine/render/Texture.h"
+#include "engine/sdk/PlatformToken.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -51,8 +53,12 @@ public:
         if (m_pid == 0) {
             FILE* f = std::freopen(out.c_str(), "w", stdout);
             (void)f;
-            execl(program.c_str(), program.c_str(), "--port", "0", "--data", m_data.c_str(), "--faults", m_faults.c_str(),
-                  static_cast<char*>(nullptr));
+            std::vector<std::string> args{program, "--port", "0", "--data", m_data.string(), "--faults", m_faults.string()};
+            args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
             _exit(127);
         }
         const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -72,6 +78,8 @@ public:
         url.clear();
     }
     std::string url;
+    // Options added to the server's command line at its next start.
+    std::vector<std::string> extraArgs;
 
 private:
     fs::path m_data;
@@ -92,6 +100,11 @@ struct RunLines {
         for (const auto& line : lines)
             if (line.value("command", "") == command) return &line;
         return nullptr;
+    }
+    std::size_t Dumps() const {
+        std::size_t n = 0;
+        for (const auto& line : lines) n += line.contains("states") && line.contains("members");
+        return n;
     }
     // The n-th team dump (from 0; the last one when n is past the end; empty without one).
     J Dump(std::size_t n = 1000) const {
@@ -114,6 +127,23 @@ protected:
         }
         server = std::make_unique<TeamServer>(dir.Path() / "server", dir.Path() / "faults.json");
         ASSERT_FALSE(server->url.empty()) << "the cloud server did not start";
+    }
+    // A device's data folder with the test settings; `teamCapacity` above 0 sets the clients'
+    // "TeamConfig" remote flag, which a run mirrors for the next one to read.
+    void Device(const char* device, int teamCapacity = 0) {
+        fs::create_directories(dir.Path() / device);
+        std::ofstream settings(dir.Path() / device / "settings.json", std::ios::trunc);
+        settings << R"({"netProbe": {"endpoints": []})";
+        if (teamCapacity > 0)
+            settings << R"(, "remoteConfig": {"flags": {"TeamConfig": )" << J(J{{"teamCapacity", teamCapacity}}.dump()).dump()
+                     << "}}";
+        settings << "}";
+    }
+    void RestartServer(std::vector<std::string> extra) {
+        server->Stop();
+        server->extraArgs = std::move(extra);
+        server->Start();
+        ASSERT_FALSE(server->url.empty()) << "the cloud server did not start again";
     }
     std::vector<std::string> Args(const fs::path& data, const char* script) const {
         return {"--headless", "--develop", "--data-dir", data.string(), "--cloud-url", server->url, "--script",
@@ -183,10 +213,16 @@ protected:
     }
     // The server's rows of a bucket, read by a fresh account through cloud-cli.
     J ServerRows(const std::string& bucket) {
-        const fs::path input = dir.Path() / "cli.txt";
         const std::string reader = "reader-" + std::to_string(++readers);
-        std::ofstream(input, std::ios::trunc) << "register " << reader << " pw-reader-1\nlogin " << reader
-                                              << " pw-reader-1\nquery " << bucket << "\n";
+        return Cli(reader, "query " + bucket + "\n");
+    }
+    // Runs cloud-cli's `commands` as a newly registered account `name`; answers the result of
+    // the last query.
+    J Cli(const std::string& name, const std::string& commands) {
+        const fs::path input = dir.Path() / "cli.txt";
+        std::ofstream(input, std::ios::trunc) << "register " << name << " pw-" << name << "-1\nlogin " << name << " pw-"
+                                              << name << "-1\n"
+                                              << commands;
         const std::string command = (fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "tools/cloud-cli/cloud-cli").string() +
                                     " --server " + server->url + " < " + input.string() + " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
@@ -207,7 +243,9 @@ protected:
         std::istringstream err(test_support::ReadFile(dir.Path() / device / "run.err"));
         std::string out;
         for (std::string line; std::getline(err, line);)
-            if (line.find("Team") != std::string::npos || line.find("Cloud") != std::string::npos) out += line + "\n";
+            if (line.find("Team") != std::string::npos || line.find("Cloud") != std::string::npos ||
+                line.find("Script") != std::string::npos)
+                out += line + "\n";
         return out;
     }
 
@@ -315,9 +353,32 @@ TEST_F(TeamRoadTest, AClosedTeamTakesAgreedRequestsAndItsLeadersManageIt) {
     }
 
     EXPECT_EQ(Run("L", "closed_manage.script").Result("coleader"), "Success") << Errors("L");
+    // A plain member's kick and role changes are refused by the game itself: nothing is sent and
+    // the roles stay as they are, on the device and on the server.
+    const auto memberWrites = [&] {
+        std::istringstream log(test_support::ReadFile(dir.Path() / "server" / "requests.log"));
+        int writes = 0;
+        for (std::string line; std::getline(log, line);)
+            writes += line.find("TeamMemberTable/objects") != std::string::npos;
+        return writes;
+    };
+    const auto roles = [](const J& members) {
+        std::map<std::string, int> out;
+        for (const auto& m : members) out[m.value("userName", "")] = m.value("memberType", -1);
+        return out;
+    };
+    const int writesBefore = memberWrites();
+    const auto serverRoles = roles(ServerRows("TeamMemberTable"));
     const RunLines memberKick = Run("M", "closed_member_kick.script");
     EXPECT_EQ(memberKick.Result("kick"), "NetworkError") << "a plain member removes no one";
+    EXPECT_EQ(memberKick.Result("coleader", 0), "NetworkError") << "a plain member demotes no one";
+    EXPECT_EQ(memberKick.Result("coleader", 1), "NetworkError") << "a plain member promotes no one, itself included";
     EXPECT_EQ(memberKick.Dump()["members"].size(), 3u);
+    const std::map<std::string, int> expected{{"Elle", 1}, {"Kay", 2}, {"Em", 0}};
+    EXPECT_EQ(roles(memberKick.Dump()["members"]), expected);
+    EXPECT_EQ(serverRoles, expected);
+    EXPECT_EQ(roles(ServerRows("TeamMemberTable")), expected);
+    EXPECT_EQ(memberWrites(), writesBefore) << "the refused operations sent nothing";
     EXPECT_EQ(Run("L", "closed_kick.script").Result("kick"), "Success") << Errors("L");
     const RunLines kicked = Run("M", "closed_kicked.script");
     EXPECT_EQ(kicked.Dump().value("teamId", "x"), "") << Errors("M");
@@ -355,6 +416,350 @@ TEST_F(TeamRoadTest, AKillBetweenTheTeamAndItsLeaderRowLeavesNoTeamBehind) {
     EXPECT_EQ(next.Dump().value("teamId", "x"), "") << Errors("L");
     EXPECT_EQ(next.Dump().value("money", 0), money) << "no money taken";
     EXPECT_TRUE(ServerRows("TeamDataTable").empty()) << "the orphan team row is deleted";
+}
+
+// The battle pass gift: the leader's ticket sends it, every member claims it once, the sender
+// included; a second claim is refused in the run and after a restart. A member killed after the
+// claim's reward and before its save answered holds the reward once at its next start and the
+// gift counts as claimed.
+TEST_F(TeamRoadTest, ABoughtTicketsGiftIsClaimedOnceByEachMember) {
+    ASSERT_EQ(Run("L", "l_create.script").Result("team create"), "Success") << Errors("L");
+    ASSERT_EQ(Run("M", "m_join.script").Result("team join"), "Success") << Errors("M");
+    ASSERT_EQ(Run("K", "k_join.script").Result("team join"), "Success") << Errors("K");
+
+    const RunLines bought = Run("L", "gift_buy.script");
+    std::size_t gifts = 0;
+    const J boughtDump = bought.Dump();
+    for (const auto& message : boughtDump["stream"])
+        if (message.value("messageType", -1) == 6) ++gifts;
+    EXPECT_EQ(gifts, 1u) << "the ticket sends one gift: " << bought.Dump().dump() << Errors("L");
+    ASSERT_EQ(ServerRows("TeamMessageTable").size(), 0u) << "an outsider reads none of the team's messages";
+
+    auto expectClaimedOnce = [&](const char* device) {
+        const RunLines claim = Run(device, "gift_claim.script");
+        EXPECT_EQ(claim.Result("gift claim", 0), "Success") << device << Errors(device);
+        EXPECT_EQ(claim.Result("gift claim", 1), "AlreadyClaim") << device;
+        const int before = claim.Dump(0).value("money", 0);
+        EXPECT_EQ(claim.Dump(1).value("money", 0), before + 10) << device << ": the gift pays once";
+        EXPECT_EQ(claim.Dump(1).value("pendingMessageCount", -1), 0) << device;
+        const RunLines again = Run(device, "gift_again.script");
+        EXPECT_EQ(again.Result("gift claim"), "AlreadyClaim") << device << Errors(device);
+        EXPECT_EQ(again.Dump().value("money", 0), before + 10) << device << ": nothing paid after the restart";
+        EXPECT_EQ(again.Dump().value("pendingMessageCount", -1), 0) << device;
+    };
+    expectClaimedOnce("M");
+    expectClaimedOnce("L");
+
+    // K's claim is held unanswered and the run killed once it has been paid.
+    SetFaults(R"({"rules":[{"prefix":"/api/apps/hollowtop109/buckets/TeamMessageTable/objects","kind":"silent"}]})");
+    const RunLines killed = RunUntilThenKill("K", "gift_claim_kill.script",
+                                             [](const RunLines& lines) { return lines.Dumps() >= 2; });
+    EXPECT_EQ(killed.Result("gift claim"), "Success") << Errors("K");
+    const int paid = killed.Dump(1).value("money", 0);
+    EXPECT_EQ(paid, killed.Dump(0).value("money", 0) + 10);
+    SetFaults(R"({"rules":[]})");
+    const RunLines after = Run("K", "gift_again.script");
+    EXPECT_EQ(after.Result("gift claim"), "AlreadyClaim") << Errors("K");
+    EXPECT_EQ(after.Dump().value("money", 0), paid) << "the gift is not paid twice across the kill";
+    EXPECT_EQ(after.Dump().value("pendingMessageCount", -1), 0);
+}
+
+// The boards of two devices: each saves its own row at its map entry and sees the other's among
+// nine seeded players; a win on one device moves its row at once
+// there and at the other's next start.
+TEST_F(TeamRoadTest, TwoDevicesSeeEachOtherOnTheBoards) {
+    for (int i = 0; i < 9; ++i) {
+        const std::string name = "seed-" + std::to_string(i);
+        Cli(name, "save RankPlayerTable " +
+                      J{{"userId", name}, {"userName", "Seed " + std::to_string(i)}, {"userLevel", 20 + i},
+                        {"achievementPoint", 100 + i}}.dump() + "\n");
+    }
+    ASSERT_EQ(ServerRows("RankPlayerTable").size(), 9u);
+    auto board = [](const RunLines& run, std::size_t n = 1000) {
+        J last = J::object();
+        for (const auto& line : run.lines) {
+            if (!line.contains("playerWorldRank")) continue;
+            last = line;
+            if (n-- == 0) break;
+        }
+        return last;
+    };
+    auto levelOf = [](const J& dump, const std::string& name) {
+        for (const auto& row : dump["playerWorldRank"])
+            if (row.value("userName", "") == name) return row.value("userLevel", -1);
+        return -1;
+    };
+
+    const RunLines l = Run("L", "rank_first_L.script");
+    EXPECT_EQ(board(l)["states"].value("currentUser", ""), "Checked") << Errors("L");
+    const RunLines m = Run("M", "rank_first_M.script");
+    const J mBoard = board(m);
+    ASSERT_EQ(mBoard["playerWorldRank"].size(), 11u) << mBoard.dump() << Errors("M");
+    EXPECT_EQ(levelOf(mBoard, "Elle"), 30) << "L's own row reached M";
+    EXPECT_EQ(levelOf(mBoard, "Em"), 25);
+    EXPECT_EQ(mBoard["playerWorldRank"][0].value("userName", ""), "Elle") << "sorted by level";
+
+    const RunLines win = Run("L", "rank_win.script");
+    EXPECT_EQ(levelOf(board(win, 0), "Em"), 25) << "M's row reached L: " << board(win, 0).dump();
+    const J after = board(win);
+    EXPECT_EQ(levelOf(after, "Elle"), 41) << after.dump();
+    EXPECT_EQ(after["currentUser"].value("userLevel", 0), 41);
+    const RunLines next = Run("M", "rank_next.script");
+    EXPECT_EQ(levelOf(board(next), "Elle"), 41) << "the win's save reached M: " << board(next).dump();
+    EXPECT_EQ(board(next)["playerWorldRank"][0].value("userName", ""), "Elle");
+    const J rows = ServerRows("RankPlayerTable");
+    EXPECT_EQ(rows.size(), 11u) << "one row per player: " << rows.dump();
+}
+
+// A team filled to the server's capacity of 3 is not offered to a client whose "TeamConfig"
+// flag says 3; a client that still counts the default capacity finds it, and the server refuses
+// its member row.
+TEST_F(TeamRoadTest, ATeamFullByTheFlagIsNotOfferedAndTheServerRefusesOneMore) {
+    ASSERT_NO_FATAL_FAILURE(RestartServer({"--team-capacity", "3"}));
+    for (const char* device : {"L", "M", "K", "N"}) Device(device, 3);
+    Device("O");
+    ASSERT_EQ(Run("L", "l_create.script").Result("team create"), "Success") << Errors("L");
+    ASSERT_EQ(Run("M", "m_join.script").Result("team join"), "Success") << Errors("M");
+    ASSERT_EQ(Run("K", "k_join.script").Result("team join"), "Success") << Errors("K");
+    // N's first run mirrors the flag; its second reads it.
+    Run("N", "closed_check.script");
+    const RunLines n = Run("N", "n_search_full.script");
+    EXPECT_EQ(n.Result("team search"), "Success") << Errors("N");
+    EXPECT_TRUE(n.Dump()["searchTeams"].empty()) << n.Dump().dump();
+    EXPECT_TRUE(n.Dump()["joinTeams"].empty()) << n.Dump().dump();
+    const RunLines o = Run("O", "m_join.script");
+    EXPECT_EQ(o.Result("team search"), "Success") << Errors("O");
+    EXPECT_EQ(o.Result("team join"), "NetworkError") << "the server's capacity holds: " << Errors("O");
+    EXPECT_EQ(o.Dump().value("teamId", "x"), "");
+    EXPECT_EQ(ServerRows("TeamMemberTable").size(), 3u);
+    const J teams = ServerRows("TeamDataTable");
+    ASSERT_EQ(teams.size(), 1u);
+    EXPECT_EQ(teams[0].value("memberCount", 0), 3);
+}
+
+// Four members joined under a capacity of 4; once the clients' flag says 3, the lowest member
+// (the fourth by level) leaves on its own while a plain member, and stays while a co-leader.
+TEST_F(TeamRoadTest, AnOverFullTeamShedsItsLowestPlainMember) {
+    ASSERT_NO_FATAL_FAILURE(RestartServer({"--team-capacity", "4"}));
+    for (const char* device : {"L", "M", "K", "N"}) Device(device, 4);
+    ASSERT_EQ(Run("L", "l_create.script").Result("team create"), "Success") << Errors("L");
+    ASSERT_EQ(Run("M", "m_join.script").Result("team join"), "Success") << Errors("M");
+    ASSERT_EQ(Run("K", "k_join.script").Result("team join"), "Success") << Errors("K");
+    ASSERT_EQ(Run("N", "n_join.script").Result("team join"), "Success") << Errors("N");
+    ASSERT_EQ(ServerRows("TeamMemberTable").size(), 4u);
+
+    for (const char* device : {"L", "M", "K", "N"}) Device(device, 3);
+    EXPECT_EQ(Run("L", "n_promote.script").Result("coleader"), "Success") << Errors("L");
+    Run("N", "closed_check.script");  // mirrors the flag of 3
+    const RunLines stays = Run("N", "n_overfull.script");
+    EXPECT_FALSE(stays.Dump().value("teamId", "").empty()) << "a co-leader in the fourth place stays: " << Errors("N");
+    EXPECT_EQ(stays.Dump()["currentMember"].value("memberType", -1), 2);
+    EXPECT_EQ(ServerRows("TeamMemberTable").size(), 4u);
+
+    EXPECT_EQ(Run("L", "n_promote.script").Result("coleader"), "Success") << "back to a plain member: " << Errors("L");
+    const RunLines leaves = Run("N", "n_overfull.script");
+    EXPECT_EQ(leaves.Dump().value("teamId", "x"), "") << "the lowest plain member leaves: " << Errors("N");
+    const J members = ServerRows("TeamMemberTable");
+    EXPECT_EQ(members.size(), 3u) << members.dump();
+    for (const auto& m : members) EXPECT_NE(m.value("userName", ""), "Nan");
+    const RunLines leader = Run("L", "closed_check.script");
+    EXPECT_EQ(leader.Dump()["members"].size(), 3u) << "the others keep the team: " << Errors("L");
+}
+
+// The weekly help reset: a member's help count goes back to 0 on the first check of a Sunday of
+// server time, which moves with the device's clock once the login has measured the server's.
+// The device's clock is moved after its login to a Saturday (which arms the reset) and then a
+// day on to the Sunday.
+TEST_F(TeamRoadTest, AMembersHelpCountIsResetOnASundayOfServerTime) {
+    ASSERT_EQ(Run("L", "l_create.script").Result("team create"), "Success") << Errors("L");
+    ASSERT_EQ(Run("M", "m_join.script").Result("team join"), "Success") << Errors("M");
+    ASSERT_EQ(Run("L", "l_request.script").Result("lives request"), "Success") << Errors("L");
+    const RunLines gave = Run("M", "m_give.script");
+    ASSERT_EQ(gave.Result("lives give"), "Success") << Errors("M");
+    const std::string me = gave.Dump()["currentMember"].value("userId", "");
+    auto serverHelps = [&] {
+        for (const auto& row : ServerRows("TeamMemberTable"))
+            if (row.value("userId", "") == me) return row.value("helpTimes", -1);
+        return -1;
+    };
+    ASSERT_EQ(serverHelps(), 1);
+
+    // Seconds from now to the next Saturday noon (UTC), at least an hour away.
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    const long long daysToSaturday = (6 - utc.tm_wday + 7) % 7;
+    long long toSaturday = daysToSaturday * 86400 + (12 - utc.tm_hour) * 3600 - utc.tm_min * 60 - utc.tm_sec;
+    if (toSaturday < 3600) toSaturday += 7 * 86400;
+    const fs::path script = dir.Path() / "m_sunday.script";
+    std::ofstream(script) << "waitlogin\nclick UILogin BtnLogin\nwait 2\nwaitteam\nteam dump\n"
+                          << "advance " << toSaturday << "\nwaitteam\nwaitteam\nteam dump\n"
+                          << "advance 86400\nwaitteam\nwaitteam\nwait 2\nteam dump\nquit\n";
+    const RunLines sunday = Run("M", script.c_str());
+    auto ownHelps = [&](const J& dump) {
+        for (const auto& m : dump["members"])
+            if (m.value("userId", "") == me) return m.value("helpTimes", -1);
+        return -1;
+    };
+    ASSERT_EQ(sunday.Dumps(), 3u) << Errors("M");
+    EXPECT_EQ(ownHelps(sunday.Dump(1)), 1) << "no reset on a Saturday";
+    EXPECT_EQ(ownHelps(sunday.Dump(2)), 0) << "the reset on the Sunday: " << Errors("M");
+    EXPECT_EQ(serverHelps(), 0) << "the reset is saved";
+}
+
+// A member who binds a new platform id is renamed to it; the server rewrites the old name in the
+// shared rows, so at its next start the device keeps its team, its own board row (no duplicate)
+// and the life a team mate gave it before the binding.
+TEST_F(TeamRoadTest, AMemberWhoBindsAPlatformIdKeepsTeamRankRowAndLives) {
+    const std::string platformId = "g01234567890123456789";
+    ASSERT_TRUE(engine::PlatformToken::MakeKeyPair(dir.Path() / "platform-key.pem", dir.Path() / "public.pem"));
+    ASSERT_NO_FATAL_FAILURE(RestartServer({"--platform-key", (dir.Path() / "public.pem").string()}));
+    std::ofstream(dir.Path() / "M" / "settings.json", std::ios::trunc)
+        << R"({"netProbe": {"endpoints": []}, "signIn": {"games": {"answer": "success", "frames": 5, "userId": ")" << platformId
+        << R"(", "displayName": "Em"}}})";
+    fs::copy_file(dir.Path() / "platform-key.pem", dir.Path() / "M" / "platform-key.pem");
+
+    ASSERT_EQ(Run("L", "l_create.script").Result("team create"), "Success") << Errors("L");
+    const RunLines joined = Run("M", "m_bind_join.script");
+    ASSERT_EQ(joined.Result("team join"), "Success") << Errors("M");
+    ASSERT_EQ(joined.Result("lives request"), "Success") << Errors("M");
+    const std::string teamId = joined.Dump().value("teamId", "");
+    const std::string oldName = joined.Dump()["currentMember"].value("userId", "");
+    ASSERT_FALSE(oldName.empty());
+    ASSERT_NE(oldName, platformId);
+    ASSERT_EQ(Run("L", "l_give.script").Result("lives give"), "Success") << Errors("L");
+
+    auto rankRowsOf = [&](const std::string& name) {
+        std::size_t n = 0;
+        for (const auto& row : ServerRows("RankPlayerTable")) n += row.value("userId", "") == name;
+        return n;
+    };
+    ASSERT_EQ(rankRowsOf(oldName), 1u) << "M's board row under its first name";
+
+    const RunLines bound = Run("M", "m_bind.script");
+    J accountDump = J::object();
+    for (const auto& line : bound.lines)
+        if (line.contains("Account")) accountDump = line;
+    ASSERT_EQ(accountDump.value("Account", ""), platformId) << Errors("M");
+
+    const RunLines next = Run("M", "m_bound.script");
+    const J dump = next.Dump();
+    EXPECT_EQ(dump.value("teamId", ""), teamId) << "the team is kept: " << Errors("M");
+    EXPECT_EQ(dump["currentMember"].value("userId", ""), platformId) << dump.dump();
+    EXPECT_EQ(dump["members"].size(), 2u);
+    EXPECT_EQ(dump["lives"].size(), 1u) << "the life given to the old name arrives: " << dump.dump();
+    J board = J::object();
+    for (const auto& line : next.lines)
+        if (line.contains("playerWorldRank")) board = line;
+    EXPECT_EQ(board["currentUser"].value("userId", ""), platformId) << board.dump();
+    EXPECT_EQ(board["currentUser"].value("userLevel", 0), 25);
+
+    EXPECT_EQ(rankRowsOf(oldName), 0u);
+    EXPECT_EQ(rankRowsOf(platformId), 1u) << "one board row under the new name, no duplicate";
+    for (const auto& row : ServerRows("TeamMemberTable")) EXPECT_NE(row.value("userId", ""), oldName);
+}
+
+// A plain member never holds a join request from the service (the stream check drops them for
+// its role), so a develop fixture, shown as given, puts one before it: answering it either way,
+// promoting and removing are refused by the game's own check, nothing is sent and the request and
+// the roles stay as they were.
+TEST_F(TeamRoadTest, APlainMembersJoinAnswersAndRoleChangesAreRefusedByTheGame) {
+    const fs::path data = dir.Path() / "F";
+    Device("F");
+    test_support::ChildOptions options;
+    options.outPath = (data / "run.out").string();
+    options.errPath = (data / "run.err").string();
+    options.killAfterSeconds = 240;
+    const auto run = test_support::RunChild(
+        (fs::path(HOLLOWTOP_TEST_BINARY_DIR) / "app/hollowtop").string(),
+        {"--headless", "--develop", "--data-dir", data.string(), "--cloud-url", server->url, "--fixture",
+         (kFixtures / "member_answer.json").string(), "--script", (kFixtures / "member_answer.script").string()},
+        options);
+    ASSERT_EQ(run.status, 0);
+    const RunLines lines = Lines(data / "run.out");
+    EXPECT_EQ(lines.Result("answer agree"), "NetworkError") << Errors("F");
+    EXPECT_EQ(lines.Result("answer disagree"), "NetworkError");
+    EXPECT_EQ(lines.Result("coleader"), "NetworkError");
+    EXPECT_EQ(lines.Result("kick"), "NetworkError");
+    const J dump = lines.Dump();
+    ASSERT_EQ(dump["stream"].size(), 1u) << dump.dump();
+    EXPECT_EQ(dump["stream"][0].value("content", ""), "Request") << "the request is left as it was";
+    EXPECT_EQ(dump["members"].size(), 5u);
+    for (const auto& m : dump["members"]) {
+        if (m.value("userName", "") == "Max") {
+            EXPECT_EQ(m.value("memberType", -1), 0);
+        }
+    }
+    EXPECT_EQ(dump.value("sentTeamMessages", -1), 0);
+    EXPECT_EQ(dump.value("sentPersonalMessages", -1), 0);
+    EXPECT_EQ(test_support::ReadFile(dir.Path() / "server" / "requests.log").find("Table/objects"), std::string::npos)
+        << "nothing reached the server";
+}
+
+// The team card and the team lives window on screen over a team the devices set up against the
+// server: the leader's card with its edit button, the member's card without it, and the member's
+// lives window with the one life the leader gave. Each picture is probed at known points of what
+// it shows, so a black or empty frame fails ($HOLLOWTOP_SCREENSHOT_DIR keeps them).
+TEST_F(TeamRoadTest, TheServersTeamOnTheCardAndTheLivesWindow) {
+    const char* keep = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
+    const fs::path out = keep && *keep ? fs::path(keep) : dir.Path() / "shots";
+    fs::create_directories(out);
+    ASSERT_EQ(Run("L", "l_create.script").Result("team create"), "Success") << Errors("L");
+    ASSERT_EQ(Run("M", "m_join.script").Result("team join"), "Success") << Errors("M");
+    ASSERT_EQ(Run("M", "m_help.script").Result("lives request"), "Success") << Errors("M");
+    ASSERT_EQ(Run("L", "l_give.script").Result("lives give"), "Success") << Errors("L");
+
+    const std::string start =
+        "pref HasPopedAcceptRoom0 1\npref Subscribe_PopTip 1\nwaitlogin\nclick UILogin BtnLogin\nwait 6\nwaitteam\n";
+    const auto shoot = [&](const char* device, const std::string& body, const std::vector<std::string>& shots) {
+        for (const auto& shot : shots) fs::remove(out / shot);
+        const fs::path script = dir.Path() / (std::string(device) + "_shots.script");
+        std::ofstream(script, std::ios::trunc) << start << body << "quit\n";
+        return Run(device, script.c_str());
+    };
+    const auto picture = [&](const std::string& name) -> std::function<engine::Color(int, int)> {
+        auto image = std::shared_ptr<engine::Texture2D>(engine::Texture2D::LoadPNG((out / name).string()));
+        EXPECT_NE(image, nullptr) << name;
+        if (!image) return [](int, int) { return engine::Color{}; };
+        return [image](int x, int y) { return image->GetPixel(x, image->height() - 1 - y); };
+    };
+    using Pass = std::function<bool(const engine::Color&)>;
+    const auto anyIn = [](const std::function<engine::Color(int, int)>& at, int x0, int y0, int x1, int y1, const Pass& pass) {
+        for (int y = y0; y <= y1; y += 4)
+            for (int x = x0; x <= x1; x += 4)
+                if (pass(at(x, y))) return true;
+        return false;
+    };
+    const Pass green = [](const engine::Color& c) { return c.g > c.r + 0.15f && c.g > c.b + 0.1f; };
+    const Pass red = [](const engine::Color& c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; };
+    const Pass navy = [](const engine::Color& c) { return c.b > c.r + 0.15f && c.b > 0.3f; };
+    const Pass cream = [](const engine::Color& c) { return c.r > 0.85f && c.g > 0.8f && c.b > 0.7f; };
+
+    const RunLines leader = shoot("L", "team show Hollowers\nwait 1.5\nscreenshot " + (out / "team_card_server_leader.png").string() + "\n",
+                                  {"team_card_server_leader.png"});
+    EXPECT_EQ(leader.Result("team show"), "") << "the card opens without a result line";
+    const auto leaderCard = picture("team_card_server_leader.png");
+    EXPECT_TRUE(anyIn(leaderCard, 80, 640, 1000, 690, navy)) << "the team panel";
+    EXPECT_TRUE(anyIn(leaderCard, 120, 800, 1000, 890, cream)) << "the first member row";
+    EXPECT_TRUE(anyIn(leaderCard, 120, 960, 1000, 1050, cream)) << "the second member row";
+    EXPECT_FALSE(anyIn(leaderCard, 120, 1120, 1000, 1210, cream)) << "no third row";
+    EXPECT_TRUE(anyIn(leaderCard, 640, 1690, 940, 1750, green)) << "the leader's edit button";
+
+    shoot("M",
+          "team show Hollowers\nwait 1.5\nscreenshot " + (out / "team_card_server_member.png").string() +
+              "\nclick UITeamInfo ButtonClose\nwait 1\npop UITeamLives\nwait 1.5\nscreenshot " +
+              (out / "team_lives_server_one.png").string() + "\n",
+          {"team_card_server_member.png", "team_lives_server_one.png"});
+    const auto memberCard = picture("team_card_server_member.png");
+    EXPECT_TRUE(anyIn(memberCard, 80, 640, 1000, 690, navy)) << "the team panel";
+    EXPECT_TRUE(anyIn(memberCard, 120, 960, 1000, 1050, cream)) << "the second member row";
+    EXPECT_TRUE(anyIn(memberCard, 140, 1690, 440, 1750, red)) << "the leave button";
+    EXPECT_FALSE(anyIn(memberCard, 640, 1690, 940, 1750, green)) << "no edit button for a plain member";
+    const auto lives = picture("team_lives_server_one.png");
+    EXPECT_TRUE(anyIn(lives, 380, 624, 640, 664, cream)) << "the waiting life's row";
+    EXPECT_TRUE(anyIn(lives, 740, 624, 900, 664, green)) << "its collect button";
+    EXPECT_FALSE(anyIn(lives, 380, 787, 640, 827, cream)) << "no second row";
 }
 
 }  // namespace
