@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "tests/app/support/PoppedWindowRun.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -110,6 +111,9 @@ TEST_F(EventSimTest, CommandLineAndScriptErrorsExitWithTheirCodes) {
         {{"--data-dir", dir, "--random-seed", "-1"}, "", 1, "--random-seed"},
         {{"--data-dir", dir}, "frames 1\n# a comment\nfly away\n", 3, "line 3: unknown command \"fly away\""},
         {{"--data-dir", dir}, "enter\nenter\n", 3, "line 2: \"enter\" while a level waits"},
+        // A play bounded by a number of frames leaves its level waiting, as `enter` does.
+        {{"--data-dir", dir}, "play 1 30\nenter\n", 3, "line 2: \"enter\" while a level waits"},
+        {{"--data-dir", dir}, "play 1 0\n", 3, "line 1: \"0\" is not a whole number from 1"},
         {{"--data-dir", dir}, "advance 5x\n", 3, "line 1: \"5x\" is not a span"},
         {{"--data-dir", dir}, "now 2026-02-30 00:00:00\n", 3, "line 1: \"now\" takes a time"},
         {{"--data-dir", dir}, "click UINoSuchWindow Button\n", 3, "line 1: UINoSuchWindow is not shown"},
@@ -133,6 +137,21 @@ TEST_F(EventSimTest, CommandLineAndScriptErrorsExitWithTheirCodes) {
             EXPECT_TRUE(engine::Json::parse(test_support::ReadFile(options.outPath), nullptr, false).is_object());
         }
     }
+}
+
+// A play bounded by a number of frames stops in the middle of the level, drawn on screen with the
+// auto-player's moves made, and `win` then settles that level.
+TEST_F(EventSimTest, ABoundedPlayStopsMidLevelAndWinSettlesIt) {
+    const std::string png = scratch.File("mid_level.png");
+    const SimRun run = Run("2026-12-20 13:00:00", "pref HasPopedAcceptRoom0 1\nstage 15\nmap\npops\nplay 1 240\nscreenshot " + png + "\nwin\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.report["stage"], 16);
+    const auto at = popped_window::PoppedWindowRun::Picture(png);
+    ASSERT_TRUE(at);
+    // The board's frame and the step counter's panel of the level, not the map.
+    const engine::Color frame = at(35, 1200), moves = at(620, 240);
+    EXPECT_TRUE(frame.r > frame.b + 0.2f) << "the board's wooden frame: " << popped_window::Rgb(frame);
+    EXPECT_TRUE(moves.b > moves.r + 0.2f) << "the moves panel: " << popped_window::Rgb(moves);
 }
 
 TEST_F(EventSimTest, OneScriptOnAFreshFolderGivesOneReport) {
