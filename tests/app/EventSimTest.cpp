@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -152,6 +153,43 @@ TEST_F(EventSimTest, ABoundedPlayStopsMidLevelAndWinSettlesIt) {
     const engine::Color frame = at(35, 1200), moves = at(620, 240);
     EXPECT_TRUE(frame.r > frame.b + 0.2f) << "the board's wooden frame: " << popped_window::Rgb(frame);
     EXPECT_TRUE(moves.b > moves.r + 0.2f) << "the moves panel: " << popped_window::Rgb(moves);
+}
+
+// While the collect element event runs (Monday's purple window), the pieces one move collects
+// through a cell rise from it as one "+N" popup over the board; on Sunday, with the event closed,
+// the same play shows none there.
+TEST_F(EventSimTest, TheCollectEventsPopupsRiseOverTheBoardMidLevel) {
+    const char* env = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
+    const struct {
+        const char* now;
+        const char* png;
+        bool popup;
+    } cases[] = {
+        {"2026-12-21 00:00:10", "collect_level.png", true},
+        {"2026-12-20 13:00:00", "collect_level_closed.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        std::filesystem::remove_all(data);
+        const std::string png = env && *env ? (std::filesystem::path(env) / c.png).string() : scratch.File(c.png);
+        const SimRun run = Run(c.now, "pref HasPopedAcceptRoom0 1\nstage 15\nmap\npops\nplay 1 50\nscreenshot " + png + "\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.report["events"]["collectElement"]["active"], c.popup);
+        const auto at = popped_window::PoppedWindowRun::Picture(png);
+        ASSERT_TRUE(at);
+        // The first move's four purple pieces leave from the cell below the popup's "+4".
+        int white = 0;
+        for (int y = 1040; y < 1110; y += 2) {
+            for (int x = 530; x < 620; x += 2) {
+                const engine::Color p = at(x, y);
+                white += p.r > 0.94f && p.g > 0.94f && p.b > 0.94f;
+            }
+        }
+        if (c.popup) EXPECT_GT(white, 20) << "the popup's white count over the board";
+        else EXPECT_EQ(white, 0) << "no popup with the event closed";
+        const engine::Color frame = at(35, 1200);
+        EXPECT_TRUE(frame.r > frame.b + 0.2f) << "the board's wooden frame: " << popped_window::Rgb(frame);
+    }
 }
 
 TEST_F(EventSimTest, OneScriptOnAFreshFolderGivesOneReport) {
