@@ -11,6 +11,10 @@
 #include "economy/Economy.h"
 #include "engine/input/GestureService.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "events/LiveEvents.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
@@ -18,6 +22,8 @@
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/records/HollowtopSettingData.h"
 #include "framework/tools/logging/GameDebug.h"
+#include "framework/tools/scene/AppExtensions.h"
+#include "framework/tools/time/Timer.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/agile/AgileManager.h"
 #include "presentation/effects/EffectManager.h"
@@ -55,6 +61,9 @@ void InstallCollectElementLinks() {
         return flow == TGameFlow::EGameState_EndStepRewarding || flow == TGameFlow::EGameState_EndEatingSpecial;
     };
     CollectElementManager::links.stageDifficulty = [] { return static_cast<int>(GameLogic::GetStageDifficuty()); };
+    CollectElementManager::links.playPopup = [](const CollectElementManager::Popup& popup) {
+        if (GameLogic* level = GameLogic::Instance()) level->PlayCollectElementPopup(popup.cell, popup.text, popup.delay);
+    };
 }
 
 [[maybe_unused]] const bool kCollectElementLinksInstalled = (InstallCollectElementLinks(), true);
@@ -70,6 +79,51 @@ void GameLogic::CollectImmediate(int x, int y, int count, GameElements element, 
 }
 
 void GameLogic::PlayCollectElementEffect(int x, int y) { CollectElementManager::PlayCollectElementEffect(Position(x, y)); }
+
+engine::Vector3 GameLogic::BoardPointInAgileSpace(engine::Vector3 point) {
+    const engine::Camera* agile = AgileManager::agileCamera.get();
+    if (!agile) return point;
+    // The camera that shows the point: the first active one, other than the animation camera,
+    // that has it on screen.
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    for (const engine::Camera* cam : engine::Camera::allCameras()) {
+        if (cam == agile || !cam->isActiveAndEnabled()) continue;
+        const engine::Vector3 screen = cam->WorldToScreenPoint(point);
+        if (screen.x < 0.0f || screen.x > w || screen.y < 0.0f || screen.y > h) continue;
+        engine::Vector3 carried = agile->ScreenToWorldPoint(screen);
+        carried.z = 0.0f;
+        return carried;
+    }
+    return point;
+}
+
+void GameLogic::PlayCollectElementPopup(const Position& cell, const std::string& text, float delay) {
+    // A level without its view (rule runs, board drivers) draws no popup; the manager has kept it.
+    if (!m_view) return;
+    // The popup comes from the animation player's pool, the current state's, so that the flight's
+    // end returns it there; it is drawn by the player's carrier in the agile camera, over the
+    // board and the top bar.
+    engine::GameObject* popup =
+        AgileManager::Pool().CreateTemplate(kCollectPopupTemplate, nullptr, SceneObjectPool::CacheLevel::NoRelease, true);
+    if (!popup) return;
+    AppExtensions::SetSprite(AppExtensions::FindComponent<engine::Image>(popup->transform(), "Icon"),
+                             CollectElementManager::GetElementStr());
+    if (auto* num = AppExtensions::FindComponent<engine::Text>(popup->transform(), "Num")) num->text = text;
+    // The cell is a point of the board's world, far from the animation camera's, and the player
+    // converts only points of the cameras marked for it (the board's is not), so a start point
+    // handed to it lands off screen. The carrier is put where the board camera shows the cell,
+    // in the animation camera's world, as it starts, and the popup rises from there.
+    const engine::Vector3 start = BoardPointInAgileSpace(GetTransPos(cell.x, cell.y));
+    AgileManager::Mode1(kCollectPopupAgile)
+        .Object(popup)
+        .Order(AgileManager::AgileOrder::Top)
+        .Delay(std::max(0.0f, delay))
+        .OnStart([start](engine::GameObject* carrier) {
+            if (carrier) carrier->transform()->SetPosition(start);
+        })
+        .Play();
+}
 
 GameLogic::GameLogic() {
     if (s_instance != nullptr) {

@@ -144,6 +144,15 @@ public:
     void ListenActionPos(int x, int y, GameElements element, TBlockColor color) override;
     void CollectImmediate(int x, int y, int count, GameElements element, TBlockColor color, float delay) override;
     void PlayCollectElementEffect(int x, int y) override;
+    // Flies the collect element event's "+N" popup from a board cell, after `delay` seconds; the
+    // popup carries the collected piece's picture and the count.
+    void PlayCollectElementPopup(const Position& cell, const std::string& text, float delay);
+    // The name of the pooled popup template and of its flight.
+    static constexpr const char* kCollectPopupTemplate = "Effect_CollectElementAdd";
+    static constexpr const char* kCollectPopupAgile = "QuickCollectItem";
+    // A point of the board's world as the animation camera's world shows it at the same place
+    // on screen (unchanged without the two cameras).
+    static engine::Vector3 BoardPointInAgileSpace(engine::Vector3 point);
     void StartGame();
     void StaticEndGameDatas();
     int GetPlayTime() const;

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "tests/app/support/PoppedWindowRun.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -110,6 +112,9 @@ TEST_F(EventSimTest, CommandLineAndScriptErrorsExitWithTheirCodes) {
         {{"--data-dir", dir, "--random-seed", "-1"}, "", 1, "--random-seed"},
         {{"--data-dir", dir}, "frames 1\n# a comment\nfly away\n", 3, "line 3: unknown command \"fly away\""},
         {{"--data-dir", dir}, "enter\nenter\n", 3, "line 2: \"enter\" while a level waits"},
+        // A play bounded by a number of frames leaves its level waiting, as `enter` does.
+        {{"--data-dir", dir}, "play 1 30\nenter\n", 3, "line 2: \"enter\" while a level waits"},
+        {{"--data-dir", dir}, "play 1 0\n", 3, "line 1: \"0\" is not a whole number from 1"},
         {{"--data-dir", dir}, "advance 5x\n", 3, "line 1: \"5x\" is not a span"},
         {{"--data-dir", dir}, "now 2026-02-30 00:00:00\n", 3, "line 1: \"now\" takes a time"},
         {{"--data-dir", dir}, "click UINoSuchWindow Button\n", 3, "line 1: UINoSuchWindow is not shown"},
@@ -132,6 +137,58 @@ TEST_F(EventSimTest, CommandLineAndScriptErrorsExitWithTheirCodes) {
         if (c.status == 3) {
             EXPECT_TRUE(engine::Json::parse(test_support::ReadFile(options.outPath), nullptr, false).is_object());
         }
+    }
+}
+
+// A play bounded by a number of frames stops in the middle of the level, drawn on screen with the
+// auto-player's moves made, and `win` then settles that level.
+TEST_F(EventSimTest, ABoundedPlayStopsMidLevelAndWinSettlesIt) {
+    const std::string png = scratch.File("mid_level.png");
+    const SimRun run = Run("2026-12-20 13:00:00", "pref HasPopedAcceptRoom0 1\nstage 15\nmap\npops\nplay 1 240\nscreenshot " + png + "\nwin\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.report["stage"], 16);
+    const auto at = popped_window::PoppedWindowRun::Picture(png);
+    ASSERT_TRUE(at);
+    // The board's frame and the step counter's panel of the level, not the map.
+    const engine::Color frame = at(35, 1200), moves = at(620, 240);
+    EXPECT_TRUE(frame.r > frame.b + 0.2f) << "the board's wooden frame: " << popped_window::Rgb(frame);
+    EXPECT_TRUE(moves.b > moves.r + 0.2f) << "the moves panel: " << popped_window::Rgb(moves);
+}
+
+// While the collect element event runs (Monday's purple window), the pieces one move collects
+// through a cell rise from it as one "+N" popup over the board; on Sunday, with the event closed,
+// the same play shows none there.
+TEST_F(EventSimTest, TheCollectEventsPopupsRiseOverTheBoardMidLevel) {
+    const char* env = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
+    const struct {
+        const char* now;
+        const char* png;
+        bool popup;
+    } cases[] = {
+        {"2026-12-21 00:00:10", "collect_level.png", true},
+        {"2026-12-20 13:00:00", "collect_level_closed.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        std::filesystem::remove_all(data);
+        const std::string png = env && *env ? (std::filesystem::path(env) / c.png).string() : scratch.File(c.png);
+        const SimRun run = Run(c.now, "pref HasPopedAcceptRoom0 1\nstage 15\nmap\npops\nplay 1 50\nscreenshot " + png + "\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.report["events"]["collectElement"]["active"], c.popup);
+        const auto at = popped_window::PoppedWindowRun::Picture(png);
+        ASSERT_TRUE(at);
+        // The first move's four purple pieces leave from the cell below the popup's "+4".
+        int white = 0;
+        for (int y = 1040; y < 1110; y += 2) {
+            for (int x = 530; x < 620; x += 2) {
+                const engine::Color p = at(x, y);
+                white += p.r > 0.94f && p.g > 0.94f && p.b > 0.94f;
+            }
+        }
+        if (c.popup) EXPECT_GT(white, 20) << "the popup's white count over the board";
+        else EXPECT_EQ(white, 0) << "no popup with the event closed";
+        const engine::Color frame = at(35, 1200);
+        EXPECT_TRUE(frame.r > frame.b + 0.2f) << "the board's wooden frame: " << popped_window::Rgb(frame);
     }
 }
 

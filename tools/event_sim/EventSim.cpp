@@ -405,11 +405,12 @@ bool EventSim::Command(const std::vector<std::string>& w, std::string& error) {
         if (!args(0) || !Settle(name == "win", error)) return false;
     } else if (name == "play") {
         int seed = 0;
-        if (w.size() > 2 || (w.size() == 2 && !number(1, 0, seed))) {
-            if (error.empty()) error = "\"play\" takes at most one argument, a seed";
+        int frames = 0;
+        if (w.size() > 3 || (w.size() >= 2 && !number(1, 0, seed)) || (w.size() == 3 && !number(2, 1, frames))) {
+            if (error.empty()) error = "\"play\" takes at most two arguments, a seed and a number of frames";
             return false;
         }
-        if (!Play(static_cast<unsigned>(seed), error)) return false;
+        if (!Play(static_cast<unsigned>(seed), frames, error)) return false;
     } else if (name == "click") {
         if (!args(2) || !Click(w[1], w[2], error)) return false;
     } else if (name == "type") {
@@ -591,14 +592,17 @@ bool EventSim::Settle(bool win, std::string& error) {
     return true;
 }
 
-bool EventSim::Play(unsigned seed, std::string& error) {
+bool EventSim::Play(unsigned seed, int frames, std::string& error) {
     if (!m_inLevel && !Enter(error)) return false;
     GameLogic* level = GameLogic::Instance();
     AutoPlayer player(*level, AutoPlayer::Policy::Hint, seed, true);
-    for (int i = 0; i < kPlayFrames && GameLogic::Instance() == level && !player.Done(); ++i) {
+    const int limit = frames > 0 ? frames : kPlayFrames;
+    for (int i = 0; i < limit && GameLogic::Instance() == level && !player.Done(); ++i) {
         player.Step();
         Frame();
     }
+    // A bounded play stops in the middle of the level, which waits as `enter` leaves it.
+    if (frames > 0 && GameLogic::Instance() == level && !player.Done()) return true;
     m_inLevel = false;
     if (GameLogic::Instance() == level && !player.Done()) {
         error = "the level did not end";

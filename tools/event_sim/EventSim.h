@@ -67,7 +67,8 @@ private:
     bool ClosePopUps(const std::string& command, std::string& error);
     bool Enter(std::string& error);
     bool Settle(bool win, std::string& error);
-    bool Play(unsigned seed, std::string& error);
+    // Plays the level to its end, or for `frames` frames (above 0) and leaves it waiting.
+    bool Play(unsigned seed, int frames, std::string& error);
     bool Click(const std::string& window, const std::string& child, std::string& error);
     bool Type(const std::vector<std::string>& words, std::string& error);
     bool Back();
