@@ -1,7 +1,7 @@
 #pragma once
 // A develop run's fixture (the program's and economy_sim's --fixture FILE): a JSON object that
-// sets the stand-ins of the subsystems this build lacks, so tests and scripts can put the game in
-// a state no save reaches yet. Each member names the class it sets and holds that class's
+// sets the managers' state directly, so tests and scripts can put the game in a state that would
+// take many sessions of play to reach. Each member names the class it sets and holds that class's
 // documented fields in their records' JSON forms:
 //   {"BattlePassManager": {"m_isActive": true, "CurrentData": {"level": 3, "paid": true}},
 //    "EndlessRewardsManager": {"m_isActive": true, "m_rewards": [RewardItem...],

@@ -4,8 +4,8 @@
 // game flow with its end bonus and dead-board reshuffle, the settlement of the result with its
 // rewards, counters and reports, touch input and the swap animation, and hint timing.
 //
-// Animations, effects and sounds go through the presentation stand-ins (AgileManager,
-// EffectManager, GameAudioManager), which time every animation on the engine clock, so a
+// Animations, effects and sounds go through the presentation layer (AgileManager,
+// EffectManager, GameAudioManager), which times every animation on the engine clock, so a
 // headless level runs exactly as one on screen. Time comes only from Timer: the game clock, the
 // engine clock and the frame delta.
 

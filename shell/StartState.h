@@ -14,7 +14,7 @@ class StartState : public State {
 public:
     static constexpr const char* kClassName = "StartState";
     // Runs once the start has made the managers, before paid orders are settled and before the
-    // first map load (a develop run's fixture sets the stand-ins there). Installed at start by the
+    // first map load (a develop run's fixture sets the managers' state there). Installed at start by the
     // develop tools; empty otherwise.
     static void InstallManagersMadeHook(void (*hook)()) { s_managersMade = hook; }
 

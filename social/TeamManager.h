@@ -1,9 +1,6 @@
 #pragma once
-// The team manager lives in social/teams/; this header keeps the leaderboard manager as this
-// build has it: no leaderboard server is reached, so it answers from the lists that tests and the
-// develop fixture set.
-//
-// The start state makes both managers once.
+// The team manager (social/teams/) and the leaderboard manager (social/rank/) together, for the
+// callers that use both. The start state makes both managers once.
 #include <functional>
 #include <map>
 #include <memory>

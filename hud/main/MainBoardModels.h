@@ -1,8 +1,6 @@
 #pragma once
-// What the main board reads of the live events, in one place. The events grow their managers
-// field by field; each read here takes the documented member when the manager has it and
-// answers as a player without that feature would see it otherwise (not active, nothing to show).
-// Each read is a template on the manager, so the member test is made where the type is known.
+// What the main board reads of the live events, in one place: each read answers as a player
+// without the event would see it (not active, nothing to show) while its manager is not made.
 
 #include <string>
 
@@ -10,77 +8,54 @@
 
 namespace hudmodels {
 
-template <class M = ChampionLeagueManager>
-bool LeagueActive() {
-    const M* m = M::Instance();
-    if constexpr (requires(const M* x) { x->m_isActive; }) return m && m->m_isActive;
-    else return M::IsActive();
+inline bool LeagueActive() {
+    const ChampionLeagueManager* m = ChampionLeagueManager::Instance();
+    return m && m->m_isActive;
 }
 
-template <class M = ChampionLeagueManager>
-int LeagueStage() {
-    const M* m = M::Instance();
-    if constexpr (requires(const M* x) { x->m_currentStage; }) return m ? static_cast<int>(m->m_currentStage) : 0;
-    else return 0;
+inline int LeagueStage() {
+    const ChampionLeagueManager* m = ChampionLeagueManager::Instance();
+    return m ? static_cast<int>(m->m_currentStage) : 0;
 }
 
-template <class M = BattlePassManager>
-int PassLastAddExp() {
-    const M* m = M::Instance();
-    if constexpr (requires(const M* x) { x->lastAddExp; }) return m ? static_cast<int>(m->lastAddExp) : 0;
-    else return 0;
+inline int PassLastAddExp() {
+    const BattlePassManager* m = BattlePassManager::Instance();
+    return m ? static_cast<int>(m->lastAddExp) : 0;
 }
 
-template <class M = BattlePassManager>
-std::string PassDeltaTime() {
-    M* m = M::Instance();
-    if constexpr (requires(M* x) { x->GetDeltaTime(true); }) return m ? std::string(m->GetDeltaTime(true)) : std::string();
-    else return std::string();
+inline std::string PassDeltaTime() {
+    BattlePassManager* m = BattlePassManager::Instance();
+    return m ? std::string(m->GetDeltaTime(true)) : std::string();
 }
 
 // Whether the reward of a pass level on one track can be collected: its track is open (the free
 // one always, the paid one once bought), not taken yet, and the pass level has reached it.
-template <class D = BattlePassData>
-bool CanCollect(const D& d, int level, bool freeReward) {
-    if constexpr (requires(const D& x) { x.IsCanCollectReward(level, freeReward, false); })
-        return d.IsCanCollectReward(level, freeReward, false);
-    else return (freeReward || d.paid) && d.level >= level;
+inline bool CanCollect(const BattlePassData& d, int level, bool freeReward) {
+    return d.IsCanCollectReward(level, freeReward, false);
 }
 
-template <class M = StageRaceManager>
-bool RaceShown() {
-    M* m = M::Instance();
-    if constexpr (requires(M* x) { x->IsShowInHUD(); }) return m && m->IsShowInHUD();
-    else return false;
+inline bool RaceShown() {
+    StageRaceManager* m = StageRaceManager::Instance();
+    return m && m->IsShowInHUD();
 }
 
-template <class M = StageRaceManager>
-int RaceRank() {
-    M* m = M::Instance();
-    if constexpr (requires(M* x) { x->GetUserRank(0); }) return m ? static_cast<int>(m->GetUserRank(0)) : 0;
-    else return 0;
+inline int RaceRank() {
+    StageRaceManager* m = StageRaceManager::Instance();
+    return m ? static_cast<int>(m->GetUserRank(0)) : 0;
 }
 
-template <class M = StageRaceManager>
-std::string RaceDeltaTime() {
-    M* m = M::Instance();
-    if constexpr (requires(M* x) { x->GetDeltaTime(true); }) return m ? std::string(m->GetDeltaTime(true)) : std::string();
-    else return std::string();
+inline std::string RaceDeltaTime() {
+    StageRaceManager* m = StageRaceManager::Instance();
+    return m ? std::string(m->GetDeltaTime(true)) : std::string();
 }
 
-template <class M = StageRaceManager>
-void RaceClick() {
-    M* m = M::Instance();
-    if constexpr (requires(M* x) { x->AnalyticsClick(); }) {
-        if (m) m->AnalyticsClick();
-    }
+inline void RaceClick() {
+    if (StageRaceManager* m = StageRaceManager::Instance()) m->AnalyticsClick();
 }
 
-template <class M = AchievementPointManager>
-bool MasterPointActive() {
-    const M* m = M::Instance();
-    if constexpr (requires(const M* x) { x->m_isActive; }) return m && m->m_isActive;
-    else return false;
+inline bool MasterPointActive() {
+    const AchievementPointManager* m = AchievementPointManager::Instance();
+    return m && m->m_isActive;
 }
 
 inline bool SevenDayActive() {

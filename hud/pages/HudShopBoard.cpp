@@ -9,6 +9,7 @@
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/scene/AppExtensions.h"
+#include "hud/pages/PageSupport.h"
 #include "player/GlobalVars.h"
 #include "presentation/GameAudioManager.h"
 #include "presentation/windows/PageView.h"
@@ -59,9 +60,9 @@ void HudManager::HudShopBoard::OnCreate(engine::Transform* hudRoot) {
         Refresh();
         IsGetDailyGift = true;
     };
-    engine::Transform* dot = hudRoot ? AppExtensions::FindTransform(hudRoot, "ShopDot") : nullptr;
+    engine::Transform* dot = hudRoot ? HudPages::Find(hudRoot, "ShopDot", kTag) : nullptr;
     s_shopDot = dot ? dot->gameObject() : nullptr;
-    s_textShopDot = dot ? AppExtensions::FindComponent<engine::Text>(dot, "TextShopDot") : nullptr;
+    s_textShopDot = dot ? HudPages::FindComponent<engine::Text>(dot, "TextShopDot", kTag) : nullptr;
 }
 
 void HudManager::HudShopBoard::Refresh() {

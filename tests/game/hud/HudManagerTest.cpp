@@ -33,7 +33,7 @@ TEST_F(HudManagerTest, TheScreenHasItsFiveBoardsAndStartsOnTheMainPage) {
     EXPECT_EQ(HudManager::pageView()->curIndex, HudManager::kMainPage);
     for (const char* board : {"ShopBoard", "LeaderBoard", "MainBoard", "TeamBoard", "SettingBoard"})
         EXPECT_NE(Find(board), nullptr) << board;
-    for (const char* child : {"Top", "ButtonHeart", "ButtonMoney", "ButtonCoin", "ButtonStart"})
+    for (const char* child : {"Top", "ButtonHeart", "ButtonMoney", "ButtonCoin", "ButtonStart", "ShopDot", "TextShopDot"})
         EXPECT_NE(Find(child), nullptr) << child;
     EXPECT_NE(HudManager::heartIcon.get(), nullptr);
     EXPECT_NE(HudManager::moneyIcon.get(), nullptr);
