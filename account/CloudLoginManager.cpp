@@ -8,8 +8,13 @@
 #include "account/CloudSyncManager.h"
 #include "account/SocialLoginManager.h"
 #include "cloud/CloudInitializing.h"
+#include "cloud/CloudObject.h"
+#include "cloud/CloudObjectBody.h"
+#include "cloud/RequestHelper.h"
 #include "economy/EconomyLink.h"
 #include "engine/core/Time.h"
+#include "engine/net/WebRequest.h"
+#include "engine/render/Texture.h"
 #include "engine/sdk/SecretBytes.h"
 #include "engine/sdk/SignInService.h"
 #include "framework/data/DB.h"
@@ -40,6 +45,9 @@ float Now() {
     const float t = engine::Time::realtimeSinceStartup();
     return t > 0.0f ? t : 1e-6f;
 }
+
+// A picture address as the log shows it: without its query, which may carry a signature.
+std::string ShownAddress(const std::string& url) { return url.substr(0, url.find('?')); }
 
 // A login name of the platform form: "g" and 20 digits.
 bool IsPlatformName(const std::string& name) {
@@ -580,4 +588,76 @@ void CloudLoginManager::OnFiledChange(const std::string& field) {
         if (std::find(mix.begin(), mix.end(), field) != mix.end()) return;
     }
     DB::ClearCoreResourceChange(field);
+}
+
+void CloudLoginManager::MyHeadImg(std::shared_ptr<engine::Texture2D> head) {
+    m_head = std::move(head);
+    for (auto& listener : std::vector(OnDownloadHead))
+        if (listener) listener();
+}
+
+void CloudLoginManager::DownLoadHead(const std::string& url, TextureCallback callback) {
+    auto found = m_downLoadHeadMap.find(url);
+    if (found != m_downLoadHeadMap.end()) {
+        // A download that runs, or one that failed, answers nobody else in this run.
+        if (!found->second.IsDownloading && callback) callback(found->second.Img);
+        return;
+    }
+    m_downLoadHeadMap[url].IsDownloading = true;
+    // The cloud client's transport settings bound the reply (its size cap, no redirects);
+    // an address that is not http or https fails as a connection error.
+    auto request = RequestHelper::GET_Image(url);
+    CloudInitializing::Instance()->StartRoutine(request, [url, callback](engine::WebRequest& done) {
+        std::shared_ptr<engine::Texture2D> picture;
+        if (done.Succeeded()) {
+            const std::string& text = done.Text();
+            picture = engine::Texture2D::LoadImage(std::vector<std::uint8_t>(text.begin(), text.end()), "HeadImg");
+            if (!picture) GameDebug::LogError(kTag, "head picture is not an image: " + ShownAddress(url));
+        } else {
+            GameDebug::LogError(kTag, std::string("head picture download failed (") + engine::ToString(done.Error()) +
+                                          " " + std::to_string(done.ResponseCode()) + "): " + ShownAddress(url));
+        }
+        CloudLoginManager* manager = Instance();
+        if (picture && manager) {
+            WebImg& entry = manager->m_downLoadHeadMap[url];
+            entry.Img = picture;
+            entry.IsDownloading = false;
+        }
+        if (callback) callback(picture);
+    });
+}
+
+void CloudLoginManager::UploadHeadImage(std::string bytes, Callback callback) {
+    auto bucket = CloudFileBucket::Create("HeadBucket", BucketScope::Application);
+    auto record = bucket->CreateNewObj();
+    auto done = [callback] {
+        if (callback) callback();
+    };
+    record->Save([bytes = std::move(bytes), done](const CloudObject::Ptr& saved, const CloudRequestState& state) mutable {
+        if (state.Result != CloudRequestResult::Success || !saved) {
+            GameDebug::LogError(kTag, " save head obj error!");
+            return done();
+        }
+        GameDebug::Log(kTag, "save obj success! nd=" + saved->m_clientdata.dump());
+        saved->Body->UploadImgBody(std::move(bytes), [saved, done](const CloudObject::Ptr& uploaded,
+                                                                   const CloudRequestState& upload) {
+            if (upload.Result != CloudRequestResult::Success || !uploaded) {
+                GameDebug::LogError(kTag, " upload head error!");
+                return done();
+            }
+            GameDebug::Log(kTag, "save img success!");
+            saved->Body->Publish([done](const std::optional<std::string>& url) {
+                if (!url) return done();
+                GameDebug::Log(kTag, " publish head url success! " + *url);
+                // The address is kept as published: rewriting "https" to "http" would send the
+                // picture's later downloads over a plain connection.
+                DB::SetString("HeadUrl", *url);
+                CloudLoginManager* manager = Instance();
+                if (manager) manager->m_user->SetItem("HeadUrl", *url);
+                DB::DeleteKey("SocialHeadUrl");
+                done();
+                if (manager) manager->UploadUserData(nullptr, nullptr);
+            });
+        });
+    });
 }

@@ -11,6 +11,7 @@
 // arms one upload that the per-frame pump sends 0.25 s later, at most one at a time.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@
 #include "framework/tools/text/DotNet.h"
 
 class SocialLoginManager;
+namespace engine {
+class Texture2D;
+}
 
 enum class CloudLoginState { UnLogin = 0, LoginFailed = 1, Logining = 2, LoginSuccess = 3 };
 enum class CloudLoginFlow { None = 0, TryRegisterUser = 1, TryLoginAccount = 2, TryLoginWithToken = 3, TryGetShareData = 4, EndLogin = 5 };
@@ -102,6 +106,26 @@ public:
     static std::optional<std::string> AccountSecret(const std::string& loginName, bool create);
     static std::string SecretKey(const std::string& loginName) { return "CloudSecret_" + loginName; }
 
+    // Head pictures. The player's own picture: setting it raises OnDownloadHead.
+    using TextureCallback = std::function<void(const std::shared_ptr<engine::Texture2D>&)>;
+    const std::shared_ptr<engine::Texture2D>& MyHeadImg() const { return m_head; }
+    void MyHeadImg(std::shared_ptr<engine::Texture2D> head);
+    // One entry of the head-picture cache: the picture once downloaded, and whether a download
+    // of its address has started and not (yet) brought a picture.
+    struct WebImg {
+        std::shared_ptr<engine::Texture2D> Img;
+        bool IsDownloading = false;
+    };
+    // Downloads the picture at `url` once per run and keeps it: a cached picture answers at once;
+    // while its download runs, and after it failed, later callers of that address get no answer.
+    // A failed download answers its own caller once with none.
+    void DownLoadHead(const std::string& url, TextureCallback callback);
+    // Saves a new record in the application-scope file bucket "HeadBucket", uploads the picture
+    // as its body and publishes it; the published address becomes "HeadUrl" (stored and on the
+    // user record) and an upload is armed. `callback` runs once at the end of every road.
+    void UploadHeadImage(std::string bytes, Callback callback);
+    const std::map<std::string, WebImg>& DownLoadHeadMap() const { return m_downLoadHeadMap; }
+
     // How many uploads were asked for in this run (armed or not).
     int UploadRequests() const { return m_uploadRequests; }
 
@@ -119,6 +143,8 @@ private:
     void TakeLoggedInUser(const CloudUser::Ptr& user);
 
     CloudGameUser::Ptr m_user = CloudGameUser::Create();
+    std::shared_ptr<engine::Texture2D> m_head;
+    std::map<std::string, WebImg> m_downLoadHeadMap;
     std::unique_ptr<SocialLoginManager> m_social;
     std::string m_accountName;
     std::string m_account;
