@@ -6,7 +6,7 @@
 
 #include "account/CloudBalance.h"
 #include "account/CloudSyncManager.h"
-#include "account/SocialLoginManager.h"
+#include "account/signin/SocialLoginManager.h"
 #include "cloud/CloudInitializing.h"
 #include "cloud/CloudObject.h"
 #include "cloud/CloudObjectBody.h"

@@ -38,6 +38,7 @@
 #include "engine/sdk/CrashReports.h"
 #include "engine/sdk/DesktopNotifications.h"
 #include "engine/sdk/SignInService.h"
+#include "engine/sdk/SocialSignIn.h"
 #include "engine/input/SdlInput.h"
 #include "engine/net/WebRequests.h"
 #include "engine/render/FrameChanges.h"
@@ -188,6 +189,7 @@ int Run(const hollowtop::ProgramOptions& options) {
     std::error_code ec;
     if (std::filesystem::exists(settings, ec)) engine::SdkSettings::LoadFile(settings.string());
     engine::SignInService::SetDataFolder(dataDir);
+    engine::SocialSignIn::SetDataFolder(dataDir);
     // Crash reports live beside the store; without a usable folder there are none.
     if (folderProblem.empty()) engine::CrashReports::SetFolder(dataDir / "crashes");
 

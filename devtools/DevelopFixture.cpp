@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "account/CloudLoginManager.h"
-#include "account/SocialLoginManager.h"
+#include "account/signin/SocialLoginManager.h"
 #include "engine/json/Json.h"
 #include "events/endlessrewards/EndlessRewardsManager.h"
 #include "events/LiveEvents.h"

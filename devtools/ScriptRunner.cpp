@@ -1,4 +1,7 @@
 #include "devtools/ScriptRunner.h"
+
+#include <stdexcept>
+
 #include "devtools/RankScript.h"
 #include "devtools/TeamScript.h"
 
@@ -18,7 +21,7 @@
 #include <system_error>
 
 #include "account/CloudLoginManager.h"
-#include "account/SocialLoginManager.h"
+#include "account/signin/SocialLoginManager.h"
 #include "board/BoardSim.h"
 #include "devtools/DevelopPop.h"
 #include "devtools/UIDevelop.h"
@@ -516,8 +519,8 @@ bool ScriptRunner::RunAccount(const Command& c) {
     } else if (c.verb == "waitsignin" && a.size() <= 1 && (a.empty() || (ParseDouble(a[0]) && *ParseDouble(a[0]) >= 0))) {
         const double limit = a.empty() ? 20.0 : *ParseDouble(a[0]);
         SocialLoginManager* social = SocialLoginManager::Instance();
-        const auto state = social ? social->State() : SocialLoginManager::SDKLoginState::Failed;
-        if (state == SocialLoginManager::SDKLoginState::Success || state == SocialLoginManager::SDKLoginState::Failed) {
+        const auto state = social ? social->CurrentLoginState() : SocialLoginState::Failed;
+        if (state == SocialLoginState::Success || state == SocialLoginState::Failed) {
             m_waitSince.reset();
             return true;
         }
@@ -529,9 +532,14 @@ bool ScriptRunner::RunAccount(const Command& c) {
     } else if (c.verb == "signin" && a.size() == 1 && Number(a[0]) >= 0) {
         if (SocialLoginManager* social = SocialLoginManager::Instance()) {
             const int line = c.line;
-            social->Login(Number(a[0]), [line](bool ok) {
+            const auto done = [line](bool ok) {
                 GameDebug::Log("ScriptRunner", "line " + std::to_string(line) + ": signin " + (ok ? "succeeded" : "failed"));
-            });
+            };
+            try {
+                social->Login([done] { done(true); }, [done] { done(false); }, Number(a[0]));
+            } catch (const std::logic_error& error) {
+                Fail(c, error.what());
+            }
         } else {
             Fail(c, "there is no sign-in");
         }
@@ -571,7 +579,7 @@ bool ScriptRunner::RunAccount(const Command& c) {
         out["CurrLoginFlow"] = login ? ToString(login->CurrLoginFlow) : "None";
         out["Account"] = CloudLoginManager::Account();
         const SocialLoginManager* social = SocialLoginManager::Instance();
-        out["SignIn"] = social ? static_cast<int>(social->State()) : 0;
+        out["SignIn"] = social ? static_cast<int>(social->CurrentLoginState()) : 0;
         out["kiitoken"] = DB::HasKey("kiitoken") ? "present" : "absent";
         const std::string name = CloudLoginManager::Account().empty() && login ? login->GenerateAccount()
                                                                             : CloudLoginManager::Account();

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "account/CloudLoginManager.h"
-#include "account/SocialLoginManager.h"
+#include "account/signin/SocialLoginManager.h"
 #include "economy/Economy.h"
 #include "economy/offers/BeginnerMoneyGiftManager.h"
 #include "economy/offers/VolatileGiftManager.h"

@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "account/CloudLoginManager.h"
-#include "account/SocialLoginManager.h"
+#include "account/signin/SocialLoginManager.h"
 #include "board/StepTuning.h"
 #include "economy/offers/BeginnerAdsGiftManager.h"
 #include "economy/offers/BeginnerMoneyGiftManager.h"

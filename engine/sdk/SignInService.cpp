@@ -116,6 +116,20 @@ bool SignInService::SilentSignIn() {
     return true;
 }
 
+const char* SignInService::ToString(SilentStatus status) {
+    return status == SilentStatus::Success ? "Success" : "SignInRequired";
+}
+
+void SignInService::SignInSilently(std::function<void(SilentStatus)> callback) {
+    Say("SignInSilently: asked");
+    SdkPump::Post([callback] {
+        const SilentStatus status = SilentSignIn() ? SilentStatus::Success : SilentStatus::SignInRequired;
+        if (callback) callback(status);
+    });
+}
+
+void SignInService::SetDebugLog(bool on) { Say(std::string("debug log ") + (on ? "on" : "off")); }
+
 void SignInService::SignOut() {
     s_signedIn = false;
     s_userId.clear();

@@ -28,6 +28,12 @@ public:
     static void SignIn(std::function<void(bool, const std::string&)> callback);
     // The sign-in kept from an earlier run, when its user is still the section's.
     static bool SilentSignIn();
+    // The sign-in without any prompt: the kept sign-in, answered with a status on the next frame.
+    enum class SilentStatus { Success, SignInRequired };
+    static const char* ToString(SilentStatus status);
+    static void SignInSilently(std::function<void(SilentStatus)> callback);
+    // The SDK's debug-log switch; only logged.
+    static void SetDebugLog(bool on);
     static void SignOut();
     static bool IsAuthenticated() { return s_signedIn; }
     static std::string UserId() { return s_signedIn ? s_userId : std::string(); }

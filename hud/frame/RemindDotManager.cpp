@@ -1,6 +1,6 @@
 #include "hud/frame/RemindDotManager.h"
 
-#include "account/SocialLoginManager.h"
+#include "account/signin/SocialLoginManager.h"
 #include "framework/kernel/GameSingleton.h"
 #include "hud/main/MainBoardModels.h"
 

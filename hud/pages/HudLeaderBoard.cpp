@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "account/CloudLoginManager.h"
-#include "account/SocialLoginManager.h"
+#include "account/signin/SocialLoginManager.h"
 #include "engine/ui/Controls.h"
 #include "framework/data/DB.h"
 #include "framework/localization/LocalizationManager.h"

@@ -1,11 +1,13 @@
 #include "hud/pages/SettingBoard.h"
 
+#include <stdexcept>
+
 #include <exception>
 #include <functional>
 #include <string>
 #include <utility>
 
-#include "account/SocialLoginManager.h"
+#include "account/signin/SocialLoginManager.h"
 #include "engine/sdk/UrlOpener.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
@@ -251,7 +253,7 @@ void HudManager::SettingBoard::Login(int platform, bool refresh) {
         GameDebug::LogError(kTag, "no social sign-in manager; the sign-in is not started");
         return;
     }
-    social->Login(platform, [refresh](bool success) {
+    const auto done = [refresh](bool success) {
         if (success) {
             GameDebug::Log(kTag, "LoginSuccess");
             if (refresh) RefreshBtn();
@@ -269,7 +271,13 @@ void HudManager::SettingBoard::Login(int platform, bool refresh) {
         } catch (const std::exception& error) {
             GameDebug::LogError(kTag, std::string("no message box for the failed sign-in: ") + error.what());
         }
-    });
+    };
+    // A platform without an adapter is refused by the manager with an error.
+    try {
+        social->Login([done] { done(true); }, [done] { done(false); }, platform);
+    } catch (const std::logic_error& error) {
+        GameDebug::LogError(kTag, error.what());
+    }
 }
 
 void HudManager::SettingBoard::Reset() {

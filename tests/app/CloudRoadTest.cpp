@@ -167,7 +167,9 @@ TEST_F(CloudRoadTest, TheSignInPromptRewardsTheFirstSignInOfTheInstallOnly) {
     fs::remove(rewarded);
     const std::string signIn = "pop UILoginFacebook\nwait 1\nclick UILoginFacebook ButtonLogin\nwait 1\n"
                                "click UILoginFacebook ButtonFacebook\nwaitsignin\nwait 2\n";
-    std::ofstream(data / "prompt.script") << "waitlogin\nclick UILogin BtnLogin\nwait 6\ndump\n" << signIn << "screenshot "
+    // The prompt's social-network button answers through the installed games-services sign-in,
+    // so the install signs in with it first (a stored "SocialLoginType" 2).
+    std::ofstream(data / "prompt.script") << "waitlogin\nsignin 2\nwaitsignin\nclick UILogin BtnLogin\nwait 6\ndump\n" << signIn << "screenshot "
                                           << rewarded.string() << "\ndump\nback\nwait 1\n" << signIn << "dump\nquit\n";
     test_support::ChildOptions options;
     options.outPath = (data / "run.out").string();

@@ -1,6 +1,8 @@
 #include "ui/account/UILogin.h"
 
-#include "account/SocialLoginManager.h"
+#include <stdexcept>
+
+#include "account/signin/SocialLoginManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -159,7 +161,7 @@ void UILogin::SignIn(int platform, engine::Button* clicked) {
         return;
     }
     engine::Ref<engine::Button> button(clicked);
-    social->Login(platform, [this, button](bool success) {
+    const auto done = [this, button](bool success) {
         // The window may be gone when a late answer comes (the start state has unloaded).
         if (!UIWindowManager::Instance() || UIWindowManager::Instance()->TryGetWindow(kClassName) != this) return;
         if (!success) {
@@ -176,7 +178,15 @@ void UILogin::SignIn(int platform, engine::Button* clicked) {
         if (m_loginBtn) m_loginBtn->interactable = false;
         if (button) button->interactable = false;
         HideLoading();
-    });
+    };
+    // A platform without an adapter is refused by the manager with an error.
+    try {
+        social->Login([done] { done(true); }, [done] { done(false); }, platform);
+    } catch (const std::logic_error& error) {
+        LogError(error.what());
+        HideLoading();
+        ShowLoginFailBox();
+    }
 }
 
 void UILogin::OnClickPlay() {

@@ -1,7 +1,9 @@
 #include "ui/account/UILoginFacebook.h"
 
+#include <stdexcept>
+
 #include "account/CloudLoginManager.h"
-#include "account/SocialLoginManager.h"
+#include "account/signin/SocialLoginManager.h"
 #include "economy/GameRewardManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -102,7 +104,7 @@ void UILoginFacebook::SignIn(int platform) {
         ShowLoginFailBox();
         return;
     }
-    social->Login(platform, [this, platform](bool success) {
+    const auto done = [this, platform](bool success) {
         // A late answer after the prompt has gone changes nothing here.
         if (!UIWindowManager::Instance() || UIWindowManager::Instance()->TryGetWindow(kClassName) != this) return;
         const char* tag = platform == 0 ? kClassName : "HUD";
@@ -119,7 +121,14 @@ void UILoginFacebook::SignIn(int platform) {
         } else {
             GiveReward("AppleLogin");
         }
-    });
+    };
+    // A platform without an adapter is refused by the manager with an error.
+    try {
+        social->Login([done] { done(true); }, [done] { done(false); }, platform);
+    } catch (const std::logic_error& error) {
+        // The wait panel stays until the player closes it.
+        LogError(error.what());
+    }
 }
 
 void UILoginFacebook::GiveReward(const char* source) {

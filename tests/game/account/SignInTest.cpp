@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "account/SocialLoginManager.h"
+#include "account/signin/SocialLoginManager.h"
 #include "engine/sdk/SdkPump.h"
 #include "engine/sdk/SignInService.h"
 #include "tests/game/account/AccountTestSupport.h"
@@ -14,6 +14,7 @@ namespace account_test {
 namespace {
 
 constexpr const char* kPlatformId = "g01234567890123456789";
+constexpr int kGoogle = static_cast<int>(SocialPlatform::Google);
 
 class SignInTest : public AccountTest {
 protected:
@@ -34,7 +35,7 @@ protected:
     // Signs in and runs the frames' pumps until the sign-in has ended.
     bool SignIn() {
         std::optional<bool> outcome;
-        SocialLoginManager::Instance()->Login(SocialLoginManager::kGamesPlatform, [&](bool ok) { outcome = ok; });
+        SocialLoginManager::Instance()->Login([&] { outcome = true; }, [&] { outcome = false; }, kGoogle);
         EXPECT_TRUE(PumpUntil([&] {
             engine::SdkPump::Run();
             SocialLoginManager::Instance()->Update();
@@ -53,7 +54,7 @@ TEST_F(SignInTest, AFailedCancelledOrKeylessSignInBindsNothing) {
         SCOPED_TRACE(answer);
         UseSignIn(answer, key);
         EXPECT_FALSE(SignIn());
-        EXPECT_EQ(SocialLoginManager::Instance()->State(), SocialLoginManager::SDKLoginState::Failed);
+        EXPECT_EQ(SocialLoginManager::Instance()->CurrentLoginState(), SocialLoginState::Failed);
         EXPECT_FALSE(SocialLoginManager::HasLogined());
         EXPECT_EQ(CloudLoginManager::Account(), DeviceId());
         EXPECT_FALSE(DB::HasKey("SocialLoginType"));
@@ -66,7 +67,7 @@ TEST_F(SignInTest, ASignInBindsTheAccountAndIsTakenUpAgainAtTheNextStart) {
     EXPECT_TRUE(SignIn());
     EXPECT_TRUE(SocialLoginManager::HasLogined());
     EXPECT_EQ(CloudLoginManager::Account(), kPlatformId);
-    EXPECT_EQ(DB::GetInt("SocialLoginType", -1), SocialLoginManager::kGamesPlatform);
+    EXPECT_EQ(DB::GetInt("SocialLoginType", -1), kGoogle);
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "signin-state.json"));
     const std::string logs = AllLogText();
     EXPECT_EQ(logs.find("v1.ey"), std::string::npos) << "no platform token in any log";

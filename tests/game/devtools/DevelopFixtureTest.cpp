@@ -7,7 +7,7 @@
 #include <string>
 
 #include "account/CloudLoginManager.h"
-#include "account/SocialLoginManager.h"
+#include "account/signin/SocialLoginManager.h"
 #include "devtools/DevelopFixture.h"
 #include "engine/sdk/SdkPump.h"
 #include "hud/HudManager.h"
@@ -177,7 +177,7 @@ TEST_F(DevelopFixtureTest, TheSignInAnswerEndsEverySignInOnTheNextFrame) {
         ASSERT_TRUE(DevelopFixture::Apply(std::string(R"({"SocialLoginManager": {"LoginAnswer": )") + (answer ? "true" : "false") + "}}",
                                           "fixture.json"));
         std::optional<bool> outcome;
-        social.Login(SocialLoginManager::kGamesPlatform, [&](bool ok) { outcome = ok; });
+        social.Login([&] { outcome = true; }, [&] { outcome = false; }, static_cast<int>(SocialPlatform::Google));
         EXPECT_FALSE(outcome.has_value()) << "never inside the call";
         engine::SdkPump::Run();
         EXPECT_EQ(outcome, std::optional<bool>(answer));

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "account/SocialLoginManager.h"
+#include "account/signin/SocialLoginManager.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkPump.h"
 #include "engine/sdk/SdkSettings.h"
@@ -189,12 +189,13 @@ TEST_F(SettingBoardTest, SignInSucceedsOnceThenOnlyTellsThePlayerAndAFailureShow
 
     // Signed in: only the tip, no second sign-in.
     MapFrames(0.4f);
-    const int signIns = Lines("sign-in succeeded");
+    const int signIns = Lines("[socialLogin]Login Suc");
+    EXPECT_GT(signIns, 0);
     Press("ButtonGoogle");
     engine::SdkPump::Run();
     EXPECT_EQ(Tip(), LocalizationManager::GetLocalizationStr("UISetting_HasLogined"));
-    EXPECT_EQ(Lines("sign-in succeeded"), signIns);
-    EXPECT_EQ(social->State(), SocialLoginManager::SDKLoginState::Success);
+    EXPECT_EQ(Lines("[socialLogin]Login Suc"), signIns);
+    EXPECT_EQ(social->CurrentLoginState(), SocialLoginState::Success);
 }
 
 TEST_F(SettingBoardTest, TheLanguageSupportAndPrivacyButtons) {
