@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "events/LiveEvents.h"
 #include "framework/tools/scene/AppExtensions.h"
@@ -95,6 +97,16 @@ void UIBattlePassTicket::RebuildList() {
             AppExtensions::SetSprite(icon->gameObject()->GetComponent<engine::Image>(), GetIconStr(rewards[i], false));
         if (auto* count = AppExtensions::FindTransform(t, "RewardCount"))
             if (auto* text = count->gameObject()->GetComponent<engine::Text>()) text->text = GetCountStr(rewards[i]);
+    }
+    // The whole track stays on one line inside the panel: a longer track shrinks the line.
+    auto* line = dynamic_cast<engine::RectTransform*>(m_content);
+    auto* cell = dynamic_cast<engine::RectTransform*>(m_rowTemplate);
+    if (line && cell && !rewards.empty()) {
+        const auto* group = m_content->gameObject()->GetComponent<engine::HorizontalLayoutGroup>();
+        const float n = static_cast<float>(rewards.size());
+        const float needed = n * cell->sizeDelta.x + (n - 1.0f) * (group ? group->spacing : 0.0f);
+        const float k = needed > line->sizeDelta.x && needed > 0.0f ? line->sizeDelta.x / needed : 1.0f;
+        line->localScale = engine::Vector3(k, k, 1.0f);
     }
 }
 
