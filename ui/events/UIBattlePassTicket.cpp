@@ -105,8 +105,16 @@ void UIBattlePassTicket::RebuildList() {
         const auto* group = m_content->gameObject()->GetComponent<engine::HorizontalLayoutGroup>();
         const float n = static_cast<float>(rewards.size());
         const float needed = n * cell->sizeDelta.x + (n - 1.0f) * (group ? group->spacing : 0.0f);
-        const float k = needed > line->sizeDelta.x && needed > 0.0f ? line->sizeDelta.x / needed : 1.0f;
+        const float width = line->sizeDelta.x;
+        const float k = needed > width && needed > 0.0f ? width / needed : 1.0f;
         line->localScale = engine::Vector3(k, k, 1.0f);
+        // A line longer than the group runs on past its right edge from the left one; moved back
+        // by half the overflow, the shrunk line sits in the middle.
+        if (!m_lineXKnown) {
+            m_lineX = line->anchoredPosition.x;
+            m_lineXKnown = true;
+        }
+        line->anchoredPosition = {m_lineX - (k < 1.0f ? k * (needed - width) * 0.5f : 0.0f), line->anchoredPosition.y};
     }
 }
 

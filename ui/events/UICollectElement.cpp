@@ -355,6 +355,8 @@ void UICollectElementTitle::PlayCollectShow(int count, bool doubled) {
     using namespace collect_title;
     GameAudioManager::PlaySound("sound_collect_showcount");
     PlayRootClip(kClipShowMask);
+    // A flight still held from a sequence cut short goes back before a new one starts.
+    if (m_held && m_held->IsHangOn() && m_held->IsWorking()) m_held->Release();
     m_held = nullptr;
     engine::GameObject* target = AgileManager::Pool().CreateTemplate(kTarget, nullptr, SceneObjectPool::CacheLevel::NoRelease, true);
     m_target = target;
@@ -385,10 +387,14 @@ void UICollectElementTitle::PlayCollectShow(int count, bool doubled) {
         engine::GameObject* o = held.get();
         if (auto* clip = o ? o->GetComponent<engine::Animation>() : nullptr) AnimationExtensions::CustomPlay(clip, kClipTargetShow)->Start();
     });
-    mode.OnAllComplete([this, &mode] {
+    // The window lives as long as its object: a sequence outliving the map holds nothing.
+    const engine::Ref<engine::GameObject> alive(transform() ? transform()->gameObject() : nullptr);
+    mode.OnAllComplete([this, alive, &mode] {
         // Held: "CollectGoToTarget" carries the same object on.
-        mode.HangOn();
-        m_held = &mode;
+        if (alive) {
+            mode.HangOn();
+            m_held = &mode;
+        }
         Next();
     });
     mode.Play();
