@@ -207,6 +207,18 @@ void SetChampionLeague(const std::string& where, const Json& member) {
 void SetCollectElement(const std::string& where, const Json& member) {
     CollectElementManager* collect = Made<CollectElementManager>(where);
     if (!collect) return;
+    const auto shown = [collect](const char* name, int CollectElementManager::*field) {
+        return Field{name, IsWhole, "a whole number of 0 or more", [collect, field](const Json& j, std::string& why) {
+                         int value = 0;
+                         if (!FitsWhole(j, value, why)) return false;
+                         if (value < 0) {
+                             why = "is below 0";
+                             return false;
+                         }
+                         collect->*field = value;
+                         return true;
+                     }};
+    };
     SetFields(where, CollectElementManager::kClassName, member,
               {{"m_isActive", IsBool, "true or false",
                 [](const Json& j, std::string&) {
@@ -229,7 +241,12 @@ void SetCollectElement(const std::string& where, const Json& member) {
                     record.Save();
                     collect->SyncShowToCurrent();
                     return true;
-                }}});
+                }},
+               // What the title last showed, read after "CurrentData": set below the record, the
+               // map's post-game chain plays the title's progress from there.
+               shown("lastShowLevel", &CollectElementManager::lastShowLevel),
+               shown("lastShowExp", &CollectElementManager::lastShowExp),
+               shown("lastElementCount", &CollectElementManager::lastElementCount)});
 }
 
 void SetSevenDayReward(const std::string& where, const Json& member) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/store/PlayerPrefs.h"
@@ -21,6 +22,15 @@ using popped_window::Rgb;
 
 constexpr const char* kSunday = "2026-12-20 13:00:00";
 constexpr const char* kMonday = "2026-12-21 00:00:10";
+constexpr const char* kThursday = "2026-12-24 00:00:10";
+
+// How many pixels of a rectangle pass a test.
+int CountIn(const popped_window::Probe& at, int x0, int y0, int x1, int y1, const std::function<bool(const engine::Color&)>& test) {
+    int n = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2) n += test(at(x, y));
+    return n;
+}
 
 class EventWindowsScreenTest : public ::testing::Test {
 protected:
@@ -61,6 +71,22 @@ TEST_F(EventWindowsScreenTest, TheBattlePassWindowsShowThePassOfTheClocksPeriod)
     EXPECT_TRUE(freeCell.r > 0.85f && freeCell.g > 0.85f && freeCell.b > 0.75f) << "the level-1 free cell: " << Rgb(freeCell);
     EXPECT_TRUE(claim.g > claim.r + 0.15f) << "the level-1 claim button: " << Rgb(claim);
     EXPECT_TRUE(lockedCell.r > 0.85f && lockedCell.b < lockedCell.g) << "a premium cell of the first rows: " << Rgb(lockedCell);
+
+    // The ticket offer: the price on the golden ticket and the whole premium track on one line
+    // inside the panel.
+    auto ticket = Shoot(run, kSunday, "pop UIBattlePassTicket\nwait 1\n", "bp_ticket.png");
+    ASSERT_EQ(ticket.status, 0) << ticket.err;
+    EXPECT_NE(ticket.err.find("popped UIBattlePassTicket"), std::string::npos) << ticket.err;
+    at = PoppedWindowRun::Picture(run.ShotPath("bp_ticket.png"));
+    ASSERT_TRUE(at);
+    const engine::Color gold = at(300, 900), ticketPanel = at(150, 1150);
+    EXPECT_TRUE(gold.r > 0.8f && gold.g > 0.6f && gold.b < 0.4f) << "the golden ticket: " << Rgb(gold);
+    EXPECT_TRUE(ticketPanel.b > ticketPanel.g + 0.2f) << "the purple panel: " << Rgb(ticketPanel);
+    const auto darkText = [](const engine::Color& c) { return c.r < 0.35f && c.g < 0.3f && c.b < 0.2f; };
+    EXPECT_GT(CountIn(at, 430, 880, 650, 980, darkText), 60) << "the price \"$7.99\" on the ticket";
+    const auto bright = [](const engine::Color& c) { return c.r + c.g + c.b > 1.8f; };
+    EXPECT_GT(CountIn(at, 110, 1020, 980, 1150, bright), 200) << "the premium track's icons and counts";
+    EXPECT_EQ(CountIn(at, 1000, 1020, 1080, 1150, bright), 0) << "no reward spills out of the panel";
 
     auto info = Shoot(run, kSunday, "pop UIBattlePassInfo\nwait 1\n", "bp_info.png");
     ASSERT_EQ(info.status, 0) << info.err;
@@ -107,6 +133,64 @@ TEST_F(EventWindowsScreenTest, TheCollectElementRulesAreDueOnTheMapOnMondayAndTh
     EXPECT_TRUE(firstRow.r > 0.85f && firstRow.g > 0.85f) << "the first level's reward row: " << Rgb(firstRow);
     EXPECT_TRUE(badge.r > 0.6f && badge.g > 0.5f) << "the current level's marked badge: " << Rgb(badge);
     EXPECT_TRUE(head.b > head.r + 0.05f) << "the head row: " << Rgb(head);
+
+    // Thursday brings the fly-bomb record, whose rules wear the fly-bomb skin.
+    auto fly = Shoot(run, kThursday, "pop UICollectElementHelp\nwait 1\n", "collect_help_flybomb_109.png");
+    ASSERT_EQ(fly.status, 0) << fly.err;
+    EXPECT_NE(fly.err.find("popped UICollectElementHelp"), std::string::npos) << fly.err;
+    at = PoppedWindowRun::Picture(run.ShotPath("collect_help_flybomb_109.png"));
+    ASSERT_TRUE(at);
+    const engine::Color flyBanner = at(540, 396), flyPicture = at(400, 700), flyPlay = at(540, 1418), flyBoard = at(105, 1319);
+    EXPECT_TRUE(flyBanner.g > flyBanner.r + 0.2f) << "the green banner of the fly-bomb skin: " << Rgb(flyBanner);
+    EXPECT_TRUE(flyPicture.r > flyPicture.g + 0.2f) << "the fly-bomb kind's picture board: " << Rgb(flyPicture);
+    EXPECT_TRUE(flyPlay.g > flyPlay.r + 0.15f) << "the green play button: " << Rgb(flyPlay);
+    EXPECT_TRUE(flyBoard.b > flyBoard.r + 0.1f) << "the fly-bomb board: " << Rgb(flyBoard);
+}
+
+// After a won level the map's post-game chain plays the title's progress: the level's pieces
+// gather in the middle of the screen and fly into the bar (collect_fly.png), the bar fills to the
+// level's end (collect_bar.png) and the completed level's reward flies into the reward window
+// (collect_reward.png). The fixture puts the shown values below the record, as a won level leaves
+// them.
+TEST_F(EventWindowsScreenTest, TheTitlePlaysTheWonLevelsProgressOnTheMap) {
+    PoppedWindowRun run("hollowtop-collect-title");
+    ASSERT_NO_FATAL_FAILURE(FirstRun(run, kSunday));
+    const std::string fixture = run.scratch.File("collect.json");
+    std::ofstream(fixture) << R"({"CollectElementManager": {"CurrentData": {"startTime": 639334080000000000, "type": 0,)"
+                              R"( "currentLevel": 1, "currentExp": 6, "hasFirstShow": true, "lastGetCount": 0},)"
+                              R"( "lastShowLevel": 0, "lastShowExp": 12, "lastElementCount": 14}})";
+    const std::string script = run.scratch.File("collect.txt");
+    std::ofstream(script) << "pref DevelopMode 1\npref AvailabeStage 15\npref HasPopedAcceptRoom0 1\npref Subscribe_PopTip 1\n"
+                             "pref SettingSail_PopTip 1\npref BattlePass_PopTip 1\nclick UILogin BtnLogin\nwait 2.75\nscreenshot "
+                          << run.ShotPath("collect_fly.png").string() << "\nwait 0.5\nscreenshot " << run.ShotPath("collect_bar.png").string()
+                          << "\nwait 1.5\nscreenshot " << run.ShotPath("collect_reward.png").string() << "\nquit\n";
+    auto r = run.Run({"--headless", "--data-dir", run.data.string(), "--frames", "1500", "--develop", "--verbose", "--now", kMonday,
+                      "--fixture", fixture, "--script", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* step : {"start CollectShow", "start CollectGoToTarget", "start CollectProgressChange", "start GetReward"})
+        EXPECT_NE(r.err.find(step), std::string::npos) << step << "\n" << r.err;
+    EXPECT_EQ(r.err.find("UICollectElementTitle:"), std::string::npos) << "no step lacked its animation or object\n" << r.err;
+    for (const char* agile : {"GetTargetShow", "TargetGoTo", "TargetGoTo1", "CollectElement_ShowReward"})
+        EXPECT_EQ(r.err.find(std::string("AgileObject ") + agile + " not found"), std::string::npos) << agile;
+    for (const char* clip : {"CollectElement_ShowMask", "CollectElement_HideMask", "AniCollectElementShow", "AniCollectElementGoTo"})
+        EXPECT_EQ(r.err.find(std::string("not found ") + clip), std::string::npos) << clip;
+    EXPECT_EQ(r.err.find("UIAgileObject not found"), std::string::npos) << r.err;
+    const auto purple = [](const engine::Color& c) { return c.b > 0.55f && c.r > 0.4f && c.g < 0.35f; };
+    auto fly = PoppedWindowRun::Picture(run.ShotPath("collect_fly.png"));
+    ASSERT_TRUE(fly);
+    EXPECT_GT(CountIn(fly, 250, 500, 700, 1000, purple), 100) << "the piece flying from the middle to the bar";
+    const auto pill = [](const engine::Color& c) { return c.r < 0.35f && c.g < 0.2f && c.b > 0.3f; };
+    EXPECT_LT(CountIn(fly, 400, 900, 680, 1020, pill), 50) << "the gathered pieces left the middle";
+    auto bar = PoppedWindowRun::Picture(run.ShotPath("collect_bar.png"));
+    ASSERT_TRUE(bar);
+    const engine::Color filled = bar(360, 252), empty = bar(705, 252);
+    EXPECT_TRUE(filled.g > filled.r + 0.3f) << "the bar filling: " << Rgb(filled);
+    EXPECT_FALSE(empty.g > empty.r + 0.3f) << "the bar not yet full: " << Rgb(empty);
+    auto reward = PoppedWindowRun::Picture(run.ShotPath("collect_reward.png"));
+    ASSERT_TRUE(reward);
+    const auto diamond = [](const engine::Color& c) { return c.b > 0.8f && c.g > 0.6f && c.r < 0.6f; };
+    EXPECT_GT(CountIn(reward, 440, 880, 640, 1040, diamond), 100) << "the level's diamonds in the reward window";
+    EXPECT_TRUE(Dark(reward(540, 1700)) || reward(540, 1700).r < 0.4f) << "the dim over the map: " << Rgb(reward(540, 1700));
 }
 
 // The develop script's team gift buys the ticket through the store stand-in, which completes it a

@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "events/LiveEvents.h"
 #include "framework/tools/scene/AppExtensions.h"
@@ -95,6 +97,24 @@ void UIBattlePassTicket::RebuildList() {
             AppExtensions::SetSprite(icon->gameObject()->GetComponent<engine::Image>(), GetIconStr(rewards[i], false));
         if (auto* count = AppExtensions::FindTransform(t, "RewardCount"))
             if (auto* text = count->gameObject()->GetComponent<engine::Text>()) text->text = GetCountStr(rewards[i]);
+    }
+    // The whole track stays on one line inside the panel: a longer track shrinks the line.
+    auto* line = dynamic_cast<engine::RectTransform*>(m_content);
+    auto* cell = dynamic_cast<engine::RectTransform*>(m_rowTemplate);
+    if (line && cell && !rewards.empty()) {
+        const auto* group = m_content->gameObject()->GetComponent<engine::HorizontalLayoutGroup>();
+        const float n = static_cast<float>(rewards.size());
+        const float needed = n * cell->sizeDelta.x + (n - 1.0f) * (group ? group->spacing : 0.0f);
+        const float width = line->sizeDelta.x;
+        const float k = needed > width && needed > 0.0f ? width / needed : 1.0f;
+        line->localScale = engine::Vector3(k, k, 1.0f);
+        // A line longer than the group runs on past its right edge from the left one; moved back
+        // by half the overflow, the shrunk line sits in the middle.
+        if (!m_lineXKnown) {
+            m_lineX = line->anchoredPosition.x;
+            m_lineXKnown = true;
+        }
+        line->anchoredPosition = {m_lineX - (k < 1.0f ? k * (needed - width) * 0.5f : 0.0f), line->anchoredPosition.y};
     }
 }
 

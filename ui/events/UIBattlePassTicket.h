@@ -38,4 +38,7 @@ private:
     engine::Text* m_TextTime = nullptr;
     engine::Transform* m_content = nullptr;
     engine::Transform* m_rowTemplate = nullptr;
+    // The reward line's place in the template, kept while a long track shifts it.
+    float m_lineX = 0.0f;
+    bool m_lineXKnown = false;
 };

@@ -17,11 +17,18 @@
 #include "framework/kernel/App.h"
 #include "framework/kernel/FlowManager.h"
 #include "framework/localization/LocalizationManager.h"
+#include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/WFProject.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/text/StringHelper.h"
 #include "framework/tools/time/Timer.h"
+#include "engine/core/Layers.h"
+#include "engine/render/RenderSystem.h"
+#include "framework/bundles/SceneObjectPool.h"
+#include "player/GlobalVars.h"
 #include "presentation/agile/AgileManager.h"
+#include "presentation/effects/AnimationExtensions.h"
+#include "presentation/effects/EffectManager.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "presentation/effects/GameAudioManager.h"
 #include "ui/economy/UINewItem.h"
@@ -86,7 +93,22 @@ void Next() {
     if (FlowManager* flows = Flows()) flows->GoToNextFlow();
 }
 
+// The developer's double switch counts only in develop mode.
+bool DebugDouble() {
+    const DebugSwitch* debug = DebugSwitch::Instance();
+    return App::DevelopMode() && debug && debug->IsDebugDouble;
+}
+
 int Saturate(long long v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
+
+// The reward window, made from its template the first time it is needed.
+UINewItem* RewardWindow() {
+    UIWindowManager* manager = UIWindowManager::Instance();
+    if (!manager) return nullptr;
+    if (auto* window = dynamic_cast<UINewItem*>(manager->TryGetWindow(UINewItem::kClassName))) return window;
+    if (!LevelWindowSupport::HasTemplate(UINewItem::kClassName)) return nullptr;
+    return UIWindowManager::Create<UINewItem>();
+}
 
 template <class T>
 void MakeWhenLoaded() {
@@ -157,6 +179,7 @@ void UICollectElementTitle::OnCreate() {
     m_ProgressTxt = Comp<engine::Text>(t, "ProgressTxt");
     m_TextTime = Comp<engine::Text>(t, "TextTime");
     m_Root = Obj(t, "Root");
+    anim = Comp<engine::Animation>(t, "Root");
     AddClickEvent("Bg", [] { UIWindowManager::PopSub<UICollectElementBoard>(); });
 }
 
@@ -231,8 +254,7 @@ void UICollectElementTitle::ShowNewItemUI(const std::vector<const CommonRewards*
     }
     const int boxId = list.size() == 1 && list.front() ? list.front()->iconId : 0;
     if (onFinished) onFinished();
-    UIWindowManager* manager = UIWindowManager::Instance();
-    auto* window = manager ? dynamic_cast<UINewItem*>(manager->TryGetWindow(UINewItem::kClassName)) : nullptr;
+    UINewItem* window = RewardWindow();
     if (!window) {
         GameDebug::LogError(kClassName, "no reward window to show the collected rewards in");
         return;
@@ -259,24 +281,12 @@ void UICollectElementTitle::ShowEffect(std::function<void()> onFinished) {
         if (onFinished) onFinished();
         return;
     }
-    const bool doubled = c->IsShowDouble();
+    const bool doubled = c->IsShowDouble() || DebugDouble();
     const int gained = c->GetLastElementCount();
     // The level's pieces gather in the middle of the screen, then fly into the bar.
-    Queue("CollectShow", [this, gained, doubled] {
-        GameAudioManager::PlaySound("sound_collect_showcount");
-        (void)gained;
-        (void)doubled;
-        Timer::AddDelayFunc(0.4f, [] { Next(); });
-    });
-    if (doubled) {
-        Queue("CollectDouble", [] {
-            GameAudioManager::PlaySound("sound_collect_showdouble");
-            Timer::AddDelayFunc(0.4f, [] { Next(); });
-        });
-    }
-    Queue("CollectGoToTarget", [this] {
-        Timer::AddDelayFunc(0.4f, [] { Next(); });
-    });
+    Queue("CollectShow", [this, gained, doubled] { PlayCollectShow(gained, doubled); });
+    if (doubled) Queue("CollectDouble", [this] { PlayCollectDouble(); });
+    Queue("CollectGoToTarget", [this] { PlayGoToTarget(); });
     const int L = c->GetCurrentLevel();
     const int E = c->GetCurrentExp();
     int a = c->lastShowLevel;
@@ -291,22 +301,11 @@ void UICollectElementTitle::ShowEffect(std::function<void()> onFinished) {
         for (; a < L; ++a, from = 0) {
             progress(from, c->GetTotalExp(a), c->GetTotalExp(a));
             const CommonRewards* got = c->GetRewards(a);
-            Queue("GetReward", [this, got] {
-                if (m_Reward) m_Reward->gameObject()->SetActive(false);
-                GameAudioManager::PlaySound("sound_collect_getreward");
-                ShowNewItemUI({got}, [] { Next(); });
-            });
+            Queue("GetReward", [this, got] { PlayGetReward(got); });
             if (!c->IsFinished(a + 1)) {
                 const CommonRewards* next = c->GetRewards(a + 1);
                 Queue("BeforeNewReward", [] { Timer::AddDelayFunc(1.0f, [] { Next(); }); });
-                Queue("NewReward", [this, next] {
-                    if (next) SetReward(CollectElementManager::GetRewardsIcon(*next), GetCountStr(*next));
-                    GameAudioManager::PlaySound("sound_collect_newrewardshow");
-                    Timer::AddDelayFunc(0.5f, [] {
-                        GameAudioManager::PlaySound("sound_collect_newrewardend");
-                        Next();
-                    });
-                });
+                Queue("NewReward", [this, next] { PlayNewReward(next); });
             }
         }
     } else {
@@ -314,21 +313,10 @@ void UICollectElementTitle::ShowEffect(std::function<void()> onFinished) {
         for (; a < L; ++a, from = 0) {
             progress(from, c->GetTotalExp(a), c->GetTotalExp(a));
             const CommonRewards* got = c->GetRewards(a);
-            Queue("GetReward_Simply", [this, got] {
-                if (got) SetReward(CollectElementManager::GetRewardsIcon(*got), GetCountStr(*got));
-                GameAudioManager::PlaySound("sound_collect_getreward");
-                Timer::AddDelayFunc(0.3f, [] { Next(); });
-            });
+            Queue("GetReward_Simply", [this, got] { PlayGetRewardSimply(got); });
             if (!c->IsFinished(a + 1)) {
                 const CommonRewards* next = c->GetRewards(a + 1);
-                Queue("NewReward_Simply", [this, next] {
-                    if (next) SetReward(CollectElementManager::GetRewardsIcon(*next), GetCountStr(*next));
-                    GameAudioManager::PlaySound("sound_collect_newrewardshow");
-                    Timer::AddDelayFunc(0.3f, [] {
-                        GameAudioManager::PlaySound("sound_collect_newrewardend");
-                        Next();
-                    });
-                });
+                Queue("NewReward_Simply", [this, next] { PlayNewRewardSimply(next); });
             }
             all.push_back(got);
         }
@@ -352,6 +340,213 @@ void UICollectElementTitle::ShowEffect(std::function<void()> onFinished) {
         Next();
     });
     c->SyncShowToCurrent();
+}
+
+void UICollectElementTitle::PlayRootClip(const char* clip) {
+    engine::Animation* player = anim.get();
+    if (!player) {
+        GameDebug::LogError(kClassName, std::string("\"Root\" has no clip player for ") + clip);
+        return;
+    }
+    AnimationExtensions::CustomPlay(player, clip)->Start();
+}
+
+void UICollectElementTitle::PlayCollectShow(int count, bool doubled) {
+    using namespace collect_title;
+    GameAudioManager::PlaySound("sound_collect_showcount");
+    PlayRootClip(kClipShowMask);
+    // A flight still held from a sequence cut short goes back before a new one starts.
+    if (m_held && m_held->IsHangOn() && m_held->IsWorking()) m_held->Release();
+    m_held = nullptr;
+    engine::GameObject* target = AgileManager::Pool().CreateTemplate(kTarget, nullptr, SceneObjectPool::CacheLevel::NoRelease, true);
+    m_target = target;
+    if (!target) {
+        // Nothing to gather: the bar still fills in the steps after.
+        GameDebug::LogError(kClassName, std::string("the pooled object \"") + kTarget + "\" is missing; the pieces do not gather");
+        Next();
+        return;
+    }
+    engine::Transform* t = target->transform();
+    AppExtensions::SetSprite(Comp<engine::Image>(t, "Item"), CollectElementManager::GetElementStr());
+    // A doubled level counted every piece twice: "Num" shows the pieces, "NumDouble" the credit.
+    SetText(Comp<engine::Text>(t, "Num"), std::to_string(doubled ? count / 2 : count));
+    SetText(Comp<engine::Text>(t, "NumDouble"), std::to_string(count));
+    Shown(Obj(t, "NumDouble"), false);
+    // The centre of the screen as the UI camera sees it; the carrier flies in the animation
+    // camera's space, which the player converts to.
+    engine::Vector3 centre = engine::Vector3::zero();
+    if (engine::Camera* ui = GlobalVars::cameraUI) {
+        centre = ui->ScreenToWorldPoint(engine::Vector3(static_cast<float>(engine::Screen::width()) * 0.5f,
+                                                        static_cast<float>(engine::Screen::height()) * 0.5f, 0.0f));
+        centre.z = 0.0f;
+    }
+    const engine::Ref<engine::GameObject> held(target);
+    AgileManager::Mode1Agile& mode = AgileManager::Mode1(kAgileShow);
+    mode.Object(target).Order(AgileManager::AgileOrder::Top).SetStartPos(centre);
+    mode.OnStart([held](engine::GameObject*) {
+        engine::GameObject* o = held.get();
+        if (auto* clip = o ? o->GetComponent<engine::Animation>() : nullptr) AnimationExtensions::CustomPlay(clip, kClipTargetShow)->Start();
+    });
+    // The window lives as long as its object: a sequence outliving the map holds nothing.
+    const engine::Ref<engine::GameObject> alive(transform() ? transform()->gameObject() : nullptr);
+    mode.OnAllComplete([this, alive, &mode] {
+        // Held: "CollectGoToTarget" carries the same object on.
+        if (alive) {
+            mode.HangOn();
+            m_held = &mode;
+        }
+        Next();
+    });
+    mode.Play();
+    if (doubled) {
+        if (engine::GameObject* panel = AgileManager::m_agileGamePanel.get()) {
+            auto effect = EffectManager::CreateEffect<ParticleEffect>(kEffectDoubled);
+            effect->SetTarget(panel->transform(), true, false).SetScale(350.0f, 350.0f, 1.0f).SetDelay(0.2f);
+            effect->SetLayer(engine::Layers::NameToLayer("Agile"));
+            effect->Play();
+        }
+    }
+}
+
+void UICollectElementTitle::PlayCollectDouble() {
+    GameAudioManager::PlaySound("sound_collect_showdouble");
+    engine::GameObject* target = m_target.get();
+    if (target) Shown(Obj(target->transform(), "NumDouble"), true);
+    // Without the object the play is refused with its line and completes at once.
+    AgileManager::Mode2(collect_title::kAgileDouble, target).OnAllComplete([] { Next(); }).Play();
+}
+
+void UICollectElementTitle::PlayGoToTarget() {
+    using namespace collect_title;
+    AgileManager::Mode1Agile* mode = m_held;
+    m_held = nullptr;
+    // The window lives as long as its object: a sequence outliving the map touches nothing.
+    const engine::Ref<engine::GameObject> alive(transform() ? transform()->gameObject() : nullptr);
+    const auto landed = [this, alive] {
+        UICollectElementTitle* title = alive ? this : nullptr;
+        if (title) {
+            title->PlayRootClip(kClipHideMask);
+            if (engine::Image* icon = title->m_GameElement.get()) {
+                auto effect = EffectManager::CreateEffect<ParticleEffect>(kEffectLanded);
+                effect->SetTarget(icon->transform(), true, false).SetScale(100.0f, 100.0f, 1.0f);
+                effect->Play();
+            }
+            title->m_target = nullptr;
+        }
+        Next();
+    };
+    if (!mode || !mode->IsHangOn()) {
+        GameDebug::LogError(kClassName, "no gathered pieces to carry to the bar");
+        landed();
+        return;
+    }
+    engine::Image* icon = m_GameElement.get();
+    mode->GoOn(kAgileGoTo);
+    const engine::Ref<engine::GameObject> carried(m_target.get());
+    mode->OnStart([carried](engine::GameObject*) {
+        engine::GameObject* o = carried.get();
+        if (auto* clip = o ? o->GetComponent<engine::Animation>() : nullptr) AnimationExtensions::CustomPlay(clip, kClipTargetGoTo)->Start();
+    });
+    if (icon) {
+        const engine::Vector3 at = icon->transform()->position();
+        mode->MoveTo(engine::Vector2(at.x, at.y));
+        // The carrier shows the object at the canvas' pixel scale, so it lands at the piece
+        // image's own scale, shrunk from the gathered item's size to the image's.
+        const engine::Vector3 s = icon->transform()->localScale;
+        float k = 1.0f;
+        engine::GameObject* target = m_target.get();
+        auto* item = target ? dynamic_cast<engine::RectTransform*>(AppExtensions::FindTransform(target->transform(), "Item")) : nullptr;
+        auto* rect = dynamic_cast<engine::RectTransform*>(icon->transform());
+        if (item && rect && item->sizeDelta.x > 0.0f) k = rect->sizeDelta.x / item->sizeDelta.x;
+        mode->ScaleFromTo(engine::Vector3::one(), engine::Vector3(s.x * k, s.y * k, 1.0f));
+        mode->OpenEndTrigger().SetTriggers(kLandTrigger, icon->gameObject());
+    } else {
+        GameDebug::LogError(kClassName, "the title has no \"GameElement\" for the pieces to land on");
+    }
+    mode->OnAllComplete(landed).Play();
+}
+
+void UICollectElementTitle::PlayGetReward(const CommonRewards* rewards) {
+    GameAudioManager::PlaySound("sound_collect_getreward");
+    engine::Image* reward = m_Reward.get();
+    const std::vector<const CommonRewards*> list{rewards};
+    const auto present = [list] { ShowNewItemUI(list, [] { Next(); }); };
+    if (!reward) {
+        present();
+        return;
+    }
+    engine::Transform* from = reward->transform();
+    // The copy keeps the reward's parent, place, scale and rotation, and flies to where the
+    // reward window will show it while the bar's own reward is hidden.
+    engine::GameObject* copy = engine::GameObject::Instantiate(reward->gameObject(), from->parent());
+    copy->transform()->localPosition = from->localPosition;
+    copy->transform()->localScale = from->localScale;
+    copy->transform()->localRotation = from->localRotation;
+    copy->SetActive(true);
+    reward->gameObject()->SetActive(false);
+    engine::Vector3 to = from->position();
+    if (UINewItem* window = RewardWindow()) {
+        const engine::Vector2 at = window->GetRewardPos(rewards && rewards->iconId > 0);
+        to = engine::Vector3(at.x, at.y, to.z);
+    } else {
+        GameDebug::LogError(kClassName, "no reward window to fly the reward to");
+    }
+    const engine::Ref<engine::GameObject> flying(copy);
+    AgileManager::Mode2(collect_title::kAgileRewardFly, copy)
+        .MoveTo(engine::Vector2(to.x, to.y))
+        .OnAllComplete([flying, present] {
+            if (engine::GameObject* o = flying.get()) engine::Object::Destroy(o);
+            present();
+        })
+        .Play();
+}
+
+void UICollectElementTitle::PlayNewReward(const CommonRewards* rewards) {
+    using namespace collect_title;
+    if (rewards) SetReward(CollectElementManager::GetRewardsIcon(*rewards), GetCountStr(*rewards));
+    GameAudioManager::PlaySound("sound_collect_newrewardshow");
+    const engine::Ref<engine::Image> shownReward(m_Reward.get());
+    if (engine::Image* reward = m_Reward.get()) {
+        auto down = EffectManager::CreateEffect<ParticleEffect>(kEffectRewardDown);
+        down->SetTarget(reward->transform(), true, false).SetScale(100.0f, 100.0f, 1.0f);
+        down->SetLayer(engine::Layers::NameToLayer("UI"));
+        down->Play();
+    }
+    AgileManager::Mode2(kAgileShowReward, m_Root.get())
+        .OnAllComplete([shownReward] {
+            if (engine::Image* reward = shownReward.get()) {
+                auto shown = EffectManager::CreateEffect<ParticleEffect>(kEffectRewardShow);
+                shown->SetTarget(reward->transform(), true, false).SetScale(100.0f, 100.0f, 1.0f);
+                shown->Play();
+            }
+            GameAudioManager::PlaySound("sound_collect_newrewardend");
+            Next();
+        })
+        .Play();
+}
+
+void UICollectElementTitle::PlayGetRewardSimply(const CommonRewards* rewards) {
+    using namespace collect_title;
+    if (rewards) SetReward(CollectElementManager::GetRewardsIcon(*rewards), GetCountStr(*rewards));
+    GameAudioManager::PlaySound("sound_collect_getreward");
+    engine::Image* reward = m_Reward.get();
+    if (engine::Transform* parent = reward ? reward->transform()->parent() : nullptr) {
+        auto shown = EffectManager::CreateEffect<ParticleEffect>(kEffectRewardShow);
+        shown->SetTarget(parent, true, false).SetScale(100.0f, 100.0f, 1.0f);
+        shown->Play();
+    }
+    AgileManager::Mode2(kAgileRewardDisappear, m_Root.get()).OnAllComplete([] { Next(); }).Play();
+}
+
+void UICollectElementTitle::PlayNewRewardSimply(const CommonRewards* rewards) {
+    if (rewards) SetReward(CollectElementManager::GetRewardsIcon(*rewards), GetCountStr(*rewards));
+    GameAudioManager::PlaySound("sound_collect_newrewardshow");
+    AgileManager::Mode2(collect_title::kAgileShowReward2, m_Root.get())
+        .OnAllComplete([] {
+            GameAudioManager::PlaySound("sound_collect_newrewardend");
+            Next();
+        })
+        .Play();
 }
 
 // ---- the board ----

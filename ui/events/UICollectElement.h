@@ -22,13 +22,36 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Animation.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "presentation/agile/AgileManager.h"
 #include "presentation/windows/UIWindowManager.h"
 
 struct CommonRewards;
+
+// The names the title's sequence plays: pooled object, Agile animations, clips and effects.
+namespace collect_title {
+inline constexpr const char* kTarget = "Collect_NormalTarget";
+inline constexpr const char* kAgileShow = "GetTargetShow";
+inline constexpr const char* kAgileDouble = "CollectShowDouble";
+inline constexpr const char* kAgileGoTo = "TargetGoTo";
+inline constexpr const char* kAgileRewardFly = "TargetGoTo1";
+inline constexpr const char* kAgileShowReward = "CollectElement_ShowReward";
+inline constexpr const char* kAgileRewardDisappear = "CollectElement_RewardDisappear";
+inline constexpr const char* kAgileShowReward2 = "CollectElement_ShowReward2";
+inline constexpr const char* kLandTrigger = "ItemFly_Icon";
+inline constexpr const char* kClipShowMask = "CollectElement_ShowMask";
+inline constexpr const char* kClipHideMask = "CollectElement_HideMask";
+inline constexpr const char* kClipTargetShow = "AniCollectElementShow";
+inline constexpr const char* kClipTargetGoTo = "AniCollectElementGoTo";
+inline constexpr const char* kEffectDoubled = "Effect_CollectElement_Item";
+inline constexpr const char* kEffectLanded = "UIEffect_CollectTarget_s";
+inline constexpr const char* kEffectRewardDown = "Effect_CollectElement_RewardDown";
+inline constexpr const char* kEffectRewardShow = "UIEffect_CollectElement_RewardShow";
+}  // namespace collect_title
 
 
 class UICollectElementTitle final : public UIWindowManager::UIWindow {
@@ -57,11 +80,26 @@ protected:
 private:
     void Queue(const std::string& name, std::function<void()> action);
     void SetReward(const std::string& icon, const std::string& count);
+    // The steps' actions; each ends its step (GoToNextFlow) when its animation is done, and at
+    // once, logged, when the animation or its object is missing.
+    void PlayCollectShow(int count, bool doubled);
+    void PlayCollectDouble();
+    void PlayGoToTarget();
+    void PlayGetReward(const CommonRewards* rewards);
+    void PlayNewReward(const CommonRewards* rewards);
+    void PlayGetRewardSimply(const CommonRewards* rewards);
+    void PlayNewRewardSimply(const CommonRewards* rewards);
+    void PlayRootClip(const char* clip);
 
     engine::Ref<engine::Image> m_GameElement, m_Reward, m_Progress;
     engine::Ref<engine::Text> m_RewardCount, m_ProgressTxt, m_TextTime;
     engine::Ref<engine::GameObject> m_Root;
+    engine::Ref<engine::Animation> anim;
     std::vector<std::string> m_queued;
+    // The gathered pieces between "CollectShow" and "CollectGoToTarget": the pooled object and
+    // the held flight that carries it (builders live for the run, so the pointer stays valid).
+    engine::Ref<engine::GameObject> m_target;
+    AgileManager::Mode1Agile* m_held = nullptr;
     // The running fill.
     bool m_filling = false;
     float m_fillTime = 0.0f;
