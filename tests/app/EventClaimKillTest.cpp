@@ -203,16 +203,24 @@ protected:
     fs::path data = scratch.Path() / "data";
 };
 
-TEST_P(EventClaimKillTest, AClaimKilledInItsSaveOrJustAfterIsPaidOnce) {
+// Killed inside the claim's batch, as the press goes in, at frames after it (the ad playing, the
+// boxes opening) and once the claim has finished: after each kill the store holds the reward and
+// its mark together or neither, and the next start holds it exactly once.
+TEST_P(EventClaimKillTest, AClaimKilledInItsSaveOrAfterItIsHeldOnce) {
     const Claim& c = GetParam();
+    const std::string click = c.press.substr(0, c.press.find('\n') + 1);
     struct Kill {
-        const char* label;
-        const char* after;   // lines after the press
-        bool paid;           // the killed run's claim reached the store
+        std::string label;
+        std::string lines;         // the press and what follows it
+        bool arm;                  // a kill armed inside the owner's grant batch
+        std::optional<bool> paid;  // whether the killed run's claim reached the store, when known
     };
     const Kill kills[] = {
-        {"killed inside the claim's write batch", "wait 2\nquit\n", false},
-        {"killed right after the claim", "kill\n", true},
+        {"killed inside the claim's write batch", c.press + "wait 2\nquit\n", true, false},
+        {"killed as the press goes in", click + "kill\n", false, std::nullopt},
+        {"killed 10 frames after the press", click + "frames 10\nkill\n", false, std::nullopt},
+        {"killed 40 frames after the press", click + "frames 40\nkill\n", false, std::nullopt},
+        {"killed once the claim has finished", c.press + "kill\n", false, true},
     };
     for (const Kill& k : kills) {
         SCOPED_TRACE(k.label);
@@ -220,19 +228,23 @@ TEST_P(EventClaimKillTest, AClaimKilledInItsSaveOrJustAfterIsPaidOnce) {
         const Held before = Store();
         ASSERT_EQ(before.mark, c.open_mark) << "the claim is due before the run";
 
-        const std::string arm = k.paid ? std::string() : std::string("kill grant ") + c.owner + "\n";
-        const auto killed = Run(std::string(kSeen) + c.prefs + kToMap + c.open + arm + c.press + k.after);
+        const std::string arm = k.arm ? std::string("kill grant ") + c.owner + "\n" : std::string();
+        const auto killed = Run(std::string(kSeen) + c.prefs + kToMap + c.open + arm + k.lines);
         ASSERT_EQ(killed.signal, SIGKILL) << "the run was not killed\n" << killed.err;
         EXPECT_EQ(killed.err.find("is not shown"), std::string::npos) << killed.err;
-        if (!k.paid) {
+        if (k.arm) {
             EXPECT_NE(killed.err.find(std::string("killed inside the grant of ") + c.owner), std::string::npos)
-                << "the kill came in another grant\n" << killed.err;
+                << "the kill came in no grant of the claim\n" << killed.err;
         }
         EXPECT_EQ(Integrity(), "ok");
         const Held left = Store();
-        EXPECT_EQ(left.money, before.money + (k.paid ? c.money : 0)) << "the reward with its mark, or neither";
-        EXPECT_EQ(left.points, before.points + (k.paid ? c.points : 0));
-        EXPECT_EQ(left.mark, k.paid ? c.taken_mark : c.open_mark);
+        EXPECT_TRUE(left.mark == c.open_mark || left.mark == c.taken_mark) << left.mark;
+        const bool paid = left.mark == c.taken_mark;
+        if (k.paid) {
+            EXPECT_EQ(paid, *k.paid);
+        }
+        EXPECT_EQ(left.money, before.money + (paid ? c.money : 0)) << "the reward with its mark, or neither";
+        EXPECT_EQ(left.points, before.points + (paid ? c.points : 0));
 
         // The next start (the prefs of the killed run are in the store) presses the claim again,
         // twice: a claim left open pays once, a taken one pays nothing.
