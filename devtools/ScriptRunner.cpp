@@ -26,6 +26,7 @@
 #include "devtools/DevelopPop.h"
 #include "devtools/UIDevelop.h"
 #include "economy/GameRewardManager.h"
+#include "economy/offers/OnceMark.h"
 #include "economy/offers/VolatileGiftManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -477,6 +478,18 @@ bool ScriptRunner::Run(const Command& c) {
         std::fflush(stdout);
         std::fflush(stderr);
         ::kill(::getpid(), SIGKILL);
+    } else if (c.verb == "kill" && (a.size() == 1 || a.size() == 2) && a[0] == "grant") {
+        // Arms a kill inside the next grant's write batch (of the named owner only, when one is
+        // named: a grant may hold another's), after the rewards and before the mark that says
+        // they were paid, so a test sees what a device killed in a claim's save keeps.
+        const std::string only = a.size() == 2 ? a[1] : std::string();
+        offers::betweenGrantAndMark = [only](std::string_view owner) {
+            if (!only.empty() && owner != only) return;
+            GameDebug::LogError("ScriptRunner", "killed inside the grant of " + std::string(owner));
+            std::fflush(stdout);
+            std::fflush(stderr);
+            ::kill(::getpid(), SIGKILL);
+        };
     } else if (c.verb == "frames" || c.verb == "wait" || c.verb == "back" || c.verb == "page" || c.verb == "swipe" ||
                c.verb == "accept" || c.verb == "advance" || c.verb == "daychange" || c.verb == "showreward" ||
                c.verb == "quit" || c.verb == "kill") {
@@ -491,7 +504,7 @@ bool ScriptRunner::Run(const Command& c) {
             {"daychange", "daychange takes a whole number of days, 0 or more"},
             {"showreward", "showreward takes MODE [BOXID BOXTYPE [FROM]]"},
             {"quit", "quit takes nothing"},
-            {"kill", "kill takes nothing"},
+            {"kill", "kill takes nothing, or grant and an owner's name or nothing"},
         };
         for (const auto& [verb, usage] : kUsage)
             if (c.verb == verb) Fail(c, usage);
