@@ -11,12 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "tests/app/support/CloudServerProcess.h"
 #include "tests/app/support/PoppedWindowRun.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -636,6 +639,69 @@ TEST_F(EventSimTest, TheEndlessWindowOpensSaturdayAndClosesSundayNoon) {
     EXPECT_EQ(next.report["events"]["endless"]["configType"], 1);
     EXPECT_EQ(next.report["events"]["endless"]["chain"][0]["index"], 0);
     EXPECT_EQ(next.report["store"]["EndlessRewards_FirstOpen"], 0);
+}
+
+
+// The writes of "CountryDataTable" rows the server was sent, oldest first: a new row's whole body,
+// or an update's changed fields with "update" set.
+std::vector<engine::Json> CountryRowsWritten(const fs::path& serverData) {
+    std::vector<engine::Json> rows;
+    std::istringstream log(test_support::ReadFile(serverData / "requests.log"));
+    for (std::string line; std::getline(log, line);) {
+        const engine::Json request = engine::Json::parse(line, nullptr, false);
+        if (!request.is_object() || request.value("status", 0) >= 300 || request.value("method", std::string()) != "POST") continue;
+        const std::string path = request.value("path", std::string());
+        const std::string objects = "/buckets/CountryDataTable/objects";
+        const std::size_t at = path.find(objects);
+        if (at == std::string::npos) continue;
+        engine::Json row = request["body"];
+        if (!row.is_object()) continue;
+        row["update"] = at + objects.size() < path.size();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The achievement points' country upload through event_sim and the local cloud server, the IP
+// lookup answering "DE": the day's first map load uploads what waits (none on day 1, so the award
+// of stage 40 that day waits), day 2 creates the country's row with 1, a second award that day
+// waits for day 3, which adds it to the row found.
+TEST_F(EventSimTest, AchievementPointsGoToTheCountryRowOnceADay) {
+    test_support::CloudServerProcess server(scratch.Path() / "server", scratch.Path() / "faults.json");
+    ASSERT_FALSE(server.url.empty()) << "the cloud server did not start";
+    test_support::LocalHttpServer ip;
+    ip.Handle("GET", "/json", {200, {{"Content-Type", "application/json"}},
+                               R"({"status": "success", "country": "Germany", "countryCode": "DE", "query": "203.0.113.7"})"});
+    const std::string settings =
+        R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}, "store": {"answerFrames": 3}, "ipGeolocation": {"url": ")" +
+        ip.Url("") + R"(", "timeoutSeconds": 5}})";
+    const std::vector<std::string> cloud = {"--cloud-url", server.url};
+
+    const SimRun first = Run("2026-12-20 13:00:00", "pref HasPopedAcceptRoom0 1\nstage 40\nmap\nwin\nmap\n", cloud, settings);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.report["store"]["WaitToAddPoint"], 1);
+    EXPECT_EQ(first.report["store"]["SavedAchievementPointToday"], 1);
+    EXPECT_TRUE(CountryRowsWritten(server.Data()).empty());
+
+    const SimRun second = Run("2026-12-21 09:00:00", "map\nstage 40\nwin\nmap\n", cloud, settings);
+    ASSERT_EQ(second.status, 0) << second.err;
+    std::vector<engine::Json> rows = CountryRowsWritten(server.Data());
+    ASSERT_EQ(rows.size(), 1u) << second.report["errors"].dump();
+    EXPECT_EQ(rows[0].value("code", std::string()), "DE");
+    EXPECT_EQ(rows[0].value("point", 0), 1);
+    EXPECT_FALSE(rows[0]["update"]);
+    EXPECT_EQ(second.report["store"]["WaitToAddPoint"], 1) << "the second award waits for the next day";
+    EXPECT_EQ(second.report["store"]["SavedAchievementPointToday"], 1);
+
+    const SimRun third = Run("2026-12-22 09:00:00", "map\n", cloud, settings);
+    ASSERT_EQ(third.status, 0) << third.err;
+    rows = CountryRowsWritten(server.Data());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[1]["update"]) << "the row the query found, " << rows[1].dump();
+    EXPECT_EQ(rows[1].value("point", 0), 2) << "its 1 and the day's 1";
+    EXPECT_FALSE(rows[1].contains("code")) << "the row keeps its code";
+    EXPECT_EQ(third.report["store"]["WaitToAddPoint"], 0);
+    EXPECT_EQ(third.report["store"]["AchievementPoint"], 2);
 }
 
 }  // namespace
