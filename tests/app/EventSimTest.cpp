@@ -704,4 +704,32 @@ TEST_F(EventSimTest, AchievementPointsGoToTheCountryRowOnceADay) {
     EXPECT_EQ(third.report["store"]["AchievementPoint"], 2);
 }
 
+
+// The endless ad cool-down across runs of one Saturday (the ads chain of a second window: free,
+// ad, free, ad, ...; rewarded videos filled at once): after the ad step claimed at 10:00 the next
+// ad step is refused by the window's checks at 10:29:30 and claimed at 10:31.
+TEST_F(EventSimTest, TheEndlessAdStepsWaitOutTheirCoolDown) {
+    const std::string ads =
+        R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}, "store": {"answerFrames": 3}, "adMediation": {"cardSeconds": 1, "loadSeconds": 0.1}})";
+    ASSERT_EQ(Run("2026-12-26 10:00:00", "pref HasPopedAcceptRoom0 1\nstage 15\nmap\n", {}, ads).status, 0);
+    const std::string claim = "map\nframes 60\nclaim endless-window\nframes 200\n";
+    const SimRun ten = Run("2027-01-02 10:00:00", "map\nframes 60\nclaim endless-window\nframes 30\nclaim endless-window\nframes 200\nclaim endless-window\nframes 30\n", {}, ads);
+    ASSERT_EQ(ten.status, 0) << ten.err;
+    const engine::Json& chain = ten.report["events"]["endless"]["chain"];
+    EXPECT_EQ(ten.report["events"]["endless"]["configType"], 1);
+    EXPECT_EQ(chain[0]["index"], 3) << "the free, ad and free steps claimed";
+    EXPECT_EQ(chain[0]["type"], "Ads");
+    EXPECT_EQ(Count(ten.report["sdk"], "GA: EndlessAds:EndlessRewards"), 1);
+
+    const SimRun early = Run("2027-01-02 10:29:30", claim, {}, ads);
+    ASSERT_EQ(early.status, 0) << early.err;
+    EXPECT_EQ(early.report["events"]["endless"]["chain"][0]["index"], 3) << "still cooling down";
+    EXPECT_TRUE(RewardsFrom(early, "EndlessRewards").empty());
+
+    const SimRun after = Run("2027-01-02 10:31:00", claim, {}, ads);
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.report["events"]["endless"]["chain"][0]["index"], 4);
+    EXPECT_FALSE(RewardsFrom(after, "EndlessRewards").empty());
+}
+
 }  // namespace
