@@ -6,16 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "tests/app/support/CloudServerProcess.h"
 #include "tests/app/support/PoppedWindowRun.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -427,6 +431,305 @@ TEST_F(EventSimTest, APaidEndlessStepThroughAKilledProgramIsGrantedOnce) {
         }
     }
     EXPECT_TRUE(sawPaid && sawUnpaid) << "the kills fall both before and after the payment";
+}
+
+
+// Ticks of a day, and of the race's Monday 2026-12-21 00:00 (local midnight, offset 0).
+constexpr long long kTicksPerDay = 864000000000LL;
+constexpr long long kMonday21 = 639334080000000000LL;
+constexpr const char* kReachable =
+    R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}, "store": {"answerFrames": 3}, "systemInfo": {"internetReachability": "LocalAreaNetwork"}})";
+
+// The stage of the race's racer with a strategy (0 the player), -1 when none has it.
+int RacerStage(const SimRun& run, int strategy) {
+    for (const engine::Json& r : run.report["events"]["stageRace"]["racers"])
+        if (r["strategy"] == strategy) return r["stage"].get<int>();
+    return -1;
+}
+
+// Before this was fixed a level left for the map with its result window still the current
+// pop-up, so no map pop-up opened after any level: here the stage won or lost, the next map
+// entry opens the due ones.
+TEST_F(EventSimTest, TheMapEntryAfterALevelOpensItsDuePopUps) {
+    for (const char* settle : {"win", "lose"}) {
+        SCOPED_TRACE(settle);
+        fs::remove_all(data);
+        const SimRun run = Run("2026-12-20 13:00:00", std::string("pref HasPopedAcceptRoom0 1\nstage 19\nmap\n") + settle + "\nmap\npops\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.report["mapPops"].size(), 2u);
+        EXPECT_FALSE(run.report["mapPops"][1].empty()) << run.report["windows"].dump();
+        EXPECT_EQ(Count(run.report["mapPops"][1], "UISettingSail"), 1);
+    }
+}
+
+// The league's tips over days: the map entry after the last stage pops them (and the
+// finished-all window); they come at every start of a day until the league window has been
+// shown that day (its stored day), and again the next day.
+TEST_F(EventSimTest, TheLeagueTipsPopAtTheFirstMapPastTheLastStageAndOnceADay) {
+    const SimRun finished = Run("2026-12-20 13:00:00", "league_after_the_last_stage.script");
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    EXPECT_TRUE(finished.report["events"]["league"]["active"]);
+    const engine::Json& pops = finished.report["mapPops"].back();
+    EXPECT_EQ(Count(pops, "UIChampionTips"), 1) << pops.dump();
+    EXPECT_EQ(Count(pops, "UIFinishAllStage"), 1) << pops.dump();
+
+    const SimRun again = Run("2026-12-20 14:00:00", "map_and_pops.script");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Count(again.report["mapPops"][0], "UIChampionTips"), 1) << "closed by its back key, the league window unseen";
+    EXPECT_EQ(Count(again.report["mapPops"][0], "UIFinishAllStage"), 0);
+
+    // 2026-12-20 is day 354 of the year: the league window shown then keeps the tips away.
+    const SimRun shown = Run("2026-12-20 15:00:00", "pref championTips_PopDay 354\nrestart\nmap\npops\n");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(Count(shown.report["mapPops"].back(), "UIChampionTips"), 0) << shown.report["mapPops"].dump();
+    const SimRun nextDay = Run("2026-12-21 09:00:00", "map_and_pops.script");
+    ASSERT_EQ(nextDay.status, 0) << nextDay.err;
+    EXPECT_EQ(Count(nextDay.report["mapPops"][0], "UIChampionTips"), 1);
+}
+
+// The stage race over its clock (seed 7, the network reachable): made at 15:00 on Monday, the
+// strategy-3 robot has played the 10:00 slot and leads, the strategy-4 robot follows at 60 % of
+// its lead and the player is fifth; a start at 20:00 plays the 19:00 slot; the window's end
+// settles the race three ways (claimed at the end stage, unclaimed at the end stage, dropped below
+// it) and the next Monday's map entry makes the next race.
+TEST_F(EventSimTest, TheRaceRunsInItsSlotsEndsAndTheNextOneOpens) {
+    struct Ending {
+        const char* name;
+        const char* play;  // on Tuesday 09:00
+        bool paid;         // the reward paid by the end of the window's first map entry after it
+    };
+    const Ending endings[] = {
+        {"claimed at the end stage", "race_ten_wins.script", true},
+        {"unclaimed at the end stage", "win\nwin\nwin\nwin\nwin\nwin\nwin\nwin\nwin\nwin\n", true},
+        {"dropped below the end stage", "frames 1\n", false},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.name);
+        fs::remove_all(data);
+        const SimRun made = Run("2026-12-21 15:00:00", "race_from_stage_15.script", {"--random-seed", "7"}, kReachable);
+        ASSERT_EQ(made.status, 0) << made.err;
+        const engine::Json& race = made.report["events"]["stageRace"];
+        ASSERT_TRUE(race["active"]);
+        EXPECT_EQ(race["startTime"], kMonday21);
+        ASSERT_EQ(race["racers"].size(), 5u);
+        std::vector<int> strategies;
+        for (const engine::Json& r : race["racers"]) strategies.push_back(r["strategy"].get<int>());
+        EXPECT_EQ(strategies[0], 0);
+        std::sort(strategies.begin() + 1, strategies.end());
+        EXPECT_EQ(strategies, (std::vector<int>{0, 1, 2, 3, 4}));
+        const int third = RacerStage(made, 3);
+        EXPECT_GE(third, 18);
+        EXPECT_LE(third, 21);
+        EXPECT_EQ(RacerStage(made, 4), 15 + static_cast<int>((third - 15) * 0.6f));
+        EXPECT_EQ(RacerStage(made, 1), 15);
+        EXPECT_EQ(RacerStage(made, 2), 15);
+        EXPECT_EQ(RacerStage(made, 0), 15);
+        EXPECT_EQ(race["rank"], 5);
+        EXPECT_EQ(Count(made.report["sdk"], "GA: StageRace_Open"), 1);
+
+        const SimRun evening = Run("2026-12-21 20:00:00", "map\n", {"--random-seed", "7"}, kReachable);
+        ASSERT_EQ(evening.status, 0) << evening.err;
+        const int played = RacerStage(evening, 3);
+        EXPECT_TRUE((played >= third + 3 && played <= third + 6) || played == 25) << third << " -> " << played;
+        EXPECT_EQ(evening.report["events"]["stageRace"]["startTime"], kMonday21) << "the same race";
+
+        std::string play = e.play;
+        const SimRun tuesday = Run("2026-12-22 09:00:00", play, {"--random-seed", "7"}, kReachable);
+        ASSERT_EQ(tuesday.status, 0) << tuesday.err;
+        std::vector<engine::Json> paid = RewardsFrom(tuesday, "StageRace");
+        if (std::string(e.name) == "claimed at the end stage") {
+            const SimRun claim = Run("2026-12-22 10:00:00", "map_and_pops.script", {"--random-seed", "7"}, kReachable);
+            ASSERT_EQ(claim.status, 0) << claim.err;
+            EXPECT_EQ(Count(claim.report["mapPops"][0], "UIMergeRace"), 1);
+            paid = RewardsFrom(claim, "StageRace");
+            EXPECT_FALSE(paid.empty());
+            EXPECT_TRUE(claim.report["events"]["stageRace"]["active"]) << "the claimed race stays shown";
+            EXPECT_EQ(claim.report["events"]["stageRace"]["racers"].size(), 5u);
+        }
+        if (e.paid) {
+            EXPECT_EQ(RacerStage(tuesday, 0), 25);
+        }
+
+        // Friday 00:30: the four-day window is over.
+        const SimRun over = Run("2026-12-25 00:30:00", "map_and_pops.script", {"--random-seed", "7"}, kReachable);
+        ASSERT_EQ(over.status, 0) << over.err;
+        const std::vector<engine::Json> late = RewardsFrom(over, "StageRace");
+        if (std::string(e.name) == "unclaimed at the end stage") {
+            EXPECT_EQ(Count(over.report["mapPops"][0], "UIMergeRace"), 1) << over.report["mapPops"].dump();
+            EXPECT_FALSE(late.empty()) << "the reward window of the closed race";
+        } else {
+            EXPECT_TRUE(late.empty());
+        }
+        if (std::string(e.name) == "dropped below the end stage") {
+            EXPECT_EQ(Count(over.report["sdk"], "GA: StageRace_FinishOverTime:5"), 1) << over.report["sdk"].dump();
+        }
+        // A collected race is dropped with the event left active, as its closing reports it
+        // (the HUD hides it, having no race to show); the others end inactive.
+        if (std::string(e.name) != "claimed at the end stage") {
+            EXPECT_FALSE(over.report["events"]["stageRace"]["active"]);
+        }
+        EXPECT_TRUE(over.report["events"]["stageRace"]["racers"].empty());
+        EXPECT_FALSE(over.report["store"].contains("StageRace_Data"));
+        EXPECT_EQ(paid.empty() && late.empty(), !e.paid);
+
+        const SimRun next = Run("2026-12-28 09:00:00", "map\n", {"--random-seed", "7"}, kReachable);
+        ASSERT_EQ(next.status, 0) << next.err;
+        EXPECT_TRUE(next.report["events"]["stageRace"]["active"]);
+        EXPECT_EQ(next.report["events"]["stageRace"]["startTime"], kMonday21 + 7 * kTicksPerDay);
+        EXPECT_EQ(RacerStage(next, 0), next.report["stage"].get<int>()) << "the next race starts at the reached stage";
+    }
+}
+
+// A race made at 15:00 on its window's fourth day plays seven slots at once (21 to 42 stages,
+// cut at the end stage); without the network no race is made.
+TEST_F(EventSimTest, ALateRacePlaysItsMissedSlotsAndNoNetworkMakesNone) {
+    const SimRun late = Run("2026-12-24 15:00:00", "race_from_stage_15.script", {"--random-seed", "7"}, kReachable);
+    ASSERT_EQ(late.status, 0) << late.err;
+    EXPECT_EQ(late.report["events"]["stageRace"]["startTime"], kMonday21);
+    EXPECT_EQ(RacerStage(late, 3), 25);
+    for (const engine::Json& r : late.report["events"]["stageRace"]["racers"])
+        if (r["strategy"] == 3) {
+            EXPECT_EQ(r["final_rank"], 1);
+        }
+
+    fs::remove_all(data);
+    const std::string offline =
+        R"({"netProbe": {"endpoints": []}, "store": {"answerFrames": 3}, "systemInfo": {"internetReachability": "NotReachable"}})";
+    const SimRun none = Run("2026-12-21 15:00:00", "race_from_stage_15.script", {"--random-seed", "7"}, offline);
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_FALSE(none.report["events"]["stageRace"]["active"]);
+    EXPECT_TRUE(none.report["events"]["stageRace"]["racers"].empty());
+    EXPECT_FALSE(none.report["store"].contains("StageRace_Data"));
+}
+
+// The endless window on the clock: closed on Friday 23:59; open from Saturday 00:00 with the
+// normal list's first six steps and its pop-up once in the run (not again at the map entry
+// after a level); closed by the per-frame check on the first frames past Sunday 12:00.
+TEST_F(EventSimTest, TheEndlessWindowOpensSaturdayAndClosesSundayNoon) {
+    const SimRun friday = Run("2026-12-25 23:59:00", "pref HasPopedAcceptRoom0 1\nstage 15\nmap\n");
+    ASSERT_EQ(friday.status, 0) << friday.err;
+    EXPECT_FALSE(friday.report["events"]["endless"]["active"]);
+    EXPECT_FALSE(friday.report["store"].contains("EndlessRewards_Rewards"));
+
+    const SimRun saturday = Run("2026-12-26 00:00:10", "endless_window_map_entries.script");
+    ASSERT_EQ(saturday.status, 0) << saturday.err;
+    const engine::Json& endless = saturday.report["events"]["endless"];
+    EXPECT_TRUE(endless["active"]);
+    EXPECT_EQ(endless["endDate"], kMonday21 + 6 * kTicksPerDay + kTicksPerDay / 2) << "Sunday 12:00";
+    EXPECT_EQ(endless["configType"], 2) << "the purchase chain in a never-paying player's first window";
+    ASSERT_EQ(endless["chain"].size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(endless["chain"][i]["group"], 1);
+        EXPECT_EQ(endless["chain"][i]["index"], i);
+    }
+    EXPECT_EQ(StoredJson(saturday, "EndlessRewards_Rewards")["target"].size(), 6u);
+    ASSERT_EQ(saturday.report["mapPops"].size(), 2u);
+    EXPECT_EQ(Count(saturday.report["mapPops"][0], "UIEndlessRewards"), 1);
+    EXPECT_EQ(Count(saturday.report["mapPops"][1], "UIEndlessRewards"), 0);
+
+    const SimRun noon = Run("2026-12-27 11:59:50", "map\nframes 900\n");
+    ASSERT_EQ(noon.status, 0) << noon.err;
+    EXPECT_FALSE(noon.report["events"]["endless"]["active"]);
+    EXPECT_FALSE(noon.report["store"].contains("EndlessRewards_Rewards"));
+
+    // The next window: the ads chain, from the normal list's start.
+    const SimRun next = Run("2027-01-02 09:00:00", "map\n");
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_TRUE(next.report["events"]["endless"]["active"]);
+    EXPECT_EQ(next.report["events"]["endless"]["configType"], 1);
+    EXPECT_EQ(next.report["events"]["endless"]["chain"][0]["index"], 0);
+    EXPECT_EQ(next.report["store"]["EndlessRewards_FirstOpen"], 0);
+}
+
+
+// The writes of "CountryDataTable" rows the server was sent, oldest first: a new row's whole body,
+// or an update's changed fields with "update" set.
+std::vector<engine::Json> CountryRowsWritten(const fs::path& serverData) {
+    std::vector<engine::Json> rows;
+    std::istringstream log(test_support::ReadFile(serverData / "requests.log"));
+    for (std::string line; std::getline(log, line);) {
+        const engine::Json request = engine::Json::parse(line, nullptr, false);
+        if (!request.is_object() || request.value("status", 0) >= 300 || request.value("method", std::string()) != "POST") continue;
+        const std::string path = request.value("path", std::string());
+        const std::string objects = "/buckets/CountryDataTable/objects";
+        const std::size_t at = path.find(objects);
+        if (at == std::string::npos) continue;
+        engine::Json row = request["body"];
+        if (!row.is_object()) continue;
+        row["update"] = at + objects.size() < path.size();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The achievement points' country upload through event_sim and the local cloud server, the IP
+// lookup answering "DE": the day's first map load uploads what waits (none on day 1, so the award
+// of stage 40 that day waits), day 2 creates the country's row with 1, a second award that day
+// waits for day 3, which adds it to the row found.
+TEST_F(EventSimTest, AchievementPointsGoToTheCountryRowOnceADay) {
+    test_support::CloudServerProcess server(scratch.Path() / "server", scratch.Path() / "faults.json");
+    ASSERT_FALSE(server.url.empty()) << "the cloud server did not start";
+    test_support::LocalHttpServer ip;
+    ip.Handle("GET", "/json", {200, {{"Content-Type", "application/json"}},
+                               R"({"status": "success", "country": "Germany", "countryCode": "DE", "query": "203.0.113.7"})"});
+    const std::string settings =
+        R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}, "store": {"answerFrames": 3}, "ipGeolocation": {"url": ")" +
+        ip.Url("") + R"(", "timeoutSeconds": 5}})";
+    const std::vector<std::string> cloud = {"--cloud-url", server.url};
+
+    const SimRun first = Run("2026-12-20 13:00:00", "pref HasPopedAcceptRoom0 1\nstage 40\nmap\nwin\nmap\n", cloud, settings);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.report["store"]["WaitToAddPoint"], 1);
+    EXPECT_EQ(first.report["store"]["SavedAchievementPointToday"], 1);
+    EXPECT_TRUE(CountryRowsWritten(server.Data()).empty());
+
+    const SimRun second = Run("2026-12-21 09:00:00", "map\nstage 40\nwin\nmap\n", cloud, settings);
+    ASSERT_EQ(second.status, 0) << second.err;
+    std::vector<engine::Json> rows = CountryRowsWritten(server.Data());
+    ASSERT_EQ(rows.size(), 1u) << second.report["errors"].dump();
+    EXPECT_EQ(rows[0].value("code", std::string()), "DE");
+    EXPECT_EQ(rows[0].value("point", 0), 1);
+    EXPECT_FALSE(rows[0]["update"]);
+    EXPECT_EQ(second.report["store"]["WaitToAddPoint"], 1) << "the second award waits for the next day";
+    EXPECT_EQ(second.report["store"]["SavedAchievementPointToday"], 1);
+
+    const SimRun third = Run("2026-12-22 09:00:00", "map\n", cloud, settings);
+    ASSERT_EQ(third.status, 0) << third.err;
+    rows = CountryRowsWritten(server.Data());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[1]["update"]) << "the row the query found, " << rows[1].dump();
+    EXPECT_EQ(rows[1].value("point", 0), 2) << "its 1 and the day's 1";
+    EXPECT_FALSE(rows[1].contains("code")) << "the row keeps its code";
+    EXPECT_EQ(third.report["store"]["WaitToAddPoint"], 0);
+    EXPECT_EQ(third.report["store"]["AchievementPoint"], 2);
+}
+
+
+// The endless ad cool-down across runs of one Saturday (the ads chain of a second window: free,
+// ad, free, ad, ...; rewarded videos filled at once): after the ad step claimed at 10:00 the next
+// ad step is refused by the window's checks at 10:29:30 and claimed at 10:31.
+TEST_F(EventSimTest, TheEndlessAdStepsWaitOutTheirCoolDown) {
+    const std::string ads =
+        R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}, "store": {"answerFrames": 3}, "adMediation": {"cardSeconds": 1, "loadSeconds": 0.1}})";
+    ASSERT_EQ(Run("2026-12-26 10:00:00", "pref HasPopedAcceptRoom0 1\nstage 15\nmap\n", {}, ads).status, 0);
+    const std::string claim = "map\nframes 60\nclaim endless-window\nframes 200\n";
+    const SimRun ten = Run("2027-01-02 10:00:00", "map\nframes 60\nclaim endless-window\nframes 30\nclaim endless-window\nframes 200\nclaim endless-window\nframes 30\n", {}, ads);
+    ASSERT_EQ(ten.status, 0) << ten.err;
+    const engine::Json& chain = ten.report["events"]["endless"]["chain"];
+    EXPECT_EQ(ten.report["events"]["endless"]["configType"], 1);
+    EXPECT_EQ(chain[0]["index"], 3) << "the free, ad and free steps claimed";
+    EXPECT_EQ(chain[0]["type"], "Ads");
+    EXPECT_EQ(Count(ten.report["sdk"], "GA: EndlessAds:EndlessRewards"), 1);
+
+    const SimRun early = Run("2027-01-02 10:29:30", claim, {}, ads);
+    ASSERT_EQ(early.status, 0) << early.err;
+    EXPECT_EQ(early.report["events"]["endless"]["chain"][0]["index"], 3) << "still cooling down";
+    EXPECT_TRUE(RewardsFrom(early, "EndlessRewards").empty());
+
+    const SimRun after = Run("2027-01-02 10:31:00", claim, {}, ads);
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.report["events"]["endless"]["chain"][0]["index"], 4);
+    EXPECT_FALSE(RewardsFrom(after, "EndlessRewards").empty());
 }
 
 }  // namespace

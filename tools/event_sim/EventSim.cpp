@@ -472,7 +472,13 @@ bool EventSim::MapEntry(std::string& error) {
     if (StateShown<MapState>() && !ClosePopUps("map", error)) return false;
     if (app && app->GetState<MapState>() && app->CurentState() == app->GetState<MapState>())
         app->ReloadState(std::make_unique<MapState>(LocalUser::Current()->CurrentViewRoomIndex));
-    else LevelAppLink::ChangeToMap(LocalUser::Current()->CurrentViewRoomIndex);
+    else {
+        // A level leaves for the map as its result window's continue button leaves it: the
+        // pop-ups of the level closed first, then the change. A result window left as the
+        // current pop-up would go on holding back every map pop-up of the new map.
+        for (int i = 0; i < kMaxPops && UIWindowManager::CurrentPop(); ++i) UIWindowManager::ClosePop();
+        LevelAppLink::ChangeToMap(LocalUser::Current()->CurrentViewRoomIndex);
+    }
     // Leave the old state first, then wait for the new map's load to complete.
     Frame();
     if (!StepUntil([] { return StateShown<MapState>(); }, kStateFrames)) {

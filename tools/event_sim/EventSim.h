@@ -59,6 +59,9 @@ private:
     bool StepUntil(Done done, int limit);
     void WatchWindows();
     bool Command(const std::vector<std::string>& words, std::string& error);
+    // From the login or a level this is a map entry (the events detected afresh); on the map it
+    // is a reload in place, which runs no entry's detection, so a script that moves the clock
+    // reaches a new window through `restart` or a level.
     bool MapEntry(std::string& error);
     // Presses the login window's play button when the start is on it, and waits for the map.
     bool LeaveLogin(std::string& error);
