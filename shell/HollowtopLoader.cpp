@@ -27,6 +27,7 @@
 #include "framework/settings/records/OtherSettings.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "framework/tools/screen/ScreenAdaption.h"
+#include "framework/tools/notifications/NotificationTool.h"
 #include "framework/tools/time/Timer.h"
 #include "home/scene/SceneComponents.h"
 #include "home/UserRoomManager.h"
@@ -121,6 +122,9 @@ engine::GameObject* HollowtopLoader::BuildBootScene() {
     for (int i = 0; i < scene->transform()->childCount(); ++i) children.push_back(scene->transform()->GetChild(i));
     for (engine::Transform* child : children) child->SetParent(nullptr, false);
     engine::Object::DestroyImmediate(scene);
+    // The game's local notifications: one component for the run, which sets up the platform's
+    // notification service when it starts and schedules what the hearts ask for at a focus loss.
+    engine::GameObject::Create("NotificationTool")->AddComponent<NotificationTool>();
     return engine::GameObject::Find("UI");
 }
 

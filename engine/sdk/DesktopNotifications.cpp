@@ -14,6 +14,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/sdk/SdkLog.h"
 
 namespace engine {
@@ -65,7 +66,9 @@ State& S() {
 std::int64_t Now() {
     State& s = S();
     if (s.clock) return s.clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    // The engine's wall clock, so that a run whose clock is fixed or moved on (a develop script's
+    // "advance", a tool started at a chosen time) brings its notifications due on that clock.
+    return std::chrono::duration_cast<std::chrono::seconds>(Clock::UtcNow().time_since_epoch()).count();
 }
 
 // Whether a notification service owns its name on the session bus, asked with a short limit.

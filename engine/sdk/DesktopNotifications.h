@@ -37,7 +37,7 @@ public:
     // Drops what is still scheduled (one line) and lets the worker go.
     static void Shutdown();
 
-    // Seconds on the local clock (the system clock by default); tests set their own.
+    // Seconds on the local clock (the engine's wall clock by default); tests set their own.
     static void SetClock(std::function<std::int64_t()> clock);
     // How long a handed-over notification may wait for the service's answer (5 s; tests shorten).
     static void SetAnswerLimitMs(int milliseconds);
