@@ -4,6 +4,8 @@
 
 #include "economy/GameRewardManager.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "events/LiveEvents.h"
 #include "framework/bundles/GameBundleManager.h"
@@ -201,10 +203,7 @@ void HudManager::Create() {
     // A new size of the game's window places the boards and takes the landing points again, so
     // pages never overlap and flights aim where the icons now are.
     if (ScreenAdaption* screen = ScreenAdaption::Instance()) {
-        s_resizeListener = static_cast<std::int64_t>(screen->AddListener([] {
-            PlaceBoards();
-            if (initedPos) CapturePositions();
-        }));
+        s_resizeListener = static_cast<std::int64_t>(screen->AddListener([] { OnScreenSizeChange(); }));
     }
     SetActive(false);
     hudState = HudState::Hide;
@@ -213,9 +212,28 @@ void HudManager::Create() {
 }
 
 void HudManager::PlaceBoards() {
+    // The adapted screen in interface units is the rectangle of the canvas the HUD is drawn on
+    // (the screen divided by the canvas's scale); the design size stands in without one.
     const ScreenAdaption* screen = ScreenAdaption::Instance();
-    const float w = screen ? screen->GameWidth : 1080.0f;
-    const float h = screen ? screen->GameHeight : 1920.0f;
+    float w = screen ? screen->GameWidth : 1080.0f;
+    float h = screen ? screen->GameHeight : 1920.0f;
+    if (engine::GameObject* hud = m_hud.get())
+        if (engine::Canvas* canvas = hud->GetComponentInParent<engine::Canvas>())
+            if (auto* root = dynamic_cast<engine::RectTransform*>(canvas->rootCanvas()->transform())) {
+                const engine::Vector2 size = root->size();
+                if (size.x > 0.0f && size.y > 0.0f) {
+                    w = size.x;
+                    h = size.y;
+                }
+            }
+    // The pages' strip is five boards wide; its offset is kept in pages, so the page in view (or
+    // the point of a swipe between two) stays in view at the new width.
+    if (auto* content = dynamic_cast<engine::RectTransform*>(Find("Contents"))) {
+        const float oldWidth = content->size().x / static_cast<float>(PageView::kPageCount);
+        content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, w * PageView::kPageCount);
+        content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, h);
+        if (oldWidth > 0.0f) content->anchoredPosition.x *= w / oldWidth;
+    }
     const std::array<engine::Transform*, 5> boards = {shopBoard.get(), leaderBoard.get(), mainBoard.get(), teamBoard.get(),
                                                       settingBoard.get()};
     for (int i = 0; i < 5; ++i) {
@@ -228,6 +246,18 @@ void HudManager::PlaceBoards() {
         }
         b->localPosition = engine::Vector3(x, 0.0f, 0.0f);
     }
+}
+
+void HudManager::OnScreenSizeChange() {
+    if (!m_hud) return;
+    // The canvas takes the new screen first, so that every HUD rectangle has its new size.
+    engine::Canvas::ForceUpdateCanvases();
+    PlaceBoards();
+    // The tab bar's slots are sixths of its width.
+    if (PageSelector* tabs = m_pageSelector.get()) tabs->Init();
+    // The icons stand elsewhere now; a hidden HUD (its parts at scale zero) or one whose parts
+    // still move has no true places yet, so the tick takes them once it is shown and still.
+    if (initedPos) s_positionsStale = true;
 }
 
 // ---- The hook places of the pages --------------------------------------------------------------
@@ -548,6 +578,7 @@ void HudManager::Update() {
     const bool done = m_finishedAgileCount > 0 && m_finishedAgileCount == m_playingAgileCount;
     if (hudState == HudState::Show) {
         if (done) CompleteShow();
+        CaptureStalePositions();
         if (m_roomTrans && m_content) m_roomTrans->localPosition = m_content->localPosition;
         UpdateTimers();
         const PageView* view = pageView();
@@ -580,6 +611,18 @@ void HudManager::Update() {
 void HudManager::InitPos() {
     initedPos = true;
     Timer::AddDelayFunc(0.01f, [] { CapturePositions(); });
+}
+
+void HudManager::CaptureStalePositions() {
+    if (!s_positionsStale || hudState != HudState::Show || s_counting != HudState::Noane) return;
+    s_positionsStale = false;
+    // Laid out now, so the icons stand where this frame draws them.
+    engine::Canvas::ForceUpdateCanvases();
+    if (engine::GameObject* hud = m_hud.get()) {
+        engine::Transform* top = hud->transform()->parent() ? hud->transform()->parent() : hud->transform();
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(top)) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    }
+    CapturePositions();
 }
 
 void HudManager::CapturePositions() {
@@ -616,6 +659,7 @@ void HudManager::Reset() {
     lockObj = nullptr;
     progressFlyPos = itemPos = heartPos = moneyPos = coinPos = engine::Vector3::zero();
     initedPos = false;
+    s_positionsStale = false;
     firstShow = true;
     s_nextFrame.clear();
     s_missing.clear();

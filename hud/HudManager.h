@@ -107,6 +107,9 @@ public:
     static void RunNextFrame(std::function<void()> callback);
     // Places the boards from the adapted screen (again after a size change).
     static void PlaceBoards();
+    // A new screen size: the boards and the tab bar are laid out again, the page in view stays in
+    // view, and the landing points are taken again once the HUD is shown and still.
+    static void OnScreenSizeChange();
 
     // ---- Hook places of the pages -----------------------------------------------------------
     // Each side page adds its own line in these, marked with a short comment.
@@ -291,6 +294,7 @@ private:
     static void CompleteHide();
     static void InitPos();
     static void CapturePositions();
+    static void CaptureStalePositions();
     static void OnArriveMainPage();
     static void PopNextOrTutorial();
     static void ResetMainBoard();
@@ -313,6 +317,7 @@ private:
     static inline int s_refreshData = 0;
     static inline int s_arrivals = 0;
     static inline std::int64_t s_resizeListener = -1;
+    static inline bool s_positionsStale = false;
     static inline engine::Ref<engine::GameObject> m_hud;
     static inline engine::Ref<UIAgileObject> m_top, m_left, m_right, m_mid, m_bottom;
     static inline engine::Ref<engine::Transform> m_content, m_roomTrans;
