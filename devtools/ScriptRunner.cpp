@@ -5,7 +5,8 @@
 #include "devtools/RankScript.h"
 #include "devtools/TeamScript.h"
 
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
+#include "events/battlepass/BattlePassManager.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -38,7 +39,8 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/kernel/App.h"
 #include "events/stagerace/StageRaceManager.h"
 #include "framework/bundles/GameBundleManager.h"

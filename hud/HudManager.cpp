@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "events/LiveEvents.h"
+#include "events/collectelement/CollectElementManager.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/FlowManager.h"

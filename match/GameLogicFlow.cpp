@@ -8,7 +8,7 @@
 #include "board/GameRule.h"
 #include "board/GameUitil.h"
 #include "economy/Saturate.h"
-#include "events/LiveEvents.h"
+#include "events/collectelement/CollectElementManager.h"
 #include "framework/tools/logging/GameDebug.h"
 #include "match/GameLogic.h"
 #include "presentation/GameAudioManager.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/kernel/App.h"
 #include "hud/frame/PortaritManager.h"
 #include "hud/HudManager.h"

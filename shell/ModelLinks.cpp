@@ -7,7 +7,7 @@
 #include "account/CloudSyncManager.h"
 #include "board/StageStepTables.h"
 #include "economy/LevelLink.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/data/DB.h"
 #include "home/UserRoomManager.h"
 #include "shell/FtueManager.h"

@@ -12,7 +12,7 @@
 #include "economy/offers/OnceMark.h"
 #include "economy/offers/SubscribeManager.h"
 #include "economy/purchase/PurchaseManager.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/tools/logging/GameDebug.h"

@@ -9,7 +9,7 @@
 #include "economy/LevelLink.h"
 #include "economy/offers/OnceMark.h"
 #include "economy/purchase/ShopManager.h"
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/MessageCenter.h"

@@ -6,7 +6,7 @@
 #include "economy/GameRewardManager.h"
 #include "economy/offers/OnceMark.h"
 #include "engine/core/Random.h"
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
 #include "events/championleague/ChampionLeagueLevelConfig.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/MessageCenter.h"

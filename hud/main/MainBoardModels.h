@@ -4,7 +4,11 @@
 
 #include <string>
 
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
+#include "events/battlepass/BattlePassManager.h"
+#include "events/championleague/ChampionLeagueManager.h"
+#include "events/sevendayreward/SevenDayRewardManager.h"
+#include "events/stagerace/StageRaceManager.h"
 
 namespace hudmodels {
 

@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/settings/WFProject.h"

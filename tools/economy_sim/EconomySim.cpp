@@ -30,7 +30,7 @@
 #include "engine/sdk/StoreService.h"
 #include "engine/store/PlayerPrefs.h"
 #include "events/endlessrewards/EndlessRewardsManager.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/data/CountDownManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"

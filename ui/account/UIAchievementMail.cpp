@@ -7,7 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/StateWindows.h"

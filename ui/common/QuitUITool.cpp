@@ -1,6 +1,8 @@
 #include "ui/common/QuitUITool.h"
 
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
+#include "events/collectelement/CollectElementManager.h"
+#include "events/settingsail/SettingSailManager.h"
 
 bool QuitUITool::CheckBattlePass() {
     const BattlePassManager* pass = BattlePassManager::Instance();

@@ -12,7 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/tools/scene/AppExtensions.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
 #include "framework/bundles/BundleRequest.h"
 #include "framework/bundles/GameBundleManager.h"
 #include "framework/kernel/App.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "events/LiveEvents.h"
+#include "events/settingsail/SettingSailManager.h"
 #include "framework/data/DB.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/settings/WFProject.h"

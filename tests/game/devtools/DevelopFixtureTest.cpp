@@ -14,7 +14,12 @@
 #include "events/endlessrewards/EndlessRewardsManager.h"
 #include "framework/data/DB.h"
 #include "tests/game/support/RaceTestSupport.h"
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
+#include "events/battlepass/BattlePassManager.h"
+#include "events/championleague/ChampionLeagueManager.h"
+#include "events/collectelement/CollectElementManager.h"
+#include "events/sevendayreward/SevenDayRewardManager.h"
+#include "events/stagerace/StageRaceManager.h"
 #include "tests/game/support/ShellFixture.h"
 
 namespace {

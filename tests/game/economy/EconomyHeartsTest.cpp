@@ -6,7 +6,7 @@
 
 #include "tests/game/support/EconomyTestSupport.h"
 #include "economy/offers/SubscribeManager.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/kernel/MessageName.h"
 
 namespace economytest {

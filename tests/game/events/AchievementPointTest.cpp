@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "economy/offers/SubscribeManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"

@@ -10,7 +10,7 @@
 
 #include "economy/GameRewardManager.h"
 #include "engine/core/Log.h"
-#include "events/LiveEvents.h"
+#include "events/collectelement/CollectElementManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/records/HollowtopSettingData.h"
 #include "tests/game/support/CollectElementTestSupport.h"

@@ -17,7 +17,7 @@
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/StoreService.h"
 #include "events/endlessrewards/EndlessRewardsManager.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "economy/offers/OnceMark.h"
 #include "framework/data/DB.h"
 #include "framework/settings/WFSetting.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 
 namespace {
 

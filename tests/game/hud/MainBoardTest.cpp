@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "economy/offers/BeginnerAdsGiftManager.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
+#include "events/sevendayreward/SevenDayRewardManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/kernel/MessageName.h"

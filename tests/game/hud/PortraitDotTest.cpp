@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "hud/frame/PortaritManager.h"
 #include "hud/frame/RemindDotManager.h"
 #include "tests/game/support/EconomyTestSupport.h"

@@ -6,7 +6,7 @@
 
 #include "tests/game/support/CollectElementTestSupport.h"
 #include "tests/game/support/GameTestSupport.h"
-#include "events/LiveEvents.h"
+#include "events/collectelement/CollectElementManager.h"
 #include "player/LocalUser.h"
 #include "presentation/agile/AgileManager.h"
 #include "services/VerovArozizizAnalytics.h"

@@ -8,7 +8,9 @@
 
 #include "tests/game/support/PassTestSupport.h"
 #include "engine/core/Log.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
+#include "events/collectelement/CollectElementManager.h"
+#include "events/settingsail/SettingSailManager.h"
 #include "shell/GamePopManager.h"
 #include "ui/common/QuitUITool.h"
 #include "ui/level/LevelWindows.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ui/account/UILogin.h"
-#include "events/LiveEvents.h"
+#include "events/collectelement/CollectElementManager.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/assets/Resources.h"
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/settings/records/OtherSettings.h"
 #include "presentation/agile/AgileDB.h"

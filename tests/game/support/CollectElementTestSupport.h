@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "events/LiveEvents.h"
+#include "events/collectelement/CollectElementManager.h"
 #include "framework/settings/records/EventSettings.h"
 
 namespace collect_test {

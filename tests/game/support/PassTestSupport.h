@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 
 namespace testsupport {
 

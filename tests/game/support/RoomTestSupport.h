@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/kernel/FlowManager.h"

@@ -26,7 +26,7 @@
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/StoreService.h"
 #include "engine/store/PlayerPrefs.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/data/DB.h"
 #include "framework/settings/ModuleSwitch.h"
 #include "framework/settings/WFSetting.h"

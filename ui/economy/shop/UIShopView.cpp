@@ -11,7 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/kernel/MessageCenter.h"
 #include "framework/kernel/MessageName.h"
 #include "framework/settings/WFProject.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/data/DB.h"
 #include "framework/kernel/App.h"
 #include "framework/settings/ModuleSwitch.h"

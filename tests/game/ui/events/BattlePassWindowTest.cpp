@@ -15,7 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Controls.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/tools/time/Timer.h"
 #include "player/LocalUser.h"

@@ -10,7 +10,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
 #include "events/championleague/ChampionLeagueManager.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/tools/time/Timer.h"

@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Controls.h"
-#include "events/LiveEvents.h"
+#include "events/collectelement/CollectElementManager.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "tests/game/support/CollectElementTestSupport.h"
 #include "tests/game/support/SourceTables.h"

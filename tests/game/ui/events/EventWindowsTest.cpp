@@ -17,7 +17,7 @@
 #include "tests/presentation/WindowTestSupport.h"
 #include "ui/events/UIBattlePass.h"
 #include "ui/events/UICollectElement.h"
-#include "events/LiveEvents.h"
+#include "events/battlepass/BattlePassManager.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "ui/events/UIBattlePassTicket.h"
 

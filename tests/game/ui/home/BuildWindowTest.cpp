@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "events/LiveEvents.h"
+#include "events/achievement/AchievementPointManager.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/tools/scene/AppExtensions.h"
 #include "framework/kernel/App.h"
