@@ -14,6 +14,7 @@
 #include "economy/EconomyLink.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
+#include "engine/net/WebUrl.h"
 #include "engine/render/Texture.h"
 #include "engine/sdk/SecretBytes.h"
 #include "engine/sdk/SignInService.h"
@@ -45,9 +46,6 @@ float Now() {
     const float t = engine::Time::realtimeSinceStartup();
     return t > 0.0f ? t : 1e-6f;
 }
-
-// A picture address as the log shows it: without its query, which may carry a signature.
-std::string ShownAddress(const std::string& url) { return url.substr(0, url.find('?')); }
 
 // A login name of the platform form: "g" and 20 digits.
 bool IsPlatformName(const std::string& name) {
@@ -612,10 +610,10 @@ void CloudLoginManager::DownLoadHead(const std::string& url, TextureCallback cal
         if (done.Succeeded()) {
             const std::string& text = done.Text();
             picture = engine::Texture2D::LoadImage(std::vector<std::uint8_t>(text.begin(), text.end()), "HeadImg");
-            if (!picture) GameDebug::LogError(kTag, "head picture is not an image: " + ShownAddress(url));
+            if (!picture) GameDebug::LogError(kTag, "head picture is not an image: " + engine::RedactUrl(url));
         } else {
             GameDebug::LogError(kTag, std::string("head picture download failed (") + engine::ToString(done.Error()) +
-                                          " " + std::to_string(done.ResponseCode()) + "): " + ShownAddress(url));
+                                          " " + std::to_string(done.ResponseCode()) + "): " + engine::RedactUrl(url));
         }
         CloudLoginManager* manager = Instance();
         if (picture && manager) {
