@@ -19,9 +19,9 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/json/Json.h"
@@ -110,9 +110,15 @@ protected:
         extra.insert(extra.end(), {"--frames", "6000", "--script", file.string()});
         return Run(data, extra);
     }
+    // A picture's file, in HOLLOWTOP_SCREENSHOT_DIR when it is set; an earlier run's is removed,
+    // as the tests ask whether a picture was taken at all.
     fs::path Shot(const std::string& name) const {
         const char* dir = std::getenv("HOLLOWTOP_SCREENSHOT_DIR");
-        return (dir && *dir ? fs::path(dir) : scratch.Path()) / (name + ".png");
+        const fs::path file = (dir && *dir ? fs::path(dir) : scratch.Path()) / (name + ".png");
+        std::error_code ec;
+        if (!m_named.count(file)) fs::remove(file, ec);
+        m_named.insert(file);
+        return file;
     }
     static std::vector<std::string> StoreKeys(const fs::path& data) {
         engine::PreferenceStore store;
@@ -129,6 +135,9 @@ protected:
         return value;
     }
     test_support::TempDir scratch{"hollowtop-develop-run"};
+
+private:
+    mutable std::set<fs::path> m_named;
 };
 
 // ---- Delete all data against the cloud server ---------------------------------------------------
