@@ -221,8 +221,19 @@ void UICollectElementTitle::OnUpdate() {
     SetText(m_ProgressTxt.get(), std::to_string(static_cast<int>(value)) + "/" + std::to_string(m_fillTotal));
     if (m_Progress && m_fillTotal > 0) m_Progress->fillAmount = std::clamp(value / static_cast<float>(m_fillTotal), 0.0f, 1.0f);
     if (k < 1.0f) return;
+    FinishFill();
+}
+
+void UICollectElementTitle::FinishFill() {
     m_filling = false;
-    if (auto done = std::move(m_onFilled)) done();
+    SetText(m_ProgressTxt.get(), std::to_string(m_fillTo) + "/" + std::to_string(m_fillTotal));
+    if (m_Progress && m_fillTotal > 0) m_Progress->fillAmount = std::clamp(static_cast<float>(m_fillTo) / static_cast<float>(m_fillTotal), 0.0f, 1.0f);
+    std::shared_ptr<std::function<void()>> pending = std::move(m_onFilled);
+    if (pending && *pending) {
+        auto done = std::move(*pending);
+        *pending = nullptr;
+        done();
+    }
 }
 
 void UICollectElementTitle::ShowExpChange(int from, int to, int total, std::function<void()> onProgressComplete) {
@@ -230,9 +241,22 @@ void UICollectElementTitle::ShowExpChange(int from, int to, int total, std::func
     m_fillTo = to;
     m_fillTotal = total;
     m_fillTime = 0.0f;
-    m_onFilled = std::move(onProgressComplete);
+    auto pending = std::make_shared<std::function<void()>>(std::move(onProgressComplete));
+    m_onFilled = pending;
     if (m_Progress && total > 0) m_Progress->fillAmount = std::clamp(static_cast<float>(from) / static_cast<float>(total), 0.0f, 1.0f);
     m_filling = true;
+    // The window's frames move the fill; the clock ends it as well, so a title that is not
+    // updated (hidden with the HUD, or gone with the map) never holds the HUD's flow.
+    const engine::Ref<engine::GameObject> alive(transform() ? transform()->gameObject() : nullptr);
+    Timer::AddDelayFunc(kFillSeconds, [this, alive, pending] {
+        if (alive && m_onFilled == pending) {
+            FinishFill();
+        } else if (*pending) {
+            auto done = std::move(*pending);
+            *pending = nullptr;
+            done();
+        }
+    });
 }
 
 void UICollectElementTitle::ShowNewItemUI(const std::vector<const CommonRewards*>& list, std::function<void()> onFinished) {

@@ -17,6 +17,7 @@
 // the rules window have two skins, one for the projects 109 and 1092 and one for the others.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,7 @@ private:
     void PlayGetRewardSimply(const CommonRewards* rewards);
     void PlayNewRewardSimply(const CommonRewards* rewards);
     void PlayRootClip(const char* clip);
+    void FinishFill();
 
     engine::Ref<engine::Image> m_GameElement, m_Reward, m_Progress;
     engine::Ref<engine::Text> m_RewardCount, m_ProgressTxt, m_TextTime;
@@ -104,7 +106,8 @@ private:
     bool m_filling = false;
     float m_fillTime = 0.0f;
     int m_fillFrom = 0, m_fillTo = 0, m_fillTotal = 0;
-    std::function<void()> m_onFilled;
+    // The running fill's end, shared with the clock that ends it too; run once.
+    std::shared_ptr<std::function<void()>> m_onFilled;
 };
 
 class UICollectElementBoard final : public UIWindowManager::UIWindow {

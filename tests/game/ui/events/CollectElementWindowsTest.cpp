@@ -13,11 +13,17 @@
 #include <vector>
 
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Controls.h"
 #include "events/collectelement/CollectElementManager.h"
+#include "framework/kernel/App.h"
+#include "framework/kernel/FlowManager.h"
 #include "framework/tools/scene/AppExtensions.h"
+#include "framework/tools/time/Timer.h"
+#include "presentation/agile/AgileManager.h"
+#include "presentation/effects/AnimationExtensions.h"
 #include "tests/game/support/CollectElementTestSupport.h"
 #include "tests/game/support/SourceTables.h"
 #include "tests/presentation/WindowTestSupport.h"
@@ -73,6 +79,45 @@ TEST(CollectElementTitleTest, TheSequenceQueuesItsStepsByTheLevelsGained) {
         title.ShowEffect([&] { ++finished; });
         EXPECT_TRUE(title.QueuedSteps().empty());
         EXPECT_EQ(finished, 1);
+    }
+}
+
+// A run without the event's bundle, the animation tables and the reward window: every step of the
+// sequence says what it lacks and still ends, so the HUD's flow reaches its end.
+TEST(CollectElementTitleTest, EveryStepEndsWhenItsAnimationOrObjectIsMissing) {
+    for (const int level : {1, 3}) {
+        SCOPED_TRACE(level);
+        auto event = Ladder(5);
+        event->manager->lastShowLevel = 0;
+        event->manager->lastShowExp = 2;
+        event->manager->lastElementCount = 8;
+        event->manager->CurrentData->currentLevel = level;
+        event->manager->CurrentData->currentExp = 3;
+        App app(App::MainUpdate::Update);
+        app.Init(nullptr);
+        AgileManager::Reset();
+        FlowManager* flows = app.GlobalFlowManager();
+        ASSERT_NE(flows, nullptr);
+        presentation_test::CapturedLog log;
+        int finished = 0, flowDone = 0;
+        UICollectElementTitle title;
+        flows->Begin("HUD_Effect", FlowManager::ContextPriority::Normal, [&] { ++flowDone; });
+        title.ShowEffect([&] { ++finished; });
+        flows->End();
+        constexpr float kDt = 1.0f / 60.0f;
+        for (int frame = 0; frame < 60 * 20 && flowDone == 0; ++frame) {
+            engine::Engine::Step(kDt);
+            Timer::Tick(kDt);
+            AgileManager::Update();
+            AnimationExtensions::Update();
+            flows->Update();
+        }
+        EXPECT_EQ(finished, 1) << "the sequence's end ran once";
+        EXPECT_EQ(flowDone, 1) << "the flow went on to its end";
+        EXPECT_EQ(log.Count("\"Collect_NormalTarget\" is missing"), 1);
+        EXPECT_EQ(log.Count("no gathered pieces to carry to the bar"), 1);
+        EXPECT_GE(log.Count("no reward window"), 1);
+        AgileManager::Reset();
     }
 }
 
