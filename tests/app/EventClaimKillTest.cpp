@@ -117,6 +117,10 @@ const Claim kClaims[] = {
     {"stage race reward on closing the finished race", "2026-12-22 12:00:00", kRaceSettings,
      "pref AvailabeStage 25\npref DisplayName \"Mira\"\npref HeadUrl \"portrait3\"\n" + std::string(kToMap), FinishedRace(), "",
      "pop UIMergeRace\nwait 1\n", "click UIMergeRace ButtonClaim\nwait 2\n", "StageRaceManager", 100, RaceMark, "due", "taken"},
+    // Once the race's window has ended the claimed race is dropped from the store with its reward.
+    {"stage race reward after its window ended", "2026-12-25 12:00:00", kRaceSettings,
+     "pref AvailabeStage 25\npref DisplayName \"Mira\"\npref HeadUrl \"portrait3\"\n" + std::string(kToMap), FinishedRace(), "",
+     "pop UIMergeRace\nwait 1\n", "click UIMergeRace ButtonClaim\nwait 2\n", "StageRaceManager", 100, RaceMark, "due", "none"},
     {"daily gift's ad", "2026-12-20 13:00:00", kAdSettings, "", "", "pref AvailabeStage 5\n", "pop UIDailyReward\nwait 1\n",
      "click UIDailyReward CollectBtn\nwait 4\n", "DailyAdsReward", 50,
      [](engine::PreferenceStore& store) { return std::to_string(store.GetInt("GetDailyReward", 0)); }, "0", "1"},
