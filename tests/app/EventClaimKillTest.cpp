@@ -1,12 +1,13 @@
 // Live event claims of a device killed with SIGKILL in the middle of them: a develop run presses
-// the claim on screen and is killed either inside the claim's write batch (after the rewards were
-// accepted, before the mark that says they were taken) or in the frames right after it. The store
-// then passes SQLite's integrity check, and the next start on the same folder holds the reward
-// exactly once: a kill inside the batch leaves nothing of it, so the claim is open again and a
-// press pays it once; a kill after the batch leaves it paid and marked, so a press pays nothing.
+// the claim on screen and is killed inside the claim's write batch (after the rewards were
+// accepted, before the mark that says they were taken), as the press goes in, at frames after it
+// or once the claim has finished. The store then passes SQLite's integrity check and holds the
+// reward and its mark together or neither, and the next start on the same folder holds the reward
+// exactly once: a claim left open pays once when pressed again, a taken one pays nothing.
 // The claims: the battle pass's level-1 free cell, the stage race's reward claimed as its
-// finished window closes, the daily gift's ad with the ad stand-in answering, and the champion
-// league's personal rewards (one box tapped, and the round's three paid as its window comes up).
+// finished window closes (in the race's window, and after it, when the race is dropped with its
+// reward), the daily gift's ad with the ad stand-in answering, and the champion league's personal
+// rewards (one box tapped, and the round's three paid as its window comes up).
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -55,7 +56,7 @@ struct Claim {
     std::string fixture;     // the develop fixture of the set-up run
     std::string prefs;       // lines of the killed run before the login press
     std::string open;        // lines that open the claim's window (after the map)
-    std::string press;       // lines that press the claim and let it finish
+    std::string press;       // the press (its first line) and the lines that let the claim finish
     const char* owner;       // the manager whose grant batch the kill lands in
     int money;               // the money the claim pays
     std::function<std::string(engine::PreferenceStore&)> mark;
@@ -117,6 +118,10 @@ const Claim kClaims[] = {
     {"stage race reward on closing the finished race", "2026-12-22 12:00:00", kRaceSettings,
      "pref AvailabeStage 25\npref DisplayName \"Mira\"\npref HeadUrl \"portrait3\"\n" + std::string(kToMap), FinishedRace(), "",
      "pop UIMergeRace\nwait 1\n", "click UIMergeRace ButtonClaim\nwait 2\n", "StageRaceManager", 100, RaceMark, "due", "taken"},
+    // Once the race's window has ended the claimed race is dropped from the store with its reward.
+    {"stage race reward after its window ended", "2026-12-25 12:00:00", kRaceSettings,
+     "pref AvailabeStage 25\npref DisplayName \"Mira\"\npref HeadUrl \"portrait3\"\n" + std::string(kToMap), FinishedRace(), "",
+     "pop UIMergeRace\nwait 1\n", "click UIMergeRace ButtonClaim\nwait 2\n", "StageRaceManager", 100, RaceMark, "due", "none"},
     {"daily gift's ad", "2026-12-20 13:00:00", kAdSettings, "", "", "pref AvailabeStage 5\n", "pop UIDailyReward\nwait 1\n",
      "click UIDailyReward CollectBtn\nwait 4\n", "DailyAdsReward", 50,
      [](engine::PreferenceStore& store) { return std::to_string(store.GetInt("GetDailyReward", 0)); }, "0", "1"},
