@@ -115,6 +115,9 @@ TEST_F(EventWindowsScreenTest, TheCollectElementRulesAreDueOnTheMapOnMondayAndTh
     // start pop-up, due first, is closed.
     auto rules = Shoot(run, kMonday, "back\nwait 1.5\n", "collect_help_purple_109.png");
     ASSERT_EQ(rules.status, 0) << rules.err;
+    // The rules idle on their picture: the clip is in the bundle and the window has its player.
+    EXPECT_EQ(rules.err.find("not found AniUICollectElementHelpIdle02"), std::string::npos) << rules.err;
+    EXPECT_EQ(rules.err.find("has no clip player"), std::string::npos) << rules.err;
     auto at = PoppedWindowRun::Picture(run.ShotPath("collect_help_purple_109.png"));
     ASSERT_TRUE(at);
     const engine::Color banner = at(198, 422), picture = at(300, 780), play = at(540, 1420), board = at(120, 1300);
@@ -138,6 +141,7 @@ TEST_F(EventWindowsScreenTest, TheCollectElementRulesAreDueOnTheMapOnMondayAndTh
     auto fly = Shoot(run, kThursday, "pop UICollectElementHelp\nwait 1\n", "collect_help_flybomb_109.png");
     ASSERT_EQ(fly.status, 0) << fly.err;
     EXPECT_NE(fly.err.find("popped UICollectElementHelp"), std::string::npos) << fly.err;
+    EXPECT_EQ(fly.err.find("not found AniUICollectElementHelpIdle01"), std::string::npos) << fly.err;
     at = PoppedWindowRun::Picture(run.ShotPath("collect_help_flybomb_109.png"));
     ASSERT_TRUE(at);
     const engine::Color flyBanner = at(540, 396), flyPicture = at(400, 700), flyPlay = at(540, 1418), flyBoard = at(105, 1319);

@@ -809,6 +809,14 @@ void UICollectElementHelp::OnPreShow() {
 
 void UICollectElementHelp::OnShowOver() {
     UIWindow::OnShowOver();
+    // The rules page idles on its picture: the fly bomb's or the purple piece's.
+    auto* player = transform()->GetComponent<engine::Animation>();
+    if (!player) {
+        GameDebug::LogError("UICollectElementHelp", "the window has no clip player; its picture stays still");
+        return;
+    }
+    player->SetEnabled(true);
+    AnimationExtensions::CustomPlay(player, FlyBombKind() ? "AniUICollectElementHelpIdle01" : "AniUICollectElementHelpIdle02")->Start();
 }
 
 void UICollectElementHelp::OnUpdate() {
