@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
+#include "engine/json/Json.h"
 #include "engine/store/PlayerPrefs.h"
 #include "tests/app/support/PoppedWindowRun.h"
 
@@ -42,9 +44,10 @@ protected:
         return run.Run({"--headless", "--data-dir", run.data.string(), "--frames", "1200", "--develop", "--verbose",
                         "--now", now, "--script", script});
     }
-    void FirstRun(PoppedWindowRun& run, const char* now) {
+    // `extra`: further members of the settings file, each after a comma.
+    void FirstRun(PoppedWindowRun& run, const char* now, const std::string& extra = "") {
         std::filesystem::create_directories(run.data);
-        std::ofstream(run.data / "settings.json") << R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false}})";
+        std::ofstream(run.data / "settings.json") << R"({"netProbe": {"endpoints": []}, "urlOpener": {"launch": false})" << extra << "}";
         const std::string press = run.scratch.File("press.txt");
         std::ofstream(press) << "hollowtop-input 1\n200 down 0 540 440 0 0 -\n202 up 0 540 440 0 0 -\n";
         const auto first = run.Run({"--headless", "--data-dir", run.data.string(), "--frames", "500", "--replay", press,
@@ -149,6 +152,41 @@ TEST_F(EventWindowsScreenTest, TheCollectElementRulesAreDueOnTheMapOnMondayAndTh
     EXPECT_TRUE(flyPicture.r > flyPicture.g + 0.2f) << "the fly-bomb kind's picture board: " << Rgb(flyPicture);
     EXPECT_TRUE(flyPlay.g > flyPlay.r + 0.15f) << "the green play button: " << Rgb(flyPlay);
     EXPECT_TRUE(flyBoard.b > flyBoard.r + 0.1f) << "the fly-bomb board: " << Rgb(flyBoard);
+}
+
+// Project 113 through the remote flag "CurrentProject": the rules wear the plain skin, without the
+// 109 skin's banners.
+TEST_F(EventWindowsScreenTest, TheCollectElementRulesOfProject113WearItsSkin) {
+    std::ifstream in(std::filesystem::path(HOLLOWTOP_TEST_SOURCE_DIR) / "assets/resources/CurrentProject.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::Json project = engine::Json::parse(text.str());
+    project["code"] = 113;
+    engine::Json flags;
+    flags["flags"]["CurrentProject"] = project.dump();
+    PoppedWindowRun run("hollowtop-collect-113");
+    ASSERT_NO_FATAL_FAILURE(FirstRun(run, kSunday, ", \"remoteConfig\": " + flags.dump()));
+
+    auto rules = Shoot(run, kMonday, "back\nwait 1.5\n", "collect_help_purple_113.png");
+    ASSERT_EQ(rules.status, 0) << rules.err;
+    EXPECT_EQ(rules.err.find("远程CurrentProject配置错误"), std::string::npos) << "the flag's project is taken\n" << rules.err;
+    auto at = PoppedWindowRun::Picture(run.ShotPath("collect_help_purple_113.png"));
+    ASSERT_TRUE(at);
+    // The purple kind dresses alike in both projects: the red banner and the purple board.
+    const engine::Color banner = at(198, 422), board = at(120, 1300);
+    EXPECT_TRUE(banner.r > banner.g + 0.3f) << "the red banner: " << Rgb(banner);
+    EXPECT_TRUE(board.b > board.g + 0.2f) << "the purple board: " << Rgb(board);
+
+    auto fly = Shoot(run, kThursday, "pop UICollectElementHelp\nwait 1\n", "collect_help_flybomb_113.png");
+    ASSERT_EQ(fly.status, 0) << fly.err;
+    at = PoppedWindowRun::Picture(run.ShotPath("collect_help_flybomb_113.png"));
+    ASSERT_TRUE(at);
+    // The fly-bomb kind keeps the window's red banner (109 lays a green one over it) on the green
+    // board of project 113 (109's is blue-grey).
+    const engine::Color flyBanner = at(540, 396), flyBoard = at(105, 1319), flyPicture = at(400, 700);
+    EXPECT_TRUE(flyBanner.r > flyBanner.g + 0.3f) << "the red banner: " << Rgb(flyBanner);
+    EXPECT_TRUE(flyBoard.g > flyBoard.b + 0.1f && flyBoard.g > flyBoard.r + 0.1f) << "the green board: " << Rgb(flyBoard);
+    EXPECT_TRUE(flyPicture.r > flyPicture.g + 0.2f) << "the fly-bomb kind's picture board: " << Rgb(flyPicture);
 }
 
 // After a won level the map's post-game chain plays the title's progress: the level's pieces
