@@ -96,8 +96,9 @@ void TB::OnCreate() {
 
 void TB::Listen() {
     TeamManager* teams = Teams();
-    if (!teams || s_listeningTo == teams) return;
-    s_listeningTo = teams;
+    // By serial, not address: a manager made where a destroyed one lived has none of its listeners.
+    if (!teams || s_listeningTo == teams->serial()) return;
+    s_listeningTo = teams->serial();
     // The boards may be made again (a new HUD): the listeners reach whichever boards exist now.
     teams->AddOnDataRequesting([] {
         if (notJoinedBoard) notJoinedBoard->OnDataRequesting();

@@ -130,7 +130,8 @@ public:
 private:
     static inline engine::Ref<engine::Transform> s_transform;
     // The team manager the boards listen to (listeners are added once per manager).
-    static inline const TeamManager* s_listeningTo = nullptr;
+    // The serial of the team manager the boards listen to (0: none).
+    static inline std::uint64_t s_listeningTo = 0;
     static void Listen();
 };
 

@@ -71,6 +71,8 @@ std::shared_ptr<T> CopyOf(const CloudObject& row) {
 // ---- Construction ----------------------------------------------------------------------------
 
 TeamManager::TeamManager() {
+    static std::uint64_t made = 0;
+    m_serial = ++made;
     dialogMessageSendInterval = 10;
     InitDataState();
 }

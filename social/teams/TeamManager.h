@@ -16,6 +16,7 @@
 // A develop run with a fixture answers every cloud request from the lists (see SetLocalSource),
 // so nothing reaches a server there.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,9 @@ public:
 
     TeamManager();
     ~TeamManager();
+    // A number no other team manager of this run has, even one made at the address of a
+    // destroyed one: what a listener tells managers apart by.
+    std::uint64_t serial() const { return m_serial; }
 
     // ---- Fields, in the order other classes know them ----------------------------------------
     bool isActive = false;
@@ -259,6 +263,7 @@ private:
     int m_localIds = 0;
     // Listener registrations, taken back when the manager goes.
     bool m_listening = false;
+    std::uint64_t m_serial = 0;
 };
 
 template <class T>

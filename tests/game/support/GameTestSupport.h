@@ -101,6 +101,9 @@ protected:
         if (logic) logic->UnloadGame();
         logic.reset();
         GlobalVars::CurStageData = nullptr;
+        // The run's item, reward and countdown managers that SetUp made go with the test, so a
+        // later test can make its own.
+        Economy::DropRunState();
     }
 
     // A full 9 x 11 board of plain cells.
