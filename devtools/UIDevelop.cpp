@@ -708,7 +708,12 @@ void UIDevelop::DeleteAll() {
         [] {
             ShowTip("Delete Data Success!", 2.0f);
             DB::DeleteAll();
-            Timer::AddDelayFunc(0.5f, [] { QuitApplication("all data was deleted"); });
+            // The team's leave and the leaderboard's delete answer on their own time and write
+            // the team id when they do; what they wrote before the quit goes too.
+            Timer::AddDelayFunc(0.5f, [] {
+                DB::DeleteAll();
+                QuitApplication("all data was deleted");
+            });
         },
         [] { GameDebug::LogError(kClassName, "the cloud did not clear the account; nothing more is deleted"); });
     if (TeamManager* team = TeamManager::Instance()) team->ClearData();

@@ -508,7 +508,6 @@ void HudManager::Hide(std::function<void()> callBack) {
         SafeCall::Call(m_onHideOver);
         return;
     }
-    s_waitArrive = false;
     LockEvent();
     hudState = HudState::Hide;
     m_playingAgileCount = m_finishedAgileCount = 0;
@@ -592,18 +591,6 @@ void HudManager::Update() {
     } else if (hudState == HudState::Hide) {
         if (done) CompleteHide();
     }
-    if (!s_waitArrive) return;
-    // The stand-in post-game flow: the arrival on the main page waits for the state loading
-    // window to have hidden, since before that the map's list of due pop-ups is not built.
-    if (!IsAcitve()) {
-        s_waitArrive = false;
-        return;
-    }
-    UIWindowManager* manager = UIWindowManager::Instance();
-    if (manager && manager->IsActive("UILoading")) return;
-    s_waitArrive = false;
-    const PageView* view = pageView();
-    if (!view || view->curIndex == kMainPage) OnArriveMainPage();
 }
 
 // ---- Landing positions -------------------------------------------------------------------------
@@ -674,7 +661,6 @@ void HudManager::Reset() {
     m_playingAgileCount = m_finishedAgileCount = 0;
     isCreate = false;
     m_lockEvent = false;
-    s_waitArrive = false;
     s_arrivals = 0;
     // The post-game chain's parts and stash.
     ResetEffectChain();

@@ -313,7 +313,6 @@ private:
     static inline bool firstShow = true;
     static inline bool initedPos = false;
     static inline bool s_ownsPageView = false;
-    static inline bool s_waitArrive = false;
     static inline int s_refreshData = 0;
     static inline int s_arrivals = 0;
     static inline std::int64_t s_resizeListener = -1;

@@ -341,6 +341,8 @@ void AgileManager::Emit(const char* what, const BaseMode& mode) {
 }
 
 void AgileManager::Reset() {
+    // Plays still running hold the builders and records freed below.
+    UIAgileObject::DropAll();
     m_list.clear();
     m_agileTimeActions.clear();
     m_destoryObjs.clear();

@@ -196,6 +196,12 @@ void UIAgileObject::StopAll() {
     PlayingSet().clear();
 }
 
+void UIAgileObject::DropAll() {
+    const std::vector<UIAgileObject*> copy(PlayingSet().begin(), PlayingSet().end());
+    PlayingSet().clear();
+    for (UIAgileObject* agile : copy) agile->Stop(false);
+}
+
 void UIAgileObject::LeavePlayingSet() { PlayingSet().erase(this); }
 
 // ---- Play ------------------------------------------------------------------------------------

@@ -90,6 +90,9 @@ public:
 
     static int GetPlayingAgileCount();
     static void StopAll();
+    // Stops every play without completing it and forgets it: for when the builders and records
+    // those plays point into are released, so no completion can reach them later.
+    static void DropAll();
 
     // The screen-edge rule of the AutoScreen position mode (p and o in the parent's space).
     engine::Vector3 GetToLocalPos(engine::Vector3 from, engine::Vector3 moveOffset) const;

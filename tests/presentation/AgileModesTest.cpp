@@ -199,6 +199,26 @@ TEST_F(AgileModesTest, ModeTwoPlaysOnTheTargetOrTheOneChosenAtStart) {
     EXPECT_EQ(second, 1);
 }
 
+// A reset while plays run (a new level's start) frees their builders: the plays end there, and
+// no later stop or frame completes them into the freed builders.
+TEST_F(AgileModesTest, AResetEndsThePlaysStillRunningWithoutCompletingThem) {
+    GameObject* x = GameObject::Create("X");
+    int done = 0;
+    AgileManager::Mode2("Fly", x).OnAllComplete([&] { ++done; }).Play();
+    auto* agile = x->GetComponent<UIAgileObject>();
+    ASSERT_NE(agile, nullptr);
+    ASSERT_EQ(agile->State, UIAgileObject::AnimState::Playing);
+    Frames(0.1f);
+    AgileManager::Reset();
+    EXPECT_EQ(agile->State, UIAgileObject::AnimState::Stoped);
+    EXPECT_EQ(UIAgileObject::GetPlayingAgileCount(), 0);
+    UIAgileObject::StopAll();
+    ASSERT_TRUE(InitPlayer());
+    Frames(1.2f);
+    engine::Object::DestroyImmediate(x);
+    EXPECT_EQ(done, 0) << "the dropped play never completes";
+}
+
 TEST_F(AgileModesTest, ModeThreePlaysACloneInPlaceOfItsHiddenTarget) {
     GameObject* parent = GameObject::Create("Row");
     GameObject* x = GameObject::Create("Button", parent->transform());
